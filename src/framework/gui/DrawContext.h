@@ -51,9 +51,9 @@ public:
     };
 
     struct OverlayEntry {
-        Rect rect;          // window coordinates
+        Rect rect;  // window coordinates
         std::int32_t z;
-        const void* key;    // identity of the overlay frame
+        const void* key;  // identity of the overlay frame
         bool suspended;
     };
 

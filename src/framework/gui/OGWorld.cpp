@@ -40,13 +40,17 @@ Raster::Surface CopyOfPicture(std::uint16_t resourceId) {
 }  // namespace
 
 OGWorld::OGWorld(const Rect& bounds)
-    : WinContext(), mBitmap(MakeSurface(Width16(bounds), Height16(bounds))), mCanvas(&mBitmap),
+    : WinContext(),
+      mBitmap(MakeSurface(Width16(bounds), Height16(bounds))),
+      mCanvas(&mBitmap),
       mBounds(bounds) {
     SetDevice(&mCanvas);
 }
 
 OGWorld::OGWorld(std::uint16_t resourceId)
-    : WinContext(), mBitmap(CopyOfPicture(resourceId)), mCanvas(&mBitmap),
+    : WinContext(),
+      mBitmap(CopyOfPicture(resourceId)),
+      mCanvas(&mBitmap),
       mBounds(Rect{0, 0, mBitmap.GetWidth(), mBitmap.GetHeight()}) {
     SetDevice(&mCanvas);
 }

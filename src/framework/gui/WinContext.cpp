@@ -60,9 +60,7 @@ void WinContext::WinRegion::Union(const Region& other) { mShape.Union(Cast(other
 
 void WinContext::WinRegion::Subtract(const Region& other) { mShape.Subtract(Cast(other).mShape); }
 
-void WinContext::WinRegion::Intersect(const Region& other) {
-    mShape.Intersect(Cast(other).mShape);
-}
+void WinContext::WinRegion::Intersect(const Region& other) { mShape.Intersect(Cast(other).mShape); }
 
 bool WinContext::WinRegion::IsEmpty() const { return mShape.IsEmpty(); }
 
@@ -83,7 +81,8 @@ WinContext::~WinContext() = default;
 
 Rect WinContext::ToDevice16(const Rect& r) const {
     return Rect{Low16(std::int64_t{r.left} - mOrigin.x), Low16(std::int64_t{r.top} - mOrigin.y),
-                Low16(std::int64_t{r.right} - mOrigin.x), Low16(std::int64_t{r.bottom} - mOrigin.y)};
+                Low16(std::int64_t{r.right} - mOrigin.x),
+                Low16(std::int64_t{r.bottom} - mOrigin.y)};
 }
 
 Point WinContext::ToDevice32(const Point& p) const {
@@ -144,7 +143,8 @@ void WinContext::Polyline(const std::vector<std::int32_t>& xs, const std::vector
     const std::size_t n = std::min<std::size_t>({count, xs.size(), ys.size()});
     if (n == 0) return;
     for (std::size_t i = 1; i < n && mDevice != nullptr; ++i) {
-        mDevice->DrawLine(xs[i - 1], ys[i - 1], xs[i], ys[i], mForeColor, Raster::LineEnd::Excluded);
+        mDevice->DrawLine(xs[i - 1], ys[i - 1], xs[i], ys[i], mForeColor,
+                          Raster::LineEnd::Excluded);
     }
     mPenPosition = Point{xs[n - 1], ys[n - 1]};
 }
@@ -238,7 +238,8 @@ void WinContext::GetPixelColor(const Point& p, HVWCanvas::ColorSpec* out) {
     const Point d = ToDevice32(p);
     Raster::Pixel pixel = Raster::kWhite;
     if (mDevice != nullptr) pixel = mDevice->ReadPixel(d.x, d.y).value_or(Raster::kWhite);
-    *out = HVWCanvas::ColorSpec{Raster::RedOf(pixel), Raster::GreenOf(pixel), Raster::BlueOf(pixel)};
+    *out =
+        HVWCanvas::ColorSpec{Raster::RedOf(pixel), Raster::GreenOf(pixel), Raster::BlueOf(pixel)};
 }
 
 Rect* WinContext::GetUpdateRect(Rect* out, std::intptr_t, std::intptr_t) {

@@ -30,7 +30,8 @@ struct Fixture {
         const Raster::Surface& s = world.GetSurface();
         int n = 0;
         for (int y = 0; y < s.GetHeight(); ++y)
-            for (int x = 0; x < s.GetWidth(); ++x) n += s.GetPixel(x, y) == colour ? 1 : 0;
+            for (int x = 0; x < s.GetWidth(); ++x)
+                n += s.GetPixel(x, y) == colour ? 1 : 0;
         return n;
     }
     OGWorld world;
@@ -58,15 +59,16 @@ TEST(WinContextTest, FillsLeaveOutTheirRightAndBottomEdges) {
     };
     const Case cases[] = {
         {{2, 2, 6, 5}, 4 * 3},
-        {{4, 0, 4, 10}, 0},        // left equal to right
-        {{3, 8, 9, 8}, 0},         // top equal to bottom
-        {{9, 9, 3, 3}, 0},         // inverted
+        {{4, 0, 4, 10}, 0},                 // left equal to right
+        {{3, 8, 9, 8}, 0},                  // top equal to bottom
+        {{9, 9, 3, 3}, 0},                  // inverted
         {{65536 + 2, 2, 65536 + 4, 3}, 2},  // coordinates count by their low 16 bits
     };
     for (const Case& c : cases) {
         Fixture f;
         f.world.FillRect(c.r);
-        EXPECT_EQ(f.Count(), c.pixels) << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
+        EXPECT_EQ(f.Count(), c.pixels)
+            << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
     }
     Fixture f;
     f.world.FrameRect(Rect{1, 1, 5, 4});
@@ -143,10 +145,11 @@ TEST(WinContextTest, TextInARectangleIsMovedLeftAndDown) {
     const Text::RasterFont font(Text::kSmallFontPixels);
     Raster::Surface expected(120, 60, Raster::kWhite);
     Raster::Canvas canvas(&expected);
-    Text::DrawWrappedText(canvas, font, Raster::Box{10 - 5, 4 + 12, 60 - 5, 40 + 12}, "Clip count reset",
-                          kInkPixel);
+    Text::DrawWrappedText(canvas, font, Raster::Box{10 - 5, 4 + 12, 60 - 5, 40 + 12},
+                          "Clip count reset", kInkPixel);
     for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 120; ++x) ASSERT_EQ(f.At(x, y), expected.GetPixel(x, y)) << x << "," << y;
+        for (int x = 0; x < 120; ++x)
+            ASSERT_EQ(f.At(x, y), expected.GetPixel(x, y)) << x << "," << y;
 }
 
 // A world whose rows are coloured by their index, like a spectrogram's rows.
@@ -163,7 +166,8 @@ TEST(WinContextTest, CopyingWithinOneWorldScrolls) {
     image.CopyBits(&image, Rect{0, 3, 6, 8}, Point{0, 0}, false);  // up by 3 rows
     for (int y = 0; y < 8; ++y) {
         const int expectedRow = y < 5 ? y + 3 : y;
-        EXPECT_EQ(image.GetSurface().GetPixel(2, y), Raster::MakePixel(expectedRow * 10, 0, 0)) << y;
+        EXPECT_EQ(image.GetSurface().GetPixel(2, y), Raster::MakePixel(expectedRow * 10, 0, 0))
+            << y;
     }
 }
 
@@ -193,7 +197,8 @@ TEST(WinContextTest, MaskedCopyDrawsTheSourceWhereTheMaskIsBlack) {
     Fixture f;
     f.world.CopyBitsMasked(&sprite, Rect{0, 0, 4, 1}, &mask, Point{5, 0}, Point{10, 0}, false);
     const Raster::Pixel expected[] = {0xFFFFFF, 0xA0B0C0, 0xA0B0C0, 0xFFFFFF};
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(f.At(10 + x, 0), expected[x]) << x;
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(f.At(10 + x, 0), expected[x]) << x;
 }
 
 TEST(WinContextTest, PicturesAreDrawnByResourceId) {
