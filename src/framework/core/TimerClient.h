@@ -102,9 +102,11 @@ private:
             return;
         }
         auto* entry = static_cast<Entry*>(TimerManager::GetTimerUserData(timer));
+        T* owner = self->mOwner;
+        Handler handler = entry != nullptr ? entry->handler : nullptr;
         self->mCurrentUserId = userId;
-        if (entry != nullptr && entry->handler != nullptr) {
-            (self->mOwner->*(entry->handler))();
+        if (handler != nullptr) {
+            (owner->*handler)();
         }
     }
 
