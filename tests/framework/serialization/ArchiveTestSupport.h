@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/serialization/Archive.h"
+#include "framework/serialization/ArchiveScopes.h"
 #include "framework/serialization/Serializable.h"
 #include "framework/serialization/SerializableColorSpec.h"
 #include "framework/serialization/XMLArchive.h"
