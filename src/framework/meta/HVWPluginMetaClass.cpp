@@ -274,17 +274,13 @@ void HVWPluginMetaClass::AcquireInstance() {
 HVWPluginMetaClass* HVWPluginMetaClass::GetInstance() { return gInstance.load(); }
 
 void HVWPluginMetaClass::ReleaseInstance() {
-    HVWPluginMetaClass* doomed = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(SingletonMutex());
-        if (gReferenceCount.load() == 0) {
-            return;
-        }
-        if (gReferenceCount.fetch_sub(1) == 1) {
-            doomed = gInstance.exchange(nullptr);
-        }
+    std::lock_guard<std::mutex> lock(SingletonMutex());
+    if (gReferenceCount.load() == 0) {
+        return;
     }
-    delete doomed;
+    if (gReferenceCount.fetch_sub(1) == 1) {
+        delete gInstance.exchange(nullptr);
+    }
 }
 
 int32_t HVWPluginMetaClass::GetReferenceCount() { return gReferenceCount.load(); }
