@@ -9,6 +9,9 @@
 
 #include <pthread.h>
 
+#include <atomic>
+#include <thread>
+
 namespace Platform {
 
 enum class LockOutcome {
@@ -40,6 +43,10 @@ private:
     LockOutcome Outcome(int result);
 
     pthread_mutex_t mMutex;
+    // Kept by the owner so that a stranger's Unlock is refused before it
+    // reaches the C library.
+    std::atomic<std::thread::id> mOwner;
+    int mDepth;  // touched only by the owner
 };
 
 }  // namespace Platform
