@@ -1,0 +1,111 @@
+#include "meters/kernels/IirFilter.h"
+
+namespace {
+
+// The histories live in locals for the block, the coefficient loops have a
+// compile-time length, so the compiler writes them out and keeps the state in
+// registers.
+template <int N>
+void OrderKernel(IirFilter* filter, const float* input, float* output, int32_t frames) {
+    double b[N + 1];
+    double a[N + 1];
+    for (int k = 0; k <= N; ++k) {
+        b[k] = filter->numerator[k];
+        a[k] = k == 0 ? 1.0 : filter->denominator[k];
+    }
+    float xh[N];
+    double yh[N];
+    for (int k = 0; k < N; ++k) {
+        xh[k] = filter->inputHistory[k];
+        yh[k] = filter->outputHistory[k];
+    }
+    for (int32_t n = 0; n < frames; ++n) {
+        const float x = input[n];
+        double y = b[0] * x;
+        for (int k = 0; k < N; ++k) {
+            y += b[k + 1] * xh[k] - a[k + 1] * yh[k];
+        }
+        for (int k = N - 1; k > 0; --k) {
+            xh[k] = xh[k - 1];
+            yh[k] = yh[k - 1];
+        }
+        xh[0] = x;
+        yh[0] = y;
+        output[n] = static_cast<float>(y);
+    }
+    for (int k = 0; k < N; ++k) {
+        filter->inputHistory[k] = xh[k];
+        filter->outputHistory[k] = yh[k];
+    }
+}
+
+IirFilterKernel KernelForOrder(int order) {
+    switch (order) {
+    case 1: return &OrderKernel<1>;
+    case 2: return &OrderKernel<2>;
+    case 3: return &OrderKernel<3>;
+    case 4: return &OrderKernel<4>;
+    case 5: return &OrderKernel<5>;
+    case 6: return &OrderKernel<6>;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+IirFilter* CreateIirFilter(const double* numerator, const double* denominator, int16_t order) {
+    if (order < 0 || order > IirFilter::kMaxOrder || numerator == nullptr || denominator == nullptr) {
+        return nullptr;
+    }
+    auto* filter = new IirFilter();
+    filter->numerator = numerator;
+    filter->denominator = denominator;
+    filter->coefficientCount = order + 1;
+    filter->kernel = KernelForOrder(order);
+    return filter;
+}
+
+void DestroyIirFilter(IirFilter* filter) { delete filter; }
+
+void ResetIirFilter(IirFilter* filter, float value) {
+    if (filter == nullptr) {
+        return;
+    }
+    for (int32_t k = 0; k < filter->coefficientCount; ++k) {
+        filter->inputHistory[k] = value;
+        filter->outputHistory[k] = static_cast<double>(value);
+    }
+}
+
+void ProcessIirFilter(IirFilter* filter, const float* input, float* output, int32_t frames) {
+    if (filter->kernel != nullptr) {
+        filter->kernel(filter, input, output, frames);
+    } else {
+        IirFilterGenericKernel(filter, input, 1, output, 1, frames);
+    }
+}
+
+void IirFilterGenericKernel(IirFilter* filter, const float* input, int32_t inputStride, float* output,
+                            int32_t outputStride, int32_t frames) {
+    const int32_t order = filter->coefficientCount - 1;
+    const double* b = filter->numerator;
+    const double* a = filter->denominator;
+    float* xh = filter->inputHistory;
+    double* yh = filter->outputHistory;
+    for (int32_t n = 0; n < frames; ++n) {
+        const float x = input[static_cast<intptr_t>(n) * inputStride];
+        double y = b[0] * x;
+        for (int32_t k = 0; k < order; ++k) {
+            y += b[k + 1] * xh[k] - a[k + 1] * yh[k];
+        }
+        for (int32_t k = order - 1; k > 0; --k) {
+            xh[k] = xh[k - 1];
+            yh[k] = yh[k - 1];
+        }
+        if (order > 0) {
+            xh[0] = x;
+            yh[0] = y;
+        }
+        output[static_cast<intptr_t>(n) * outputStride] = static_cast<float>(y);
+    }
+}
