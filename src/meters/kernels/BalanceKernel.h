@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "meters/kernels/BlockMath.h"
+
 struct RmsWindowState {
     float sumOfSquares = 0.0f;
     int32_t fill = 0;
@@ -25,10 +27,7 @@ void AccumulateRmsWindows(const float* input, int32_t frames, int32_t windowLeng
     int32_t n = 0;
     while (n < frames) {
         const int32_t segment = std::min(frames - n, std::max<int32_t>(window - fill, 1));
-        for (int32_t i = 0; i < segment; ++i) {
-            const float x = input[n + i];
-            sum += x * x;
-        }
+        sum = blockmath::SumOfSquares(input + n, segment, sum);
         n += segment;
         fill += segment;
         if (fill >= window) {

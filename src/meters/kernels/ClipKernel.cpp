@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "meters/kernels/BlockMath.h"
+
 ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition,
                            ClipRunState& state) {
     ClipBlockCounts counts;
@@ -12,6 +14,18 @@ ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinit
     const int64_t sampleLength = definition.sampleLength;
     const float hiddenThreshold = definition.hiddenThreshold;
     const int64_t hiddenRunLength = definition.hiddenRunLength;
+
+    // Quiet blocks (nothing above the hidden-clip level, the clip threshold or
+    // full scale) only end the runs in progress.
+    const float peak = blockmath::PeakMagnitude(input, frames, 0.0f);
+    if (frames > 0 && peak <= hiddenThreshold && peak < threshold && peak <= 1.0f) {
+        state.clipRun = 0;
+        state.clipGroupFill = 0;
+        state.overRun = 0;
+        state.hiddenReference = 0.0f;
+        state.hiddenRun = 1;
+        return counts;
+    }
 
     ClipRunState s = state;
     for (int32_t n = 0; n < frames; ++n) {

@@ -4,7 +4,9 @@ namespace {
 
 // The histories live in locals for the block, the coefficient loops have a
 // compile-time length, so the compiler writes them out and keeps the state in
-// registers.
+// registers. The products are grouped so that the recursion's critical path
+// is one multiply and one subtraction per sample; the result differs from the
+// plain left-to-right sum only by rounding.
 template <int N>
 void OrderKernel(IirFilter* filter, const float* input, float* output, int32_t frames) {
     double b[N + 1];
@@ -21,10 +23,19 @@ void OrderKernel(IirFilter* filter, const float* input, float* output, int32_t f
     }
     for (int32_t n = 0; n < frames; ++n) {
         const float x = input[n];
-        double y = b[0] * x;
+        // Only the a[1] y[n-1] term waits for the previous output; every other
+        // product is summed in two independent chains beforehand.
+        double even = b[0] * x;
+        double odd = 0.0;
         for (int k = 0; k < N; ++k) {
-            y += b[k + 1] * xh[k] - a[k + 1] * yh[k];
+            const double t = b[k + 1] * xh[k] - (k > 0 ? a[k + 1] * yh[k] : 0.0);
+            if (k % 2 == 0) {
+                even += t;
+            } else {
+                odd += t;
+            }
         }
+        const double y = (even + odd) - a[1] * yh[0];
         for (int k = N - 1; k > 0; --k) {
             xh[k] = xh[k - 1];
             yh[k] = yh[k - 1];

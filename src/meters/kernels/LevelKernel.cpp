@@ -3,22 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+#include "meters/kernels/BlockMath.h"
+
 LevelBlockResult MeasureLevelChannel(const float* input, const float* rmsInput, int32_t frames,
                                      int32_t windowSamples, LevelChannelState& state) {
     LevelBlockResult result;
 
-    float peak = 0.0f;
-    uint32_t run = state.fullScaleRun;
-    uint32_t maxRun = 0;
-    for (int32_t n = 0; n < frames; ++n) {
-        const float a = std::fabs(input[n]);
-        peak = std::max(peak, a);
-        run = a >= 1.0f ? run + 1 : 0;
-        maxRun = std::max(maxRun, run);
-    }
-    state.fullScaleRun = run;
+    const float peak = blockmath::PeakMagnitude(input, frames, 0.0f);
     result.peak = peak;
-    result.maxFullScaleRun = maxRun;
+    if (peak < 1.0f) {
+        // No full-scale sample: any run in progress ends at the first sample.
+        if (frames > 0) state.fullScaleRun = 0;
+    } else {
+        uint32_t run = state.fullScaleRun;
+        uint32_t maxRun = 0;
+        for (int32_t n = 0; n < frames; ++n) {
+            run = std::fabs(input[n]) >= 1.0f ? run + 1 : 0;
+            maxRun = std::max(maxRun, run);
+        }
+        state.fullScaleRun = run;
+        result.maxFullScaleRun = maxRun;
+    }
 
     // RMS in segments that end at window boundaries, so the inner loop has no branch.
     const int32_t window = std::max<int32_t>(windowSamples, 1);
@@ -27,10 +32,7 @@ LevelBlockResult MeasureLevelChannel(const float* input, const float* rmsInput, 
     int32_t n = 0;
     while (n < frames) {
         const int32_t segment = std::min(frames - n, std::max<int32_t>(window - count, 1));
-        for (int32_t i = 0; i < segment; ++i) {
-            const float x = rmsInput[n + i];
-            sum += x * x;
-        }
+        sum = blockmath::SumOfSquares(rmsInput + n, segment, sum);
         n += segment;
         count += segment;
         if (count >= window) {
