@@ -45,20 +45,36 @@ inline uint32_t ReverseBits(uint32_t i, int bits) {
     return r >> (24 - bits);
 }
 
+inline void SwapComplex(float* z, int32_t i, int32_t j) {
+    float* a = z + 2 * i;
+    float* b = z + 2 * j;
+    const float re = a[0], im = a[1];
+    a[0] = b[0];
+    a[1] = b[1];
+    b[0] = re;
+    b[1] = im;
+}
+
 // Puts the nc complex values into bit-reversed order (nc = 2^bits, bits <= 19).
+// With an index split into high part a, optional middle bit and low part b,
+// reversing swaps a with rev(b); every pair that moves is visited once, as
+// (a, m, rev c) <-> (c, m, rev a) for c > a, so the loop needs no compare.
 void BitReversePermute(float* z, int32_t nc, int bits) {
-    for (int32_t i = 1; i < nc - 1; ++i) {
-        const auto j = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(i), bits));
-        if (j > i) {
-            float* a = z + 2 * i;
-            float* b = z + 2 * j;
-            const float re = a[0], im = a[1];
-            a[0] = b[0];
-            a[1] = b[1];
-            b[0] = re;
-            b[1] = im;
+    const int half = bits / 2;
+    const int32_t h = int32_t{1} << half;
+    const int32_t middleCount = (bits % 2 == 1) ? 2 : 1;
+    const int32_t highStride = h * middleCount;
+    for (int32_t a = 0; a < h; ++a) {
+        const auto ra = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(a), half));
+        for (int32_t mid = 0; mid < middleCount; ++mid) {
+            const int32_t midOffset = mid * h;
+            for (int32_t c = a + 1; c < h; ++c) {
+                const auto rc = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(c), half));
+                SwapComplex(z, a * highStride + midOffset + rc, c * highStride + midOffset + ra);
+            }
         }
     }
+    (void)nc;
 }
 
 // First stage for an odd stage count: 2-point DFTs on adjacent pairs.
@@ -74,6 +90,7 @@ void Radix2FirstStage(float* z, int32_t nc) {
 }
 
 // First stage for an even stage count: 4-point DFTs on adjacent quadruples.
+[[maybe_unused]]
 // In bit-reversed storage the quadruple holds inputs in the order 0, 2, 1, 3.
 void Radix4FirstStage(float* z, int32_t nc) {
     for (int32_t i = 0; i < nc; i += 4) {
@@ -105,6 +122,27 @@ inline __m128 ComplexMul(__m128 a, __m128 wr, __m128 wi, __m128 negEven) {
     const __m128 t1 = _mm_mul_ps(a, wr);
     const __m128 t2 = _mm_mul_ps(SwapPairs(a), wi);
     return _mm_add_ps(t1, _mm_xor_ps(t2, negEven));
+}
+
+// 4-point DFTs on adjacent quadruples (inputs in the order 0, 2, 1, 3).
+void Radix4FirstStageSse(float* z, int32_t nc) {
+    const __m128 negLast = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, INT32_MIN));
+    for (int32_t i = 0; i < nc; i += 4) {
+        float* p = z + 2 * i;
+        const __m128 v0 = _mm_loadu_ps(p);      // q0, q1
+        const __m128 v1 = _mm_loadu_ps(p + 4);  // q2, q3
+        const __m128 lo = _mm_movelh_ps(v0, v1);  // q0, q2
+        const __m128 hi = _mm_movehl_ps(v1, v0);  // q1, q3
+        const __m128 sum = _mm_add_ps(lo, hi);    // t0, t2
+        const __m128 dif = _mm_sub_ps(lo, hi);    // t1, t3
+        // (t0, t1) and (t2, -j t3)
+        const __m128 left = _mm_movelh_ps(sum, dif);
+        __m128 right = _mm_movehl_ps(dif, sum);  // t2, t3
+        right = _mm_xor_ps(_mm_shuffle_ps(right, right, _MM_SHUFFLE(2, 3, 1, 0)), negLast);
+        // right = (t2, -j t3)
+        _mm_storeu_ps(p, _mm_add_ps(left, right));     // t0 + t2, t1 - j t3
+        _mm_storeu_ps(p + 4, _mm_sub_ps(left, right)); // t0 - t2, t1 + j t3
+    }
 }
 
 // Radix-4 stages of span 4q for q >= 2, two butterflies per vector.
@@ -186,25 +224,53 @@ void Radix4Stage(float* z, int32_t nc, int32_t span, int32_t n, const float* cos
 // Turns the half-length complex spectrum Z into the spectrum of the real input:
 // X[k] = E - jWO and X[nc-k] = conj(E + jWO) with E = (Z[k] + conj Z[nc-k]) / 2,
 // O = (Z[k] - conj Z[nc-k]) / 2 and W = e^(-j 2 pi k / N).
+inline void RealSplitPair(float* z, int32_t nc, int32_t k, const float* cosTable) {
+    const int32_t quarter = nc / 2;  // N / 4
+    float* a = z + 2 * k;
+    float* b = z + 2 * (nc - k);
+    const float er = 0.5f * (a[0] + b[0]), ei = 0.5f * (a[1] - b[1]);
+    const float or_ = 0.5f * (a[0] - b[0]), oi = 0.5f * (a[1] + b[1]);
+    const float wr = cosTable[k], wi = -cosTable[quarter - k];
+    // j * W * O
+    const float pr = -(wr * oi + wi * or_);
+    const float pi = wr * or_ - wi * oi;
+    a[0] = er - pr;
+    a[1] = ei - pi;
+    b[0] = er + pr;
+    b[1] = -(ei + pi);
+}
+
 void RealSplit(float* z, int32_t nc, const float* cosTable) {
     const float z0r = z[0], z0i = z[1];
     z[0] = z0r + z0i;
     z[1] = z0r - z0i;
-    const int32_t quarter = nc / 2;  // N / 4
-    for (int32_t k = 1; k <= nc / 2; ++k) {
-        float* a = z + 2 * k;
-        float* b = z + 2 * (nc - k);
-        const float er = 0.5f * (a[0] + b[0]), ei = 0.5f * (a[1] - b[1]);
-        const float or_ = 0.5f * (a[0] - b[0]), oi = 0.5f * (a[1] + b[1]);
-        const float wr = cosTable[k], wi = -cosTable[quarter - k];
-        // j * W * O
-        const float pr = -(wr * oi + wi * or_);
-        const float pi = wr * or_ - wi * oi;
-        a[0] = er - pr;
-        a[1] = ei - pi;
-        b[0] = er + pr;
-        b[1] = -(ei + pi);
+    int32_t k = 1;
+#if KVL_FFT_SSE
+    const int32_t quarter = nc / 2;
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 negEven = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, 0, INT32_MIN, 0));
+    const __m128 negOdd = _mm_castsi128_ps(_mm_setr_epi32(0, INT32_MIN, 0, INT32_MIN));
+    // Pairs (k, k + 1) from the front meet (nc - k, nc - k - 1) from the back;
+    // they stay disjoint while k + 1 < nc - k - 1.
+    for (; k + 2 < nc / 2; k += 2) {
+        float* pa = z + 2 * k;
+        float* pb = z + 2 * (nc - k - 1);
+        const __m128 a = _mm_loadu_ps(pa);
+        const __m128 bRaw = _mm_loadu_ps(pb);
+        const __m128 b = _mm_shuffle_ps(bRaw, bRaw, _MM_SHUFFLE(1, 0, 3, 2));  // Z[nc-k], Z[nc-k-1]
+        const __m128 bConj = _mm_xor_ps(b, negOdd);
+        const __m128 e = _mm_mul_ps(half, _mm_add_ps(a, bConj));
+        const __m128 o = _mm_mul_ps(half, _mm_sub_ps(a, bConj));
+        const __m128 w = _mm_setr_ps(cosTable[k], -cosTable[quarter - k], cosTable[k + 1],
+                                     -cosTable[quarter - k - 1]);
+        const __m128 wo = ComplexMul(o, DupReal(w), DupImag(w), negEven);
+        const __m128 jwo = _mm_xor_ps(SwapPairs(wo), negEven);
+        _mm_storeu_ps(pa, _mm_sub_ps(e, jwo));
+        const __m128 back = _mm_xor_ps(_mm_add_ps(e, jwo), negOdd);
+        _mm_storeu_ps(pb, _mm_shuffle_ps(back, back, _MM_SHUFFLE(1, 0, 3, 2)));
     }
+#endif
+    for (; k <= nc / 2; ++k) RealSplitPair(z, nc, k, cosTable);
 }
 
 void RealFftFrame(float* x, int32_t m, const float* cosTable) {
@@ -217,7 +283,11 @@ void RealFftFrame(float* x, int32_t m, const float* cosTable) {
         Radix2FirstStage(x, nc);
         span = 8;
     } else {
+#if KVL_FFT_SSE
+        Radix4FirstStageSse(x, nc);
+#else
         Radix4FirstStage(x, nc);
+#endif
         span = 16;
     }
     for (; span <= nc; span *= 4) Radix4Stage(x, nc, span, n, cosTable);
