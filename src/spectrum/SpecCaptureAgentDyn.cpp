@@ -93,6 +93,7 @@ void SpecCaptureAgentDyn::Capture(int32_t pass, int32_t count, const float* data
         }
         if (lastPass) {
             s.MarkFull();
+            mCompletedSequence.store(s.mSequence, std::memory_order_release);
             mCurrentSlot = nullptr;
         }
         return;
@@ -101,14 +102,16 @@ void SpecCaptureAgentDyn::Capture(int32_t pass, int32_t count, const float* data
     CaptureSlot& s = *mCurrentSlot;
     std::memcpy(s.mChannel1.data(), data, sizeof(float) * static_cast<size_t>(std::min(count, s.mCount)));
     s.MarkFull();
+    mCompletedSequence.store(s.mSequence, std::memory_order_release);
     mCurrentSlot = nullptr;
 }
 
 bool SpecCaptureAgentDyn::Collect(std::vector<CaptureSlot*>& out) {
     out.clear();
     if (GetMode() != kSlotMode) return false;
+    const uint64_t mark = mCompletedSequence.load(std::memory_order_acquire);
     for (auto& slot : mSlots) {
-        if (slot->IsFull()) out.push_back(slot.get());
+        if (slot->IsFull() && slot->GetSequence() <= mark) out.push_back(slot.get());
     }
     std::sort(out.begin(), out.end(),
               [](const CaptureSlot* x, const CaptureSlot* y) { return x->GetSequence() < y->GetSequence(); });

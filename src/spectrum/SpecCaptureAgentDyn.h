@@ -14,7 +14,10 @@
 //   loads the other's flag with acquire.
 // - Every full slot carries the sequence number of its capture, and Collect
 //   lists full slots in capture order, oldest first: the writer fills whichever
-//   slot is free, so table order is not time order.
+//   slot is free, so table order is not time order. The writer also publishes
+//   the sequence of the last completed frame; Collect lists only frames up to
+//   that mark, read before its scan, so a frame that completes while the scan
+//   runs waits for the next Collect instead of overtaking an older one.
 // - The agent owns its slots; pointers handed out by Collect stay valid until
 //   the agent is destroyed (slots are remade only when the capacity changes,
 //   which happens only while the agent is disabled or the service is locked).
@@ -92,4 +95,5 @@ private:
     std::vector<std::unique_ptr<CaptureSlot>> mSlots;
     CaptureSlot* mCurrentSlot = nullptr;  // writer only
     uint64_t mNextSequence = 1;           // writer only
+    std::atomic<uint64_t> mCompletedSequence{0};  // writer stores, reader loads
 };
