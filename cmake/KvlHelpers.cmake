@@ -34,11 +34,15 @@ function(kvl_library name)
   endif()
 endfunction()
 
-# kvl_test_dir(NAME DIR <test dir> DEPS <targets>...)
-# One GoogleTest executable from every .cpp below DIR, each test registered with CTest.
+# kvl_test_dir(NAME DIR <test dir> [EXCLUDE <subdir>...] DEPS <targets>...)
+# One GoogleTest executable from every .cpp below DIR (minus EXCLUDE subfolders, which hold
+# things such as test plug-ins), each test registered with CTest.
 function(kvl_test_dir name)
-  cmake_parse_arguments(A "" "DIR;LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;LABEL" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${A_DIR}/*.cpp")
+  foreach(ex IN LISTS A_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${A_DIR}/${ex}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()
@@ -51,4 +55,19 @@ function(kvl_test_dir name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
+endfunction()
+
+# kvl_vst_plugin(NAME SOURCES <files>... DEPS <targets>...)
+# A VST 2 plug-in shared object that exports VSTPluginMain and main and nothing else.
+# The version script hides everything else, so two of our plug-ins never share globals.
+function(kvl_vst_plugin name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+                        LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vst2-exports.map)
+  target_compile_options(${name} PRIVATE ${KVL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  target_link_options(${name} PRIVATE
+                      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/vst2-exports.map"
+                      "LINKER:--no-undefined")
 endfunction()
