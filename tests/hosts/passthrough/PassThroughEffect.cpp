@@ -1,6 +1,8 @@
 #include "hosts/passthrough/PassThroughEffect.h"
 
 #include <cinttypes>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -46,8 +48,30 @@ void CopyChannels(float** inputs, float** outputs, int32_t frames, int32_t chann
 
 }  // namespace
 
+Fault FaultFromEnvironment() {
+  static const struct {
+    const char* name;
+    Fault fault;
+  } kFaults[] = {
+      {"negate", Fault::Negate},           {"overrun", Fault::Overrun},
+      {"silent", Fault::Silent},           {"write-input", Fault::WriteInput},
+      {"flush-denormals", Fault::FlushDenormals}, {"refuse-chunk", Fault::RefuseChunk},
+      {"accept-any-chunk", Fault::AcceptAnyChunk}, {"no-effect", Fault::NoEffect},
+  };
+  const char* text = std::getenv("KVL_PASSTHROUGH_FAULT");
+  if (text == nullptr) {
+    return Fault::None;
+  }
+  for (const auto& f : kFaults) {
+    if (std::strcmp(text, f.name) == 0) {
+      return f.fault;
+    }
+  }
+  return Fault::None;
+}
+
 PassThroughEffect::PassThroughEffect(Vst2::HostCallback host)
-    : AudioEffectX(host, 1, 1), mLevel(0.5f), mProgramName("Default"), mChunk() {
+    : AudioEffectX(host, 1, 1), mFault(FaultFromEnvironment()), mLevel(0.5f), mProgramName("Default"), mChunk() {
   setNumInputs(2);
   setNumOutputs(2);
   setUniqueID(kUniqueId);
@@ -58,7 +82,34 @@ PassThroughEffect::PassThroughEffect(Vst2::HostCallback host)
 }
 
 void PassThroughEffect::processReplacing(float** inputs, float** outputs, int32_t frames) {
+  if (mFault == Fault::Silent) {
+    return;
+  }
   CopyChannels(inputs, outputs, frames, mEffect.numOutputs, false);
+  switch (mFault) {
+    case Fault::Negate:
+      outputs[1][frames / 2] = -outputs[1][frames / 2];
+      break;
+    case Fault::Overrun:
+      outputs[0][frames] = 0.0f;
+      break;
+    case Fault::WriteInput:
+      if (inputs[0] != outputs[0]) {
+        inputs[0][0] = 0.25f;
+      }
+      break;
+    case Fault::FlushDenormals:
+      for (int32_t c = 0; c < mEffect.numOutputs; ++c) {
+        for (int32_t i = 0; i < frames; ++i) {
+          if (std::fpclassify(outputs[c][i]) == FP_SUBNORMAL) {
+            outputs[c][i] = 0.0f;
+          }
+        }
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 void PassThroughEffect::process(float** inputs, float** outputs, int32_t frames) {
@@ -125,6 +176,12 @@ int32_t PassThroughEffect::getChunk(void** data, bool isPreset) {
 }
 
 int32_t PassThroughEffect::setChunk(void* data, int32_t size, bool isPreset) {
+  if (mFault == Fault::RefuseChunk) {
+    return 0;
+  }
+  if (mFault == Fault::AcceptAnyChunk) {
+    return 1;
+  }
   const std::string_view text(static_cast<const char*>(data), static_cast<std::size_t>(size));
   if (text.substr(0, kChunkHeader.size()) != kChunkHeader) {
     return 0;

@@ -5,6 +5,11 @@
 //
 // Its chunk is a short text: "kvl-passthrough 1\nlevel=<float bits in hex>\nname=<text>\n";
 // setChunk refuses anything else (answers 0 and keeps its state).
+//
+// For testing hosts, the environment variable KVL_PASSTHROUGH_FAULT, read when an effect
+// is created, makes it misbehave on purpose: "negate", "overrun", "silent",
+// "write-input", "flush-denormals" (audio), "refuse-chunk", "accept-any-chunk" (chunks),
+// "no-effect" (the entry returns none).
 
 #include <atomic>
 #include <cstdint>
@@ -13,6 +18,12 @@
 #include "platform/vst2/AudioEffectX.h"
 
 namespace KvlTest {
+
+enum class Fault { None, Negate, Overrun, Silent, WriteInput, FlushDenormals, RefuseChunk,
+                   AcceptAnyChunk, NoEffect };
+
+// The fault named by KVL_PASSTHROUGH_FAULT (None when unset or unknown).
+Fault FaultFromEnvironment();
 
 class PassThroughEffect : public Vst2::AudioEffectX {
  public:
@@ -43,6 +54,7 @@ class PassThroughEffect : public Vst2::AudioEffectX {
   int32_t canDo(const char* text) override;
 
  private:
+  Fault mFault;
   std::atomic<float> mLevel;  // set from any host thread
   std::string mProgramName;
   std::string mChunk;  // the bytes handed out by getChunk

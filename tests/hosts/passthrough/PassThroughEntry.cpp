@@ -14,6 +14,9 @@ extern "C" Vst2::AEffect* VSTPluginMain(Vst2::HostCallback host) {
   if (host == nullptr || host(nullptr, Vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
     return nullptr;
   }
+  if (KvlTest::FaultFromEnvironment() == KvlTest::Fault::NoEffect) {
+    return nullptr;
+  }
   try {
     return (new KvlTest::PassThroughEffect(host))->getAeffect();
   } catch (...) {
