@@ -1,6 +1,6 @@
 #include "product/meta/HVWKavrelMetaClass.h"
 
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 #include "framework/programs/ProgramsText.h"
 
 std::string MakeFactoryProgramsText(const std::string& editionName) {
@@ -20,7 +20,7 @@ HVWKavrelMetaClass::HVWKavrelMetaClass(const EditionInfo& edition, ParameterFilt
       mName(edition.name),
       mFactoryProgramsText(MakeFactoryProgramsText(edition.name)),
       mCoreFactory(coreFactory) {
-    ParameterDescriptor reset(FourCC("rest"), kParamFlagEditorOnly, kParamKindList, "", 0.0f, 1.0f, 0.0f, 1.0f, 1,
+    ParameterDescriptor reset(FourCharCode("rest"), kParamFlagEditorOnly, kParamKindList, "", 0.0f, 1.0f, 0.0f, 1.0f, 1,
                               "prmReset");
     reset.mValueNameTexts.push_back("/");
     reset.mValueNameTexts.push_back("/");
@@ -41,5 +41,5 @@ void HVWKavrelMetaClass::GetIOConfigurations(std::vector<IOConfig>& configs) {
 
 std::string HVWKavrelMetaClass::GetParameterDisplayName(const IOConfig&, int32_t index) {
     const ParameterDescriptor* descriptor = GetParameter(index);
-    return descriptor != nullptr && descriptor->mId == FourCC("rest") ? "Reset" : "INVALID ID";
+    return descriptor != nullptr && descriptor->mId == FourCharCode("rest") ? "Reset" : "INVALID ID";
 }

@@ -1,8 +1,8 @@
 #include "product/meta/HVWVstKavrelMetaClass.h"
 
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 
-bool AcceptResetParameterOnly(const ParameterDescriptor& descriptor) { return descriptor.mId == FourCC("rest"); }
+bool AcceptResetParameterOnly(const ParameterDescriptor& descriptor) { return descriptor.mId == FourCharCode("rest"); }
 
 HVWVstKavrelMetaClass::HVWVstKavrelMetaClass(const EditionInfo& edition, KavrelCoreFactory coreFactory)
     : VstPluginMetaClassBase<HVWKavrelMetaClass>(edition, &AcceptResetParameterOnly, coreFactory) {}

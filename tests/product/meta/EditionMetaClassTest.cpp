@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 #include "framework/meta/RTASPluginMetaClassInterface.h"
 #include "framework/meta/VSTPluginMetaClassInterface.h"
 #include "product/meta/EditionMetaClassFactory.h"
@@ -56,7 +56,7 @@ const std::vector<EditionRow>& Rows() {
 
 int32_t Code(const char* text) {
     const char code[5] = {text[0], text[1], text[2], text[3], '\0'};
-    return FourCC(code);
+    return FourCharCode(code);
 }
 
 std::string ExpectedFactoryPrograms(const std::string& name) {
@@ -104,7 +104,7 @@ TEST(EditionMetaClass, TheOneResetParameter) {
         const ParameterDescriptor* reset = meta->GetParameter(0);
         ASSERT_NE(reset, nullptr);
         EXPECT_EQ(reset->mIndex, 0);
-        EXPECT_EQ(reset->mId, FourCC("rest"));
+        EXPECT_EQ(reset->mId, FourCharCode("rest"));
         EXPECT_STREQ(reset->mName, "prmReset");
         EXPECT_EQ(reset->mKind, 1);
         EXPECT_EQ(reset->mFlags, 2u);
@@ -116,7 +116,7 @@ TEST(EditionMetaClass, TheOneResetParameter) {
         EXPECT_EQ(reset->mHostFlag, 1);
         EXPECT_EQ(reset->mReserved, 1);
         EXPECT_EQ(reset->mValueNameTexts, (std::vector<std::string>{"/", "/"}));
-        EXPECT_EQ(meta->GetParameterIndex(FourCC("rest")), 0);
+        EXPECT_EQ(meta->GetParameterIndex(FourCharCode("rest")), 0);
         EXPECT_EQ(meta->GetParameterUnit(0), "");
         EXPECT_EQ(meta->FormatParameterValue(0, 0.0f, -1), "/");
         EXPECT_EQ(meta->FormatParameterValue(0, 1.0f, 1), "/");
@@ -160,7 +160,7 @@ TEST(EditionMetaClass, RtasInterfaceOfEveryEdition) {
         int32_t chunkId = 0;
         std::string chunkName;
         EXPECT_TRUE(rtas->GetChunkInfo(chunkId, chunkName));
-        EXPECT_EQ(chunkId, FourCC("hwkv"));
+        EXPECT_EQ(chunkId, FourCharCode("hwkv"));
         EXPECT_EQ(chunkName, "Kavrel Chunk v1");
         EXPECT_FALSE(rtas->ReservedQuery(1, 2, 3, 4));
         EXPECT_FALSE(rtas->SupportsAudioSuite());
@@ -202,8 +202,8 @@ TEST(EditionMetaClass, DescriptionsInFullWithReadableClassNames) {
 }
 
 TEST(EditionMetaClass, VstFilterAdmitsOnlyTheResetParameter) {
-    ParameterDescriptor other(FourCC("gain"), 0, 4, "", 0, 1, 0, 1, 0, "g");
-    ParameterDescriptor reset(FourCC("rest"), 0, 1, "", 0, 1, 0, 1, 0, "r");
+    ParameterDescriptor other(FourCharCode("gain"), 0, 4, "", 0, 1, 0, 1, 0, "g");
+    ParameterDescriptor reset(FourCharCode("rest"), 0, 1, "", 0, 1, 0, 1, 0, "r");
     EXPECT_FALSE(AcceptResetParameterOnly(other));
     EXPECT_TRUE(AcceptResetParameterOnly(reset));
 
