@@ -6,6 +6,7 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/meta/RTASPluginMetaClassInterface.h"
+#include "framework/serialization/XMLArchive.h"
 #include "framework/meta/VSTPluginMetaClassInterface.h"
 #include "product/meta/EditionMetaClassFactory.h"
 #include "product/meta/HVWVstKavrelMetaClass.h"
@@ -249,5 +250,21 @@ TEST(EditionInfo, SkinPicturesAndHeaderStrips) {
         EXPECT_EQ(info.skinPictureId, row.skin) << info.name;
         EXPECT_EQ(info.headerStripX, 0) << info.name;
         EXPECT_EQ(info.headerStripY, row.headerY) << info.name;
+    }
+}
+
+TEST(EditionMetaClass, FactoryProgramBodyIsAnEmptySettingsArchive) {
+    for (const EditionRow& row : Rows()) {
+        auto meta = Make(row.edition, HostFormat::VST);
+        const std::string text = meta->GetFactoryProgramsText();
+        const size_t begin = text.find("<obj_archive");
+        const size_t end = text.find("</program>");
+        ASSERT_NE(begin, std::string::npos);
+        ASSERT_NE(end, std::string::npos);
+        const std::string body = text.substr(begin, end - begin);
+        Serialization::XMLArchive archive(body.data(), body.size(), nullptr);
+        EXPECT_NO_THROW(archive.BeginRead()) << row.name;
+        EXPECT_EQ(archive.GetArchiveType(), "HVW Plugin Settings (Halvane Audio Works)") << row.name;
+        EXPECT_FALSE(archive.HasAttribute("KVLAlarmManager")) << row.name;
     }
 }
