@@ -14,7 +14,7 @@
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/OGWorld.h"
 #include "framework/gui/TextEditDialogUser.h"
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/ErrorDisplay.h"
 #include "framework/plugin/HoldCount.h"
@@ -140,7 +140,7 @@ bool PluginUIRoot::OpenSteps() {
     Point origin;
     GetWindowOrigin(&origin);
     mMainFrame = new Frame(this, origin.x, origin.y, Low16(std::int64_t{mBounds.right} - mBounds.left),
-                           Low16(std::int64_t{mBounds.bottom} - mBounds.top), 0, FourCC("mstr"));
+                           Low16(std::int64_t{mBounds.bottom} - mBounds.top), 0, FourCharCode("mstr"));
     mMainFrame->SetVisible(false, false);
     SetTopFrame(mCore->CreateMainFrame(this));
     mMainFrame->SetVisible(true, false);

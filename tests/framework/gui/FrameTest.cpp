@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "framework/gui/OGWorld.h"
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 #include "support/EditorHarness.h"
 #include "support/TestFrames.h"
 
@@ -146,7 +146,7 @@ TEST_F(FrameTest, AttachedChildrenFollowTheParentsResize) {
 }
 
 TEST_F(FrameTest, MouseMessagesAndDisabledPresses) {
-    auto* f = new ColourFrame(h.Main(), 10, 10, 40, 40, kRed, 0, FourCC("btn1"));
+    auto* f = new ColourFrame(h.Main(), 10, 10, 40, 40, kRed, 0, FourCharCode("btn1"));
     std::vector<Point> points;
     MessageLog log(f->GetMsgClass());
     log.onMessage = [&points](std::int32_t, std::intptr_t c) { points.push_back(*reinterpret_cast<Point*>(c)); };
@@ -239,7 +239,7 @@ TEST(FrameWithoutWindowTest, OverlayFrameBuiltWithoutAWindowContext) {
     HeadlessUIRoot root(&core, Rect{0, 0, 100, 100});
     const int liveBefore = Frame::GetLiveFrameCount();
     {
-        Frame main(&root, 0, 0, 100, 100, 0, FourCC("mstr"));
+        Frame main(&root, 0, 0, 100, 100, 0, FourCharCode("mstr"));
         auto* overlay = new Frame(&main, 10, 10, 20, 20, Frame::kOverlayLow, 0);
         EXPECT_EQ(overlay->GetContext(), nullptr);
         EXPECT_EQ(root.GetOverlayFrames(), (std::vector<Frame*>{overlay}));
