@@ -52,7 +52,7 @@ bool ShowErrorInEditor(PluginCore* core, const char* caption, const char* messag
                        std::int32_t number, std::int32_t severity) {
     if (core != nullptr) {
         PluginUIRoot* root = core->GetUIRoot();
-        if (root != nullptr && root->IsOpen() && root->GetMainFrame() != nullptr) {
+        if (root != nullptr && root->IsGuiThread() && root->IsOpen() && root->GetMainFrame() != nullptr) {
             try {
                 new ErrorFrame(core, caption, message, number, severity);
                 return true;
@@ -92,7 +92,8 @@ PluginUIRoot::PluginUIRoot(PluginCoreInterface* core, const Rect& bounds)
       mHighlightTable(),
       mParameterEdits(),
       mPixMapCache(),
-      mDrawnOnce(false) {}
+      mDrawnOnce(false),
+      mGuiThread(std::thread::id()) {}
 
 PluginUIRoot::~PluginUIRoot() {
     // An adapter that forgot to close must not leave frames pointing at a dead root.
@@ -135,6 +136,7 @@ bool PluginUIRoot::OpenSteps() {
     MetaClassHolder meta;
     mHighlightTable.assign(static_cast<std::size_t>(std::max(0, meta->GetNumParameters())),
                            ParameterHighlightEntry{});
+    mGuiThread.store(std::this_thread::get_id(), std::memory_order_release);
     core->SetUIRoot(this);
     mWindowContext = CreateWindowContext();
     Point origin;
@@ -487,7 +489,14 @@ void PixMapRef::Release() {
 UIUpdateScope::UIUpdateScope(PluginUIRoot* root, bool flush) : mRoot(root) {
     if (mRoot == nullptr) return;
     mRoot->EnterUpdate();
-    if (flush) mRoot->FlushDirtyFrames();
+    if (!flush) return;
+    try {
+        mRoot->FlushDirtyFrames();
+    } catch (...) {
+        // The destructor of a scope whose constructor throws never runs.
+        mRoot->LeaveUpdate();
+        throw;
+    }
 }
 
 UIUpdateScope::~UIUpdateScope() {
