@@ -5,6 +5,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 
 #include "framework/core/TimerManager.h"
 #include "framework/gui/ErrorFrame.h"
@@ -202,6 +203,9 @@ TEST_F(PluginUIRootTest, HoverFollowsTheCursorAtIdle) {
     delete b;
     EXPECT_EQ(h.root.GetHoverFrame(), nullptr);
 }
+
+static_assert(!std::is_copy_constructible_v<PixMapRef> && !std::is_copy_assignable_v<PixMapRef>,
+              "a copied reference would be released twice");
 
 TEST_F(PluginUIRootTest, PixMapCacheLoadsEachResourceOnceAndFreesItWithTheLastReference) {
     RegisterPixMapPicture();
