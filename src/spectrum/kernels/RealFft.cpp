@@ -52,14 +52,13 @@ inline uint32_t ReverseBits(uint32_t i, int bits) {
     return r >> (24 - bits);
 }
 
+// Swaps two complex values as one 64-bit word each.
 inline void SwapComplex(float* z, int32_t i, int32_t j) {
-    float* a = z + 2 * i;
-    float* b = z + 2 * j;
-    const float re = a[0], im = a[1];
-    a[0] = b[0];
-    a[1] = b[1];
-    b[0] = re;
-    b[1] = im;
+    uint64_t a, b;
+    std::memcpy(&a, z + 2 * i, sizeof a);
+    std::memcpy(&b, z + 2 * j, sizeof b);
+    std::memcpy(z + 2 * i, &b, sizeof b);
+    std::memcpy(z + 2 * j, &a, sizeof a);
 }
 
 // Puts the nc complex values into bit-reversed order (nc = 2^bits, bits <= 19).
@@ -68,17 +67,17 @@ inline void SwapComplex(float* z, int32_t i, int32_t j) {
 // (a, m, rev c) <-> (c, m, rev a) for c > a, so the loop needs no compare.
 void BitReversePermute(float* z, int32_t nc, int bits) {
     const int half = bits / 2;
-    const int32_t h = int32_t{1} << half;
+    const int32_t h = int32_t{1} << half;  // at most 512
+    int32_t reversed[512];
+    for (int32_t i = 0; i < h; ++i) reversed[i] = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(i), half));
     const int32_t middleCount = (bits % 2 == 1) ? 2 : 1;
     const int32_t highStride = h * middleCount;
     for (int32_t a = 0; a < h; ++a) {
-        const auto ra = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(a), half));
+        const int32_t ra = reversed[a];
         for (int32_t mid = 0; mid < middleCount; ++mid) {
-            const int32_t midOffset = mid * h;
-            for (int32_t c = a + 1; c < h; ++c) {
-                const auto rc = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(c), half));
-                SwapComplex(z, a * highStride + midOffset + rc, c * highStride + midOffset + ra);
-            }
+            const int32_t low = a * highStride + mid * h;
+            const int32_t high = mid * h + ra;
+            for (int32_t c = a + 1; c < h; ++c) SwapComplex(z, low + reversed[c], c * highStride + high);
         }
     }
     (void)nc;
