@@ -89,6 +89,8 @@ void SpecFrameAnalyser::Reset() {
     mRead = mWrite = mUnread = mHopPhase = 0;
 }
 
+// No denormal noise is added to the ring: windowing and the transform have no
+// recursion, so denormal numbers cannot build up in the analysis.
 void SpecFrameAnalyser::CopyIntoRing(const float* left, const float* right, int32_t count) {
     const int32_t ringFrames = 2 * mN;
     for (int32_t i = 0; i < count; ++i) {
