@@ -1,0 +1,59 @@
+// The real FFT against FFTW's single-precision real-to-complex transform, same
+// sizes, same run. FFTW is linked into this benchmark only.
+#include "spectrum/kernels/RealFft.h"
+
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+std::vector<float> RandomFrame(int32_t n) {
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> x(static_cast<size_t>(n));
+    for (float& v : x) v = dist(rng);
+    return x;
+}
+
+void BM_KvlRealFft(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    std::vector<float> table(static_cast<size_t>(Kvl::Spectrum::FftCosineTableSize(n)));
+    int32_t m = 0;
+    InitFftCosineTable(&m, n, table.data());
+    const std::vector<float> input = RandomFrame(n);
+    std::vector<float> work(input);
+    for (auto _ : state) {
+        // Re-filling keeps values bounded; FFTW's run below copies the same amount.
+        std::copy(input.begin(), input.end(), work.begin());
+        RealFftInPlace(work.data(), m, 1, table.data());
+        benchmark::DoNotOptimize(work.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FftwRealFft(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    float* in = fftwf_alloc_real(static_cast<size_t>(n));
+    fftwf_complex* out = fftwf_alloc_complex(static_cast<size_t>(n / 2 + 1));
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+    const std::vector<float> input = RandomFrame(n);
+    for (auto _ : state) {
+        std::copy(input.begin(), input.end(), in);
+        fftwf_execute(plan);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    fftwf_destroy_plan(plan);
+    fftwf_free(out);
+    fftwf_free(in);
+}
+
+}  // namespace
+
+BENCHMARK(BM_KvlRealFft)->RangeMultiplier(2)->Range(512, 8192);
+BENCHMARK(BM_FftwRealFft)->RangeMultiplier(2)->Range(512, 8192);

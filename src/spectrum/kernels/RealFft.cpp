@@ -1,0 +1,326 @@
+// Real FFT: the N reals are read as N/2 complex values z[n] = x[2n] + j x[2n+1],
+// transformed by an in-place radix-4 decimation-in-time FFT (bit-reversed input,
+// one radix-2 stage first when the stage count is odd), then split into the
+// spectrum of the real input. Twiddles come from the caller's cosine table only.
+#include "spectrum/kernels/RealFft.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define KVL_FFT_SSE 1
+#endif
+
+namespace {
+
+constexpr std::array<uint8_t, 256> MakeBitReverse8() {
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+        int r = 0;
+        for (int b = 0; b < 8; ++b) {
+            if (i & (1 << b)) r |= 1 << (7 - b);
+        }
+        t[static_cast<size_t>(i)] = static_cast<uint8_t>(r);
+    }
+    return t;
+}
+
+constexpr std::array<int32_t, 21> MakePowersOfTwo() {
+    std::array<int32_t, 21> t{};
+    for (int i = 0; i <= 20; ++i) t[static_cast<size_t>(i)] = int32_t{1} << i;
+    return t;
+}
+
+// Entry i is i with its eight bits in reverse order.
+constexpr std::array<uint8_t, 256> kBitReverse8 = MakeBitReverse8();
+// 2^0 .. 2^20, for index arithmetic.
+constexpr std::array<int32_t, 21> kPowersOfTwo = MakePowersOfTwo();
+
+inline uint32_t ReverseBits(uint32_t i, int bits) {
+    const uint32_t r = (uint32_t{kBitReverse8[i & 255]} << 16) |
+                       (uint32_t{kBitReverse8[(i >> 8) & 255]} << 8) |
+                       uint32_t{kBitReverse8[(i >> 16) & 255]};
+    return r >> (24 - bits);
+}
+
+inline void SwapComplex(float* z, int32_t i, int32_t j) {
+    float* a = z + 2 * i;
+    float* b = z + 2 * j;
+    const float re = a[0], im = a[1];
+    a[0] = b[0];
+    a[1] = b[1];
+    b[0] = re;
+    b[1] = im;
+}
+
+// Puts the nc complex values into bit-reversed order (nc = 2^bits, bits <= 19).
+// With an index split into high part a, optional middle bit and low part b,
+// reversing swaps a with rev(b); every pair that moves is visited once, as
+// (a, m, rev c) <-> (c, m, rev a) for c > a, so the loop needs no compare.
+void BitReversePermute(float* z, int32_t nc, int bits) {
+    const int half = bits / 2;
+    const int32_t h = int32_t{1} << half;
+    const int32_t middleCount = (bits % 2 == 1) ? 2 : 1;
+    const int32_t highStride = h * middleCount;
+    for (int32_t a = 0; a < h; ++a) {
+        const auto ra = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(a), half));
+        for (int32_t mid = 0; mid < middleCount; ++mid) {
+            const int32_t midOffset = mid * h;
+            for (int32_t c = a + 1; c < h; ++c) {
+                const auto rc = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(c), half));
+                SwapComplex(z, a * highStride + midOffset + rc, c * highStride + midOffset + ra);
+            }
+        }
+    }
+    (void)nc;
+}
+
+// First stage for an odd stage count: 2-point DFTs on adjacent pairs.
+void Radix2FirstStage(float* z, int32_t nc) {
+    for (int32_t i = 0; i < nc; i += 2) {
+        float* p = z + 2 * i;
+        const float ar = p[0], ai = p[1], br = p[2], bi = p[3];
+        p[0] = ar + br;
+        p[1] = ai + bi;
+        p[2] = ar - br;
+        p[3] = ai - bi;
+    }
+}
+
+// First stage for an even stage count: 4-point DFTs on adjacent quadruples.
+[[maybe_unused]]
+// In bit-reversed storage the quadruple holds inputs in the order 0, 2, 1, 3.
+void Radix4FirstStage(float* z, int32_t nc) {
+    for (int32_t i = 0; i < nc; i += 4) {
+        float* p = z + 2 * i;
+        const float t0r = p[0] + p[2], t0i = p[1] + p[3];
+        const float t1r = p[0] - p[2], t1i = p[1] - p[3];
+        const float t2r = p[4] + p[6], t2i = p[5] + p[7];
+        const float t3r = p[4] - p[6], t3i = p[5] - p[7];
+        p[0] = t0r + t2r;
+        p[1] = t0i + t2i;
+        p[4] = t0r - t2r;
+        p[5] = t0i - t2i;
+        // t1 - j t3 and t1 + j t3
+        p[2] = t1r + t3i;
+        p[3] = t1i - t3r;
+        p[6] = t1r - t3i;
+        p[7] = t1i + t3r;
+    }
+}
+
+#if KVL_FFT_SSE
+
+inline __m128 SwapPairs(__m128 a) { return _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 3, 0, 1)); }
+inline __m128 DupReal(__m128 a) { return _mm_shuffle_ps(a, a, _MM_SHUFFLE(2, 2, 0, 0)); }
+inline __m128 DupImag(__m128 a) { return _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 3, 1, 1)); }
+
+// Two complex products a * w with w given as its duplicated real and imaginary parts.
+inline __m128 ComplexMul(__m128 a, __m128 wr, __m128 wi, __m128 negEven) {
+    const __m128 t1 = _mm_mul_ps(a, wr);
+    const __m128 t2 = _mm_mul_ps(SwapPairs(a), wi);
+    return _mm_add_ps(t1, _mm_xor_ps(t2, negEven));
+}
+
+// 4-point DFTs on adjacent quadruples (inputs in the order 0, 2, 1, 3).
+void Radix4FirstStageSse(float* z, int32_t nc) {
+    const __m128 negLast = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, INT32_MIN));
+    for (int32_t i = 0; i < nc; i += 4) {
+        float* p = z + 2 * i;
+        const __m128 v0 = _mm_loadu_ps(p);      // q0, q1
+        const __m128 v1 = _mm_loadu_ps(p + 4);  // q2, q3
+        const __m128 lo = _mm_movelh_ps(v0, v1);  // q0, q2
+        const __m128 hi = _mm_movehl_ps(v1, v0);  // q1, q3
+        const __m128 sum = _mm_add_ps(lo, hi);    // t0, t2
+        const __m128 dif = _mm_sub_ps(lo, hi);    // t1, t3
+        // (t0, t1) and (t2, -j t3)
+        const __m128 left = _mm_movelh_ps(sum, dif);
+        __m128 right = _mm_movehl_ps(dif, sum);  // t2, t3
+        right = _mm_xor_ps(_mm_shuffle_ps(right, right, _MM_SHUFFLE(2, 3, 1, 0)), negLast);
+        // right = (t2, -j t3)
+        _mm_storeu_ps(p, _mm_add_ps(left, right));     // t0 + t2, t1 - j t3
+        _mm_storeu_ps(p + 4, _mm_sub_ps(left, right)); // t0 - t2, t1 + j t3
+    }
+}
+
+// Radix-4 stages of span 4q for q >= 2, two butterflies per vector.
+void Radix4Stage(float* z, int32_t nc, int32_t span, int32_t n, const float* cosTable) {
+    const int32_t q = span / 4;
+    const int32_t tStride = n / span;
+    const int32_t quarter = n / 4;
+    const __m128 negEven = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, 0, INT32_MIN, 0));
+    const __m128 negOdd = _mm_castsi128_ps(_mm_setr_epi32(0, INT32_MIN, 0, INT32_MIN));
+    for (int32_t k = 0; k < q; k += 2) {
+        const int32_t t0 = k * tStride;
+        const int32_t t1 = t0 + tStride;
+        // w^k = cos - j sin for the two butterflies k and k + 1 (angle below pi/2).
+        const __m128 w1 = _mm_setr_ps(cosTable[t0], -cosTable[quarter - t0], cosTable[t1],
+                                      -cosTable[quarter - t1]);
+        const __m128 w1r = DupReal(w1), w1i = DupImag(w1);
+        const __m128 w2 = ComplexMul(w1, w1r, w1i, negEven);
+        const __m128 w2r = DupReal(w2), w2i = DupImag(w2);
+        const __m128 w3 = ComplexMul(w2, w1r, w1i, negEven);
+        const __m128 w3r = DupReal(w3), w3i = DupImag(w3);
+        for (int32_t base = 0; base < nc; base += span) {
+            float* p0 = z + 2 * (base + k);
+            float* p1 = p0 + 2 * q;
+            float* p2 = p1 + 2 * q;
+            float* p3 = p2 + 2 * q;
+            const __m128 a0 = _mm_loadu_ps(p0);
+            const __m128 a1 = ComplexMul(_mm_loadu_ps(p2), w1r, w1i, negEven);
+            const __m128 a2 = ComplexMul(_mm_loadu_ps(p1), w2r, w2i, negEven);
+            const __m128 a3 = ComplexMul(_mm_loadu_ps(p3), w3r, w3i, negEven);
+            const __m128 s0 = _mm_add_ps(a0, a2);
+            const __m128 s1 = _mm_sub_ps(a0, a2);
+            const __m128 s2 = _mm_add_ps(a1, a3);
+            const __m128 s3 = _mm_sub_ps(a1, a3);
+            const __m128 u = _mm_xor_ps(SwapPairs(s3), negOdd);  // -j * s3
+            _mm_storeu_ps(p0, _mm_add_ps(s0, s2));
+            _mm_storeu_ps(p2, _mm_sub_ps(s0, s2));
+            _mm_storeu_ps(p1, _mm_add_ps(s1, u));
+            _mm_storeu_ps(p3, _mm_sub_ps(s1, u));
+        }
+    }
+}
+
+#else
+
+void Radix4Stage(float* z, int32_t nc, int32_t span, int32_t n, const float* cosTable) {
+    const int32_t q = span / 4;
+    const int32_t tStride = n / span;
+    const int32_t quarter = n / 4;
+    for (int32_t k = 0; k < q; ++k) {
+        const int32_t t = k * tStride;
+        const float w1r = cosTable[t], w1i = -cosTable[quarter - t];
+        const float w2r = w1r * w1r - w1i * w1i, w2i = 2.0f * w1r * w1i;
+        const float w3r = w2r * w1r - w2i * w1i, w3i = w2r * w1i + w2i * w1r;
+        for (int32_t base = 0; base < nc; base += span) {
+            float* p0 = z + 2 * (base + k);
+            float* p1 = p0 + 2 * q;
+            float* p2 = p1 + 2 * q;
+            float* p3 = p2 + 2 * q;
+            const float a0r = p0[0], a0i = p0[1];
+            const float a1r = p2[0] * w1r - p2[1] * w1i, a1i = p2[0] * w1i + p2[1] * w1r;
+            const float a2r = p1[0] * w2r - p1[1] * w2i, a2i = p1[0] * w2i + p1[1] * w2r;
+            const float a3r = p3[0] * w3r - p3[1] * w3i, a3i = p3[0] * w3i + p3[1] * w3r;
+            const float s0r = a0r + a2r, s0i = a0i + a2i, s1r = a0r - a2r, s1i = a0i - a2i;
+            const float s2r = a1r + a3r, s2i = a1i + a3i, s3r = a1r - a3r, s3i = a1i - a3i;
+            p0[0] = s0r + s2r;
+            p0[1] = s0i + s2i;
+            p2[0] = s0r - s2r;
+            p2[1] = s0i - s2i;
+            p1[0] = s1r + s3i;
+            p1[1] = s1i - s3r;
+            p3[0] = s1r - s3i;
+            p3[1] = s1i + s3r;
+        }
+    }
+}
+
+#endif
+
+// Turns the half-length complex spectrum Z into the spectrum of the real input:
+// X[k] = E - jWO and X[nc-k] = conj(E + jWO) with E = (Z[k] + conj Z[nc-k]) / 2,
+// O = (Z[k] - conj Z[nc-k]) / 2 and W = e^(-j 2 pi k / N).
+inline void RealSplitPair(float* z, int32_t nc, int32_t k, const float* cosTable) {
+    const int32_t quarter = nc / 2;  // N / 4
+    float* a = z + 2 * k;
+    float* b = z + 2 * (nc - k);
+    const float er = 0.5f * (a[0] + b[0]), ei = 0.5f * (a[1] - b[1]);
+    const float or_ = 0.5f * (a[0] - b[0]), oi = 0.5f * (a[1] + b[1]);
+    const float wr = cosTable[k], wi = -cosTable[quarter - k];
+    // j * W * O
+    const float pr = -(wr * oi + wi * or_);
+    const float pi = wr * or_ - wi * oi;
+    a[0] = er - pr;
+    a[1] = ei - pi;
+    b[0] = er + pr;
+    b[1] = -(ei + pi);
+}
+
+void RealSplit(float* z, int32_t nc, const float* cosTable) {
+    const float z0r = z[0], z0i = z[1];
+    z[0] = z0r + z0i;
+    z[1] = z0r - z0i;
+    int32_t k = 1;
+#if KVL_FFT_SSE
+    const int32_t quarter = nc / 2;
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 negEven = _mm_castsi128_ps(_mm_setr_epi32(INT32_MIN, 0, INT32_MIN, 0));
+    const __m128 negOdd = _mm_castsi128_ps(_mm_setr_epi32(0, INT32_MIN, 0, INT32_MIN));
+    // Pairs (k, k + 1) from the front meet (nc - k, nc - k - 1) from the back;
+    // they stay disjoint while k + 1 < nc - k - 1.
+    for (; k + 2 < nc / 2; k += 2) {
+        float* pa = z + 2 * k;
+        float* pb = z + 2 * (nc - k - 1);
+        const __m128 a = _mm_loadu_ps(pa);
+        const __m128 bRaw = _mm_loadu_ps(pb);
+        const __m128 b = _mm_shuffle_ps(bRaw, bRaw, _MM_SHUFFLE(1, 0, 3, 2));  // Z[nc-k], Z[nc-k-1]
+        const __m128 bConj = _mm_xor_ps(b, negOdd);
+        const __m128 e = _mm_mul_ps(half, _mm_add_ps(a, bConj));
+        const __m128 o = _mm_mul_ps(half, _mm_sub_ps(a, bConj));
+        const __m128 w = _mm_setr_ps(cosTable[k], -cosTable[quarter - k], cosTable[k + 1],
+                                     -cosTable[quarter - k - 1]);
+        const __m128 wo = ComplexMul(o, DupReal(w), DupImag(w), negEven);
+        const __m128 jwo = _mm_xor_ps(SwapPairs(wo), negEven);
+        _mm_storeu_ps(pa, _mm_sub_ps(e, jwo));
+        const __m128 back = _mm_xor_ps(_mm_add_ps(e, jwo), negOdd);
+        _mm_storeu_ps(pb, _mm_shuffle_ps(back, back, _MM_SHUFFLE(1, 0, 3, 2)));
+    }
+#endif
+    for (; k <= nc / 2; ++k) RealSplitPair(z, nc, k, cosTable);
+}
+
+void RealFftFrame(float* x, int32_t m, const float* cosTable) {
+    const int32_t n = kPowersOfTwo[static_cast<size_t>(m)];
+    const int32_t nc = n / 2;
+    const int stages = m - 1;
+    BitReversePermute(x, nc, stages);
+    int32_t span;
+    if (stages % 2 == 1) {
+        Radix2FirstStage(x, nc);
+        span = 8;
+    } else {
+#if KVL_FFT_SSE
+        Radix4FirstStageSse(x, nc);
+#else
+        Radix4FirstStage(x, nc);
+#endif
+        span = 16;
+    }
+    for (; span <= nc; span *= 4) Radix4Stage(x, nc, span, n, cosTable);
+    RealSplit(x, nc, cosTable);
+}
+
+}  // namespace
+
+int32_t InitFftCosineTable(int32_t* m, int32_t n, float* table) {
+    if (n <= 0) {
+        *m = 0;
+        return 1;
+    }
+    const auto exponent = static_cast<int32_t>(std::log2(static_cast<double>(n)) + 0.5);
+    *m = exponent;
+    if (exponent < Kvl::Spectrum::kFftMinExponent || exponent > Kvl::Spectrum::kFftMaxExponent ||
+        kPowersOfTwo[static_cast<size_t>(exponent)] != n) {
+        return 1;
+    }
+    const int32_t quarter = n / 4;
+    const double step = 2.0 * 3.14159265358979323846 / static_cast<double>(n);
+    for (int32_t i = 0; i <= quarter; ++i) {
+        // The upper half of the quadrant comes from the sine so that entry N/4 is exactly 0.
+        table[i] = (2 * i <= quarter) ? static_cast<float>(std::cos(step * i))
+                                      : static_cast<float>(std::sin(step * (quarter - i)));
+    }
+    return 0;
+}
+
+void RealFftInPlace(float* data, int32_t m, int32_t rows, const float* cosTable) {
+    if (rows < 1 || m < Kvl::Spectrum::kFftMinExponent || m > Kvl::Spectrum::kFftMaxExponent) {
+        return;
+    }
+    const int32_t n = kPowersOfTwo[static_cast<size_t>(m)];
+    for (int32_t r = 0; r < rows; ++r) RealFftFrame(data + static_cast<size_t>(n) * r, m, cosTable);
+}

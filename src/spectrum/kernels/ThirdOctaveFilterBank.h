@@ -1,0 +1,107 @@
+#pragma once
+// The third-octave filter bank: per band a Butterworth band-pass (order 6, the
+// top band a third-order high-pass) with peak and RMS measurement, and a
+// seventh-order elliptic decimator by two between octaves. Every group of three
+// bands below the top band reuses the first group's coefficients at half the
+// previous rate, so the whole bank costs about twice its top octave.
+//
+// Contract:
+// - BuildThirdOctaveBank computes coefficients on its first use per base rate
+//   (host or GUI thread) and sizes vectors: never on the audio thread.
+// - ThirdOctBandKernel*, ThirdOctDecimate and ThirdOctKeepEveryNth run on the
+//   audio thread: no allocation, no lock, state only in the records passed in.
+// - Coefficient pointers in the records point at constant tables that live for
+//   the whole program; records may be copied freely.
+#include <cstdint>
+#include <vector>
+
+namespace Kvl::Spectrum {
+
+struct BandFilterRecord {
+    const float* b = nullptr;  // b0 .. b(order)
+    const float* a = nullptr;  // a0 .. a(order); a0 = 1 and unused
+    float inputHistory[8] = {};   // most recent first
+    float outputHistory[8] = {};  // most recent first
+    int32_t order = 0;
+    int32_t rmsWindow = 1;
+    float windowScale = 1.0f;
+    float runningSum = 0.0f;
+    int32_t runningCount = 0;
+    float rmsLevel = 0.0f;
+};
+
+struct DecimatorRecord {
+    const float* b = nullptr;
+    const float* a = nullptr;
+    float inputHistory[8] = {};
+    float outputHistory[8] = {};
+    int32_t order = 7;
+};
+
+// Runs one band filter over count samples, updates its RMS measurement and
+// returns the largest |output| of this call (0 for count <= 0).
+using ThirdOctBandKernelFn = float (*)(BandFilterRecord& record, const float* input, int32_t count);
+float ThirdOctBandKernelAnyOrder(BandFilterRecord& record, const float* input, int32_t count);
+float ThirdOctBandKernelOrder6(BandFilterRecord& record, const float* input, int32_t count);
+
+// The bank's analysis per base rate (32000, 44100 or 48000): the channel-0
+// records, their kernels, the decimators with their phases, and the stage list
+// (a value >= 0 measures that band index, -1 decimates by two).
+struct ThirdOctaveBank {
+    int32_t baseRate = 0;
+    std::vector<BandFilterRecord> bands;
+    std::vector<ThirdOctBandKernelFn> kernels;
+    std::vector<DecimatorRecord> decimators;
+    std::vector<int32_t> decimatorPhases;
+    std::vector<int32_t> stages;
+};
+
+// Number of bands of the bank for a base rate: 30 at 32000, 31 at 44100 and
+// 48000, 0 for any other rate.
+int32_t ThirdOctaveBandCountForRate(int32_t baseRate);
+
+// Fills the bank for 32000, 44100 or 48000 and returns true; any other rate
+// empties it and returns false.
+bool BuildThirdOctaveBank(int32_t baseRate, ThirdOctaveBank& bank);
+
+// Coefficients of one bank, for tests and tools: the top high-pass (4 + 4), the
+// upper, middle and lower band-pass filters (7 + 7 each), the decimator (8 + 8).
+struct ThirdOctaveCoefficients {
+    float topB[4], topA[4];
+    float bandB[3][7], bandA[3][7];
+    float decimatorB[8], decimatorA[8];
+};
+// The coefficients for a supported base rate, or none.
+const ThirdOctaveCoefficients* GetThirdOctaveCoefficients(int32_t baseRate);
+
+// Pre-decimation of the high host rates: a sixth-order low-pass (double
+// coefficients) then every factor-th sample. None for other rates.
+struct PreDecimationSpec {
+    int32_t hostRate;
+    int32_t factor;    // 2 or 4
+    int32_t baseRate;  // the bank that follows
+    const double* b;   // 7 coefficients
+    const double* a;   // 7 coefficients, a0 = 1
+    int32_t order;     // 6
+};
+const PreDecimationSpec* GetPreDecimationSpec(int32_t hostRate);
+
+// The base rate of the bank for a host rate (32000, 44100 or 48000), or 0 when
+// the rate has no bank.
+int32_t ThirdOctaveBaseRateFor(int32_t hostRate);
+
+}  // namespace Kvl::Spectrum
+
+// Filters count samples with the decimator and writes every second output (the
+// second of each pair; the phase 0/1 lives on across blocks). Returns the
+// number written. output may equal input.
+int32_t ThirdOctDecimate(Kvl::Spectrum::DecimatorRecord& record, const float* input, float* output,
+                         int32_t count, int32_t& phase);
+
+// Keeps every factor-th sample of buf[0 .. count-1], moved down in place. The
+// counter starts at `phase` (0 .. factor-1) and keeps the sample at which it
+// reaches factor. Returns the number kept, which is what follows in the block
+// (not count / factor: a block whose length is not a multiple of the factor
+// keeps one sample more or less depending on the phase); the counter after the
+// block is stored in nextPhase.
+int32_t ThirdOctKeepEveryNth(float* buf, int32_t count, int32_t factor, int32_t phase, int32_t& nextPhase);
