@@ -176,6 +176,20 @@ TEST(KavrelConstructionTest, MissingServiceListIsRefused)
                  AppFrame::BadParameter);
 }
 
+TEST(KavrelConstructionTest, EditionCoreFactoryBuildsItsServiceList)
+{
+    TestMetaClassScope meta;
+    FakePluginPlatform platform;
+    PluginCore* (*factory)(PluginPlatform*, const IOConfig&) =
+        &CreateKavrelCore<&MakeServiceList<ServiceB, ServiceA>>;
+    std::unique_ptr<PluginCore> core(factory(&platform, IOConfig{1, 1}));
+    auto* kavrel = dynamic_cast<Kavrel*>(core.get());
+    ASSERT_NE(kavrel, nullptr);
+    ASSERT_EQ(kavrel->GetServiceList()->GetServices().size(), 2u);
+    EXPECT_STREQ(kavrel->GetServiceList()->GetServices()[0]->GetName(), "ServiceB");
+    EXPECT_TRUE(kavrel->IsMonoConfiguration());
+}
+
 class KavrelMonoTest : public KavrelTest {
 protected:
     KavrelMonoTest() : KavrelTest(IOConfig{1, 1}) {}

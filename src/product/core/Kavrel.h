@@ -68,3 +68,12 @@ private:
     ScratchChannel mScratchChannel;
     std::unique_ptr<KVLAlarmManager> mAlarmManager;
 };
+
+// The core factory of an edition whose services come from Factory, e.g.
+// &CreateKavrelCore<&MakeServiceList<KavrelLevelService, DummyService>>.
+// The caller owns the new core.
+template <ServiceListFactory Factory>
+PluginCore* CreateKavrelCore(PluginPlatform* platform, const IOConfig& config)
+{
+    return new Kavrel(platform, config, Factory);
+}
