@@ -34,11 +34,15 @@ function(kvl_library name)
   endif()
 endfunction()
 
-# kvl_test_dir(NAME DIR <test dir> DEPS <targets>...)
-# One GoogleTest executable from every .cpp below DIR, each test registered with CTest.
+# kvl_test_dir(NAME DIR <test dir> [EXCLUDE <subdir>...] DEPS <targets>...)
+# One GoogleTest executable from every .cpp below DIR (minus EXCLUDE subfolders, which hold
+# things such as test plug-ins), each test registered with CTest.
 function(kvl_test_dir name)
-  cmake_parse_arguments(A "" "DIR;LABEL" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "DIR;LABEL" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${A_DIR}/*.cpp")
+  foreach(ex IN LISTS A_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${A_DIR}/${ex}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()
@@ -51,4 +55,42 @@ function(kvl_test_dir name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
+endfunction()
+
+# kvl_vst_plugin(NAME SOURCES <files>... DEPS <targets>...)
+# A VST 2 plug-in shared object that exports VSTPluginMain and main and nothing else.
+# The version script hides everything else, so two of our plug-ins never share globals.
+function(kvl_vst_plugin name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+                        LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vst2-exports.map)
+  target_compile_options(${name} PRIVATE ${KVL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  target_link_options(${name} PRIVATE
+                      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/vst2-exports.map"
+                      "LINKER:--no-undefined")
+endfunction()
+
+# kvl_ardour_check(NAME PLUGIN <target> PLUGIN_NAME <text> CHUNK_FROM <text> CHUNK_TO <text>
+#                  [FAULT <name> EXPECT <regex>])
+# Registers the real-host check (tests/hosts/ardour/ardour_check.sh) of one VST 2 plug-in
+# under the label "integration". Only in builds without sanitizers: Ardour cannot load a
+# sanitized plug-in. With FAULT, the pass-through plug-in's fault switch is set and the
+# check must fail with a message matching EXPECT.
+function(kvl_ardour_check name)
+  cmake_parse_arguments(A "" "PLUGIN;PLUGIN_NAME;CHUNK_FROM;CHUNK_TO;FAULT;EXPECT" "" ${ARGN})
+  if(KVL_SANITIZE OR KVL_TSAN)
+    return()
+  endif()
+  set(script ${PROJECT_SOURCE_DIR}/tests/hosts/ardour/ardour_check.sh)
+  set(command bash ${script} $<TARGET_FILE:${A_PLUGIN}> ${A_PLUGIN_NAME} ${A_CHUNK_FROM} ${A_CHUNK_TO})
+  if(A_FAULT)
+    set(command ${CMAKE_COMMAND} -E env KVL_PASSTHROUGH_FAULT=${A_FAULT} ${command})
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
+  set_tests_properties(${name} PROPERTIES LABELS integration TIMEOUT 300 RUN_SERIAL TRUE)
+  if(A_FAULT)
+    set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${A_EXPECT}")
+  endif()
 endfunction()

@@ -224,12 +224,28 @@ void Canvas::Blit(std::int32_t x, std::int32_t y, std::int32_t width, std::int32
                    static_cast<std::int32_t>(dx1), static_cast<std::int32_t>(dy1)};
     const std::int64_t shiftX = sx0 - dx0, shiftY = sy0 - dy0;  // source = dest + shift
 
-    // Copying within one surface reads from a snapshot, so that overlapping and clipped
-    // copies never read pixels they have already written.
+    const bool self = &source == mSurface;
+    const std::size_t clipBoxes = mHasClip ? mClip.GetBoxes().size() : 1;
+    if (self && op == RasterOp::Copy && clipBoxes <= 1) {
+        // One piece within one surface: rows in the order that reads each source row
+        // before it is overwritten, each row moved as a whole.
+        ForEachClipBox(dest, [&](const Box& part) {
+            const std::size_t bytes = static_cast<std::size_t>(part.Width()) * sizeof(Pixel);
+            const bool upwards = shiftY >= 0;
+            for (std::int32_t i = 0; i < part.Height(); ++i) {
+                const std::int32_t row = upwards ? part.top + i : part.bottom - 1 - i;
+                const Pixel* in = mSurface->Row(static_cast<std::int32_t>(row + shiftY));
+                std::memmove(mSurface->Row(row) + part.left, in + (part.left + shiftX), bytes);
+            }
+        });
+        return;
+    }
+    // Other copies within one surface read from a snapshot, so that overlapping and
+    // clipped copies never read pixels they have already written.
     Surface snapshot;
     const Surface* from = &source;
     std::int64_t fromShiftX = shiftX, fromShiftY = shiftY;
-    if (&source == mSurface) {
+    if (self) {
         snapshot =
             Surface(static_cast<std::int32_t>(sx1 - sx0), static_cast<std::int32_t>(sy1 - sy0));
         for (std::int64_t row = sy0; row < sy1; ++row) {
@@ -245,6 +261,11 @@ void Canvas::Blit(std::int32_t x, std::int32_t y, std::int32_t width, std::int32
         for (std::int32_t row = part.top; row < part.bottom; ++row) {
             const Pixel* in = from->Row(static_cast<std::int32_t>(row + fromShiftY));
             Pixel* out = mSurface->Row(row);
+            if (op == RasterOp::Copy) {
+                std::memcpy(out + part.left, in + (part.left + fromShiftX),
+                            static_cast<std::size_t>(part.Width()) * sizeof(Pixel));
+                continue;
+            }
             for (std::int32_t col = part.left; col < part.right; ++col) {
                 out[col] = Combine(in[col + fromShiftX], out[col], op);
             }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "framework/core/AppFrameException.h"
@@ -222,6 +223,12 @@ TEST(WinContextTest, PicturesAreDrawnByResourceId) {
     EXPECT_EQ(c.blue, 0xFF);
     EXPECT_THROW(OGWorld(std::uint16_t{64002}), AppFrame::ResAlloc);
     registry.Unregister(64001);
+
+    // A picture whose painting fails is a resource that cannot be had.
+    ASSERT_TRUE(registry.Register(64003, 2, 2, [](Raster::Canvas&) { throw std::bad_alloc(); }));
+    EXPECT_THROW(f.world.DrawBitmapResource(64003, Rect{0, 0, 2, 2}), AppFrame::ResAlloc);
+    EXPECT_THROW(OGWorld(std::uint16_t{64003}), AppFrame::ResAlloc);
+    registry.Unregister(64003);
 }
 
 TEST(WinContextTest, RegionsCombineOnlyWithTheirOwnKind) {

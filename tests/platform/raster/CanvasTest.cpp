@@ -139,21 +139,28 @@ TEST(CanvasTest, OverlappingCopiesWithinOneSurfaceReadTheOriginalPixels) {
         {"scroll left", 0, 0, 6, 6, 2, 0}, {"scroll right", 3, 0, 5, 6, 0, 0},
         {"diagonal", 1, 1, 6, 4, 0, 0},
     };
-    for (const Case& c : cases) {
-        Surface s = Numbered(8, 6);
-        const Surface before = s;
-        Canvas canvas(&s);
-        // A clip split into two boxes makes a naive in-place copy read pixels it has written.
-        Region clip(Box{0, 0, 8, 3});
-        clip.Union(Region(Box{0, 3, 8, 6}));
-        canvas.SetClip(clip);
-        canvas.Blit(c.dx, c.dy, c.w, c.h, s, c.sx, c.sy, RasterOp::Copy);
-        for (int y = 0; y < 6; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                const bool inDest = x >= c.dx && x < c.dx + c.w && y >= c.dy && y < c.dy + c.h;
-                const Pixel expected = inDest ? before.GetPixel(x - c.dx + c.sx, y - c.dy + c.sy)
-                                              : before.GetPixel(x, y);
-                ASSERT_EQ(s.GetPixel(x, y), expected) << c.name << " at " << x << "," << y;
+    // Whole rows move at once without a clip; a clip split into two boxes makes a naive
+    // in-place copy read pixels it has already written.
+    for (const bool splitClip : {false, true}) {
+        for (const Case& c : cases) {
+            Surface s = Numbered(8, 6);
+            const Surface before = s;
+            Canvas canvas(&s);
+            if (splitClip) {
+                Region clip(Box{0, 0, 8, 3});
+                clip.Union(Region(Box{0, 3, 8, 6}));
+                canvas.SetClip(clip);
+            }
+            canvas.Blit(c.dx, c.dy, c.w, c.h, s, c.sx, c.sy, RasterOp::Copy);
+            for (int y = 0; y < 6; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    const bool inDest = x >= c.dx && x < c.dx + c.w && y >= c.dy && y < c.dy + c.h;
+                    const Pixel expected = inDest
+                                               ? before.GetPixel(x - c.dx + c.sx, y - c.dy + c.sy)
+                                               : before.GetPixel(x, y);
+                    ASSERT_EQ(s.GetPixel(x, y), expected)
+                        << c.name << (splitClip ? " (split clip)" : "") << " at " << x << "," << y;
+                }
             }
         }
     }

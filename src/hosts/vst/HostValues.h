@@ -1,0 +1,36 @@
+#pragma once
+// Checks and conversions of the values a VST host hands the effect: block sizes, sample
+// rates, program indices, channel capability texts and parameter values. Pure functions,
+// any thread, no allocation.
+
+#include <cstdint>
+
+namespace VstAdapter {
+
+// The block size used when the host says 0.
+inline constexpr int32_t kDefaultBlockSize = 1024;
+// The largest block size handed to the core; longer host blocks are cut into pieces.
+inline constexpr int32_t kMaxBlockSize = 1 << 16;
+
+// A negative size becomes its absolute value, 0 becomes kDefaultBlockSize, and the result
+// is at most kMaxBlockSize (also for the most negative 32-bit value).
+int32_t NormalizeBlockSize(int32_t frames);
+
+// A rate the core can work with: finite and from 1 Hz to 10 MHz. Anything else (not a
+// number, infinities, zero, negative) is ignored by the effect.
+bool IsUsableSampleRate(float rate);
+
+// Reads a channel capability text of the form "<number>in<number>out" (the "out" may be
+// missing, as with a scanf-style reading of the pattern). False for any other text and for
+// numbers outside the 32-bit range.
+bool ParseChannelCapability(const char* text, int32_t* inputs, int32_t* outputs);
+
+// Host parameter values run from 0 to 1; the core holds values from minimum to maximum.
+// Kind 6 (a frequency) maps logarithmically, every other kind linearly. Host values outside
+// 0..1 and non-numbers are clamped (a non-number counts as 0); a parameter whose range is
+// empty maps to its minimum and back to 0.
+inline constexpr int32_t kFrequencyParameterKind = 6;
+float NormalizedToNative(int32_t kind, float minimum, float maximum, float value);
+float NativeToNormalized(int32_t kind, float minimum, float maximum, float value);
+
+}  // namespace VstAdapter

@@ -1,0 +1,32 @@
+#pragma once
+// Command-line options of the headless host. Numbers are read independent of the C locale.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/vsthost/TestSignal.h"
+
+namespace VstHost {
+
+struct HostOptions {
+  std::string pluginPath;
+  std::string wavPath;                // empty: generated signals
+  std::vector<SignalKind> signals;    // generated signals to run (default: all)
+  double seconds = 0.5;               // length of each generated signal
+  double sampleRate = 48000.0;        // for generated signals; a WAV file brings its own
+  int32_t announcedBlockSize = 512;
+  std::vector<int32_t> blockSizes;    // empty: DefaultBlockSizes
+  bool infoOnly = false;
+  bool chunks = true;
+  bool quiet = false;
+};
+
+// Parses argv (without the program name). On error returns nothing and sets *error.
+std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args,
+                                            std::string* error);
+
+std::string HostUsage();
+
+}  // namespace VstHost

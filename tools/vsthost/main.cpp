@@ -1,0 +1,87 @@
+// kvl-vsthost: a headless VST 2 host that loads a plug-in, shows what a host sees of it,
+// runs audio through it and checks its chunks. See HostUsage for the options.
+
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/vsthost/AudioCheck.h"
+#include "tools/vsthost/ChunkCheck.h"
+#include "tools/vsthost/HostOptions.h"
+#include "tools/vsthost/PluginModule.h"
+#include "tools/vsthost/PluginReport.h"
+#include "tools/vsthost/WavInput.h"
+#include "platform/vst2/Opcodes.h"
+
+int main(int argc, char** argv) {
+  std::cout.imbue(std::locale::classic());
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  const auto options = VstHost::ParseHostOptions(args, &error);
+  if (!options) {
+    std::cerr << "kvl-vsthost: " << error << "\n" << VstHost::HostUsage();
+    return 2;
+  }
+
+  VstHost::WavData wav;
+  if (!options->wavPath.empty() && !VstHost::ReadWav(options->wavPath, &wav, &error)) {
+    std::cerr << "kvl-vsthost: " << error << "\n";
+    return 2;
+  }
+
+  auto plugin = VstHost::PluginModule::Load(options->pluginPath, &error);
+  if (!plugin) {
+    std::cerr << "kvl-vsthost: " << error << "\n";
+    return 2;
+  }
+  plugin->Dispatch(Vst2::effOpen);
+  if (!options->quiet) {
+    std::cout << VstHost::DescribePlugin(*plugin);
+  }
+  if (options->infoOnly) {
+    return 0;
+  }
+
+  bool passed = true;
+  auto report = [&](const std::string& what, bool ok, const std::string& message) {
+    if (!ok) {
+      passed = false;
+    }
+    if (!ok || !options->quiet) {
+      std::cout << (ok ? "PASS " : "FAIL ") << what << ": " << message << "\n";
+    }
+  };
+
+  VstHost::AudioRunSettings settings;
+  settings.announcedBlockSize = options->announcedBlockSize;
+  settings.blockSizes = options->blockSizes;
+  if (!options->wavPath.empty()) {
+    settings.sampleRate = wav.sampleRate;
+    for (bool inPlace : {false, true}) {
+      settings.inPlace = inPlace;
+      const auto result = VstHost::RunAudio(*plugin, wav.channels, settings);
+      report(options->wavPath + (inPlace ? " (in place)" : ""), result.passed, result.message);
+    }
+  } else {
+    settings.sampleRate = options->sampleRate;
+    const auto frames = static_cast<int64_t>(std::ceil(options->seconds * options->sampleRate));
+    for (VstHost::SignalKind kind : options->signals) {
+      const auto input = VstHost::MakeSignal(kind, 2, frames, options->sampleRate);
+      for (bool inPlace : {false, true}) {
+        settings.inPlace = inPlace;
+        const auto result = VstHost::RunAudio(*plugin, input, settings);
+        report(VstHost::SignalName(kind) + (inPlace ? " (in place)" : ""), result.passed,
+               result.message);
+      }
+    }
+  }
+
+  if (options->chunks) {
+    const auto result = VstHost::RunChunkCheck(*plugin);
+    report("chunks", result.passed, result.message);
+  }
+  plugin.reset();  // close the effect and unload it before reporting
+  std::cout << (passed ? "all checks passed" : "CHECKS FAILED") << "\n";
+  return passed ? 0 : 1;
+}
