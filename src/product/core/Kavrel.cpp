@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "framework/core/AppFrameException.h"
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "product/KVLAlarmManager.h"
 #include "product/core/KavrelEditorCommon.h"
 
 namespace {
 
-constexpr int32_t kResetParameterId = FourCC("rest");
+constexpr int32_t kResetParameterId = FourCharCode("rest");
 
 }  // namespace
 

@@ -107,7 +107,7 @@ TEST_F(PluginCoreParametersTest, NotifiedValuesAreClampedToTheRange)
 
 TEST_F(PluginCoreParametersTest, UnknownParametersAreIgnored)
 {
-    mCore.NotifyParameterChanged(FourCC("zzzz"), 1.0f, true);
+    mCore.NotifyParameterChanged(FourCharCode("zzzz"), 1.0f, true);
     mCore.SetParameterByIndex(2, 1.0f);
     mCore.SetParameterByIndex(-1, 1.0f);
     EXPECT_TRUE(mPlatform.mAutomations.empty());
