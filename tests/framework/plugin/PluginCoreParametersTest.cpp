@@ -147,6 +147,20 @@ TEST_F(PluginCoreParametersTest, HostEchoOfTheCoresOwnNotificationIsIgnored)
     EXPECT_EQ(mCore.mApplied.size(), 1u);
 }
 
+// Only the notifying thread's echo is ignored: a change that the host makes on
+// its own thread while the GUI thread is notifying is a real change.
+TEST_F(PluginCoreParametersTest, HostChangeOnAnotherThreadDuringANotificationIsTaken)
+{
+    mPlatform.mOnAutomate = [this](int32_t, float) {
+        std::thread host([this] { mCore.SetParameter(Gain(), 6.0f); });
+        host.join();
+    };
+    mCore.NotifyParameterChanged(kTestGainId, 2.0f, false);
+    EXPECT_EQ(mCore.mApplied, (Calls{{kTestGainId, 6.0f}}));
+    mCore.DeliverParameterChanges();
+    EXPECT_EQ(mCore.mChanged, (Calls{{kTestGainId, 6.0f}}));
+}
+
 TEST_F(PluginCoreParametersTest, ExceptionsLeaveTheHoldsBalanced)
 {
     mCore.mOnChanged = [](const ParameterDescriptor&, float) { throw std::runtime_error("product"); };
