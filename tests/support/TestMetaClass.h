@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 
 struct TestMetaClassSettings {
@@ -19,8 +19,8 @@ struct TestMetaClassSettings {
 
 // Parameters of every test edition: 'rest' (index 0, editor-only, 0..1) and
 // 'gain' (index 1, no flags, -10..10).
-constexpr int32_t kTestResetId = FourCC("rest");
-constexpr int32_t kTestGainId = FourCC("gain");
+constexpr int32_t kTestResetId = FourCharCode("rest");
+constexpr int32_t kTestGainId = FourCharCode("gain");
 
 class TestMetaClass : public HVWPluginMetaClass {
 public:

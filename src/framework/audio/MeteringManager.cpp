@@ -1,17 +1,11 @@
 #include "framework/audio/MeteringManager.h"
 
-#include <chrono>
 #include <cmath>
 #include <thread>
 
 #include "framework/audio/AudioMath.h"
 #include "framework/core/AppFrameException.h"
-
-uint32_t DefaultMeteringTicks() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
-    return static_cast<uint32_t>(static_cast<uint64_t>(ms.count()) / 17u);
-}
+#include "framework/core/Ticks.h"
 
 MeterValue::MeterValue(MeteringManager* manager, bool linear)
     : mManager(manager),
@@ -55,7 +49,7 @@ void MeterValue::Detach() {
 
 MeteringManager::MeteringManager(bool linear, MeteringTickSource ticks)
     : mCurrentValue(0.0f), mLinear(linear), mMeterValues(), mActiveWriters(0),
-      mTicks(ticks != nullptr ? ticks : &DefaultMeteringTicks) {
+      mTicks(ticks != nullptr ? ticks : &GetTicks) {
     for (auto& slot : mMeterValues) {
         slot.store(nullptr, std::memory_order_relaxed);
     }

@@ -24,9 +24,6 @@ class MeteringManager;
 
 using MeteringTickSource = uint32_t (*)();
 
-// The tick source used when a manager is built without one.
-uint32_t DefaultMeteringTicks();
-
 class MeterValue {
 public:
     MeterValue(const MeterValue&) = delete;
@@ -69,6 +66,7 @@ public:
     // Most readers one manager serves at a time.
     static constexpr int kMaxMeterValues = 32;
 
+    // ticks: the tick clock; none means GetTicks.
     explicit MeteringManager(bool linear, MeteringTickSource ticks = nullptr);
     MeteringManager(const MeteringManager&) = delete;
     MeteringManager& operator=(const MeteringManager&) = delete;

@@ -53,7 +53,8 @@ public:
         }
     }
 
-    // Subscribes to the class under subRef; `handler` may be null.
+    // Subscribes to the class under subRef; `handler` may be null. A null
+    // class subscribes nothing (after a replaced subscription was removed).
     void Subscribe(MsgClassRecord* msgClass, int32_t subRef, Handler handler, bool replace = false) {
         if (mSubscriptions.count(subRef) != 0) {
             if (!replace) {
@@ -63,6 +64,9 @@ public:
         }
         SubscriptionRecord* subscription =
             GetMessagingServer()->Subscribe(msgClass, &MessageSubscriber::Dispatch, this, subRef, &Detach);
+        if (subscription == nullptr) {
+            return;
+        }
         Entry& entry = mSubscriptions[subRef];
         entry = Entry{subRef, subscription, msgClass, handler};
         MessagingServer::SetSubscriptionUserData(subscription, &entry);

@@ -93,6 +93,9 @@ void MessagingServer::UnregisterMsgClass(MsgClassRecord* msgClass) {
 
 SubscriptionRecord* MessagingServer::Subscribe(MsgClassRecord* msgClass, SubscriptionCallback callback,
                                                void* client, int32_t subRef, SubscriptionDetach detach) {
+    if (msgClass == nullptr) {
+        return nullptr;
+    }
     auto* record = new SubscriptionRecord{};
     record->callback = callback;
     record->client = client;
@@ -123,10 +126,16 @@ void MessagingServer::Unsubscribe(MsgClassRecord* msgClass, SubscriptionRecord* 
 }
 
 void MessagingServer::Block(MsgClassRecord* msgClass, bool block) {
+    if (msgClass == nullptr) {
+        return;
+    }
     msgClass->blockCount = block ? msgClass->blockCount + 1 : (msgClass->blockCount > 1 ? msgClass->blockCount - 1 : 0);
 }
 
 void MessagingServer::Block(SubscriptionRecord* subscription, bool block) {
+    if (subscription == nullptr) {
+        return;
+    }
     subscription->blockCount =
         block ? subscription->blockCount + 1 : (subscription->blockCount > 1 ? subscription->blockCount - 1 : 0);
 }
@@ -161,11 +170,13 @@ void MessagingServer::Broadcast(MsgClassRecord* msgClass, int32_t code, intptr_t
 }
 
 void MessagingServer::SetSubscriptionUserData(SubscriptionRecord* subscription, void* userData) {
-    subscription->userData = userData;
+    if (subscription != nullptr) {
+        subscription->userData = userData;
+    }
 }
 
 void* MessagingServer::GetSubscriptionUserData(const SubscriptionRecord* subscription) {
-    return subscription->userData;
+    return subscription != nullptr ? subscription->userData : nullptr;
 }
 
 void MessagingServer::QueueMessage(MsgClassRecord* msgClass, int32_t code, intptr_t b, intptr_t c, bool freeC,

@@ -110,7 +110,8 @@ public:
     void UnregisterMsgClass(MsgClassRecord* msgClass);
 
     // A new subscription (block count 0, user data null) pushed at the front.
-    // `detach` (optional) is called if the server frees it untold.
+    // `detach` (optional) is called if the server frees it untold. A null
+    // class subscribes nothing and returns null.
     SubscriptionRecord* Subscribe(MsgClassRecord* msgClass, SubscriptionCallback callback, void* client,
                                   int32_t subRef, SubscriptionDetach detach = nullptr);
 
@@ -119,7 +120,7 @@ public:
     // (its detach function will not be called).
     void Unsubscribe(MsgClassRecord* msgClass, SubscriptionRecord* subscription);
 
-    // +1 (block) or -1 (unblock); never below 0. Blocking nests.
+    // +1 (block) or -1 (unblock); never below 0. Blocking nests. Null does nothing.
     static void Block(MsgClassRecord* msgClass, bool block);
     static void Block(SubscriptionRecord* subscription, bool block);
 

@@ -47,10 +47,16 @@ void TimerManager::RemoveTimer(Timer* timer) {
 }
 
 void TimerManager::SuspendTimer(Timer* timer, bool suspended) {
+    if (timer == nullptr) {
+        return;
+    }
     timer->suspended = suspended;
 }
 
 void TimerManager::ResetTimer(Timer* timer, int32_t period) {
+    if (timer == nullptr) {
+        return;
+    }
     timer->period = period;
     timer->start = GetTicks64();
     timer->lastFire = timer->start;
@@ -58,11 +64,14 @@ void TimerManager::ResetTimer(Timer* timer, int32_t period) {
 }
 
 void TimerManager::SetTimerUserData(Timer* timer, void* userData) {
+    if (timer == nullptr) {
+        return;
+    }
     timer->userData = userData;
 }
 
 void* TimerManager::GetTimerUserData(const Timer* timer) {
-    return timer->userData;
+    return timer != nullptr ? timer->userData : nullptr;
 }
 
 void TimerManager::Tick() {

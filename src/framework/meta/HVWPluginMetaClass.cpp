@@ -238,19 +238,30 @@ std::string HVWPluginMetaClass::GetMetaClassName() {
 }
 
 std::string HVWPluginMetaClass::GetDescription() {
-    std::string text = "Name = " + GetProductName();
-    text += ";Version = " + GetVersion();
+    // Appended piece by piece (also keeps GCC 12 from a false -Wrestrict).
+    std::string text = "Name = ";
+    text += GetProductName();
+    text += ";Version = ";
+    text += GetVersion();
     text += ";IOConfigs = ";
     std::vector<IOConfig> configs;
     GetIOConfigurations(configs);
     for (const IOConfig& config : configs) {
-        text += "/" + std::to_string(config.inputs) + "," + std::to_string(config.outputs);
+        text += '/';
+        text += std::to_string(config.inputs);
+        text += ',';
+        text += std::to_string(config.outputs);
     }
-    text += ";SupportsSidechain = " + std::string(SupportsSideChain() ? "1" : "0");
-    text += ";NumberOfPrograms = " + std::to_string(GetNumPrograms());
-    text += ";NumberOfParameters = " + std::to_string(GetNumParameters());
-    text += ";ParametersRepresentCompleteState = " + std::string(ParametersRepresentCompleteState() ? "1" : "0");
-    text += ";metaclass = " + GetMetaClassName();
+    text += ";SupportsSidechain = ";
+    text += SupportsSideChain() ? '1' : '0';
+    text += ";NumberOfPrograms = ";
+    text += std::to_string(GetNumPrograms());
+    text += ";NumberOfParameters = ";
+    text += std::to_string(GetNumParameters());
+    text += ";ParametersRepresentCompleteState = ";
+    text += ParametersRepresentCompleteState() ? '1' : '0';
+    text += ";metaclass = ";
+    text += GetMetaClassName();
     return text;
 }
 

@@ -1,17 +1,12 @@
 #include "framework/plugin/ErrorDisplay.h"
 
 #include <atomic>
-#include <cstdio>
+
+#include "framework/win32/ErrorAlert.h"
 
 namespace {
 
 std::atomic<ErrorDisplayHandler> gHandler{nullptr};
-
-void FallbackAlert(const char* caption, const char* message, int32_t number, int32_t severity)
-{
-    std::fprintf(stderr, "Halvane Audio Works: %s %s (%d, severity %d)\n", caption ? caption : "",
-                 message ? message : "", static_cast<int>(number), static_cast<int>(severity));
-}
 
 }  // namespace
 
@@ -27,7 +22,11 @@ void ErrorDisplay(PluginCore* core, const char* caption, const char* message, in
         // A handler that fails falls back to the alert, as an editor that cannot
         // show the error frame does.
     }
-    FallbackAlert(caption, message, number, severity);
+    try {
+        ShowErrorAlert(core, caption != nullptr ? caption : "", message, number, severity);
+    } catch (...) {
+        // Nothing is left to show the error with.
+    }
 }
 
 ErrorDisplayHandler SetErrorDisplayHandler(ErrorDisplayHandler handler)

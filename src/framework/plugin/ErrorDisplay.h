@@ -4,7 +4,7 @@
 // ErrorDisplay shows an error inside the open editor when the instance has one,
 // otherwise as an alert. The editor side is plugged in by the UI root through
 // SetErrorDisplayHandler; without a handler (or when the handler answers false)
-// the error goes to the fallback alert, which writes one line to stderr.
+// the error goes to the error alert (ShowErrorAlert).
 //
 // Threads: called from whichever thread noticed the error (host calls or the
 // GUI thread); the handler slot is an atomic pointer, so installing a handler

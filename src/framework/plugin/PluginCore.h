@@ -204,7 +204,8 @@ private:
     std::vector<std::atomic<float>> mHostValueCache;
     HoldCount mNotifyDepth;
     HoldCount mForceCount;
-    std::atomic<int32_t> mNotifyingID{-1};
+    // The notifying ID is kept per thread (PluginCoreParameters.cpp): the echo
+    // guard applies only to the thread that is notifying the host.
 
     // Audio.
     int32_t mProcessingState = 0;

@@ -16,20 +16,38 @@ HVWPluginMetaClass& Meta()
     return *HVWPluginMetaClass::GetInstance();
 }
 
-// Sets the notifying ID for the duration of one notification.
+// The notification in progress on this thread. A host answers a notification
+// synchronously, on the notifying thread, with a change of the same parameter:
+// that echo is ignored. A change that the host makes on another thread at the
+// same moment is a real change and is taken.
+thread_local const PluginCore* tNotifyingCore = nullptr;
+thread_local int32_t tNotifyingId = -1;
+
 class NotifyingScope {
 public:
-    NotifyingScope(std::atomic<int32_t>& slot, int32_t id) : mSlot(slot)
+    NotifyingScope(const PluginCore* core, int32_t id)
+        : mPreviousCore(tNotifyingCore), mPreviousId(tNotifyingId)
     {
-        mSlot.store(id, std::memory_order_relaxed);
+        tNotifyingCore = core;
+        tNotifyingId = id;
     }
-    ~NotifyingScope() { mSlot.store(-1, std::memory_order_relaxed); }
+    ~NotifyingScope()
+    {
+        tNotifyingCore = mPreviousCore;
+        tNotifyingId = mPreviousId;
+    }
     NotifyingScope(const NotifyingScope&) = delete;
     NotifyingScope& operator=(const NotifyingScope&) = delete;
 
 private:
-    std::atomic<int32_t>& mSlot;
+    const PluginCore* mPreviousCore;
+    int32_t mPreviousId;
 };
+
+bool IsEcho(const PluginCore* core, int32_t id)
+{
+    return tNotifyingCore == core && tNotifyingId == id;
+}
 
 }  // namespace
 
@@ -50,7 +68,7 @@ void PluginCore::ResetParameterCache()
 void PluginCore::SetParameter(const ParameterDescriptor& descriptor, float value)
 {
     // The host echoing the core's own notification.
-    if (descriptor.mId == mNotifyingID.load(std::memory_order_relaxed)) {
+    if (IsEcho(this, descriptor.mId)) {
         return;
     }
     HoldScope hold(mNotifyDepth);
@@ -113,7 +131,7 @@ void PluginCore::DeliverParameterChanges()
 
 void PluginCore::NotifyParameterChanged(int32_t id, float value, bool force)
 {
-    NotifyingScope notifying(mNotifyingID, id);
+    NotifyingScope notifying(this, id);
     const ParameterDescriptor* descriptor = Meta().GetParameterById(id);
     if (descriptor == nullptr || mHostValueCache.empty() || descriptor->mIndex < 0 ||
         static_cast<size_t>(descriptor->mIndex) >= mHostValueCache.size()) {

@@ -51,3 +51,10 @@ public:
 
 // Creates an edition's service list; the caller owns the result.
 using ServiceListFactory = std::unique_ptr<ServiceList> (*)();
+
+// The ServiceListFactory of a fixed list: &MakeServiceList<KavrelLevelService, DummyService>.
+template <class... Services>
+std::unique_ptr<ServiceList> MakeServiceList()
+{
+    return std::make_unique<ServiceListOf<Services...>>();
+}

@@ -7,6 +7,7 @@
 
 #include "framework/audio/MeteringManager.h"
 #include "framework/core/AppFrameException.h"
+#include "support/FakeClock.h"
 
 namespace {
 
@@ -160,4 +161,17 @@ TEST(MeteringManager, ReadersComeAndGoWhileTheAudioThreadWrites) {
     audio.join();
     EXPECT_TRUE(last >= 0.0f && last <= 101.0f);
     EXPECT_EQ(manager.GetMeterValueCount(), 1);
+}
+
+TEST(MeteringManager, DefaultTickSourceIsTheTickClock) {
+    FakeClock clock(1000 * 17);
+    MeteringManager manager(false);
+    std::unique_ptr<MeterValue> value(manager.CreateMeterValue());
+    value->SetHoldTicks(30);
+    value->Read();
+    manager.UpdatePeak(-6.0f);
+    clock.SetTicks(1030);
+    EXPECT_EQ(value->Read(), -6.0f);
+    clock.SetTicks(1031);
+    EXPECT_EQ(value->Read(), -1000.0f);
 }

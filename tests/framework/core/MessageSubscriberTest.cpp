@@ -243,3 +243,15 @@ TEST_F(MessagingFixture, SubscriberOutlivingItsServicesObjectsIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MessagingFixture, NullClassSubscribesNothing) {
+    Listener listener(&services);
+    listener.Subscribe(nullptr, 1, &Listener::OnMessage);
+    EXPECT_FALSE(listener.IsSubscribed(1));
+    MessagingServer::Block(static_cast<MsgClassRecord*>(nullptr), true);
+    MessagingServer::Block(static_cast<SubscriptionRecord*>(nullptr), true);
+}
+
+}  // namespace

@@ -8,7 +8,7 @@
 
 #include "support/FakeMetaClass.h"
 #include "framework/core/AppFrameException.h"
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 
 namespace {
@@ -17,14 +17,14 @@ namespace {
 class FormattingMeta : public FakeMetaClass {
 public:
     FormattingMeta() {
-        ParameterDescriptor reset(FourCC("rest"), 2, 1, "", 0.0f, 1.0f, 0.0f, 1.0f, 1, "prmReset");
+        ParameterDescriptor reset(FourCharCode("rest"), 2, 1, "", 0.0f, 1.0f, 0.0f, 1.0f, 1, "prmReset");
         reset.mValueNameTexts = {"/", "/"};
         AddParameter(reset);                                                                         // 0
-        AddParameter(ParameterDescriptor(FourCC("swch"), 0, 0, "", 0.0f, 1.0f, 0.0f, 1.0f, 0, "sw"));     // 1
-        AddParameter(ParameterDescriptor(FourCC("freq"), 0, 6, "", 20.0f, 20000.0f, 440.0f, 1.0f, 0, "f")); // 2
-        AddParameter(ParameterDescriptor(FourCC("gain"), 0, 4, "", -60.0f, 12.0f, 0.0f, 0.1f, 0, "g"));   // 3
-        AddParameter(ParameterDescriptor(FourCC("octs"), 0, 8, "", 0.0f, 4.0f, 1.0f, 0.01f, 0, "o"));     // 4
-        AddParameter(ParameterDescriptor(FourCC("lbld"), 0, 4, "ms", 0.0f, 4.0f, 1.0f, 0.01f, 0, "l"));   // 5
+        AddParameter(ParameterDescriptor(FourCharCode("swch"), 0, 0, "", 0.0f, 1.0f, 0.0f, 1.0f, 0, "sw"));     // 1
+        AddParameter(ParameterDescriptor(FourCharCode("freq"), 0, 6, "", 20.0f, 20000.0f, 440.0f, 1.0f, 0, "f")); // 2
+        AddParameter(ParameterDescriptor(FourCharCode("gain"), 0, 4, "", -60.0f, 12.0f, 0.0f, 0.1f, 0, "g"));   // 3
+        AddParameter(ParameterDescriptor(FourCharCode("octs"), 0, 8, "", 0.0f, 4.0f, 1.0f, 0.01f, 0, "o"));     // 4
+        AddParameter(ParameterDescriptor(FourCharCode("lbld"), 0, 4, "ms", 0.0f, 4.0f, 1.0f, 0.01f, 0, "l"));   // 5
     }
 };
 
@@ -33,7 +33,7 @@ const std::string kNul(1, '\0');
 }  // namespace
 
 TEST(ParameterDescriptor, ConstructionSetsIndexAndReserved) {
-    ParameterDescriptor d(FourCC("rest"), 2, 1, "lbl", -1.0f, 1.0f, 0.5f, 0.25f, 7, "prmReset");
+    ParameterDescriptor d(FourCharCode("rest"), 2, 1, "lbl", -1.0f, 1.0f, 0.5f, 0.25f, 7, "prmReset");
     EXPECT_EQ(d.mIndex, -1);
     EXPECT_EQ(d.mReserved, 1);
     EXPECT_EQ(d.mLabel, "lbl");
@@ -53,7 +53,7 @@ TEST(HVWPluginMetaClass, AddParameterIndexesBuildsValueNamesAndDropsDuplicates) 
     EXPECT_EQ(meta.GetParameter(1)->mValueNames[0], (std::vector<std::string>{"", "0", "", "Off"}));
     EXPECT_EQ(meta.GetParameter(1)->mValueNameTexts, (std::vector<std::string>{"Off;0", "On;1"}));
 
-    ParameterDescriptor again(FourCC("rest"), 0, 2, "", 5.0f, 9.0f, 5.0f, 1.0f, 0, "other");
+    ParameterDescriptor again(FourCharCode("rest"), 0, 2, "", 5.0f, 9.0f, 5.0f, 1.0f, 0, "other");
     meta.AddParameter(again);
     EXPECT_EQ(meta.GetNumParameters(), 6);
     EXPECT_EQ(meta.GetParameter(0)->mKind, 1);
@@ -61,18 +61,18 @@ TEST(HVWPluginMetaClass, AddParameterIndexesBuildsValueNamesAndDropsDuplicates) 
 
 TEST(HVWPluginMetaClass, SameLengthAlternativesKeepTheLaterOne) {
     FakeMetaClass meta;
-    ParameterDescriptor d(FourCC("abcd"), 0, 3, "", 0.0f, 0.0f, 0.0f, 1.0f, 0, "x");
+    ParameterDescriptor d(FourCharCode("abcd"), 0, 3, "", 0.0f, 0.0f, 0.0f, 1.0f, 0, "x");
     d.mValueNameTexts = {"Aa;Bb;Long"};
     meta.AddParameter(d);
     EXPECT_EQ(meta.GetParameter(0)->mValueNames[0], (std::vector<std::string>{"", "", "Bb", "", "Long"}));
 }
 
 TEST(HVWPluginMetaClass, FilterRejectsBeforeAnythingIsAdded) {
-    FakeMetaClass meta([](const ParameterDescriptor& d) { return d.mId == FourCC("rest"); });
-    meta.AddParameter(ParameterDescriptor(FourCC("gain"), 0, 4, "", 0, 1, 0, 1, 0, "g"));
-    meta.AddParameter(ParameterDescriptor(FourCC("rest"), 0, 1, "", 0, 1, 0, 1, 0, "r"));
+    FakeMetaClass meta([](const ParameterDescriptor& d) { return d.mId == FourCharCode("rest"); });
+    meta.AddParameter(ParameterDescriptor(FourCharCode("gain"), 0, 4, "", 0, 1, 0, 1, 0, "g"));
+    meta.AddParameter(ParameterDescriptor(FourCharCode("rest"), 0, 1, "", 0, 1, 0, 1, 0, "r"));
     ASSERT_EQ(meta.GetNumParameters(), 1);
-    EXPECT_EQ(meta.GetParameter(0)->mId, FourCC("rest"));
+    EXPECT_EQ(meta.GetParameter(0)->mId, FourCharCode("rest"));
     EXPECT_EQ(meta.GetParameter(0)->mIndex, 0);
 }
 
@@ -80,14 +80,14 @@ TEST(HVWPluginMetaClass, LookupsAnswerNoneForAbsentEntries) {
     FormattingMeta meta;
     EXPECT_EQ(meta.GetParameter(-1), nullptr);
     EXPECT_EQ(meta.GetParameter(meta.GetNumParameters()), nullptr);
-    EXPECT_EQ(meta.GetParameterIndex(FourCC("zzzz")), -1);
-    EXPECT_EQ(meta.GetParameterById(FourCC("zzzz")), nullptr);
-    EXPECT_EQ(meta.GetParameterIndex(FourCC("gain")), 3);
-    EXPECT_EQ(meta.GetParameterById(FourCC("freq")), meta.GetParameter(2));
+    EXPECT_EQ(meta.GetParameterIndex(FourCharCode("zzzz")), -1);
+    EXPECT_EQ(meta.GetParameterById(FourCharCode("zzzz")), nullptr);
+    EXPECT_EQ(meta.GetParameterIndex(FourCharCode("gain")), 3);
+    EXPECT_EQ(meta.GetParameterById(FourCharCode("freq")), meta.GetParameter(2));
 
     FakeMetaClass empty;
     EXPECT_EQ(empty.GetParameter(0), nullptr);
-    EXPECT_EQ(empty.GetParameterIndex(FourCC("rest")), -1);
+    EXPECT_EQ(empty.GetParameterIndex(FourCharCode("rest")), -1);
 }
 
 TEST(HVWPluginMetaClass, UnitsComeFromTheLabelOrTheKind) {

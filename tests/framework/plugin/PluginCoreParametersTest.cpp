@@ -107,7 +107,7 @@ TEST_F(PluginCoreParametersTest, NotifiedValuesAreClampedToTheRange)
 
 TEST_F(PluginCoreParametersTest, UnknownParametersAreIgnored)
 {
-    mCore.NotifyParameterChanged(FourCC("zzzz"), 1.0f, true);
+    mCore.NotifyParameterChanged(FourCharCode("zzzz"), 1.0f, true);
     mCore.SetParameterByIndex(2, 1.0f);
     mCore.SetParameterByIndex(-1, 1.0f);
     EXPECT_TRUE(mPlatform.mAutomations.empty());
@@ -145,6 +145,20 @@ TEST_F(PluginCoreParametersTest, HostEchoOfTheCoresOwnNotificationIsIgnored)
     // Outside the notification the same ID is a real host change again.
     mCore.SetParameter(Gain(), 2.0f);
     EXPECT_EQ(mCore.mApplied.size(), 1u);
+}
+
+// Only the notifying thread's echo is ignored: a change that the host makes on
+// its own thread while the GUI thread is notifying is a real change.
+TEST_F(PluginCoreParametersTest, HostChangeOnAnotherThreadDuringANotificationIsTaken)
+{
+    mPlatform.mOnAutomate = [this](int32_t, float) {
+        std::thread host([this] { mCore.SetParameter(Gain(), 6.0f); });
+        host.join();
+    };
+    mCore.NotifyParameterChanged(kTestGainId, 2.0f, false);
+    EXPECT_EQ(mCore.mApplied, (Calls{{kTestGainId, 6.0f}}));
+    mCore.DeliverParameterChanges();
+    EXPECT_EQ(mCore.mChanged, (Calls{{kTestGainId, 6.0f}}));
 }
 
 TEST_F(PluginCoreParametersTest, ExceptionsLeaveTheHoldsBalanced)

@@ -1,0 +1,97 @@
+#include "meters/phase/PhaseMeasurement.h"
+
+#include <algorithm>
+
+PhaseMeasurement::PhaseMeasurement() {
+    mPool.reserve(kPoolSize);
+    for (int32_t i = 0; i < kPoolSize; ++i) mPool.push_back(std::make_unique<ScopeBlock>());
+}
+
+void PhaseMeasurement::Prepare(float sampleRate, float minimumCoefficient, float averageCoefficient) {
+    mWindowLength = std::max<int32_t>(1, static_cast<int32_t>(sampleRate * 0.05f));
+    mMinimumCoefficient = minimumCoefficient;
+    mAverageCoefficient = averageCoefficient;
+    for (auto& block : mPool) {
+        if (!block->flags.IsFree()) continue;  // the reader's until released
+        std::fill(block->left.begin(), block->left.end(), 0.0f);
+        std::fill(block->right.begin(), block->right.end(), 0.0f);
+        block->sequence = 0;
+        block->peak = 0.0f;
+        block->fill = 0;
+    }
+    mCurrent = nullptr;
+    mStaleBelow.store(mBlockCounter, std::memory_order_release);
+}
+
+void PhaseMeasurement::Reset() {
+    if (mCurrent != nullptr) mCurrent->fill = 0;
+    mCurrent = nullptr;
+    mStaleBelow.store(mBlockCounter, std::memory_order_release);
+    mReadings.correlation = 1.0f;
+    mCorrelation.store(1.0f, std::memory_order_relaxed);
+}
+
+void PhaseMeasurement::ResetMinCorrelation() {
+    mMinimum.store(1.0f, std::memory_order_relaxed);
+    mResetMinimum.store(true, std::memory_order_release);
+}
+
+void PhaseMeasurement::ResetAverageCorrelation() {
+    mAverage.store(1.0f, std::memory_order_relaxed);
+    mResetAverage.store(true, std::memory_order_release);
+}
+
+PhaseMeasurement::ScopeBlock* PhaseMeasurement::TakeFreeBlock() {
+    for (auto& block : mPool) {
+        if (block->flags.IsFree()) return block.get();
+    }
+    return nullptr;
+}
+
+void PhaseMeasurement::Capture(const float* left, const float* right, int32_t frames) {
+    int32_t done = 0;
+    while (done < frames) {
+        if (mCurrent == nullptr) {
+            mCurrent = TakeFreeBlock();
+            if (mCurrent == nullptr) return;  // all full: the rest of this block is dropped
+            mCurrent->sequence = mBlockCounter++;
+            mCurrent->peak = 0.0f;
+            mCurrent->fill = 0;
+        }
+        done += CaptureScopePairs(left + done, right + done, frames - done, mCurrent->left.data(),
+                                  mCurrent->right.data(), kScopeBlockSize, mCurrent->fill, mCurrent->peak);
+        if (mCurrent->fill >= kScopeBlockSize) {
+            mCurrent->fill = 0;
+            mCurrent->flags.MarkFull();
+            mCurrent = nullptr;
+        }
+    }
+}
+
+void PhaseMeasurement::Process(const float* left, const float* right, int32_t frames, bool scopeEnabled) {
+    if (left == nullptr || right == nullptr || frames <= 0) return;
+    if (scopeEnabled) Capture(left, right, frames);
+
+    if (mResetMinimum.exchange(false, std::memory_order_acq_rel)) mReadings.minimum = 1.0f;
+    if (mResetAverage.exchange(false, std::memory_order_acq_rel)) mReadings.average = 1.0f;
+    ProcessCorrelation(left, right, frames, mWindowLength, mMinimumCoefficient, mAverageCoefficient, mSums,
+                       mReadings);
+    mCorrelation.store(mReadings.correlation, std::memory_order_relaxed);
+    mMinimum.store(mReadings.minimum, std::memory_order_relaxed);
+    mAverage.store(mReadings.average, std::memory_order_relaxed);
+}
+
+bool PhaseMeasurement::GetFullBlocks(std::vector<ScopeBlock*>& list) {
+    list.clear();
+    const uint32_t staleBelow = mStaleBelow.load(std::memory_order_acquire);
+    for (auto& block : mPool) {
+        if (!block->flags.IsFull()) continue;
+        if (block->sequence < staleBelow) {
+            block->flags.Release();
+            continue;
+        }
+        list.push_back(block.get());
+    }
+    std::sort(list.begin(), list.end(), [](const ScopeBlock* a, const ScopeBlock* b) { return a->sequence < b->sequence; });
+    return !list.empty();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The measuring half of the phase service: the correlation of left and right
+// over back-to-back 50 ms windows (latest value, smoothed minimum, level-gated
+// smoothed average), and the capture of the signal into a pool of scope
+// blocks that the GUI takes over without a lock.
+//
+// Scope blocks: the pool is allocated once, at construction, and lives as
+// long as this object, so a block pointer the GUI holds never dangles. Each
+// block is handed over through its HandOffFlags: the audio side writes only
+// free blocks, the GUI reads only full ones and releases them. Prepare and
+// Reset never touch full blocks (they belong to the reader); they mark the
+// blocks captured so far as stale, and GetFullBlocks releases stale blocks
+// instead of listing them.
+//
+// Threads: Prepare, Reset and Process on the audio side (no allocation);
+// GetFullBlocks, the correlation getters and resets on the GUI thread.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "meters/kernels/CorrelationKernel.h"
+#include "meters/kernels/HandOffFlags.h"
+
+class PhaseMeasurement {
+public:
+    static constexpr int32_t kScopeBlockSize = 2048;
+    static constexpr int32_t kPoolSize = 5;
+
+    struct ScopeBlock {
+        HandOffFlags flags;
+        uint32_t sequence = 0;  // capture order
+        std::vector<float> left = std::vector<float>(kScopeBlockSize, 0.0f);
+        std::vector<float> right = std::vector<float>(kScopeBlockSize, 0.0f);
+        float peak = 0.0f;  // largest magnitude of either channel in the block
+        int32_t fill = 0;
+    };
+
+    PhaseMeasurement();
+    PhaseMeasurement(const PhaseMeasurement&) = delete;
+    PhaseMeasurement& operator=(const PhaseMeasurement&) = delete;
+
+    // Window length = trunc(rate x 0.05); stores the coefficients; clears the
+    // free blocks and marks the captured ones stale. Correlation values,
+    // sums and the window fill are kept.
+    void Prepare(float sampleRate, float minimumCoefficient, float averageCoefficient);
+    // Marks captured blocks stale, clears the block in progress and sets the
+    // latest correlation to 1. The minimum and the average stay.
+    void Reset();
+    // One stereo block; captures into scope blocks while scopeEnabled.
+    void Process(const float* left, const float* right, int32_t frames, bool scopeEnabled);
+
+    float GetCorrelation() const { return mCorrelation.load(std::memory_order_relaxed); }
+    float GetMinCorrelation() const { return mMinimum.load(std::memory_order_relaxed); }
+    float GetAverageCorrelation() const { return mAverage.load(std::memory_order_relaxed); }
+    // GUI: set to 1 now; the audio side restarts from 1 at its next block.
+    void ResetMinCorrelation();
+    void ResetAverageCorrelation();
+
+    int32_t GetWindowLength() const { return mWindowLength; }
+
+    // GUI: the full blocks, oldest capture first; true when there is any. The
+    // caller releases each block it has consumed (flags.Release()).
+    bool GetFullBlocks(std::vector<ScopeBlock*>& list);
+
+private:
+    void Capture(const float* left, const float* right, int32_t frames);
+    ScopeBlock* TakeFreeBlock();
+
+    std::vector<std::unique_ptr<ScopeBlock>> mPool;
+    ScopeBlock* mCurrent = nullptr;
+    uint32_t mBlockCounter = 0;
+    std::atomic<uint32_t> mStaleBelow{0};  // blocks with a smaller sequence are stale
+
+    int32_t mWindowLength = 1;
+    float mMinimumCoefficient = 0.0f;
+    float mAverageCoefficient = 0.0f;
+    CorrelationSums mSums;
+    CorrelationReadings mReadings;  // audio side's working copy
+    std::atomic<float> mCorrelation{1.0f};
+    std::atomic<float> mMinimum{1.0f};
+    std::atomic<float> mAverage{1.0f};
+    std::atomic<bool> mResetMinimum{false};
+    std::atomic<bool> mResetAverage{false};
+};

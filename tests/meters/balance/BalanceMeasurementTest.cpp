@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "meters/balance/BalanceMeasurement.h"
+
+namespace {
+
+struct Balance : testing::Test {
+    BalanceMeasurement balance;
+    void SetUp() override { balance.Prepare(44100.0f, 2); }
+    void Feed(float left, float right, int32_t frames, int32_t block = 512) {
+        std::vector<float> l(block), r(block);
+        for (int32_t pos = 0; pos < frames; pos += block) {
+            const int32_t n = std::min(block, frames - pos);
+            for (int32_t i = 0; i < n; ++i) {
+                // Alternating signs keep the RMS at the amplitude.
+                const float s = (pos + i) % 2 == 0 ? 1.0f : -1.0f;
+                l[i] = left * s;
+                r[i] = right * s;
+            }
+            const float* ch[2] = {l.data(), r.data()};
+            balance.Process(ch, n);
+        }
+    }
+};
+
+TEST_F(Balance, WindowLengthsAndSmoothingCoefficient) {
+    EXPECT_EQ(balance.GetWindowLength(), 2205);
+    EXPECT_EQ(balance.GetMidSideWindowLength(), 4410);
+    EXPECT_NEAR(balance.GetSmoothingCoefficient(), 0.070f, 0.002f);
+}
+
+TEST_F(Balance, RightAtHalfTheLeftReadsAboutMinusSixDb) {
+    EXPECT_EQ(balance.GetBalanceHistory(nullptr), 0.0f);  // silent history
+    Feed(0.5f, 0.25f, 2205 * 59);
+    std::vector<float> values;
+    const float avg = balance.GetBalanceHistory(&values);
+    ASSERT_EQ(values.size(), 59u);
+    EXPECT_NEAR(avg, -6.02f, 0.05f);
+    EXPECT_NEAR(values[30], -6.02f, 0.05f);
+    EXPECT_NEAR(balance.GetPeakBalance(), avg, 1e-5f);
+    balance.ResetPeakBalance();
+    EXPECT_EQ(balance.GetPeakBalance(), 0.0f);
+}
+
+TEST_F(Balance, PeakBalanceKeepsTheLargestMagnitudeWithSign) {
+    Feed(0.5f, 0.5f * std::pow(10.0f, -3.0f / 20.0f), 2205 * 59);
+    EXPECT_NEAR(balance.GetPeakBalance(), -3.0f, 0.05f);
+    Feed(0.5f, 0.5f * std::pow(10.0f, 2.0f / 20.0f), 2205 * 59);
+    EXPECT_NEAR(balance.GetPeakBalance(), -3.0f, 0.05f);
+    Feed(0.5f, 0.5f * std::pow(10.0f, 4.0f / 20.0f), 2205 * 59);
+    EXPECT_NEAR(balance.GetPeakBalance(), 4.0f, 0.05f);
+}
+
+TEST_F(Balance, FirstWindowCompletesAfterExactlyWindowSamplesHoweverCut) {
+    for (int32_t block : {1, 100, 2205, 4000}) {
+        BalanceMeasurement b;
+        b.Prepare(44100.0f, 2);
+        std::vector<float> l(2204, 0.5f), r(2204, 0.25f);
+        for (int32_t pos = 0; pos < 2204; pos += block) {
+            const float* ch[2] = {l.data() + pos, r.data() + pos};
+            b.Process(ch, std::min(block, 2204 - pos));
+        }
+        std::vector<float> values;
+        b.GetBalanceHistory(&values);
+        EXPECT_EQ(values[0], 0.0f) << block;  // both sides still silent
+        const float one[1] = {0.5f};
+        const float half[1] = {0.25f};
+        const float* ch[2] = {one, half};
+        b.Process(ch, 1);
+        b.GetBalanceHistory(&values);
+        EXPECT_NEAR(values[0], -6.02f, 0.05f) << block;  // the 2205th sample completes the window
+        EXPECT_EQ(values[1], 0.0f) << block;
+    }
+}
+
+TEST_F(Balance, MidAndSidePeaks) {
+    std::vector<MeterValue*> readers = {balance.GetMidPeakMeter().CreateMeterValue(),
+                                        balance.GetSidePeakMeter().CreateMeterValue()};
+    Feed(0.25f, 0.25f, 512);
+    EXPECT_NEAR(balance.GetMidPeakMeter().GetCurrentValue(), 0.5f, 1e-6f);
+    EXPECT_EQ(balance.GetSidePeakMeter().GetCurrentValue(), 0.0f);
+    for (auto* r : readers) delete r;
+}
+
+// The smoothed mid follows the peak of the whole 100 ms window; it used to
+// pass on only the last block's peak.
+TEST_F(Balance, SmoothedMidSeesPeaksEarlierInTheWindow) {
+    BalanceMeasurement b;
+    b.Prepare(10240.0f, 2);  // a mid/side window of 1024 samples: two blocks of 512
+    std::vector<float> loud(512, 0.0f), quiet(512, 0.0f);
+    loud[3] = 0.5f;
+    const float* first[2] = {loud.data(), loud.data()};
+    const float* second[2] = {quiet.data(), quiet.data()};
+    b.Process(first, 512);
+    b.Process(second, 512);
+    EXPECT_NEAR(b.GetSmoothedMid(), 1.0f * b.GetSmoothingCoefficient(), 1e-6f);
+}
+
+TEST_F(Balance, ResetClearsHistoryPeakAndSmoothing) {
+    Feed(0.5f, 0.1f, 44100);
+    EXPECT_NE(balance.GetPeakBalance(), 0.0f);
+    EXPECT_GT(balance.GetSmoothedSide(), 0.0f);
+    balance.Reset();
+    EXPECT_EQ(balance.GetPeakBalance(), 0.0f);
+    EXPECT_EQ(balance.GetBalanceHistory(nullptr), 0.0f);
+    EXPECT_EQ(balance.GetSmoothedMid(), 0.0f);
+    EXPECT_EQ(balance.GetSmoothedSide(), 0.0f);
+}
+
+}  // namespace

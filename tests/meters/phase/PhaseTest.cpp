@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "meters/phase/KVLPhaseConfig.h"
+#include "meters/phase/PhaseMeasurement.h"
+#include "../MeterTestSupport.h"
+#include "../kernels/FilterTestHelpers.h"
+
+namespace {
+
+using metertest::Msg;
+using Messages = std::vector<metertest::Message>;
+
+TEST(KVLPhaseConfig, SettersClampAndSendTheirCodes) {
+    PluginServices services;
+    KVLPhaseConfig config(&services);
+    metertest::MessageRecorder recorder(&services, config, KVLPhaseConfig::kMsgClass);
+    EXPECT_EQ(config.GetPlotType(), 2);
+    EXPECT_EQ(config.GetPlotDensity(), 8);
+    EXPECT_EQ(config.GetPlotDecay(), 2);
+
+    config.SetPlotDensity(12, true);
+    EXPECT_EQ(config.GetPlotDensity(), 10);
+    config.SetPlotType(0, true);
+    EXPECT_EQ(config.GetPlotDensity(), 6);  // other types untouched
+    config.SetPlotDecay(0, true);
+    EXPECT_EQ(config.GetPlotDecay(), 1);
+    config.SetGainDb(-3, true);
+    EXPECT_EQ(config.GetGainDb(), 0.0f);
+    config.SetGainDb(40, false);
+    EXPECT_EQ(config.GetGainDb(), 25.0f);
+    config.SetPlotType(7, false);
+    EXPECT_EQ(config.GetPlotType(), 2);
+    EXPECT_EQ(config.GetPlotDensity(), 10);
+    EXPECT_EQ(recorder.messages,
+              (Messages{Msg("dens"), Msg("gain"), Msg("dens"), Msg("decy"), Msg("decy"), Msg("mgai")}));
+}
+
+TEST(KVLPhaseConfig, ArchiveRoundTripDefaultsAndClampedReading) {
+    KVLPhaseConfig config(nullptr);
+    config.SetPlotType(1, false);
+    config.SetPlotDensity(3, false);
+    config.SetPolarPlotStyle(0, false);
+    config.SetPhaseColor({1, 2, 3}, false);
+    config.SetPhaseScopeEnabled(false, false);
+    const std::string text = metertest::WriteToText(config, "KVLPhaseConfig");
+    EXPECT_NE(text.find("name=\"mPlotDensity[typeXYCentered]\""), std::string::npos);
+
+    PluginServices services;
+    KVLPhaseConfig loaded(&services);
+    metertest::MessageRecorder recorder(&services, loaded, KVLPhaseConfig::kMsgClass);
+    metertest::ReadFromText(loaded, "KVLPhaseConfig", text);
+    EXPECT_EQ(loaded.GetPlotType(), 1);
+    EXPECT_EQ(loaded.GetPlotDensity(), 3);
+    EXPECT_EQ(loaded.GetPolarPlotStyle(), 0);
+    EXPECT_EQ(loaded.GetPhaseColor(), (HVWCanvas::ColorSpec{1, 2, 3}));
+    EXPECT_FALSE(loaded.GetPhaseScopeEnabled());
+    EXPECT_EQ(recorder.messages, (Messages{Msg("agai"), Msg("mgai"), Msg("gain"), Msg("xySt"), Msg("ppSt"),
+                                           Msg("dens"), Msg("decy"), Msg("colr")}));
+
+    // "typeXYCentered" without "mAutoGain": plot type 1, auto gain on.
+    KVLPhaseConfig noAuto(nullptr);
+    noAuto.SetAutoGain(false, false);
+    metertest::ReadFromText(noAuto, "KVLPhaseConfig", metertest::RemoveAttribute(text, "mAutoGain"));
+    EXPECT_EQ(noAuto.GetPlotType(), 1);
+    EXPECT_TRUE(noAuto.GetAutoGain());
+
+    // Density and decay from settings used to be taken unclamped (a division
+    // by 11 - density and writes past ten generations in the scope).
+    std::string hostile = metertest::ReplaceAttribute(text, "mPlotDensity[typeXYCentered]", "11");
+    hostile = metertest::ReplaceAttribute(hostile, "mPlotDecay[typeXYCentered]", "-4");
+    hostile = metertest::ReplaceAttribute(hostile, "mGainDb", "99");
+    KVLPhaseConfig clamped(nullptr);
+    metertest::ReadFromText(clamped, "KVLPhaseConfig", hostile);
+    EXPECT_EQ(clamped.GetPlotDensity(), 10);
+    EXPECT_EQ(clamped.GetPlotDecay(), 1);
+    EXPECT_EQ(clamped.GetGainDb(), 25.0f);
+
+    struct StyleCase {
+        const char* text;
+        int32_t polar;
+    };
+    for (const StyleCase c : {StyleCase{"ppsBars", 1}, StyleCase{"ppsLines", 2}, StyleCase{"ppsPoints", 0}, StyleCase{"odd", 0}}) {
+        KVLPhaseConfig x(nullptr);
+        metertest::ReadFromText(x, "KVLPhaseConfig", metertest::ReplaceAttribute(text, "mPolarPlotStyle", c.text));
+        EXPECT_EQ(x.GetPolarPlotStyle(), c.polar) << c.text;
+    }
+}
+
+struct Phase : testing::Test {
+    PhaseMeasurement phase;
+    void SetUp() override { phase.Prepare(48000.0f, 0.1307f, 0.0292f); }
+    void Feed(const std::vector<float>& l, const std::vector<float>& r, bool scope = true, int32_t block = 512) {
+        for (size_t pos = 0; pos < l.size(); pos += block) {
+            const int32_t n = static_cast<int32_t>(std::min<size_t>(block, l.size() - pos));
+            phase.Process(l.data() + pos, r.data() + pos, n, scope);
+        }
+    }
+    std::vector<PhaseMeasurement::ScopeBlock*> Full() {
+        std::vector<PhaseMeasurement::ScopeBlock*> list;
+        phase.GetFullBlocks(list);
+        return list;
+    }
+};
+
+TEST_F(Phase, CorrelationOfIdenticalUnrelatedAndInvertedChannels) {
+    const auto l = filtertest::Noise(48000, 1, 0.5f);
+    auto inv = l;
+    for (auto& v : inv) v = -v;
+    Feed(l, l, false);
+    EXPECT_NEAR(phase.GetCorrelation(), 1.0f, 1e-4f);
+    EXPECT_NEAR(phase.GetAverageCorrelation(), 1.0f, 1e-4f);
+    Feed(l, filtertest::Noise(48000, 2, 0.5f), false);
+    EXPECT_NEAR(phase.GetCorrelation(), 0.0f, 0.08f);
+    Feed(l, inv, false);
+    EXPECT_NEAR(phase.GetCorrelation(), -1.0f, 1e-4f);
+    EXPECT_LT(phase.GetMinCorrelation(), -0.9f);
+    EXPECT_LT(phase.GetAverageCorrelation(), 0.5f);
+    phase.ResetMinCorrelation();
+    EXPECT_EQ(phase.GetMinCorrelation(), 1.0f);
+    Feed(std::vector<float>(100, 0.0f), std::vector<float>(100, 0.0f), false);  // no window completes
+    EXPECT_EQ(phase.GetMinCorrelation(), 1.0f);
+    phase.Reset();
+    EXPECT_EQ(phase.GetCorrelation(), 1.0f);
+    EXPECT_LT(phase.GetAverageCorrelation(), 0.5f);  // Reset leaves the average
+}
+
+TEST_F(Phase, AtMostFiveBlocksFillUntilReleasedAndListOldestFirst) {
+    EXPECT_FALSE(Full().size());
+    const auto x = filtertest::Noise(2048 * 7, 3);
+    Feed(x, x);
+    auto full = Full();
+    ASSERT_EQ(full.size(), 5u);
+    for (size_t i = 0; i < full.size(); ++i) EXPECT_EQ(full[i]->sequence, i);
+    EXPECT_EQ(full[1]->left[0], x[2048]);
+    EXPECT_GT(full[0]->peak, 0.9f);
+    full[2]->flags.Release();
+    full[0]->flags.Release();
+    Feed(std::vector<float>(4096, 0.25f), std::vector<float>(4096, -0.5f));
+    full = Full();
+    ASSERT_EQ(full.size(), 5u);
+    EXPECT_EQ(full[0]->sequence, 1u);
+    EXPECT_EQ(full[3]->sequence, 5u);
+    EXPECT_EQ(full[4]->sequence, 6u);
+    EXPECT_EQ(full[4]->peak, 0.5f);
+}
+
+TEST_F(Phase, DisabledScopeFillsNothingAndEnablingResumes) {
+    const auto x = filtertest::Noise(8192, 4);
+    Feed(x, x, false);
+    EXPECT_TRUE(Full().empty());
+    Feed(x, x, true);
+    EXPECT_EQ(Full().size(), 4u);
+}
+
+// Prepare used to replace the blocks while the GUI could be reading one. Now
+// the blocks live on, full ones stay untouched, and stale ones are dropped by
+// the reader.
+TEST_F(Phase, PrepareAndResetNeverTouchBlocksTheReaderHolds) {
+    const auto x = filtertest::Noise(2048 * 2, 5);
+    Feed(x, x);
+    auto full = Full();
+    ASSERT_EQ(full.size(), 2u);
+    PhaseMeasurement::ScopeBlock* held = full[0];
+    const std::vector<float> before = held->left;
+    phase.Prepare(96000.0f, 0.13f, 0.03f);
+    EXPECT_EQ(held->left, before);  // still readable, unchanged
+    EXPECT_TRUE(held->flags.IsFull());
+    held->flags.Release();
+    EXPECT_TRUE(Full().empty());  // the other stale block is released by the reader
+    Feed(x, x);
+    EXPECT_EQ(Full().size(), 2u);
+    phase.Reset();
+    EXPECT_TRUE(Full().empty());
+    EXPECT_EQ(phase.GetWindowLength(), 4800);
+}
+
+// The audio side fills while the GUI reads and releases. The input is a
+// ramp, so a block that arrives whole holds consecutive values (run under
+// ThreadSanitizer this also checks the hand-off).
+TEST_F(Phase, BlocksCrossThreadsWhole) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocksRead{0};
+    std::thread gui([&] {
+        std::vector<PhaseMeasurement::ScopeBlock*> list;
+        while (!stop.load()) {
+            phase.GetFullBlocks(list);
+            for (auto* b : list) {
+                for (int32_t i = 1; i < PhaseMeasurement::kScopeBlockSize; ++i) {
+                    ASSERT_EQ(b->left[i], b->left[i - 1] + 1.0f);
+                    ASSERT_EQ(b->right[i], -b->left[i]);
+                }
+                b->flags.Release();
+                ++blocksRead;
+            }
+        }
+    });
+    std::vector<float> l(512), r(512);
+    for (int block = 0; block < 400; ++block) {
+        for (int i = 0; i < 512; ++i) {
+            l[i] = static_cast<float>(block * 512 + i);
+            r[i] = -l[i];
+        }
+        phase.Process(l.data(), r.data(), 512, true);
+    }
+    stop.store(true);
+    gui.join();
+    std::vector<PhaseMeasurement::ScopeBlock*> rest;
+    phase.GetFullBlocks(rest);
+    EXPECT_GT(blocksRead.load() + static_cast<int>(rest.size()), 0);
+}
+
+}  // namespace
