@@ -126,6 +126,11 @@ public:
     bool IsDisplayFlagSet(int32_t flag) const;
     int32_t GetAmplitudeScale() const { return mAmpScale[static_cast<size_t>(GetSpectrumView())]; }
     std::pair<int32_t, int32_t> GetBandLevelRange() const { return mBandLevelRanges[static_cast<size_t>(GetSpectrumView())]; }
+    // The band range of any view (clamped into 0..2), without switching the
+    // current view, which the audio thread reads.
+    std::pair<int32_t, int32_t> GetBandLevelRangeOf(int32_t view) const {
+        return mBandLevelRanges[static_cast<size_t>(view < 0 ? 0 : view > 2 ? 2 : view)];
+    }
     const MemSlotData& GetMemSlot(int32_t slot) const;
     bool IsMemSlotVisible(int32_t slot) const { return GetMemSlot(slot).visible; }
     const SpectrumViewOptions& GetViewOptions(int32_t view) const;

@@ -17,22 +17,6 @@ bool SpecCaptureAgentDyn::CaptureSlot::HasChannel(int32_t channel) const {
     return channel == 0 || (channel == 1 && !mChannel1.empty());
 }
 
-bool SpecCaptureAgentDyn::CaptureSlot::IsFull() const {
-    return mA.load(std::memory_order_acquire) == mB.load(std::memory_order_acquire);
-}
-
-void SpecCaptureAgentDyn::CaptureSlot::MarkFull() {
-    const int32_t a = mA.load(std::memory_order_acquire);
-    const int32_t b = mB.load(std::memory_order_relaxed);
-    if (a != b) mB.store(b ^ 1, std::memory_order_release);
-}
-
-void SpecCaptureAgentDyn::CaptureSlot::Release() {
-    const int32_t a = mA.load(std::memory_order_relaxed);
-    const int32_t b = mB.load(std::memory_order_acquire);
-    if (a == b) mA.store(a ^ 1, std::memory_order_release);
-}
-
 SpecCaptureAgentDyn::SpecCaptureAgentDyn(int32_t slotCount) : mSlotCount(std::max(0, slotCount)) {}
 
 SpecCaptureAgentDyn::~SpecCaptureAgentDyn() = default;
@@ -65,7 +49,7 @@ void SpecCaptureAgentDyn::AllocateSlots() {
 void SpecCaptureAgentDyn::Enable(bool enable) {
     if (enable == IsEnabled()) return;
     if (enable && GetMode() == kSlotMode) {
-        for (auto& slot : mSlots) slot->Release();
+        for (auto& slot : mSlots) slot->mFlags.Release();
     }
     mEnabled.store(enable, std::memory_order_release);
 }
@@ -92,7 +76,7 @@ void SpecCaptureAgentDyn::Capture(int32_t pass, int32_t count, const float* data
             std::memcpy(s.mChannel0.data(), data, sizeof(float) * static_cast<size_t>(count));
         }
         if (lastPass) {
-            s.MarkFull();
+            s.mFlags.MarkFull();
             mCompletedSequence.store(s.mSequence, std::memory_order_release);
             mCurrentSlot = nullptr;
         }
@@ -101,7 +85,7 @@ void SpecCaptureAgentDyn::Capture(int32_t pass, int32_t count, const float* data
     if (!mCurrentSlot) return;
     CaptureSlot& s = *mCurrentSlot;
     std::memcpy(s.mChannel1.data(), data, sizeof(float) * static_cast<size_t>(std::min(count, s.mCount)));
-    s.MarkFull();
+    s.mFlags.MarkFull();
     mCompletedSequence.store(s.mSequence, std::memory_order_release);
     mCurrentSlot = nullptr;
 }
@@ -119,5 +103,5 @@ bool SpecCaptureAgentDyn::Collect(std::vector<CaptureSlot*>& out) {
 }
 
 void SpecCaptureAgentDyn::Release(CaptureSlot* slot) {
-    if (slot) slot->Release();
+    if (slot) slot->mFlags.Release();
 }

@@ -21,6 +21,8 @@
 // - The agent owns its slots; pointers handed out by Collect stay valid until
 //   the agent is destroyed (slots are remade only when the capacity changes,
 //   which happens only while the agent is disabled or the service is locked).
+#include "meters/kernels/HandOffFlags.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -41,16 +43,13 @@ public:
         uint64_t GetSequence() const { return mSequence; }
         const float* GetChannel(int32_t channel) const;
         bool HasChannel(int32_t channel) const;
-        bool IsFull() const;
-        bool IsFree() const { return !IsFull(); }
+        bool IsFull() const { return mFlags.IsFull(); }
+        bool IsFree() const { return mFlags.IsFree(); }
+        const HandOffFlags& GetFlags() const { return mFlags; }
 
     private:
         friend class SpecCaptureAgentDyn;
-        void MarkFull();  // writer: when a != b, flips b
-        void Release();   // reader: when a == b, flips a
-
-        std::atomic<int32_t> mA{0};
-        std::atomic<int32_t> mB{1};
+        HandOffFlags mFlags;  // a new slot is free
         std::vector<float> mChannel0;
         std::vector<float> mChannel1;
         int32_t mCount = 0;

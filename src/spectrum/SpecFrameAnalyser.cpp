@@ -6,7 +6,27 @@
 
 #include <algorithm>
 
-SpecFrameAnalyser::SpecFrameAnalyser(SpecCaptureAgentDyn& agent) : mAgent(agent) {}
+namespace {
+
+// Holds the mutex for a scope, so an exception releases it too.
+class MutexHold {
+public:
+    MutexHold(PlatformMutex& mutex, bool tryOnly) : mMutex(mutex), mHeld(mutex.Lock(tryOnly)) {}
+    ~MutexHold() {
+        if (mHeld) mMutex.Unlock();
+    }
+    MutexHold(const MutexHold&) = delete;
+    MutexHold& operator=(const MutexHold&) = delete;
+    bool IsHeld() const { return mHeld; }
+
+private:
+    PlatformMutex& mMutex;
+    bool mHeld;
+};
+
+}  // namespace
+
+SpecFrameAnalyser::SpecFrameAnalyser(SpecCaptureAgentDyn& agent) : mAgent(agent), mMutex(CreatePlatformMutex()) {}
 
 void SpecFrameAnalyser::SetAnalysisMode(int32_t mode) {
     mMode.store((mode >= kChLeft && mode <= kChSum) ? mode : kChSum, std::memory_order_relaxed);
@@ -21,7 +41,7 @@ void SpecFrameAnalyser::Prepare(int32_t blockSize, int32_t channelCount, int32_t
     std::vector<float> filtered[2] = {std::vector<float>(static_cast<size_t>(block), 0.0f),
                                       std::vector<float>(static_cast<size_t>(block), 0.0f)};
     {
-        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        MutexHold hold(*mMutex, false);
         mBlockSize = block;
         mChannelCount = channelCount == 1 ? 1 : 2;
         mFiltered[0].swap(filtered[0]);
@@ -49,7 +69,7 @@ void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {
     std::vector<float> ring(static_cast<size_t>(4 * n), 0.0f);
     std::vector<float> work(static_cast<size_t>(n), 0.0f);
 
-    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    MutexHold hold(*mMutex, false);
     mN = n;
     mHop = n / 2;
     mM = m;
@@ -64,11 +84,13 @@ void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {
 }
 
 void SpecFrameAnalyser::Reset() {
-    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    MutexHold hold(*mMutex, false);
     std::fill(mRing.begin(), mRing.end(), 0.0f);
     mRead = mWrite = mUnread = mHopPhase = 0;
 }
 
+// No denormal noise is added to the ring: windowing and the transform have no
+// recursion, so denormal numbers cannot build up in the analysis.
 void SpecFrameAnalyser::CopyIntoRing(const float* left, const float* right, int32_t count) {
     const int32_t ringFrames = 2 * mN;
     for (int32_t i = 0; i < count; ++i) {
@@ -81,8 +103,8 @@ void SpecFrameAnalyser::CopyIntoRing(const float* left, const float* right, int3
 
 void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t frames, bool mono,
                                 SpecInputFilter* filter) {
-    std::unique_lock<std::recursive_mutex> lock(mMutex, std::try_to_lock);
-    if (!lock.owns_lock() || mN == 0 || !left || frames <= 0) return;
+    MutexHold hold(*mMutex, true);
+    if (!hold.IsHeld() || mN == 0 || !left || frames <= 0) return;
     if (mono) right = nullptr;
     // Blocks longer than the prepared block size are taken in pieces so the
     // filter buffers are never overrun.

@@ -13,11 +13,12 @@
 // - The analysis mode and the window type are single words (atomics) that the
 //   GUI thread sets and the audio thread reads once per transform.
 // - The capture agent is not owned; it must outlive the analyser.
+#include "framework/win32/PlatformMutex.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <vector>
 
 // Filters the inputs of one block before the analysis (the frequency weighting).
@@ -71,7 +72,7 @@ private:
     void CopyIntoRing(const float* left, const float* right, int32_t count);
 
     SpecCaptureAgentDyn& mAgent;
-    std::recursive_mutex mMutex;
+    std::unique_ptr<PlatformMutex> mMutex;
     std::atomic<int32_t> mMode{kChSum};
     std::atomic<int32_t> mWindowType{1};
 

@@ -175,3 +175,14 @@ TEST(KVLSpecConfig, ResetViewColors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KVLSpecConfig, BandRangeOfAnotherViewWithoutSwitching) {
+    SpecConfigTest::Rig rig;
+    EXPECT_EQ(rig.config.GetBandLevelRangeOf(KVLSpecConfig::ana3rdOct), (std::pair{13, 43}));
+    EXPECT_EQ(rig.config.GetBandLevelRangeOf(7), (std::pair{13, 43}));
+    EXPECT_EQ(rig.config.GetSpectrumView(), KVLSpecConfig::anaFFT);
+}
+
+}  // namespace

@@ -2,6 +2,13 @@
 
 #include <atomic>
 
+#include "meters/balance/KavrelBalanceService.h"
+#include "meters/clip/KVLClipStatsService.h"
+#include "meters/level/KavrelLevelService.h"
+#include "meters/phase/KavrelPhaseService.h"
+#include "product/core/Kavrel.h"
+#include "product/services/DummyService.h"
+
 namespace {
 
 std::atomic<Edition> gInstalledEdition{Edition::Multimeter};
@@ -13,9 +20,22 @@ HVWPluginMetaClass* CreateInstalledEditionMetaClass() {
 
 }  // namespace
 
-KavrelCoreFactory GetEditionCoreFactory(Edition) {
-    // The product core and its service lists plug in here.
-    return nullptr;
+// Each list's order is part of the settings format: the services save their
+// objects in list order.
+KavrelCoreFactory GetEditionCoreFactory(Edition edition) {
+    switch (edition) {
+    case Edition::LevelMeter:
+        return &CreateKavrelCore<&MakeServiceList<KavrelLevelService, DummyService>>;
+    case Edition::HorzLevelMeter:
+        return &CreateKavrelCore<&MakeServiceList<KavrelLevelService, DummyService>>;
+    case Edition::StereoAnalyzer:
+        return &CreateKavrelCore<&MakeServiceList<KavrelBalanceService, KavrelPhaseService>>;
+    case Edition::ClipStatistics:
+        return &CreateKavrelCore<&MakeServiceList<KVLClipStatsService, DummyService>>;
+    default:
+        // The multimeter and the spectrum analyser wait for the spectrum services.
+        return nullptr;
+    }
 }
 
 HVWPluginMetaClass* CreateEditionMetaClass(Edition edition, HostFormat format) {

@@ -96,7 +96,7 @@ std::string_view NextWord(std::string_view text, size_t pos) {
 float ParseSIPrefixedNumber(std::string_view text) {
     size_t pos = 0;
     float value = 0.0f;
-    if (!ReadFloat(text, pos, value)) {
+    if (!ParseFloatAt(text, pos, value)) {
         return 0.01f;
     }
     const std::string_view word = NextWord(text, pos);
@@ -136,9 +136,9 @@ float ParseEditedValue(const std::string& text, int kind) {
     case 3:
     case 4:
     case 5:
-        return ReadFloat(copy, pos, value) ? value : 0.0f;
+        return ParseFloatAt(copy, pos, value) ? value : 0.0f;
     case 1: {
-        if (!ReadFloat(copy, pos, value)) {
+        if (!ParseFloatAt(copy, pos, value)) {
             return 0.0f;
         }
         const std::string_view word = NextWord(copy, pos);

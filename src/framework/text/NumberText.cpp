@@ -19,7 +19,7 @@ std::string FormatFixed(double value, int decimals) {
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("*");
 }
 
-bool ReadFloat(std::string_view text, size_t& pos, float& value) {
+bool ParseFloatAt(std::string_view text, size_t& pos, float& value) {
     size_t at = pos;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
         ++at;

@@ -13,4 +13,4 @@ std::string FormatFixed(double value, int decimals);
 // optional sign, digits with an optional '.' fraction, an optional exponent.
 // On success stores it, advances pos past it and answers true; otherwise
 // leaves both unchanged. Values beyond the float range become +-infinity.
-bool ReadFloat(std::string_view text, size_t& pos, float& value);
+bool ParseFloatAt(std::string_view text, size_t& pos, float& value);

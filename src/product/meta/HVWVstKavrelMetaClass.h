@@ -8,6 +8,8 @@
 
 // The VST builds' parameter filter: only the descriptor with ID 'rest'.
 bool AcceptResetParameterOnly(const ParameterDescriptor& descriptor);
+// The same filter under the name the VST adapter uses.
+inline bool VstParameterFilter(const ParameterDescriptor& descriptor) { return AcceptResetParameterOnly(descriptor); }
 
 class HVWVstKavrelMetaClass : public VstPluginMetaClassBase<HVWKavrelMetaClass> {
 public:

@@ -13,6 +13,13 @@
 #define KVL_FFT_SSE 1
 #endif
 
+#if KVL_FFT_SSE && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+// Wider stages for processors with AVX2 and FMA, chosen at run time.
+#define KVL_FFT_AVX2 1
+#define KVL_TARGET_AVX2 __attribute__((target("avx2,fma")))
+#endif
+
 namespace {
 
 constexpr std::array<uint8_t, 256> MakeBitReverse8() {
@@ -45,14 +52,13 @@ inline uint32_t ReverseBits(uint32_t i, int bits) {
     return r >> (24 - bits);
 }
 
+// Swaps two complex values as one 64-bit word each.
 inline void SwapComplex(float* z, int32_t i, int32_t j) {
-    float* a = z + 2 * i;
-    float* b = z + 2 * j;
-    const float re = a[0], im = a[1];
-    a[0] = b[0];
-    a[1] = b[1];
-    b[0] = re;
-    b[1] = im;
+    uint64_t a, b;
+    std::memcpy(&a, z + 2 * i, sizeof a);
+    std::memcpy(&b, z + 2 * j, sizeof b);
+    std::memcpy(z + 2 * i, &b, sizeof b);
+    std::memcpy(z + 2 * j, &a, sizeof a);
 }
 
 // Puts the nc complex values into bit-reversed order (nc = 2^bits, bits <= 19).
@@ -61,17 +67,17 @@ inline void SwapComplex(float* z, int32_t i, int32_t j) {
 // (a, m, rev c) <-> (c, m, rev a) for c > a, so the loop needs no compare.
 void BitReversePermute(float* z, int32_t nc, int bits) {
     const int half = bits / 2;
-    const int32_t h = int32_t{1} << half;
+    const int32_t h = int32_t{1} << half;  // at most 512
+    int32_t reversed[512];
+    for (int32_t i = 0; i < h; ++i) reversed[i] = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(i), half));
     const int32_t middleCount = (bits % 2 == 1) ? 2 : 1;
     const int32_t highStride = h * middleCount;
     for (int32_t a = 0; a < h; ++a) {
-        const auto ra = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(a), half));
+        const int32_t ra = reversed[a];
         for (int32_t mid = 0; mid < middleCount; ++mid) {
-            const int32_t midOffset = mid * h;
-            for (int32_t c = a + 1; c < h; ++c) {
-                const auto rc = static_cast<int32_t>(ReverseBits(static_cast<uint32_t>(c), half));
-                SwapComplex(z, a * highStride + midOffset + rc, c * highStride + midOffset + ra);
-            }
+            const int32_t low = a * highStride + mid * h;
+            const int32_t high = mid * h + ra;
+            for (int32_t c = a + 1; c < h; ++c) SwapComplex(z, low + reversed[c], c * highStride + high);
         }
     }
     (void)nc;
@@ -221,6 +227,101 @@ void Radix4Stage(float* z, int32_t nc, int32_t span, int32_t n, const float* cos
 
 #endif
 
+#if KVL_FFT_AVX2
+
+KVL_TARGET_AVX2 inline __m256 SwapPairs256(__m256 a) { return _mm256_permute_ps(a, _MM_SHUFFLE(2, 3, 0, 1)); }
+
+// Four complex products a * w, w given as duplicated real and imaginary parts.
+KVL_TARGET_AVX2 inline __m256 ComplexMul256(__m256 a, __m256 wr, __m256 wi) {
+    return _mm256_fmaddsub_ps(a, wr, _mm256_mul_ps(SwapPairs256(a), wi));
+}
+
+// Reverses the order of the four complex values.
+KVL_TARGET_AVX2 inline __m256 ReverseComplex256(__m256 a) {
+    const __m256 halves = _mm256_permute2f128_ps(a, a, 1);
+    return _mm256_permute_ps(halves, _MM_SHUFFLE(1, 0, 3, 2));
+}
+
+// Radix-4 stages of span 4q for q >= 4, four butterflies per vector.
+KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t n, const float* cosTable) {
+    const int32_t q = span / 4;
+    const int32_t tStride = n / span;
+    const int32_t quarter = n / 4;
+    const __m256 negOdd = _mm256_castsi256_ps(
+        _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+    for (int32_t k = 0; k < q; k += 4) {
+        const int32_t t0 = k * tStride, t1 = t0 + tStride, t2 = t1 + tStride, t3 = t2 + tStride;
+        const __m256 w1r = _mm256_setr_ps(cosTable[t0], cosTable[t0], cosTable[t1], cosTable[t1], cosTable[t2],
+                                          cosTable[t2], cosTable[t3], cosTable[t3]);
+        const __m256 w1i = _mm256_setr_ps(-cosTable[quarter - t0], -cosTable[quarter - t0], -cosTable[quarter - t1],
+                                          -cosTable[quarter - t1], -cosTable[quarter - t2], -cosTable[quarter - t2],
+                                          -cosTable[quarter - t3], -cosTable[quarter - t3]);
+        const __m256 w1 = _mm256_blend_ps(w1r, w1i, 0xAA);
+        const __m256 w2 = ComplexMul256(w1, w1r, w1i);
+        const __m256 w2r = _mm256_moveldup_ps(w2), w2i = _mm256_movehdup_ps(w2);
+        const __m256 w3 = ComplexMul256(w2, w1r, w1i);
+        const __m256 w3r = _mm256_moveldup_ps(w3), w3i = _mm256_movehdup_ps(w3);
+        for (int32_t base = 0; base < nc; base += span) {
+            float* p0 = z + 2 * (base + k);
+            float* p1 = p0 + 2 * q;
+            float* p2 = p1 + 2 * q;
+            float* p3 = p2 + 2 * q;
+            const __m256 a0 = _mm256_loadu_ps(p0);
+            const __m256 a1 = ComplexMul256(_mm256_loadu_ps(p2), w1r, w1i);
+            const __m256 a2 = ComplexMul256(_mm256_loadu_ps(p1), w2r, w2i);
+            const __m256 a3 = ComplexMul256(_mm256_loadu_ps(p3), w3r, w3i);
+            const __m256 s0 = _mm256_add_ps(a0, a2);
+            const __m256 s1 = _mm256_sub_ps(a0, a2);
+            const __m256 s2 = _mm256_add_ps(a1, a3);
+            const __m256 s3 = _mm256_sub_ps(a1, a3);
+            const __m256 u = _mm256_xor_ps(SwapPairs256(s3), negOdd);  // -j * s3
+            _mm256_storeu_ps(p0, _mm256_add_ps(s0, s2));
+            _mm256_storeu_ps(p2, _mm256_sub_ps(s0, s2));
+            _mm256_storeu_ps(p1, _mm256_add_ps(s1, u));
+            _mm256_storeu_ps(p3, _mm256_sub_ps(s1, u));
+        }
+    }
+}
+
+// The real split for k = first .. while four pairs from the front and the back
+// stay disjoint; returns the next k.
+KVL_TARGET_AVX2 int32_t RealSplitAvx2(float* z, int32_t nc, int32_t k, const float* cosTable) {
+    const int32_t quarter = nc / 2;
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256 negOdd = _mm256_castsi256_ps(
+        _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+    const __m256 negEven = _mm256_castsi256_ps(
+        _mm256_setr_epi32(INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0));
+    for (; 2 * k + 6 < nc; k += 4) {
+        float* pa = z + 2 * k;
+        float* pb = z + 2 * (nc - k - 3);
+        const __m256 a = _mm256_loadu_ps(pa);
+        const __m256 b = ReverseComplex256(_mm256_loadu_ps(pb));  // Z[nc-k] .. Z[nc-k-3]
+        const __m256 bConj = _mm256_xor_ps(b, negOdd);
+        const __m256 e = _mm256_mul_ps(half, _mm256_add_ps(a, bConj));
+        const __m256 o = _mm256_mul_ps(half, _mm256_sub_ps(a, bConj));
+        const __m256 wr = _mm256_setr_ps(cosTable[k], cosTable[k], cosTable[k + 1], cosTable[k + 1], cosTable[k + 2],
+                                         cosTable[k + 2], cosTable[k + 3], cosTable[k + 3]);
+        const __m256 wi = _mm256_setr_ps(-cosTable[quarter - k], -cosTable[quarter - k], -cosTable[quarter - k - 1],
+                                         -cosTable[quarter - k - 1], -cosTable[quarter - k - 2],
+                                         -cosTable[quarter - k - 2], -cosTable[quarter - k - 3],
+                                         -cosTable[quarter - k - 3]);
+        const __m256 wo = ComplexMul256(o, wr, wi);
+        const __m256 jwo = _mm256_xor_ps(SwapPairs256(wo), negEven);
+        _mm256_storeu_ps(pa, _mm256_sub_ps(e, jwo));
+        const __m256 back = _mm256_xor_ps(_mm256_add_ps(e, jwo), negOdd);
+        _mm256_storeu_ps(pb, ReverseComplex256(back));
+    }
+    return k;
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return has;
+}
+
+#endif
+
 // Turns the half-length complex spectrum Z into the spectrum of the real input:
 // X[k] = E - jWO and X[nc-k] = conj(E + jWO) with E = (Z[k] + conj Z[nc-k]) / 2,
 // O = (Z[k] - conj Z[nc-k]) / 2 and W = e^(-j 2 pi k / N).
@@ -245,6 +346,9 @@ void RealSplit(float* z, int32_t nc, const float* cosTable) {
     z[0] = z0r + z0i;
     z[1] = z0r - z0i;
     int32_t k = 1;
+#if KVL_FFT_AVX2
+    if (HasAvx2()) k = RealSplitAvx2(z, nc, k, cosTable);
+#endif
 #if KVL_FFT_SSE
     const int32_t quarter = nc / 2;
     const __m128 half = _mm_set1_ps(0.5f);
@@ -290,7 +394,21 @@ void RealFftFrame(float* x, int32_t m, const float* cosTable) {
 #endif
         span = 16;
     }
-    for (; span <= nc; span *= 4) Radix4Stage(x, nc, span, n, cosTable);
+#if KVL_FFT_AVX2
+    const bool wide = HasAvx2();
+#else
+    const bool wide = false;
+#endif
+    for (; span <= nc; span *= 4) {
+#if KVL_FFT_AVX2
+        if (wide && span >= 16) {
+            Radix4StageAvx2(x, nc, span, n, cosTable);
+            continue;
+        }
+#endif
+        (void)wide;
+        Radix4Stage(x, nc, span, n, cosTable);
+    }
     RealSplit(x, nc, cosTable);
 }
 

@@ -134,7 +134,35 @@ inline void UpdateRms(BandFilterRecord& r, float y, bool& candidateSeen) {
 
 }  // namespace
 
+namespace {
+
+// The third-order case of the any-order kernel (the top band), with the state
+// in locals.
+float BandKernelOrder3(BandFilterRecord& r, const float* input, int32_t count) {
+    const double b0 = r.b[0], b1 = r.b[1], b2 = r.b[2], b3 = r.b[3];
+    const double a1 = r.a[1], a2 = r.a[2], a3 = r.a[3];
+    float x1 = r.inputHistory[0], x2 = r.inputHistory[1], x3 = r.inputHistory[2];
+    float y1 = r.outputHistory[0], y2 = r.outputHistory[1], y3 = r.outputHistory[2];
+    float peak = 0.0f;
+    bool candidateSeen = false;
+    for (int32_t n = 0; n < count; ++n) {
+        const float x = input[n];
+        const double older = b0 * x + b1 * x1 + b2 * x2 + b3 * x3 - (a3 * y3 + a2 * y2);
+        const auto y = static_cast<float>(older - a1 * y1);
+        x3 = x2; x2 = x1; x1 = x;
+        y3 = y2; y2 = y1; y1 = y;
+        peak = std::max(peak, std::fabs(y));
+        UpdateRms(r, y, candidateSeen);
+    }
+    r.inputHistory[0] = x1; r.inputHistory[1] = x2; r.inputHistory[2] = x3;
+    r.outputHistory[0] = y1; r.outputHistory[1] = y2; r.outputHistory[2] = y3;
+    return peak;
+}
+
+}  // namespace
+
 float ThirdOctBandKernelAnyOrder(BandFilterRecord& r, const float* input, int32_t count) {
+    if (r.order == 3) return BandKernelOrder3(r, input, count);
     const int32_t order = std::clamp(r.order, 0, 7);
     float peak = 0.0f;
     bool candidateSeen = false;
@@ -171,9 +199,11 @@ float ThirdOctBandKernelOrder6(BandFilterRecord& r, const float* input, int32_t 
     bool candidateSeen = false;
     for (int32_t n = 0; n < count; ++n) {
         const float x = input[n];
-        const double acc = b0 * x + b1 * x1 + b2 * x2 + b3 * x3 + b4 * x4 + b5 * x5 + b6 * x6 -
-                           (a1 * y1 + a2 * y2 + a3 * y3 + a4 * y4 + a5 * y5 + a6 * y6);
-        const auto y = static_cast<float>(acc);
+        // The newest output enters last, so only one multiply and one subtract
+        // lie on the recursion's critical path.
+        const double older = b0 * x + b1 * x1 + b2 * x2 + b3 * x3 + b4 * x4 + b5 * x5 + b6 * x6 -
+                             (a6 * y6 + a5 * y5 + a4 * y4 + a3 * y3 + a2 * y2);
+        const auto y = static_cast<float>(older - a1 * y1);
         x6 = x5; x5 = x4; x4 = x3; x3 = x2; x2 = x1; x1 = x;
         y6 = y5; y5 = y4; y4 = y3; y3 = y2; y2 = y1; y1 = y;
         peak = std::max(peak, std::fabs(y));
@@ -271,27 +301,29 @@ int32_t ThirdOctDecimate(Kvl::Spectrum::DecimatorRecord& r, const float* input, 
     const double b0 = r.b[0], b1 = r.b[1], b2 = r.b[2], b3 = r.b[3], b4 = r.b[4], b5 = r.b[5], b6 = r.b[6],
                  b7 = r.b[7];
     const double a1 = r.a[1], a2 = r.a[2], a3 = r.a[3], a4 = r.a[4], a5 = r.a[5], a6 = r.a[6], a7 = r.a[7];
-    float* xh = r.inputHistory;
-    float* yh = r.outputHistory;
+    float x1 = r.inputHistory[0], x2 = r.inputHistory[1], x3 = r.inputHistory[2], x4 = r.inputHistory[3];
+    float x5 = r.inputHistory[4], x6 = r.inputHistory[5], x7 = r.inputHistory[6];
+    float y1 = r.outputHistory[0], y2 = r.outputHistory[1], y3 = r.outputHistory[2], y4 = r.outputHistory[3];
+    float y5 = r.outputHistory[4], y6 = r.outputHistory[5], y7 = r.outputHistory[6];
     int32_t written = 0;
+    int32_t p = phase;
     for (int32_t n = 0; n < count; ++n) {
         const float x = input[n];
-        const double acc = b0 * x + b1 * xh[0] + b2 * xh[1] + b3 * xh[2] + b4 * xh[3] + b5 * xh[4] +
-                           b6 * xh[5] + b7 * xh[6] -
-                           (a1 * yh[0] + a2 * yh[1] + a3 * yh[2] + a4 * yh[3] + a5 * yh[4] + a6 * yh[5] +
-                            a7 * yh[6]);
-        const auto y = static_cast<float>(acc);
-        for (int k = 6; k > 0; --k) {
-            xh[k] = xh[k - 1];
-            yh[k] = yh[k - 1];
-        }
-        xh[0] = x;
-        yh[0] = y;
-        if (++phase >= 2) {
-            phase = 0;
+        const double older = b0 * x + b1 * x1 + b2 * x2 + b3 * x3 + b4 * x4 + b5 * x5 + b6 * x6 + b7 * x7 -
+                             (a7 * y7 + a6 * y6 + a5 * y5 + a4 * y4 + a3 * y3 + a2 * y2);
+        const auto y = static_cast<float>(older - a1 * y1);
+        x7 = x6; x6 = x5; x5 = x4; x4 = x3; x3 = x2; x2 = x1; x1 = x;
+        y7 = y6; y6 = y5; y5 = y4; y4 = y3; y3 = y2; y2 = y1; y1 = y;
+        if (++p >= 2) {
+            p = 0;
             output[written++] = y;
         }
     }
+    r.inputHistory[0] = x1; r.inputHistory[1] = x2; r.inputHistory[2] = x3; r.inputHistory[3] = x4;
+    r.inputHistory[4] = x5; r.inputHistory[5] = x6; r.inputHistory[6] = x7;
+    r.outputHistory[0] = y1; r.outputHistory[1] = y2; r.outputHistory[2] = y3; r.outputHistory[3] = y4;
+    r.outputHistory[4] = y5; r.outputHistory[5] = y6; r.outputHistory[6] = y7;
+    phase = p;
     return written;
 }
 

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "framework/audio/AudioMath.h"
 #include "support/CommaLocale.h"
@@ -110,4 +113,24 @@ TEST(AudioMath, TypedNumbersIgnoreTheLocale) {
     EXPECT_EQ(ParseEditedValue("2,5", 0), 2.5f);
     std::istringstream in("1.5 m");
     EXPECT_NEAR(ParseSIPrefixedNumber(in), 0.0015f, 1e-9f);
+}
+
+TEST(AudioMath, DenormalNoiseFromSeveralAudioThreadsStaysInRange) {
+    // Every plug-in instance in the process shares the generator.
+    std::atomic<int> outOfRange{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                const float noise = std::fabs(DenormalNoise());
+                if (!(noise >= 6.77e-21f && noise <= 1.36e-20f)) {
+                    ++outOfRange;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(outOfRange.load(), 0);
 }

@@ -43,7 +43,7 @@ TEST(NumberText, ReadFloat) {
     for (const ReadCase& c : cases) {
         size_t pos = 0;
         float value = 0.0f;
-        EXPECT_EQ(ReadFloat(c.text, pos, value), c.ok) << c.text;
+        EXPECT_EQ(ParseFloatAt(c.text, pos, value), c.ok) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
         EXPECT_EQ(pos, c.end) << c.text;
     }
@@ -55,7 +55,7 @@ TEST(NumberText, IndependentOfTheCLocale) {
     CommaLocaleScope scope;
     size_t pos = 0;
     float value = 0.0f;
-    EXPECT_TRUE(ReadFloat("1.25", pos, value));
+    EXPECT_TRUE(ParseFloatAt("1.25", pos, value));
     EXPECT_EQ(value, 1.25f);
     EXPECT_EQ(FormatFixed(1.25, 2), "1.25");
 }

@@ -178,27 +178,39 @@ TEST_F(Phase, PrepareAndResetNeverTouchBlocksTheReaderHolds) {
     EXPECT_EQ(phase.GetWindowLength(), 4800);
 }
 
-// The audio side fills while the GUI reads and releases; every block read is
-// whole (run under ThreadSanitizer this checks the hand-off).
+// The audio side fills while the GUI reads and releases. The input is a
+// ramp, so a block that arrives whole holds consecutive values (run under
+// ThreadSanitizer this also checks the hand-off).
 TEST_F(Phase, BlocksCrossThreadsWhole) {
     std::atomic<bool> stop{false};
+    std::atomic<int> blocksRead{0};
     std::thread gui([&] {
         std::vector<PhaseMeasurement::ScopeBlock*> list;
         while (!stop.load()) {
             phase.GetFullBlocks(list);
             for (auto* b : list) {
-                const float first = b->left[0];
-                for (float v : b->left) ASSERT_EQ(v, first);
+                for (int32_t i = 1; i < PhaseMeasurement::kScopeBlockSize; ++i) {
+                    ASSERT_EQ(b->left[i], b->left[i - 1] + 1.0f);
+                    ASSERT_EQ(b->right[i], -b->left[i]);
+                }
                 b->flags.Release();
+                ++blocksRead;
             }
         }
     });
-    for (int i = 0; i < 400; ++i) {
-        const std::vector<float> block(512, static_cast<float>(i / 4));
-        phase.Process(block.data(), block.data(), 512, true);
+    std::vector<float> l(512), r(512);
+    for (int block = 0; block < 400; ++block) {
+        for (int i = 0; i < 512; ++i) {
+            l[i] = static_cast<float>(block * 512 + i);
+            r[i] = -l[i];
+        }
+        phase.Process(l.data(), r.data(), 512, true);
     }
     stop.store(true);
     gui.join();
+    std::vector<PhaseMeasurement::ScopeBlock*> rest;
+    phase.GetFullBlocks(rest);
+    EXPECT_GT(blocksRead.load() + static_cast<int>(rest.size()), 0);
 }
 
 }  // namespace

@@ -298,3 +298,34 @@ TEST(ThirdOctKeepEveryNth, KeepsEveryNthSampleAcrossOddBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top band's third-order path of the any-order kernel against the naive
+// difference equation, across blocks.
+TEST(ThirdOctBandKernel, ThirdOrderTopBandMatchesTheDifferenceEquation) {
+    const Kvl::Spectrum::ThirdOctaveCoefficients* c = Kvl::Spectrum::GetThirdOctaveCoefficients(32000);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> x(700);
+    for (float& v : x) v = dist(rng);
+    const std::vector<float> ref = NaiveFilter(c->topB, c->topA, 3, x);
+    Kvl::Spectrum::BandFilterRecord r;
+    r.b = c->topB;
+    r.a = c->topA;
+    r.order = 3;
+    r.rmsWindow = 1600;
+    r.windowScale = 1.0f / 1600;
+    size_t pos = 0;
+    for (int32_t s : {1, 0, 99, 600}) {
+        const float peak = Kvl::Spectrum::ThirdOctBandKernelAnyOrder(r, x.data() + pos, s);
+        float expect = 0.0f;
+        for (int32_t i = 0; i < s; ++i) expect = std::max(expect, std::fabs(ref[pos + static_cast<size_t>(i)]));
+        EXPECT_NEAR(peak, expect, 1e-5) << s;
+        pos += static_cast<size_t>(s);
+    }
+    EXPECT_NEAR(r.outputHistory[0], ref[699], 1e-5);
+    EXPECT_NEAR(r.outputHistory[2], ref[697], 1e-5);
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include "framework/gui/WinWindowContext.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+#include "framework/gui/TextEditDialogUser.h"
+#include "framework/meta/HVWPluginMetaClass.h"
+#include "framework/plugin/ErrorDisplay.h"
+#include "platform/FileIO.h"
+#include "platform/x11/X11MessageWindow.h"
+
+namespace {
+
+std::string CurrentDirectory() {
+    char buffer[WinWindowContext::kRegistryBufferSize];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return std::string();
+    return buffer;
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool HasExtension(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+}
+
+}  // namespace
+
+WinWindowContext::WinWindowContext(MouseCapturer* root, std::int32_t left, std::int32_t top, std::int32_t right,
+                                   std::int32_t bottom)
+    : mDirectoryKey("Software\\Halvane Audio Works\\Recent Directories\\"),
+      mRoot(root),
+      mCapturer(nullptr),
+      mRightButtonHeld(false),
+      mBounds{left, top, right, bottom},
+      mTextEditProxy(),
+      mTextEditorRect(),
+      mMouseDown(),
+      mDialog(nullptr),
+      mDefaultDialog(),
+      mStore(Platform::SettingsStore::ForCurrentUser()),
+      mEditionName(),
+      mCore(nullptr) {}
+
+WinWindowContext::~WinWindowContext() = default;
+
+Rect* WinWindowContext::GetBounds(Rect* out) {
+    *out = mBounds;
+    return out;
+}
+
+Point* WinWindowContext::GetMousePosition(Point* out) {
+    *out = QueryPointer();
+    return out;
+}
+
+bool WinWindowContext::IsControlShiftDown() {
+    bool control = false;
+    bool shift = false;
+    QueryKeys(control, shift);
+    return control && shift;
+}
+
+bool WinWindowContext::IsControlDown() {
+    bool control = false;
+    bool shift = false;
+    QueryKeys(control, shift);
+    if (control && shift) return false;
+    return control || mRightButtonHeld;
+}
+
+bool WinWindowContext::IsShiftDown() {
+    bool control = false;
+    bool shift = false;
+    QueryKeys(control, shift);
+    if (control && shift) return false;
+    return shift;
+}
+
+bool WinWindowContext::IsAltDown() {
+    return false;
+}
+
+void WinWindowContext::SetMouseCapturer(MouseCapturer* capturer) {
+    mCapturer = capturer;
+}
+
+void WinWindowContext::ReleaseMouseCapturer() {
+    mCapturer = nullptr;
+}
+
+void WinWindowContext::ValidateRect(const Rect& r) {
+    Rect device;
+    ValidateWindowArea(*ToDeviceRect(&device, r));
+}
+
+void WinWindowContext::InvalidateRect(const Rect& r) {
+    // Callers pass rectangles in the context's coordinates, like drawing
+    // operations; the window wants them without the origin.
+    Rect device;
+    InvalidateWindowArea(*ToDeviceRect(&device, r));
+}
+
+bool WinWindowContext::IsInTextEditor(std::int32_t x, std::int32_t y) const {
+    const Rect& r = mTextEditorRect;
+    return r.left < x && x < r.right && r.top < y && y < r.bottom;
+}
+
+void WinWindowContext::DeliverMouseDown(std::int32_t x, std::int32_t y, bool rightButton) {
+    if (rightButton) mRightButtonHeld = true;
+    if (mMouseDown) mMouseDown(x, y);
+}
+
+void WinWindowContext::DeliverMouseMove(const Point& p) {
+    MouseCapturer* target = mCapturer != nullptr ? mCapturer : mRoot;
+    if (target != nullptr) target->MouseMoved(p);
+}
+
+void WinWindowContext::DeliverMouseUp(const Point& p, bool rightButton) {
+    MouseCapturer* target = mCapturer != nullptr ? mCapturer : mRoot;
+    if (target != nullptr) target->MouseUp(p);
+    if (rightButton) mRightButtonHeld = false;
+}
+
+void WinWindowContext::DeliverTimer() {
+    MouseCapturer* target = mCapturer != nullptr ? mCapturer : mRoot;
+    if (target != nullptr) target->Idle();
+}
+
+void WinWindowContext::QueryKeys(bool& control, bool& shift) {
+    control = false;
+    shift = false;
+}
+
+Point WinWindowContext::QueryPointer() {
+    return Point{0, 0};
+}
+
+void WinWindowContext::InvalidateWindowArea(const Rect& /*r*/) {}
+
+void WinWindowContext::ValidateWindowArea(const Rect& /*r*/) {}
+
+void WinWindowContext::SetTextEditor(const Rect& area, TextEditDialogUserProxy* proxy) {
+    mTextEditorRect = area;
+    if (proxy != mTextEditProxy.get()) {
+        mTextEditProxy.reset(proxy);
+    }
+}
+
+TextEditDialogUserProxy* WinWindowContext::TakeTextEditProxy() {
+    mTextEditorRect = Rect{};
+    return mTextEditProxy.release();
+}
+
+std::unique_ptr<char[]> WinWindowContext::ReadRegistryString(RegistryRoot /*root*/, const std::string& key,
+                                                             const std::string& name,
+                                                             std::uint32_t /*type*/) const {
+    std::string value;
+    if (!mStore.GetValue(key, name, value)) return nullptr;
+    if (value.size() + 1 > kRegistryBufferSize) return nullptr;
+    auto buffer = std::make_unique<char[]>(value.size() + 1);
+    std::memcpy(buffer.get(), value.c_str(), value.size() + 1);
+    return buffer;
+}
+
+bool WinWindowContext::WriteRegistryString(const std::string& value, RegistryRoot /*root*/, const std::string& key,
+                                           const std::string& name, std::uint32_t /*type*/) const {
+    return mStore.SetValue(key, name, value);
+}
+
+std::string WinWindowContext::EditionName() const {
+    if (!mEditionName.empty()) return mEditionName;
+    HVWPluginMetaClass* meta = HVWPluginMetaClass::GetInstance();
+    return meta != nullptr ? meta->GetName() : std::string();
+}
+
+std::string WinWindowContext::RememberedDirectory() const {
+    auto remembered = ReadRegistryString(RegistryRoot::LocalMachine, mDirectoryKey, EditionName(), kRegistryString);
+    if (remembered && remembered[0] != '\0') return remembered.get();
+    return CurrentDirectory();
+}
+
+void WinWindowContext::RememberDirectoryOf(const std::string& path) const {
+    // Failure to remember is silent: the next dialog starts elsewhere.
+    WriteRegistryString(DirectoryOf(path), RegistryRoot::LocalMachine, mDirectoryKey, EditionName(),
+                        kRegistryString);
+}
+
+Platform::FileDialog& WinWindowContext::Dialog() {
+    if (mDialog != nullptr) return *mDialog;
+    if (!mDefaultDialog) mDefaultDialog = std::make_unique<Platform::ExternalFileDialog>(&Platform::PromptForText);
+    return *mDefaultDialog;
+}
+
+bool WinWindowContext::ReadSettingsFile(const std::string& path, std::unique_ptr<char[]>& buffer,
+                                        std::uint32_t& size) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+              static_cast<std::uint64_t>(info.st_size) < std::numeric_limits<std::uint32_t>::max();
+    std::unique_ptr<char[]> data;
+    std::uint64_t length = 0;
+    if (ok) {
+        length = static_cast<std::uint64_t>(info.st_size);
+        data = std::make_unique<char[]>(length + 1);
+        std::uint64_t done = 0;
+        while (ok && done < length) {
+            const ssize_t n = read(fd, data.get() + done, length - done);
+            if (n > 0) {
+                done += static_cast<std::uint64_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                ok = false;  // shorter than its size said, or a read error
+            }
+        }
+        if (ok) data[length] = '\0';
+    }
+    close(fd);
+    if (!ok) return false;
+    buffer = std::move(data);
+    size = static_cast<std::uint32_t>(length);
+    return true;
+}
+
+std::unique_ptr<char[]> WinWindowContext::OpenSettingsFile(const std::string& extension, std::uint32_t* size) {
+    if (size != nullptr) *size = 0;
+    Platform::FileDialogRequest request;
+    request.save = false;
+    request.filterName = "HVW Settings Files (" + extension + ")";
+    request.pattern = "*" + extension;
+    request.initialDirectory = RememberedDirectory();
+    std::string path;
+    const bool chosen = Dialog().Choose(request, path);
+    InvalidateWindowArea(mBounds);
+    if (!chosen) return nullptr;
+    RememberDirectoryOf(path);
+    std::unique_ptr<char[]> buffer;
+    std::uint32_t length = 0;
+    if (!ReadSettingsFile(path, buffer, length)) {
+        ErrorDisplay(mCore, "Unable to load settings", "The selected file could not be read.", 0, 2);
+        return nullptr;
+    }
+    if (size != nullptr) *size = length;
+    return buffer;
+}
+
+void WinWindowContext::SaveSettingsFile(const char* data, std::uint32_t size, const std::string& defaultName,
+                                        const std::string& extension, bool /*unused*/) {
+    Platform::FileDialogRequest request;
+    request.save = true;
+    request.filterName = "Settings Files (" + extension + ")";
+    request.pattern = "*" + extension;
+    request.initialDirectory = RememberedDirectory();
+    request.defaultName = defaultName;
+    std::string path;
+    if (!Dialog().Choose(request, path)) return;
+    if (!HasExtension(path)) path += extension;
+    RememberDirectoryOf(path);
+    // Written beside the old file and renamed over it, so a failed write
+    // keeps the user's previous settings.
+    const std::string content(data != nullptr ? data : "", data != nullptr ? size : 0);
+    if (!Platform::WriteFileSafely(path, content)) {
+        ErrorDisplay(mCore, "Unable to save settings", "The selected file could not be opened or created.", 0, 2);
+    }
+}

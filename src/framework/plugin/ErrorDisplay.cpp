@@ -1,0 +1,35 @@
+#include "framework/plugin/ErrorDisplay.h"
+
+#include <atomic>
+
+#include "framework/win32/ErrorAlert.h"
+
+namespace {
+
+std::atomic<ErrorDisplayHandler> gHandler{nullptr};
+
+}  // namespace
+
+void ErrorDisplay(PluginCore* core, const char* caption, const char* message, int32_t number,
+                  int32_t severity)
+{
+    try {
+        ErrorDisplayHandler handler = gHandler.load(std::memory_order_acquire);
+        if (handler != nullptr && handler(core, caption, message, number, severity)) {
+            return;
+        }
+    } catch (...) {
+        // A handler that fails falls back to the alert, as an editor that cannot
+        // show the error frame does.
+    }
+    try {
+        ShowErrorAlert(core, caption != nullptr ? caption : "", message, number, severity);
+    } catch (...) {
+        // Nothing is left to show the error with.
+    }
+}
+
+ErrorDisplayHandler SetErrorDisplayHandler(ErrorDisplayHandler handler)
+{
+    return gHandler.exchange(handler, std::memory_order_acq_rel);
+}

@@ -1,0 +1,166 @@
+// PluginCore: construction, the host platform forwarders, sample rate and block size.
+
+#include "framework/plugin/PluginCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/core/AppFrameException.h"
+#include "framework/plugin/CoreMessages.h"
+#include "framework/plugin/PluginPlatform.h"
+
+namespace {
+
+std::vector<std::string> ProgramNames(HVWPluginMetaClass& meta)
+{
+    const int32_t count = std::max<int32_t>(0, meta.GetNumPrograms());
+    std::vector<std::string> names(static_cast<size_t>(count));
+    if (count == 1) {
+        names[0] = meta.GetName();
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            names[static_cast<size_t>(i)] = "User Config " + std::to_string(i + 1);
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+PluginCore::PluginCore(PluginPlatform* platform, const IOConfig& config)
+    : PluginServices(), MessagePublisher(this), mIOConfig(config), mPlatform(platform)
+{
+    if (platform == nullptr) {
+        APPFRAME_THROW(AppFrame::BadParameter);
+    }
+    HVWPluginMetaClass::AcquireInstance();
+    try {
+        HVWPluginMetaClass& meta = *HVWPluginMetaClass::GetInstance();
+        mProgramNames = ProgramNames(meta);
+        mProgramTexts.assign(mProgramNames.size(), std::string());
+
+        const int32_t channels = OutputChannelCount();
+        mPieceOutputs.assign(static_cast<size_t>(channels), nullptr);
+        mPieceInputs.assign(static_cast<size_t>(InputChannelCount()), nullptr);
+        mLatencyInputs.assign(static_cast<size_t>(InputChannelCount()), nullptr);
+
+        Publish(CoreMessages::kConfigClass);
+        Publish(CoreMessages::kClipClass);
+        ParsePrograms(meta.GetFactoryProgramsText());
+        ResetParameterCache();
+        ResizeChannelBuffers();
+    } catch (...) {
+        // The bases unpublish and free the rest; the meta class is ours to release.
+        HVWPluginMetaClass::ReleaseInstance();
+        throw;
+    }
+}
+
+PluginCore::~PluginCore()
+{
+    UnpublishAll();
+    HVWPluginMetaClass::ReleaseInstance();
+}
+
+int32_t PluginCore::InputChannelCount() const
+{
+    return std::max<int32_t>(0, mIOConfig.inputs);
+}
+
+int32_t PluginCore::OutputChannelCount() const
+{
+    return std::max<int32_t>(0, mIOConfig.outputs);
+}
+
+const char* PluginCore::GetHostName()
+{
+    return mPlatform->GetHostName();
+}
+
+void PluginCore::SetLatency(int32_t frames)
+{
+    mPlatform->SetLatency(frames);
+}
+
+void PluginCore::SetLatencyAndNotify(int32_t frames)
+{
+    mPlatform->SetLatencyAndNotify(frames);
+}
+
+void PluginCore::PlatformReserved6(intptr_t word)
+{
+    mPlatform->Reserved6(word);
+}
+
+void PluginCore::PlatformReserved7(intptr_t word)
+{
+    mPlatform->Reserved7(word);
+}
+
+int32_t PluginCore::GetLatency()
+{
+    return mPlatform->GetLatency();
+}
+
+bool PluginCore::IsInputConnected(int32_t pin)
+{
+    return mPlatform->IsInputConnected(pin);
+}
+
+bool PluginCore::IsOutputConnected(int32_t pin)
+{
+    return mPlatform->IsOutputConnected(pin);
+}
+
+bool PluginCore::IsProcessing()
+{
+    return mPlatform->IsProcessing();
+}
+
+bool PluginCore::IsHostFlagSet()
+{
+    return mPlatform->GetHostFlag();
+}
+
+bool PluginCore::IsEditorOpen()
+{
+    return mPlatform->IsEditorOpen();
+}
+
+void PluginCore::SetSampleRate(float rate)
+{
+    if (!std::isfinite(rate) || rate <= 0.0f) {
+        return;
+    }
+    HoldScope hold(mNotifyDepth);
+    OnSampleRateChanging(rate);
+    mSampleRate.store(rate, std::memory_order_relaxed);
+    OnSampleRateChanged(rate);
+    SendMsg(CoreMessages::kConfigClass, CoreMessages::kSampleRateCode, 0, 0, nullptr);
+    OnSampleRatePublished();
+}
+
+void PluginCore::SetBlockSize(int32_t size)
+{
+    size = std::clamp<int32_t>(size, 1, kMaxBlockSize);
+    HoldScope hold(mNotifyDepth);
+    mBlockSize.store(size, std::memory_order_relaxed);
+    OnBlockSizeChanged(size);
+    SendMsg(CoreMessages::kConfigClass, CoreMessages::kBlockSizeCode, 0, 0, nullptr);
+    OnBlockSizePublished();
+    ResizeChannelBuffers();
+}
+
+void PluginCore::ResizeChannelBuffers()
+{
+    const size_t frames = static_cast<size_t>(std::max<int32_t>(1, GetBlockSize()));
+    mChannelBuffers.resize(static_cast<size_t>(OutputChannelCount()));
+    for (std::vector<float>& buffer : mChannelBuffers) {
+        buffer.resize(frames);
+    }
+}
+
+void PluginCore::ClearClipIndicators()
+{
+    SendMsg(CoreMessages::kClipClass, CoreMessages::kClearClipCode, 0, 0, nullptr);
+}

@@ -1,0 +1,122 @@
+// PluginCore: the audio path (audio thread) and the latency pre-roll.
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/plugin/PluginCore.h"
+#include "framework/plugin/ProcessingState.h"
+
+void PluginCore::CopyInputToOutput(float** inputs, float** outputs, int32_t frames)
+{
+    if (inputs == nullptr || outputs == nullptr || frames <= 0) {
+        return;
+    }
+    const int32_t channels = std::min(InputChannelCount(), OutputChannelCount());
+    for (int32_t c = 0; c < channels; ++c) {
+        if (inputs[c] != nullptr && outputs[c] != nullptr && inputs[c] != outputs[c]) {
+            std::memmove(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
+        }
+    }
+}
+
+void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool accumulate,
+                         int32_t mode)
+{
+    if (outputs == nullptr || frames <= 0) {
+        return;
+    }
+    if (mode == 2) {
+        CopyInputToOutput(inputs, outputs, frames);
+        return;
+    }
+    // The accumulate buffers, and the product's own scratch buffers, hold one
+    // block: a longer host block is processed in pieces of at most that size.
+    const int32_t limit = static_cast<int32_t>(
+        mChannelBuffers.empty() ? GetBlockSize() : mChannelBuffers.front().size());
+    if (frames <= limit) {
+        ProcessPiece(inputs, outputs, frames, accumulate, mode);
+        return;
+    }
+    for (int32_t offset = 0; offset < frames; offset += limit) {
+        const int32_t piece = std::min(limit, frames - offset);
+        for (size_t c = 0; c < mPieceInputs.size(); ++c) {
+            float* in = inputs != nullptr ? inputs[c] : nullptr;
+            mPieceInputs[c] = in != nullptr ? in + offset : nullptr;
+        }
+        for (size_t c = 0; c < mPieceOutputs.size(); ++c) {
+            mPieceOutputs[c] = outputs[c] != nullptr ? outputs[c] + offset : nullptr;
+        }
+        ProcessPiece(inputs != nullptr ? mPieceInputs.data() : nullptr, mPieceOutputs.data(), piece,
+                     accumulate, mode);
+    }
+}
+
+void PluginCore::ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate,
+                              int32_t mode)
+{
+    mProcessingState = NextProcessingState(mProcessingState, mode);
+    const size_t count = static_cast<size_t>(frames);
+    if (accumulate) {
+        for (size_t c = 0; c < mChannelBuffers.size(); ++c) {
+            if (outputs[c] != nullptr) {
+                std::memcpy(mChannelBuffers[c].data(), outputs[c], sizeof(float) * count);
+            }
+        }
+    }
+    ProcessAudio(inputs, outputs, frames, mProcessingState);
+    if (accumulate) {
+        for (size_t c = 0; c < mChannelBuffers.size(); ++c) {
+            float* out = outputs[c];
+            if (out == nullptr) {
+                continue;
+            }
+            const float* saved = mChannelBuffers[c].data();
+            for (size_t i = 0; i < count; ++i) {
+                out[i] += saved[i];
+            }
+        }
+    }
+}
+
+void PluginCore::ResetLatencyBuffers()
+{
+    mLatency = std::max<int32_t>(0, GetLatency());
+    const size_t frames = static_cast<size_t>(mLatency > 0 ? mLatency : 16);
+    mLatencyScratch.assign(static_cast<size_t>(OutputChannelCount()), std::vector<float>(frames, 0.0f));
+    mLatencyScratchPointers.resize(mLatencyScratch.size());
+    for (size_t c = 0; c < mLatencyScratch.size(); ++c) {
+        mLatencyScratchPointers[c] = mLatencyScratch[c].data();
+    }
+    mPreRollFramesDone = 0;
+    Suspend();
+    Resume();
+}
+
+int32_t PluginCore::ProcessWithLatency(float** inputs, float** outputs, int32_t frames,
+                                       bool accumulate, int32_t mode)
+{
+    if (frames <= 0) {
+        return 0;
+    }
+    int32_t preRoll = 0;
+    if (mPreRollFramesDone < mLatency && mLatencyScratchPointers.size() == mLatencyScratch.size()) {
+        preRoll = std::min(frames, mLatency - mPreRollFramesDone);
+        Process(inputs, mLatencyScratchPointers.data(), preRoll, accumulate, mode);
+        mPreRollFramesDone += preRoll;
+    }
+    if (preRoll >= frames) {
+        return 0;
+    }
+    for (size_t c = 0; c < mLatencyInputs.size(); ++c) {
+        float* in = inputs != nullptr ? inputs[c] : nullptr;
+        mLatencyInputs[c] = in != nullptr ? in + preRoll : nullptr;
+    }
+    const int32_t written = frames - preRoll;
+    // The caller's mode and accumulate flag hold for the rest of the block too:
+    // a bypassed render stays bypassed after the pre-roll.
+    Process(inputs != nullptr ? mLatencyInputs.data() : nullptr, outputs, written, accumulate, mode);
+    // Saturating: a long render must not wrap the count back below the latency.
+    mPreRollFramesDone = static_cast<int32_t>(
+        std::min<int64_t>(INT32_MAX, static_cast<int64_t>(mPreRollFramesDone) + written));
+    return written;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The plug-in core as the UI root and the host adapters hold it.
+//
+// Every operation is pure; PluginCore (PluginCore.h) implements them and
+// documents their contracts and threads.
+
+#include <cstdint>
+#include <string>
+
+class Frame;
+class PluginUIRoot;
+struct ParameterDescriptor;
+struct IOConfig;
+
+// The editor window's size in pixels.
+struct EditorSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+class PluginCoreInterface {
+public:
+    virtual ~PluginCoreInterface() = default;
+
+    virtual const char* GetHostName() = 0;
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    virtual void SetCurrentProgramName(const char* name) = 0;
+    virtual const std::string* GetProgramName(int32_t index) = 0;
+    virtual const std::string* GetCurrentProgramName() = 0;
+    virtual int32_t GetCurrentProgram() = 0;
+    virtual void SetCurrentProgram(int32_t index) = 0;
+    virtual int32_t GetCurrentProgramIndex() = 0;
+    virtual int32_t GetChunk(void** data, bool preset) = 0;
+    virtual bool SetChunk(const void* data, int32_t size, bool preset) = 0;
+    virtual void OnControlsStateChunk() = 0;
+    virtual void Resume() = 0;
+    virtual void Process(float** inputs, float** outputs, int32_t frames, bool accumulate,
+                         int32_t mode) = 0;
+    virtual void SetSideChainInput(float* samples) = 0;
+    virtual float* GetSideChainInput() = 0;
+    virtual void Suspend() = 0;
+    virtual void ResetLatencyBuffers() = 0;
+    virtual int32_t ProcessWithLatency(float** inputs, float** outputs, int32_t frames,
+                                       bool accumulate, int32_t mode) = 0;
+    virtual void StopProcessing() = 0;
+    virtual Frame* CreateMainFrame(PluginUIRoot* root) = 0;
+    virtual Frame* CreateAboutFrame(PluginUIRoot* root, Frame* currentTopFrame) = 0;
+    virtual void GetEditorSize(EditorSize& size) = 0;
+    virtual void SetLatency(int32_t frames) = 0;
+    virtual void SetLatencyAndNotify(int32_t frames) = 0;
+    virtual void PlatformReserved6(intptr_t word) = 0;
+    virtual void PlatformReserved7(intptr_t word) = 0;
+    virtual int32_t GetLatency() = 0;
+    virtual float GetSampleRate() = 0;
+    virtual int32_t GetBlockSize() = 0;
+    virtual const IOConfig* GetIOConfiguration() = 0;
+    virtual bool IsInputConnected(int32_t pin) = 0;
+    virtual bool IsOutputConnected(int32_t pin) = 0;
+    virtual bool IsProcessing() = 0;
+    virtual bool IsHostFlagSet() = 0;
+    virtual void SetSampleRate(float rate) = 0;
+    virtual void SetBlockSize(int32_t size) = 0;
+    virtual bool IsEditorOpen() = 0;
+    virtual PluginUIRoot* GetUIRoot() = 0;
+    virtual void SetParameter(const ParameterDescriptor& descriptor, float value) = 0;
+    virtual void SetParameterByIndex(int32_t index, float value) = 0;
+    virtual float GetParameter(const ParameterDescriptor& descriptor) = 0;
+    virtual float GetParameterByIndex(int32_t index) = 0;
+    virtual void ForceHostUpdates(bool force) = 0;
+    virtual float GetHostMeterValue(int32_t meterIndex) = 0;
+    virtual void ClearClipIndicators() = 0;
+};

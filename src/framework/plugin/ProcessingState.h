@@ -1,0 +1,22 @@
+#pragma once
+// The processing state that follows the host's master bypass.
+//
+//   0 processing, 1 bypassed, 3 first bypassed block, 4 first block after bypass.
+// States 2 and 5 exist in the table but are never entered from 0.
+// Before each block the state becomes NextProcessingState(state, mode).
+
+#include <cstdint>
+
+constexpr int32_t kProcessingStateCount = 6;
+
+// mode: 1 (or any non-zero) while the host's bypass is engaged, 0 otherwise.
+// A state outside 0..5 is treated as 0 so that a corrupted value cannot index
+// past the table.
+constexpr int32_t NextProcessingState(int32_t state, int32_t mode)
+{
+    constexpr int32_t kNext[2 * kProcessingStateCount] = {0, 3, 4, 1, 2, 2, 4, 1, 0, 3, 0, 4};
+    if (state < 0 || state >= kProcessingStateCount) {
+        state = 0;
+    }
+    return kNext[2 * state + (mode != 0 ? 1 : 0)];
+}

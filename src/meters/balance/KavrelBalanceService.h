@@ -1,0 +1,48 @@
+#pragma once
+// KavrelBalanceService: the left/right balance from 59 windows of 50 ms RMS,
+// the largest balance since the last reset, and mid/side peaks and smoothed
+// levels (see BalanceMeasurement). Processes every block (it does not consult
+// its clients) except in a mono configuration, where it does nothing.
+//
+// Threads: Prepare, Reset and Process on the audio side (no allocation);
+// getters on the GUI thread.
+
+#include <vector>
+
+#include "framework/serialization/Serializable.h"
+#include "meters/balance/BalanceMeasurement.h"
+#include "product/services/KavrelService.h"
+#include "product/services/KavrelServiceClient.h"
+
+class KavrelBalanceService
+    : public KavrelService<KavrelBalanceService, true, KavrelServiceClient<KavrelBalanceService>>,
+      public Serialization::Serializable {
+public:
+    static constexpr const char* kName = "KavrelBalanceService";
+
+    KavrelBalanceService() = default;
+
+    void Save(Serialization::Archive& archive) override;
+    void Load(Serialization::Archive& archive) override;
+    void SetCore(Kavrel* core) override;
+    void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
+    void Reset() override;
+    void Process(float** channels, int32_t frames) override;
+    const char* GetName() const override { return kName; }
+
+    const char* GetTypeName() const override { return kName; }
+    void Write(Serialization::Archive& archive) override;
+    void Read(Serialization::Archive& archive) override {}
+
+    float GetPeakBalance() const { return mMeasurement.GetPeakBalance(); }
+    void ResetPeakBalance() { mMeasurement.ResetPeakBalance(); }
+    float GetBalanceHistory(std::vector<float>* values) const { return mMeasurement.GetBalanceHistory(values); }
+    MeteringManager& GetMidPeakMeter() { return mMeasurement.GetMidPeakMeter(); }
+    MeteringManager& GetSidePeakMeter() { return mMeasurement.GetSidePeakMeter(); }
+    MeteringManager& GetSmoothedMidMeter() { return mMeasurement.GetSmoothedMidMeter(); }
+    MeteringManager& GetSmoothedSideMeter() { return mMeasurement.GetSmoothedSideMeter(); }
+
+private:
+    Kavrel* mCore = nullptr;
+    BalanceMeasurement mMeasurement;
+};

@@ -1,0 +1,35 @@
+#include "meters/clip/KVLClipStatsService.h"
+
+#include "framework/serialization/Archive.h"
+#include "product/core/Kavrel.h"
+
+void KVLClipStatsService::SetCore(Kavrel* core) {
+    KavrelServiceBase::SetCore(core);
+    mCore = core;
+    mConfig = std::make_unique<KVLClipStatsConfig>(core);
+}
+
+void KVLClipStatsService::Prepare(float, int32_t, int32_t channels) { mStats.Prepare(channels); }
+
+void KVLClipStatsService::Process(float** channels, int32_t frames) {
+    if (mCore == nullptr || mConfig == nullptr || !ShouldProcess()) return;
+    mStats.Process(channels, frames, mCore->IsMonoConfiguration(), mConfig->GetDefinition());
+}
+
+uint32_t KVLClipStatsService::GetMaxClipRun(int32_t channel) const {
+    return mStats.GetMaxClipRun(channel, mConfig != nullptr ? mConfig->GetClipDefSampleLen() : 1);
+}
+
+void KVLClipStatsService::Save(Serialization::Archive& archive) { WriteObject(archive, kName); }
+
+void KVLClipStatsService::Load(Serialization::Archive& archive) {
+    if (archive.HasAttribute(kName)) ReadObject(archive, kName);
+}
+
+void KVLClipStatsService::Write(Serialization::Archive& archive) {
+    if (mConfig != nullptr) mConfig->WriteObject(archive, "KVLClipStatsConfig");
+}
+
+void KVLClipStatsService::Read(Serialization::Archive& archive) {
+    if (mConfig != nullptr) mConfig->ReadObject(archive, "KVLClipStatsConfig");
+}

@@ -1,0 +1,69 @@
+#include "meters/level/KavrelLevelService.h"
+
+#include "framework/core/Ticks.h"
+#include "framework/serialization/Archive.h"
+#include "product/core/Kavrel.h"
+
+KavrelLevelService::KavrelLevelService() : mMeasurement(&GetTicks) {
+    for (auto& m : mPeakManagers) m = std::make_unique<MeteringManager>(true);
+    for (auto& m : mRmsManagers) m = std::make_unique<MeteringManager>(true);
+}
+
+KavrelLevelService::~KavrelLevelService() {
+    // The proxy listens to the configuration: it goes first.
+    mMsgProxy.reset();
+    mConfig.reset();
+}
+
+void KavrelLevelService::SetCore(Kavrel* core) {
+    KavrelServiceBase::SetCore(core);
+    mCore = core;
+    mMsgProxy.reset();
+    mConfig = std::make_unique<KVLLevelMeterConfig>(core);
+    mMsgProxy = std::make_unique<MsgProxy>(core, this);
+    mMsgProxy->Subscribe(mConfig->GetMsgClass(KVLLevelMeterConfig::kMsgClass), 0, &MsgProxy::OnConfigMessage);
+}
+
+int32_t KavrelLevelService::ConfiguredWeighting() const {
+    const int32_t w = mConfig != nullptr ? mConfig->GetWeighting() : 0;
+    return w >= 1 && w <= 3 ? w : 0;
+}
+
+void KavrelLevelService::HandleConfigMessage(int32_t code) {
+    if (code == FourCharCode("wegt")) SetWeightingType(ConfiguredWeighting());
+}
+
+void KavrelLevelService::Prepare(float sampleRate, int32_t maxFrames, int32_t channels) {
+    mMeasurement.Prepare(sampleRate, maxFrames, channels);
+    BuildFilters(channels, static_cast<int32_t>(sampleRate));
+    SetWeightingType(ConfiguredWeighting());
+}
+
+void KavrelLevelService::Reset() {
+    for (auto& m : mPeakManagers) m->Reset();
+    for (auto& m : mRmsManagers) m->Reset();
+    mMeasurement.Reset();
+}
+
+void KavrelLevelService::Process(float** channels, int32_t frames) {
+    if (mCore == nullptr || mConfig == nullptr) return;
+    LevelMeasurement::BlockSettings settings;
+    settings.mono = mCore->IsMonoConfiguration();
+    settings.rmsWindow = mConfig->GetRmsWindow();
+    settings.lowPass20k = mConfig->GetLp20k();
+    mMeasurement.Process(channels, frames, settings, *this);
+}
+
+void KavrelLevelService::Save(Serialization::Archive& archive) { WriteObject(archive, kName); }
+
+void KavrelLevelService::Load(Serialization::Archive& archive) {
+    if (archive.HasAttribute(kName)) ReadObject(archive, kName);
+}
+
+void KavrelLevelService::Write(Serialization::Archive& archive) {
+    if (mConfig != nullptr) mConfig->WriteObject(archive, "KVLLevelMeterConfig");
+}
+
+void KavrelLevelService::Read(Serialization::Archive& archive) {
+    if (mConfig != nullptr) mConfig->ReadObject(archive, "KVLLevelMeterConfig");
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The state of a single-line text editor: the text (at most a given number
+// of characters), the caret, and whether all of it is selected (as it is when
+// editing starts, so typing replaces it). Keys arrive as key symbols with the
+// characters they type.
+//
+// Threads: GUI thread. No allocation beyond the text itself.
+#include <cstdint>
+#include <string>
+
+namespace Text {
+
+// Key symbols the editor understands (the X11 values).
+namespace Key {
+inline constexpr std::uint32_t kBackSpace = 0xFF08;
+inline constexpr std::uint32_t kReturn = 0xFF0D;
+inline constexpr std::uint32_t kEscape = 0xFF1B;
+inline constexpr std::uint32_t kHome = 0xFF50;
+inline constexpr std::uint32_t kLeft = 0xFF51;
+inline constexpr std::uint32_t kRight = 0xFF53;
+inline constexpr std::uint32_t kEnd = 0xFF57;
+inline constexpr std::uint32_t kKeypadEnter = 0xFF8D;
+inline constexpr std::uint32_t kDelete = 0xFFFF;
+}  // namespace Key
+
+class LineEditor {
+public:
+    enum class Outcome { Editing, Confirmed, Cancelled };
+
+    // selectAll: typing first replaces the text; otherwise the caret is at its end.
+    LineEditor(std::string text, std::size_t maxLength, bool selectAll = true);
+
+    // typed: the characters the key produces (may be empty).
+    Outcome HandleKey(std::uint32_t keySymbol, const std::string& typed);
+
+    const std::string& GetText() const { return mText; }
+    std::size_t GetCaret() const { return mCaret; }
+    bool IsAllSelected() const { return mAllSelected; }
+
+private:
+    void Insert(const std::string& typed);
+
+    std::string mText;
+    std::size_t mMaxLength;
+    std::size_t mCaret;
+    bool mAllSelected;
+};
+
+}  // namespace Text

@@ -1,0 +1,231 @@
+#include "platform/x11/X11Window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace Platform {
+
+struct X11Window::Impl {
+    Display* display = nullptr;
+    Window window = 0;
+    Window editWindow = 0;
+    GC gc = nullptr;
+    int depth = 0;
+    Visual* visual = nullptr;
+    std::int32_t editLeft = 0;
+    std::int32_t editTop = 0;
+};
+
+bool X11Window::IsDisplayAvailable() {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t height, const std::string& title)
+    : mImpl(std::make_unique<Impl>()) {
+    Impl& d = *mImpl;
+    d.display = XOpenDisplay(nullptr);
+    if (d.display == nullptr) throw std::runtime_error("no X display");
+    const int screen = DefaultScreen(d.display);
+    d.depth = DefaultDepth(d.display, screen);
+    d.visual = DefaultVisual(d.display, screen);
+    if (d.depth < 24) {
+        XCloseDisplay(d.display);
+        throw std::runtime_error("the X display has fewer than 24 bits per pixel");
+    }
+    const Window parentWindow = parent != 0 ? static_cast<Window>(parent) : RootWindow(d.display, screen);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(d.display, screen);
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            KeyPressMask | StructureNotifyMask;
+    d.window = XCreateWindow(d.display, parentWindow, 0, 0, static_cast<unsigned>(width > 0 ? width : 1),
+                             static_cast<unsigned>(height > 0 ? height : 1), 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    if (d.window == 0) {
+        XCloseDisplay(d.display);
+        throw std::runtime_error("cannot create the X window");
+    }
+    XStoreName(d.display, d.window, title.c_str());
+    d.gc = XCreateGC(d.display, d.window, 0, nullptr);
+    XMapWindow(d.display, d.window);
+    XFlush(d.display);
+}
+
+X11Window::~X11Window() {
+    Impl& d = *mImpl;
+    if (d.editWindow != 0) XDestroyWindow(d.display, d.editWindow);
+    if (d.gc != nullptr) XFreeGC(d.display, d.gc);
+    XDestroyWindow(d.display, d.window);
+    XCloseDisplay(d.display);
+}
+
+unsigned long X11Window::GetWindowId() const {
+    return mImpl->window;
+}
+
+unsigned long X11Window::GetEditWindowId() const {
+    return mImpl->editWindow;
+}
+
+bool X11Window::NextEvent(WindowEvent& event) {
+    Impl& d = *mImpl;
+    while (XPending(d.display) > 0) {
+        XEvent e;
+        XNextEvent(d.display, &e);
+        event = WindowEvent{};
+        const bool inEdit = d.editWindow != 0 && e.xany.window == d.editWindow;
+        if (e.xany.window != d.window && !inEdit) continue;  // a window already gone
+        event.inEditBox = inEdit;
+        const std::int32_t dx = inEdit ? d.editLeft : 0;
+        const std::int32_t dy = inEdit ? d.editTop : 0;
+        switch (e.type) {
+            case Expose:
+                event.kind = WindowEvent::Kind::kExpose;
+                event.area = Raster::Box{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                                         e.xexpose.y + e.xexpose.height};
+                return true;
+            case ButtonPress:
+            case ButtonRelease:
+                event.kind = e.type == ButtonPress ? WindowEvent::Kind::kPress
+                                                   : WindowEvent::Kind::kRelease;
+                event.x = e.xbutton.x + dx;
+                event.y = e.xbutton.y + dy;
+                event.button = static_cast<std::int32_t>(e.xbutton.button);
+                event.state = e.xbutton.state;
+                return true;
+            case MotionNotify:
+                event.kind = WindowEvent::Kind::kMotion;
+                event.x = e.xmotion.x + dx;
+                event.y = e.xmotion.y + dy;
+                event.state = e.xmotion.state;
+                return true;
+            case KeyPress: {
+                event.kind = WindowEvent::Kind::kKey;
+                char text[32];
+                KeySym symbol = 0;
+                const int n = XLookupString(&e.xkey, text, sizeof text, &symbol, nullptr);
+                event.keySymbol = static_cast<std::uint32_t>(symbol);
+                event.text.assign(text, n > 0 ? static_cast<size_t>(n) : 0);
+                event.state = e.xkey.state;
+                return true;
+            }
+            case FocusOut:
+                if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) continue;
+                event.kind = WindowEvent::Kind::kFocusOut;
+                return true;
+            default:
+                continue;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+void PutPixels(Display* display, Window window, GC gc, Visual* visual, int depth, const Raster::Surface& surface,
+               const Raster::Box& box, std::int32_t destX, std::int32_t destY) {
+    const Raster::Box area = box.Intersect(surface.GetBounds());
+    if (area.IsEmpty()) return;
+    const int w = area.Width();
+    const int h = area.Height();
+    // XDestroyImage frees the data with free().
+    auto* data = static_cast<std::uint32_t*>(std::malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
+    if (data == nullptr) return;
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(data + static_cast<size_t>(y) * static_cast<size_t>(w), surface.Row(area.top + y) + area.left,
+                    static_cast<size_t>(w) * 4);
+    }
+    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(data), static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                 32, w * 4);
+    if (image == nullptr) {
+        std::free(data);
+        return;
+    }
+    XPutImage(display, window, gc, image, 0, 0, destX + (area.left - box.left), destY + (area.top - box.top),
+              static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XDestroyImage(image);
+}
+
+}  // namespace
+
+void X11Window::Present(const Raster::Surface& surface, const Raster::Box& box) {
+    Impl& d = *mImpl;
+    PutPixels(d.display, d.window, d.gc, d.visual, d.depth, surface, box, box.left, box.top);
+}
+
+void X11Window::QueryPointer(std::int32_t& x, std::int32_t& y, std::uint32_t& state) const {
+    const Impl& d = *mImpl;
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int winX = 0;
+    int winY = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(d.display, d.window, &root, &child, &rootX, &rootY, &winX, &winY, &mask)) {
+        x = winX;
+        y = winY;
+        state = mask;
+    } else {
+        x = 0;
+        y = 0;
+        state = 0;
+    }
+}
+
+void X11Window::OpenEditBox(const Raster::Box& box) {
+    Impl& d = *mImpl;
+    CloseEditBox();
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = WhitePixel(d.display, DefaultScreen(d.display));
+    attributes.event_mask = ExposureMask | KeyPressMask | FocusChangeMask | ButtonPressMask;
+    d.editWindow = XCreateWindow(d.display, d.window, box.left, box.top,
+                                 static_cast<unsigned>(box.Width() > 0 ? box.Width() : 1),
+                                 static_cast<unsigned>(box.Height() > 0 ? box.Height() : 1), 0, CopyFromParent,
+                                 InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    d.editLeft = box.left;
+    d.editTop = box.top;
+    XMapRaised(d.display, d.editWindow);
+    // Wait until the box is viewable before focusing it.
+    XSync(d.display, False);
+    XWindowAttributes state{};
+    for (int i = 0; i < 100; ++i) {
+        XGetWindowAttributes(d.display, d.editWindow, &state);
+        if (state.map_state == IsViewable) break;
+        XSync(d.display, False);
+    }
+    if (state.map_state == IsViewable) {
+        XSetInputFocus(d.display, d.editWindow, RevertToParent, CurrentTime);
+    }
+    XFlush(d.display);
+}
+
+void X11Window::CloseEditBox() {
+    Impl& d = *mImpl;
+    if (d.editWindow == 0) return;
+    XDestroyWindow(d.display, d.editWindow);
+    d.editWindow = 0;
+    XFlush(d.display);
+}
+
+void X11Window::PresentEditBox(const Raster::Surface& surface) {
+    Impl& d = *mImpl;
+    if (d.editWindow == 0) return;
+    PutPixels(d.display, d.editWindow, d.gc, d.visual, d.depth, surface, surface.GetBounds(), 0, 0);
+}
+
+void X11Window::Flush() {
+    XFlush(mImpl->display);
+}
+
+}  // namespace Platform

@@ -1,0 +1,75 @@
+#pragma once
+// A child window on an X server: the editor's window inside the host's
+// window (or a top-level window when no parent is given), shown from an RGB
+// surface, with its events read without blocking. An optional inner window
+// holds the in-place edit box and takes the keyboard focus.
+//
+// While a mouse button is held the server keeps delivering motion and the
+// release to this window even outside it (implicit grab), with coordinates
+// relative to the window (so they may be negative or beyond its size).
+//
+// Threads: one thread (the host's GUI thread) uses a window; each window has
+// its own server connection. Construction throws std::runtime_error when no
+// display can be opened or the window cannot be made.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/raster/RasterTypes.h"
+#include "platform/raster/Surface.h"
+
+namespace Platform {
+
+struct WindowEvent {
+    enum class Kind { kExpose, kPress, kRelease, kMotion, kKey, kFocusOut, kOther };
+    // Modifier and button bits of `state` (the X11 values).
+    static constexpr std::uint32_t kShift = 1u << 0;
+    static constexpr std::uint32_t kControl = 1u << 2;
+    static constexpr std::uint32_t kButton1 = 1u << 8;
+    static constexpr std::uint32_t kButton3 = 1u << 10;
+
+    Kind kind = Kind::kOther;
+    bool inEditBox = false;  // the event belongs to the edit box window
+    std::int32_t x = 0;      // pointer, relative to the editor window
+    std::int32_t y = 0;
+    std::int32_t button = 0;  // 1 left, 2 middle, 3 right, 4/5 wheel
+    std::uint32_t state = 0;  // modifiers and buttons held before the event
+    std::uint32_t keySymbol = 0;
+    std::string text;      // characters a key types
+    Raster::Box area;      // Expose: the area to repaint
+};
+
+class X11Window {
+public:
+    // True when a display can be opened (DISPLAY set and a server answers).
+    static bool IsDisplayAvailable();
+
+    // parent: the host's X11 window id, or 0 for a top-level window.
+    X11Window(unsigned long parent, std::int32_t width, std::int32_t height, const std::string& title);
+    ~X11Window();
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    unsigned long GetWindowId() const;
+    unsigned long GetEditWindowId() const;  // 0 while no edit box is open
+
+    // The next pending event, without waiting; false when none is queued.
+    bool NextEvent(WindowEvent& event);
+    // Copies the box of the surface (window coordinates) to the window.
+    void Present(const Raster::Surface& surface, const Raster::Box& box);
+    // Pointer position relative to the window, and the modifier/button state.
+    void QueryPointer(std::int32_t& x, std::int32_t& y, std::uint32_t& state) const;
+
+    // The edit box: an inner window over box, focused for typing.
+    void OpenEditBox(const Raster::Box& box);
+    void CloseEditBox();
+    void PresentEditBox(const Raster::Surface& surface);
+    // Sends all requests to the server.
+    void Flush();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> mImpl;
+};
+
+}  // namespace Platform

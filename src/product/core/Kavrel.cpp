@@ -1,0 +1,133 @@
+#include "product/core/Kavrel.h"
+
+#include <algorithm>
+
+#include "framework/core/AppFrameException.h"
+#include "framework/core/FourCharCode.h"
+#include "framework/meta/HVWPluginMetaClass.h"
+#include "product/KVLAlarmManager.h"
+#include "product/core/KavrelEditorCommon.h"
+
+namespace {
+
+constexpr int32_t kResetParameterId = FourCharCode("rest");
+
+}  // namespace
+
+Kavrel::Kavrel(PluginPlatform* platform, const IOConfig& config, ServiceListFactory serviceListFactory)
+    : PluginCore(platform, config)
+{
+    if (serviceListFactory == nullptr) {
+        APPFRAME_THROW(AppFrame::BadParameter);
+    }
+    mScratchChannel.Prepare(GetBlockSize());
+    mAlarmManager = std::make_unique<KVLAlarmManager>(this);
+    mServiceList = serviceListFactory();
+    if (!mServiceList) {
+        APPFRAME_THROW(AppFrame::BadParameter);
+    }
+    const std::vector<KavrelServiceBase*>& services = mServiceList->GetServices();
+    for (KavrelServiceBase* service : services) {
+        AttachSatellite(service);
+    }
+    for (KavrelServiceBase* service : services) {
+        service->SetCore(this);
+    }
+    for (KavrelServiceBase* service : services) {
+        if (service->IsProcessingAudio()) {
+            mAudioServices.push_back(service);
+        }
+    }
+    Publish(KavrelEditorCommon::kMsgClass);
+    mEditorCommon = std::make_unique<KavrelEditorCommon>(*this);
+}
+
+Kavrel::~Kavrel()
+{
+    mAlarmManager.reset();
+    mAudioServices.clear();
+    mServiceList.reset();
+    mEditorCommon.reset();
+}
+
+bool Kavrel::IsMonoConfiguration()
+{
+    return GetIOConfiguration()->inputs == 1;
+}
+
+void Kavrel::Open()
+{
+    HVWPluginMetaClass* meta = HVWPluginMetaClass::GetInstance();
+    LoadDefaultSettings(meta->GetName().c_str());
+}
+
+void Kavrel::Suspend()
+{
+    for (KavrelServiceBase* service : mServiceList->GetServices()) {
+        service->Reset();
+    }
+}
+
+void Kavrel::OnParameterChanged(const ParameterDescriptor& descriptor, float value)
+{
+    if (descriptor.mId == kResetParameterId && !(value == 0.0f)) {
+        mAlarmManager->ResetAlarm(kMasterAlarmName);
+    }
+}
+
+void Kavrel::PrepareServices()
+{
+    const int32_t blockSize = GetBlockSize();
+    mScratchChannel.Prepare(blockSize);
+    const float sampleRate = GetSampleRate();
+    for (KavrelServiceBase* service : mServiceList->GetServices()) {
+        service->Prepare(sampleRate, blockSize, 2);
+    }
+}
+
+void Kavrel::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32_t processingState)
+{
+    CopyInputToOutput(inputs, outputs, frames);
+    if (processingState == 1 || frames <= 0 || mAudioServices.empty()) {
+        return;
+    }
+    const int32_t inputCount = GetIOConfiguration()->inputs;
+    if (inputs != nullptr && inputCount >= 2 && inputs[0] != nullptr && inputs[1] != nullptr) {
+        float* channels[2] = {inputs[0], inputs[1]};
+        FeedServices(channels, frames);
+        return;
+    }
+    // One input (or a missing channel): the second channel is the zero scratch.
+    // Should the scratch be shorter than the block (a block size changed while
+    // audio runs), the block is fed in pieces that fit it.
+    const ScratchChannel::View scratch = mScratchChannel.Get();
+    if (scratch.data == nullptr) {
+        return;
+    }
+    float* zeros = const_cast<float*>(scratch.data);
+    float* first = (inputs != nullptr && inputCount >= 1) ? inputs[0] : nullptr;
+    for (int32_t offset = 0; offset < frames; offset += scratch.frames) {
+        const int32_t piece = std::min(scratch.frames, frames - offset);
+        float* channels[2] = {first != nullptr ? first + offset : zeros, zeros};
+        FeedServices(channels, piece);
+    }
+}
+
+void Kavrel::FeedServices(float** channels, int32_t frames)
+{
+    for (KavrelServiceBase* service : mAudioServices) {
+        service->Process(channels, frames);
+    }
+}
+
+void Kavrel::SaveState(Serialization::Archive& archive)
+{
+    WriteSatellites(archive);
+    mAlarmManager->WriteObject(archive, kAlarmManagerObjectName);
+}
+
+void Kavrel::LoadState(Serialization::Archive& archive, const HVWPluginSettingsMetaData&)
+{
+    ReadSatellites(archive);
+    mAlarmManager->ReadObject(archive, kAlarmManagerObjectName);
+}

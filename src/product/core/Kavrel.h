@@ -1,0 +1,79 @@
+#pragma once
+// Kavrel: the product's plug-in core. It owns the edition's services (through
+// its service list), the alarm manager, the mono scratch channel and the
+// editor-side object; feeds every audio block to the services that process
+// audio, prepares them on sample-rate and block-size changes, resets them when
+// the host suspends, saves and loads them (list order) and then the alarms
+// ("KVLAlarmManager") with the settings, and resets the master alarm when the
+// host sets 'rest' to a non-zero value.
+//
+// Threads: ProcessAudio on the audio thread (no allocation, no lock);
+// OnParameterChanged on the GUI thread; ApplyParameter wherever the host sets
+// parameters (it only answers true). Construction and destruction on the
+// host's open and close calls.
+// Failure: the constructor destroys what it built, in reverse order, and lets
+// the exception pass to the meta class's caller.
+
+#include <memory>
+#include <vector>
+
+#include "framework/plugin/PluginCore.h"
+#include "framework/serialization/ObjectSerializerHub.h"
+#include "product/core/ScratchChannel.h"
+#include "product/services/ServiceList.h"
+
+class KVLAlarmManager;
+class KavrelEditorCommon;
+
+class Kavrel : public PluginCore, public Serialization::ObjectSerializerHub {
+public:
+    static constexpr const char* kAlarmManagerObjectName = "KVLAlarmManager";
+    static constexpr const char* kMasterAlarmName = "global.master_alarm";
+
+    // serviceListFactory creates the edition's services; it must not be null.
+    Kavrel(PluginPlatform* platform, const IOConfig& config, ServiceListFactory serviceListFactory);
+    ~Kavrel() override;
+
+    // True when the instance has one input channel.
+    bool IsMonoConfiguration();
+    KVLAlarmManager* GetAlarmManager() const { return mAlarmManager.get(); }
+    ServiceList* GetServiceList() const { return mServiceList.get(); }
+    // The services that receive audio blocks, list order (fixed after construction).
+    const std::vector<KavrelServiceBase*>& GetAudioServices() const { return mAudioServices; }
+
+    void Open() override;
+    void Suspend() override;
+    // The editor frames are built by the product's editor; without one, no frame.
+    Frame* CreateMainFrame(PluginUIRoot* root) override { return nullptr; }
+    Frame* CreateAboutFrame(PluginUIRoot* root, Frame* currentTopFrame) override { return nullptr; }
+    void GetEditorSize(EditorSize& size) override { size = EditorSize{}; }
+    float GetParameter(const ParameterDescriptor& descriptor) override { return 0.0f; }
+
+protected:
+    bool ApplyParameter(const ParameterDescriptor& descriptor, float value) override { return true; }
+    void OnParameterChanged(const ParameterDescriptor& descriptor, float value) override;
+    void OnSampleRateChanged(float rate) override { PrepareServices(); }
+    void OnBlockSizeChanged(int32_t size) override { PrepareServices(); }
+    void ProcessAudio(float** inputs, float** outputs, int32_t frames, int32_t processingState) override;
+    void SaveState(Serialization::Archive& archive) override;
+    void LoadState(Serialization::Archive& archive, const HVWPluginSettingsMetaData& metaData) override;
+
+private:
+    void PrepareServices();
+    void FeedServices(float** channels, int32_t frames);
+
+    std::unique_ptr<KavrelEditorCommon> mEditorCommon;
+    std::unique_ptr<ServiceList> mServiceList;
+    std::vector<KavrelServiceBase*> mAudioServices;
+    ScratchChannel mScratchChannel;
+    std::unique_ptr<KVLAlarmManager> mAlarmManager;
+};
+
+// The core factory of an edition whose services come from Factory, e.g.
+// &CreateKavrelCore<&MakeServiceList<KavrelLevelService, DummyService>>.
+// The caller owns the new core.
+template <ServiceListFactory Factory>
+PluginCore* CreateKavrelCore(PluginPlatform* platform, const IOConfig& config)
+{
+    return new Kavrel(platform, config, Factory);
+}

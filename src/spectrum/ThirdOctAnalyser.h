@@ -1,0 +1,103 @@
+#pragma once
+// The audio side of the third-octave view: runs the filter bank over every
+// block (after a pre-decimation at the high rates and the optional frequency
+// weighting), feeds a peak and an RMS metering value per channel and band, and
+// tracks per channel the loudest band of a band range. The third-octave
+// analysis service wraps it and feeds it from the configuration.
+//
+// Threads:
+// - Process: audio thread. It try-locks the analyser's mutex and drops the
+//   block when Prepare holds it; it never allocates, blocks or throws.
+// - Prepare: host thread, under the blocking lock.
+// - The GUI reads the band levels through the metering managers and the
+//   loudest-band values (atomics); selection, band range and resets are single
+//   words or manager updates, safe from the GUI thread.
+// Ownership: the weighting processor is not owned and must outlive the
+// analyser (the service passes itself). The analyser owns its pre-filters,
+// buffers, filter records and metering managers.
+#include "framework/audio/MeteringManager.h"
+#include "framework/win32/PlatformMutex.h"
+#include "spectrum/kernels/ThirdOctaveFilterBank.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class KVLWeightingProcessor;
+struct IirFilter;
+
+class ThirdOctAnalyser {
+public:
+    static constexpr int32_t kSelectAll = -1;
+    static constexpr int32_t kSelectAverage = -2;
+
+    explicit ThirdOctAnalyser(KVLWeightingProcessor& weighting);
+    ~ThirdOctAnalyser();
+    ThirdOctAnalyser(const ThirdOctAnalyser&) = delete;
+    ThirdOctAnalyser& operator=(const ThirdOctAnalyser&) = delete;
+
+    // Host thread: builds the bank for the rate (32000, 44100, 48000 directly;
+    // 88200 and 176400 onto 44100, 96000 and 192000 onto 48000), sizes every
+    // buffer to the block size and the metering managers to channels x bands,
+    // and builds the weighting filters for the bank's rate. Any other rate
+    // builds nothing: no bands, no weighting, Process measures nothing.
+    void Prepare(float sampleRate, int32_t blockSize, int32_t channels);
+
+    // Audio thread. channels[0] and, with two channels, channels[1] hold
+    // `frames` samples. analysisEnabled false feeds every meter 0.
+    void Process(const float* const* channels, int32_t frames, bool analysisEnabled);
+
+    // Keeps the pre-decimation phase in step with a restart of the stream.
+    void Reset() { mPreDecimationPhase.store(0, std::memory_order_relaxed); }
+
+    int32_t GetBandCount() const { return mBandCount.load(std::memory_order_acquire); }
+    bool IsRateSupported() const { return mRateSupported.load(std::memory_order_acquire); }
+    int32_t GetDecimationFactor() const { return mFactor; }
+    int32_t GetChannelCount() const { return mChannelCount; }
+    // Null outside the prepared channels and bands.
+    MeteringManager* GetPeakMeter(int32_t channel, int32_t band) const;
+    MeteringManager* GetRmsMeter(int32_t channel, int32_t band) const;
+
+    // Band numbers (13 .. 43) watched for the loudest band; first > second
+    // watches none.
+    void SetBandRange(int32_t first, int32_t second);
+    // Band number (or -1) and linear level of the loudest band since the last
+    // reset, per channel.
+    void GetLoudestBands(int32_t bands[2], float levels[2]) const;
+    void ResetLoudestBands();
+    // -1 all channels, -2 the average of both into channel 0, 0 or 1 one channel.
+    void SetChannelSelection(int32_t selection);
+    int32_t GetChannelSelection() const { return mSelection.load(std::memory_order_relaxed); }
+    void ResetBandMeters();
+
+    // Samples that entered the bank with the last processed block, per channel.
+    int32_t GetLastBankInputCount() const { return mLastBankInput.load(std::memory_order_relaxed); }
+
+private:
+    void ProcessPiece(const float* const* channels, int32_t frames);
+    void DestroyPreFilters();
+
+    KVLWeightingProcessor& mWeighting;
+    std::unique_ptr<PlatformMutex> mMutex;
+    float mSampleRate = 0.0f;
+    int32_t mBlockSize = 0;
+    int32_t mChannelCount = 0;
+    std::atomic<bool> mRateSupported{false};
+    std::atomic<int32_t> mBandCount{0};
+    int32_t mFactor = -1;
+    std::atomic<int32_t> mPreDecimationPhase{0};
+    std::vector<IirFilter*> mPreFilters;  // one per channel, owned
+    std::vector<std::vector<float>> mInput, mPreDecimated, mWork, mWeighted;
+    Kvl::Spectrum::ThirdOctaveBank mBank;  // channel 0's records, kernels, stages
+    std::vector<std::vector<Kvl::Spectrum::BandFilterRecord>> mBands;        // per channel
+    std::vector<std::vector<Kvl::Spectrum::DecimatorRecord>> mDecimators;    // per channel
+    std::vector<std::vector<int32_t>> mDecimatorPhases;                      // per channel
+    std::vector<std::unique_ptr<MeteringManager>> mPeakMeters, mRmsMeters;  // channel * bands + band
+    std::atomic<int32_t> mSelection{kSelectAll};
+    std::atomic<int32_t> mRangeFirst{13};
+    std::atomic<int32_t> mRangeSecond{43};
+    std::atomic<int32_t> mLoudestBand[2] = {0, 0};
+    std::atomic<float> mLoudestLevel[2] = {0.0f, 0.0f};
+    std::atomic<int32_t> mLastBankInput{0};
+};

@@ -1,0 +1,7 @@
+#include "product/TestServices.h"
+
+std::vector<std::string>& ServiceLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
