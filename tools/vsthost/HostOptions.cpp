@@ -49,6 +49,7 @@ std::string HostUsage() {
          "                      longer than the announced size)\n"
          "  --no-chunks         skip the chunk save and restore\n"
          "  --quiet             print failures only\n"
+         "  --skip-without-effect  exit 77 (skipped) when the plug-in creates no effect\n"
          "exit status: 0 all checks passed, 1 a check failed, 2 usage or loading error\n";
 }
 
@@ -73,6 +74,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       options.chunks = false;
     } else if (arg == "--quiet") {
       options.quiet = true;
+    } else if (arg == "--skip-without-effect") {
+      options.skipWithoutEffect = true;
     } else if (arg == "--wav") {
       if (!value(&options.wavPath)) {
         return std::nullopt;

@@ -21,7 +21,12 @@ struct HostOptions {
   bool infoOnly = false;
   bool chunks = true;
   bool quiet = false;
+  bool skipWithoutEffect = false;     // a plug-in that creates no effect: exit kSkipExitCode
 };
+
+// Exit status for a plug-in that gives no effect when --skip-without-effect is set (the
+// status CTest takes as "skipped" when told so).
+inline constexpr int kSkipExitCode = 77;
 
 // Parses argv (without the program name). On error returns nothing and sets *error.
 std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args,

@@ -44,7 +44,11 @@ int64_t AutomationCallCount() {
   return gAutomationCalls.load(std::memory_order_relaxed);
 }
 
-std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, std::string* error) {
+std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, std::string* error,
+                                                 bool* noEffect) {
+  if (noEffect != nullptr) {
+    *noEffect = false;
+  }
   // A path without a slash would make dlopen search the library path instead of the file.
   const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -69,6 +73,9 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, std::s
   Vst2::AEffect* effect = entry(&HostCallback);
   if (effect == nullptr) {
     *error = path + ": " + entryName + " returned no effect";
+    if (noEffect != nullptr) {
+      *noEffect = true;
+    }
     dlclose(handle);
     return nullptr;
   }

@@ -22,8 +22,10 @@ class PluginModule {
  public:
   // Loads path (dlopen), looks up VSTPluginMain, then main, and calls it with our host
   // callback. Null with *error set when anything fails (no object, no entry, no effect,
-  // a record without the effect magic).
-  static std::unique_ptr<PluginModule> Load(const std::string& path, std::string* error);
+  // a record without the effect magic). *noEffect (when given) tells whether the entry
+  // ran and returned no effect.
+  static std::unique_ptr<PluginModule> Load(const std::string& path, std::string* error,
+                                            bool* noEffect = nullptr);
 
   ~PluginModule();
   PluginModule(const PluginModule&) = delete;

@@ -30,10 +30,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  auto plugin = VstHost::PluginModule::Load(options->pluginPath, &error);
+  bool noEffect = false;
+  auto plugin = VstHost::PluginModule::Load(options->pluginPath, &error, &noEffect);
   if (!plugin) {
     std::cerr << "kvl-vsthost: " << error << "\n";
-    return 2;
+    return noEffect && options->skipWithoutEffect ? VstHost::kSkipExitCode : 2;
   }
   plugin->Dispatch(Vst2::effOpen);
   if (!options->quiet) {
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
 
   if (options->chunks) {
     const auto result = VstHost::RunChunkCheck(*plugin);
+    for (const std::string& note : result.notes) {
+      std::cout << "NOTE " << note << "\n";
+    }
     report("chunks", result.passed, result.message);
   }
   plugin.reset();  // close the effect and unload it before reporting

@@ -8,6 +8,8 @@
 # 4. The session is loaded (Ardour hands the chunk back), audio runs, the session is saved
 #    again: the new chunk must contain CHUNK_TO, i.e. the state came back from the chunk.
 # Every Ardour process gets a private HOME and XDG folders and is bounded by a timeout.
+# With KVL_VSTHOST set to the headless host, a plug-in that creates no effect (an edition
+# whose core is not built yet) ends the check with status 77, "skipped".
 set -euo pipefail
 
 if [ $# -ne 4 ]; then
@@ -20,6 +22,15 @@ chunk_from="$3"
 chunk_to="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 limit="${KVL_ARDOUR_TIMEOUT:-90}"
+
+if [ -n "${KVL_VSTHOST:-}" ]; then
+  probe=0
+  "$KVL_VSTHOST" --info --quiet --skip-without-effect "$plugin_so" || probe=$?
+  if [ "$probe" -eq 77 ]; then
+    echo "ardour check skipped: $plugin_name creates no effect yet"
+    exit 77
+  fi
+fi
 
 for tool in ardour7-lua /usr/lib/ardour7/ardour-vst-scanner base64 timeout; do
   command -v "$tool" >/dev/null || { echo "ardour check: $tool missing (scripts/setup.sh installs ardour)" >&2; exit 2; }
@@ -46,7 +57,7 @@ fail() { echo "ardour check FAILED: $*" >&2; exit 1; }
 info="$(grep -m1 '<VST2Info' "$work/scan.txt" || true)"
 [ -n "$info" ] || { cat "$work/scan.txt" >&2; fail "the scanner did not report the plug-in"; }
 echo "scan: $info"
-grep -q "name=\"$plugin_name\"" <<<"$info" || fail "the scanner reports another name"
+grep -qF "name=\"$plugin_name\"" <<<"$info" || fail "the scanner reports another name"
 grep -q 'can_process_replace="1"' <<<"$info" || fail "the scanner sees no replacing process"
 
 # Ardour uses the scanner's cache only when it is strictly newer than the plug-in (in whole

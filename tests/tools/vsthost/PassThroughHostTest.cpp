@@ -110,7 +110,7 @@ TEST(PassThroughHost, ChunksComeBackAndChunkFaultsAreCaught) {
   } cases[] = {
       {nullptr, true, "saved and restored"},
       {"refuse-chunk", false, "bank chunk: the plug-in refused its own chunk"},
-      {"accept-any-chunk", false, "bank chunk: a damaged chunk was accepted"},
+      {"accept-any-chunk", false, "bank chunk: an empty chunk was accepted"},
   };
   for (const auto& c : cases) {
     FaultScope fault(c.fault);
@@ -119,6 +119,10 @@ TEST(PassThroughHost, ChunksComeBackAndChunkFaultsAreCaught) {
     const auto result = VstHost::RunChunkCheck(*plugin);
     EXPECT_EQ(result.passed, c.passes) << result.message;
     EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+    // Only the plug-in that takes anything answers a damaged chunk as taken.
+    EXPECT_EQ(result.notes.size(), c.fault != nullptr && std::string(c.fault) == "accept-any-chunk"
+                                       ? 1u
+                                       : 0u);
   }
 }
 
@@ -139,11 +143,16 @@ TEST(PassThroughHost, ChunkCarriesTheState) {
 TEST(PassThroughHost, LoadFailuresAreReported) {
   std::string error;
   EXPECT_FALSE(PluginModule::Load("/nonexistent/plug.so", &error));
+  bool noEffect = true;
+  EXPECT_FALSE(PluginModule::Load("/nonexistent/plug.so", &error, &noEffect));
   EXPECT_NE(error.find("cannot load"), std::string::npos) << error;
+  EXPECT_FALSE(noEffect);  // a missing file is an error, not an edition without a core
   {
     FaultScope fault("no-effect");
-    EXPECT_FALSE(PluginModule::Load(KVL_PASSTHROUGH_PLUGIN, &error));
+    bool noEffect = false;
+    EXPECT_FALSE(PluginModule::Load(KVL_PASSTHROUGH_PLUGIN, &error, &noEffect));
     EXPECT_NE(error.find("returned no effect"), std::string::npos) << error;
+    EXPECT_TRUE(noEffect);
   }
 }
 
