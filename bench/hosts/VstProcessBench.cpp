@@ -54,9 +54,12 @@ void ProcessReplacing(benchmark::State& state, const std::string& path) {
   plugin->Dispatch(Vst2::effMainsChanged, 0, 0);
 
   const double processed = static_cast<double>(state.iterations()) * kBlockFrames;
-  state.counters["ns_per_frame"] =
-      benchmark::Counter(processed * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["realtime_x"] = benchmark::Counter(processed / kSampleRate, benchmark::Counter::kIsRate);
+  // Seconds of CPU time per stereo frame (shown with an SI prefix, e.g. 970p = 0.97 ns), and
+  // seconds of audio per second of CPU time (the real-time factor, e.g. 21.5k/s).
+  state.counters["frame_time"] =
+      benchmark::Counter(processed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["realtime_factor"] =
+      benchmark::Counter(processed / kSampleRate, benchmark::Counter::kIsRate);
 }
 
 #define KVL_EDITION_BENCH(name, path)                                              \
