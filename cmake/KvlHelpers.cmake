@@ -52,3 +52,11 @@ function(kvl_test_dir name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
 endfunction()
+
+# libFuzzer builds: every library instrumented for the fuzzer and the sanitizers;
+# the fuzz targets add -fsanitize=fuzzer themselves (fuzz/CMakeLists.txt).
+if(KVL_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
