@@ -1,0 +1,123 @@
+#include "framework/audio/MeteringManager.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "framework/audio/AudioMath.h"
+#include "framework/core/AppFrameException.h"
+
+uint32_t DefaultMeteringTicks() {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    return static_cast<uint32_t>(static_cast<uint64_t>(ms.count()) / 17u);
+}
+
+MeterValue::MeterValue(MeteringManager* manager, bool linear)
+    : mManager(manager),
+      mLinear(linear),
+      mValue(0.0f),
+      mRead(false),
+      mHoldTicks(0),
+      mLastUpdate(0),
+      mRestValue(linear ? 0.0f : -1000.0f),
+      mDisplayParameter(12.0f),
+      mSecondDisplayParameter(-160.0f),
+      mLastRead(0) {}
+
+MeterValue::~MeterValue() { Detach(); }
+
+float MeterValue::Read() {
+    const uint32_t now = mManager != nullptr ? mManager->Now() : mLastRead.load(std::memory_order_relaxed);
+    mLastRead.store(now, std::memory_order_relaxed);
+    mRead.store(true, std::memory_order_release);
+    const int32_t hold = mHoldTicks.load(std::memory_order_relaxed);
+    const uint32_t lastUpdate = mLastUpdate.load(std::memory_order_relaxed);
+    // Difference of unsigned ticks: stays right across the 32-bit wrap.
+    if (hold != 0 && static_cast<int32_t>(now - lastUpdate) > hold) {
+        mLastUpdate.store(now, std::memory_order_relaxed);
+        mValue.store(mRestValue, std::memory_order_relaxed);
+    }
+    const float value = mValue.load(std::memory_order_relaxed);
+    return mLinear ? static_cast<float>(LinearToDB(value, 1e-6)) : value;
+}
+
+void MeterValue::SetHoldTicks(int32_t ticks) { mHoldTicks.store(ticks, std::memory_order_relaxed); }
+
+void MeterValue::SetAuxParameter(float x) { mDisplayParameter = std::fabs(x); }
+
+void MeterValue::Detach() {
+    if (mManager != nullptr) {
+        mManager->Remove(this);
+        mManager = nullptr;
+    }
+}
+
+MeteringManager::MeteringManager(bool linear, MeteringTickSource ticks)
+    : mCurrentValue(0.0f), mLinear(linear), mMeterValues(), mActiveWriters(0),
+      mTicks(ticks != nullptr ? ticks : &DefaultMeteringTicks) {
+    for (auto& slot : mMeterValues) {
+        slot.store(nullptr, std::memory_order_relaxed);
+    }
+}
+
+MeteringManager::~MeteringManager() {
+    for (auto& slot : mMeterValues) {
+        if (MeterValue* value = slot.exchange(nullptr)) {
+            value->mManager = nullptr;
+        }
+    }
+}
+
+MeterValue* MeteringManager::CreateMeterValue() {
+    for (auto& slot : mMeterValues) {
+        if (slot.load() == nullptr) {
+            MeterValue* value = new MeterValue(this, mLinear);
+            slot.store(value);  // publishes the complete value to the writer
+            return value;
+        }
+    }
+    APPFRAME_THROW(AppFrame::ResAlloc);
+}
+
+int MeteringManager::GetMeterValueCount() const {
+    int count = 0;
+    for (const auto& slot : mMeterValues) {
+        count += slot.load() != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+void MeteringManager::Remove(MeterValue* value) {
+    for (auto& slot : mMeterValues) {
+        MeterValue* expected = value;
+        if (slot.compare_exchange_strong(expected, nullptr)) {
+            break;
+        }
+    }
+    // A write that began before the slot was cleared may still hold the
+    // pointer; the caller may delete the value only after it has finished.
+    while (mActiveWriters.load() != 0) {
+        std::this_thread::yield();
+    }
+}
+
+void MeteringManager::SetValue(float value, bool latch) {
+    mActiveWriters.fetch_add(1);
+    const uint32_t now = Now();
+    mCurrentValue.store(value, std::memory_order_relaxed);
+    for (auto& slot : mMeterValues) {
+        MeterValue* meter = slot.load();
+        if (meter == nullptr) {
+            continue;
+        }
+        if (latch && !(value > meter->mValue.load(std::memory_order_relaxed)) &&
+            !meter->mRead.load(std::memory_order_acquire)) {
+            continue;
+        }
+        meter->mValue.store(value, std::memory_order_relaxed);
+        meter->mLastUpdate.store(now, std::memory_order_relaxed);
+        meter->mRead.store(false, std::memory_order_release);
+    }
+    mActiveWriters.fetch_sub(1);
+}

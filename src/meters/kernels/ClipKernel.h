@@ -1,0 +1,41 @@
+#pragma once
+// Clip, over and hidden-clip counting for one channel and one block.
+//
+// The counters of the result cover this block only (they start at zero), so
+// the caller can add them to totals that another thread may reset meanwhile;
+// the runs in progress live in ClipRunState and continue across blocks.
+// Audio thread only; no allocation.
+
+#include <cstdint>
+
+struct ClipDefinition {
+    float threshold = 1.0f;          // clip threshold (linear)
+    int32_t sampleLength = 1;        // clipped samples that make one clip; <= 0 never completes
+    bool atOrAbove = true;           // a sample equal to the threshold clips
+    float hiddenThreshold = 0.7079458f;  // a hidden clip lies above this magnitude
+    int32_t hiddenRunLength = 10;    // flat samples that make one hidden clip
+};
+
+struct ClipRunState {
+    uint32_t clipRun = 0;
+    uint32_t clipGroupFill = 0;
+    uint32_t overRun = 0;
+    float hiddenReference = 0.0f;
+    uint32_t hiddenRun = 1;
+};
+
+struct ClipBlockCounts {
+    uint32_t clipCount = 0;
+    uint32_t clipIncidents = 0;
+    uint32_t longestClipRun = 0;  // longest length the clip run reached in this block
+    uint32_t overCount = 0;
+    uint32_t overIncidents = 0;
+    uint32_t longestOverRun = 0;  // longest length the over run reached in this block
+    uint32_t hiddenClips = 0;
+};
+
+// Two flat samples belong to one run when their magnitudes differ by less than this.
+inline constexpr float kHiddenClipTolerance = 0.0001f;
+
+ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition,
+                           ClipRunState& state);

@@ -1,0 +1,110 @@
+#pragma once
+// The measuring half of the level service: per channel the sample peak, the
+// RMS over back-to-back windows (after optional weighting and 20 kHz
+// low-pass), the largest magnitude since the last headroom reset and runs of
+// full-scale samples; and the hand-over of peak and RMS to the GUI as a
+// snapshot of four linear values (peak L, peak R, RMS L, RMS R).
+//
+// Threads:
+// - Prepare, Reset and Process: the audio side. Process never allocates and
+//   only try-locks the snapshot mutex; a failed try keeps the gathered values
+//   for the next block.
+// - GetLevels, GetHeadroom, ResetHeadroom, GetMaxFullScaleRun,
+//   ResetFullScaleRuns: the GUI side. GetLevels takes the mutex for the copy
+//   of four floats; the other values are atomics read and reset without it
+//   (a reset that meets the audio side's update of the same value may be
+//   undone by it).
+//
+// At most kMaxChannels channels are measured; a larger count is clamped.
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "meters/kernels/LevelKernel.h"
+
+struct IirFilter;
+class KVLWeightingProcessor;
+
+class LevelMeasurement {
+public:
+    static constexpr int32_t kMaxChannels = 2;
+    static constexpr int32_t kLowPassRates = 5;
+    using TickSource = uint32_t (*)();
+
+    // ticks gives the publish tick (nullptr: always 0).
+    explicit LevelMeasurement(TickSource ticks = nullptr);
+    ~LevelMeasurement();
+    LevelMeasurement(const LevelMeasurement&) = delete;
+    LevelMeasurement& operator=(const LevelMeasurement&) = delete;
+
+    // Sizes the buffers (allocates), selects the low-pass for the rate and
+    // clears the RMS windows. Peaks, headroom and runs are kept.
+    void Prepare(float sampleRate, int32_t maxBlockFrames, int32_t channels);
+
+    // Clears peaks, headroom, RMS windows, pending and snapshot values and the
+    // low-pass histories; runs and publish counters stay.
+    void Reset();
+
+    struct BlockSettings {
+        bool mono = false;         // measure channel 0 only
+        float rmsWindow = 0.05f;   // seconds
+        bool lowPass20k = false;
+    };
+
+    // Measures one block; channels holds at least the measured channel count
+    // of pointers (channel 1 is not read when mono). weighting filters the RMS
+    // signal when its type is not 0. Blocks longer than the prepared maximum
+    // are measured in pieces.
+    void Process(const float* const* channels, int32_t frames, const BlockSettings& settings,
+                 KVLWeightingProcessor& weighting);
+
+    // GUI: copies the snapshot into out (resized to 4), marks it read and
+    // returns the tick of the last publish (0 before the first).
+    uint32_t GetLevels(std::vector<float>& out);
+    // GUI: -20 log10 of the largest magnitude since the last reset; 1000 below 1e-10.
+    double GetHeadroom(int32_t channel) const;
+    void ResetHeadroom(int32_t channel);  // -1: every channel
+    uint32_t GetMaxFullScaleRun(int32_t channel) const;
+    void ResetFullScaleRuns(int32_t channel);  // -1: every channel; runs in progress go on
+
+    int32_t GetChannelCount() const { return mChannels; }
+    int32_t GetLowPassRateIndex() const { return mLowPassRateIndex; }
+    int32_t GetUpdateIntervalSamples() const { return mUpdateIntervalSamples; }
+    int32_t GetPublishCount() const;
+
+    // GUI: holds the snapshot lock while the returned object lives, so that
+    // the audio side's try-lock fails meanwhile.
+    std::unique_lock<std::mutex> HoldSnapshotLock() { return std::unique_lock<std::mutex>(mMutex); }
+
+private:
+    void MeasurePiece(const float* const* channels, int32_t frames, int32_t measured, int32_t windowSamples,
+                      const BlockSettings& settings, KVLWeightingProcessor& weighting);
+    void PublishLevels();
+    static bool ValidChannel(int32_t channel) { return channel >= 0 && channel < kMaxChannels; }
+
+    TickSource mTicks = nullptr;
+    float mSampleRate = 0.0f;
+    int32_t mChannels = 0;
+    int32_t mMaxBlockFrames = 0;
+    int32_t mUpdateIntervalSamples = 0;
+    int32_t mSamplesSinceUpdate = 0;
+    int32_t mRmsWindowsCompleted = 0;
+    int32_t mLowPassRateIndex = -1;
+
+    LevelChannelState mState[kMaxChannels] = {};
+    std::atomic<float> mHeadroomPeak[kMaxChannels] = {};
+    std::atomic<uint32_t> mMaxFullScaleRun[kMaxChannels] = {};
+    float mPending[4] = {};
+    std::vector<float> mFilterOut[kMaxChannels];
+    IirFilter* mLowPass[kMaxChannels][kLowPassRates] = {};
+
+    // Guarded by mMutex.
+    mutable std::mutex mMutex;
+    bool mClearSnapshot = false;  // a Reset could not take the lock; the next publish clears first
+    float mSnapshot[4] = {};
+    int32_t mPublishCount = 0;
+    int32_t mReadCount = 0;
+    uint32_t mPublishTick = 0;
+};

@@ -1,0 +1,186 @@
+#include "platform/SettingsStore.h"
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "platform/FileIO.h"
+
+namespace Platform {
+
+namespace {
+
+using Entries = std::map<std::pair<std::string, std::string>, std::string>;
+
+std::mutex& StoreMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '=': out += "\\="; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        out += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+    }
+    return out;
+}
+
+// Position of the first '=' that is not escaped, or npos.
+size_t FindSeparator(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '=') {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+Entries Parse(const std::string& text) {
+    Entries entries;
+    std::string key;
+    bool haveKey = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            key = line.substr(1, line.size() - 2);
+            haveKey = true;
+            continue;
+        }
+        const size_t separator = FindSeparator(line);
+        if (!haveKey || separator == std::string::npos) {
+            continue;
+        }
+        entries[{key, Unescape(line.substr(0, separator))}] = Unescape(line.substr(separator + 1));
+    }
+    return entries;
+}
+
+std::string Format(const Entries& entries) {
+    std::string text;
+    const std::string* currentKey = nullptr;
+    for (const auto& [where, value] : entries) {
+        if (currentKey == nullptr || *currentKey != where.first) {
+            text += "[" + where.first + "]\n";
+            currentKey = &where.first;
+        }
+        text += Escape(where.second) + "=" + Escape(value) + "\n";
+    }
+    return text;
+}
+
+bool Load(const std::string& path, Entries& entries) {
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        return false;
+    }
+    entries = Parse(text);
+    return true;
+}
+
+std::string ParentFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+bool Save(const std::string& path, const Entries& entries) {
+    const std::string text = Format(entries);
+    if (WriteFileSafely(path, text)) {
+        return true;
+    }
+    const std::string folder = ParentFolder(path);
+    return !folder.empty() && CreateOneDirectory(folder) && WriteFileSafely(path, text);
+}
+
+bool IsValidKey(const std::string& key) {
+    return key.find_first_of("\r\n") == std::string::npos;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::string path) : mPath(std::move(path)) {}
+
+std::string SettingsStore::CurrentUserPath() {
+    std::string base;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home != nullptr ? home : "") + "/.config";
+    }
+    return base + "/Halvane Audio Works/registry.txt";
+}
+
+SettingsStore SettingsStore::ForCurrentUser() { return SettingsStore(CurrentUserPath()); }
+
+bool SettingsStore::GetValue(const std::string& key, const std::string& name, std::string& value) const {
+    std::lock_guard<std::mutex> lock(StoreMutex());
+    Entries entries;
+    if (!Load(mPath, entries)) {
+        return false;
+    }
+    const auto found = entries.find({key, name});
+    if (found == entries.end()) {
+        return false;
+    }
+    value = found->second;
+    return true;
+}
+
+bool SettingsStore::SetValue(const std::string& key, const std::string& name, const std::string& value) const {
+    if (!IsValidKey(key)) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(StoreMutex());
+    Entries entries;
+    Load(mPath, entries);  // a missing store starts empty
+    entries[{key, name}] = value;
+    return Save(mPath, entries);
+}
+
+bool SettingsStore::DeleteValue(const std::string& key, const std::string& name) const {
+    std::lock_guard<std::mutex> lock(StoreMutex());
+    Entries entries;
+    if (!Load(mPath, entries)) {
+        return true;
+    }
+    if (entries.erase({key, name}) == 0) {
+        return true;
+    }
+    return Save(mPath, entries);
+}
+
+}  // namespace Platform

@@ -1,0 +1,47 @@
+#pragma once
+// The per-user settings store, standing in for the registry: named string
+// values under keys such as "Software\Halvane Audio Works\Default Settings"
+// (key names are kept exactly, backslashes included). The unnamed ("default")
+// value of a key has the empty value name.
+//
+// The store is one text file, by default
+// $XDG_CONFIG_HOME/Halvane Audio Works/registry.txt (~/.config when the
+// variable is unset or empty). Format, one entry per line:
+//     [key]
+//     name=value
+// where backslash, line breaks and '=' inside names and values are escaped as
+// \\, \n, \r and \=. Lines that do not parse are ignored on reading.
+//
+// Every call reads the file anew; a change rewrites it through a temporary
+// file and a rename, so a reader never sees a half-written store. Calls from
+// different threads of this process are serialised. Not for the audio thread.
+// No exception leaves these functions (except std::bad_alloc).
+
+#include <string>
+
+namespace Platform {
+
+class SettingsStore {
+public:
+    // A store in the given file.
+    explicit SettingsStore(std::string path);
+
+    // The store of the current user (path from the environment, see above).
+    static SettingsStore ForCurrentUser();
+    static std::string CurrentUserPath();
+
+    const std::string& GetPath() const { return mPath; }
+
+    // False when the file, the key or the value does not exist.
+    bool GetValue(const std::string& key, const std::string& name, std::string& value) const;
+    // Creates the store's folder (one level) and file as needed. False when
+    // the key holds a line break or the file cannot be written.
+    bool SetValue(const std::string& key, const std::string& name, const std::string& value) const;
+    // True when the value is gone afterwards.
+    bool DeleteValue(const std::string& key, const std::string& name) const;
+
+private:
+    std::string mPath;
+};
+
+}  // namespace Platform

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "framework/win32/DefaultSettings.h"
+#include "platform/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Points the user's settings store at a fresh temporary folder.
+class DefaultSettingsFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mRoot = fs::temp_directory_path() /
+                ("kvl-defaults-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot / "config");
+        setenv("XDG_CONFIG_HOME", (mRoot / "config").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(mRoot);
+    }
+    void SetDirectory(const std::string& directory) {
+        ASSERT_TRUE(Platform::SettingsStore::ForCurrentUser().SetValue(kDefaultSettingsKey, "", directory));
+    }
+    static std::string Slurp(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    fs::path mRoot;
+};
+
+}  // namespace
+
+TEST(DefaultSettingsPath, JoinsDirectoryNameAndExtension) {
+    EXPECT_EQ(DefaultSettingsPath("/d", "KVL Multimeter"), "/d/KVL Multimeter.default");
+    EXPECT_EQ(DefaultSettingsPath("", "X"), "/X.default");
+}
+
+TEST_F(DefaultSettingsFiles, NoDirectoryValueMeansNoFiles) {
+    std::string directory = "unchanged";
+    EXPECT_FALSE(GetDefaultSettingsDir(directory));
+    std::string text;
+    EXPECT_FALSE(ReadDefaultSettingsFile("KVL Multimeter", text));
+    EXPECT_FALSE(WriteDefaultSettingsFile("KVL Multimeter", "x"));
+}
+
+TEST_F(DefaultSettingsFiles, DirectoryValueIsReadFromTheStoreKey) {
+    SetDirectory((mRoot / "defaults").string());
+    std::string directory;
+    ASSERT_TRUE(GetDefaultSettingsDir(directory));
+    EXPECT_EQ(directory, (mRoot / "defaults").string());
+    // The key's name is exactly the registry's.
+    const std::string store = Slurp(Platform::SettingsStore::CurrentUserPath());
+    EXPECT_NE(store.find("[Software\\Halvane Audio Works\\Default Settings]\n="), std::string::npos) << store;
+
+    SetDirectory("");
+    ASSERT_TRUE(GetDefaultSettingsDir(directory));
+    EXPECT_EQ(directory, "");
+    SetDirectory(std::string(2048, 'd'));
+    EXPECT_FALSE(GetDefaultSettingsDir(directory));
+}
+
+TEST_F(DefaultSettingsFiles, WriteCreatesTheMissingDirectoryAndReadGetsTheTextBack) {
+    SetDirectory((mRoot / "defaults").string());
+    const std::string text = "<obj_archive>\n\xC3\xA9</obj_archive>\n";
+    ASSERT_TRUE(WriteDefaultSettingsFile("KVL Multimeter", text));
+    EXPECT_EQ(Slurp(mRoot / "defaults" / "KVL Multimeter.default"), text);
+    std::string back;
+    ASSERT_TRUE(ReadDefaultSettingsFile("KVL Multimeter", back));
+    EXPECT_EQ(back, text);
+
+    ASSERT_TRUE(WriteDefaultSettingsFile("KVL Multimeter", "shorter"));
+    ASSERT_TRUE(ReadDefaultSettingsFile("KVL Multimeter", back));
+    EXPECT_EQ(back, "shorter");
+    // Nothing but the file itself is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(mRoot / "defaults"), fs::directory_iterator()), 1);
+}
+
+TEST_F(DefaultSettingsFiles, MissingParentDirectoryMakesTheWriteFail) {
+    SetDirectory((mRoot / "missing" / "defaults").string());
+    EXPECT_FALSE(WriteDefaultSettingsFile("KVL Multimeter", "x"));
+    EXPECT_FALSE(fs::exists(mRoot / "missing"));
+}
+
+TEST_F(DefaultSettingsFiles, MissingFileAndEmptyFile) {
+    SetDirectory(mRoot.string());
+    std::string text = "unchanged";
+    EXPECT_FALSE(ReadDefaultSettingsFile("KVL Multimeter", text));
+    EXPECT_EQ(text, "unchanged");
+    std::ofstream(mRoot / "KVL Multimeter.default").close();
+    ASSERT_TRUE(ReadDefaultSettingsFile("KVL Multimeter", text));
+    EXPECT_EQ(text, std::string(1, '\0'));
+}
+
+TEST_F(DefaultSettingsFiles, NamesThatAreNotPlainFileNamesAreRefused) {
+    SetDirectory((mRoot / "defaults").string());
+    fs::create_directories(mRoot / "defaults");
+    std::string text;
+    for (const char* name : {"../escape", "a/b", "", ".", ".."}) {
+        EXPECT_FALSE(WriteDefaultSettingsFile(name, "x")) << name;
+        EXPECT_FALSE(ReadDefaultSettingsFile(name, text)) << name;
+    }
+    EXPECT_FALSE(WriteDefaultSettingsFile(nullptr, "x"));
+    EXPECT_FALSE(fs::exists(mRoot / "escape.default"));
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "meters/kernels/CorrelationKernel.h"
+#include "FilterTestHelpers.h"
+
+namespace {
+
+constexpr float kMinCoef = 0.1307f;
+constexpr float kAvgCoef = 0.0292f;
+
+CorrelationReadings RunCorrelation(const std::vector<float>& l, const std::vector<float>& r, int32_t window, int32_t block = 512) {
+    CorrelationSums sums;
+    CorrelationReadings readings;
+    for (size_t pos = 0; pos < l.size(); pos += block) {
+        const int32_t n = static_cast<int32_t>(std::min<size_t>(block, l.size() - pos));
+        ProcessCorrelation(l.data() + pos, r.data() + pos, n, window, kMinCoef, kAvgCoef, sums, readings);
+    }
+    return readings;
+}
+
+std::vector<float> Scaled(const std::vector<float>& v, float k) {
+    std::vector<float> o(v);
+    for (auto& s : o) s *= k;
+    return o;
+}
+
+TEST(CorrelationKernel, IdenticalUnrelatedAndInvertedChannels) {
+    const auto l = filtertest::Noise(24000, 1, 0.5f);
+    const auto other = filtertest::Noise(24000, 2, 0.5f);
+    EXPECT_NEAR(RunCorrelation(l, l, 2400).correlation, 1.0f, 1e-4f);
+    EXPECT_NEAR(RunCorrelation(l, Scaled(l, 0.25f), 2400).correlation, 1.0f, 1e-4f);
+    EXPECT_NEAR(RunCorrelation(l, Scaled(l, -1.0f), 2400).correlation, -1.0f, 1e-4f);
+    EXPECT_NEAR(RunCorrelation(l, other, 2400).correlation, 0.0f, 0.08f);
+    const auto inverted = RunCorrelation(l, Scaled(l, -1.0f), 2400);
+    EXPECT_LT(inverted.minimum, 0.0f);   // followed 10 windows down from 1
+    EXPECT_LT(inverted.average, 1.0f);
+}
+
+TEST(CorrelationKernel, SilenceAndOneSilentChannel) {
+    const std::vector<float> silent(4800, 0.0f);
+    const auto playing = filtertest::Noise(4800, 3, 0.5f);
+    const auto both = RunCorrelation(silent, silent, 2400);
+    EXPECT_EQ(both.correlation, 1.0f);
+    EXPECT_EQ(both.minimum, 1.0f);
+    EXPECT_EQ(both.average, 1.0f);
+    const auto leftSilent = RunCorrelation(silent, playing, 2400);
+    EXPECT_EQ(leftSilent.correlation, 0.0f);
+    EXPECT_LT(leftSilent.minimum, 1.0f);
+    EXPECT_EQ(leftSilent.average, 1.0f);  // gated by the silent left channel
+}
+
+TEST(CorrelationKernel, ConstantChannelsNeverGiveNaNOrLeaveRange) {
+    // Constants whose float sums do not cancel exactly.
+    const std::vector<float> a(2205, 0.3f);
+    const std::vector<float> b(2205, -0.7f);
+    const auto r = RunCorrelation(a, b, 2205);
+    EXPECT_EQ(r.correlation, 1.0f);  // both constant together
+    const auto playing = filtertest::Noise(2205, 6, 0.1f);
+    std::vector<float> offset(playing);
+    for (auto& v : offset) v += 0.5f;
+    EXPECT_EQ(RunCorrelation(a, offset, 2205).correlation, 0.0f);  // one constant
+    EXPECT_NEAR(RunCorrelation(offset, offset, 2205).correlation, 1.0f, 1e-3f);
+}
+
+TEST(CorrelationKernel, WindowsCarryAcrossAnyBlockCut) {
+    const auto l = filtertest::Noise(7000, 4);
+    const auto r = filtertest::Noise(7000, 5);
+    const auto whole = RunCorrelation(l, r, 1000, 7000);
+    for (int32_t block : {1, 3, 999, 1001}) {
+        const auto cut = RunCorrelation(l, r, 1000, block);
+        EXPECT_NEAR(cut.correlation, whole.correlation, 1e-5f) << block;
+        EXPECT_NEAR(cut.minimum, whole.minimum, 1e-5f) << block;
+        EXPECT_NEAR(cut.average, whole.average, 1e-5f) << block;
+    }
+    // Window length 0 behaves as 1: each one-sample window has a zero variance.
+    const auto single = RunCorrelation(l, r, 0, 5);
+    EXPECT_EQ(single.correlation, 1.0f);
+}
+
+TEST(CorrelationKernel, WindowCorrelationMatchesNaivePearson) {
+    const auto l = filtertest::Noise(500, 8);
+    auto r = filtertest::Noise(500, 9);
+    for (size_t i = 0; i < r.size(); ++i) r[i] = 0.6f * l[i] + 0.4f * r[i];
+    CorrelationSums s;
+    double ml = 0, mr = 0;
+    for (size_t i = 0; i < 500; ++i) {
+        s.sumL += l[i]; s.sumR += r[i]; s.sumLR += l[i] * r[i]; s.sumLL += l[i] * l[i]; s.sumRR += r[i] * r[i];
+        ml += l[i]; mr += r[i];
+    }
+    ml /= 500; mr /= 500;
+    double cov = 0, vl = 0, vr = 0;
+    for (size_t i = 0; i < 500; ++i) {
+        cov += (l[i] - ml) * (r[i] - mr); vl += (l[i] - ml) * (l[i] - ml); vr += (r[i] - mr) * (r[i] - mr);
+    }
+    EXPECT_NEAR(WindowCorrelation(s, 500), cov / std::sqrt(vl * vr), 1e-4);
+}
+
+TEST(CorrelationKernel, ScopeCaptureFillsUpToCapacityAndTracksPeak) {
+    std::vector<float> bl(8, -9.0f), br(8, -9.0f);
+    const float l[] = {0.1f, -0.5f, 0.2f, 0.0f, 0.3f};
+    const float r[] = {0.2f, 0.1f, -0.7f, 0.0f, 0.9f};
+    int32_t fill = 0;
+    float peak = 0.0f;
+    EXPECT_EQ(CaptureScopePairs(l, r, 0, bl.data(), br.data(), 8, fill, peak), 0);
+    EXPECT_EQ(CaptureScopePairs(l, r, 3, bl.data(), br.data(), 8, fill, peak), 3);
+    EXPECT_EQ(fill, 3);
+    EXPECT_FLOAT_EQ(peak, 0.7f);
+    EXPECT_EQ(CaptureScopePairs(l, r, 5, bl.data(), br.data(), 8, fill, peak), 5);
+    EXPECT_EQ(fill, 8);
+    EXPECT_FLOAT_EQ(peak, 0.9f);
+    EXPECT_EQ(CaptureScopePairs(l, r, 5, bl.data(), br.data(), 8, fill, peak), 0);  // block full
+    EXPECT_EQ(bl[4], -0.5f);
+    EXPECT_EQ(br[7], 0.9f);
+}
+
+}  // namespace

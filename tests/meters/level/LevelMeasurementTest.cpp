@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+#include <vector>
+
+#include "meters/level/LevelMeasurement.h"
+#include "meters/weighting/KVLWeightingProcessor.h"
+#include "../kernels/FilterTestHelpers.h"
+
+namespace {
+
+uint32_t FixedTick() { return 4242; }
+
+struct Rig {
+    KVLWeightingProcessor weighting;
+    LevelMeasurement level{&FixedTick};
+    LevelMeasurement::BlockSettings settings;
+    explicit Rig(float rate = 48000.0f, int32_t block = 512) {
+        level.Prepare(rate, block, 2);
+        weighting.BuildFilters(2, static_cast<int32_t>(rate));
+    }
+    void Feed(const std::vector<float>& l, const std::vector<float>& r, int32_t block = 512) {
+        for (size_t pos = 0; pos < l.size(); pos += block) {
+            const int32_t n = static_cast<int32_t>(std::min<size_t>(block, l.size() - pos));
+            const float* ch[2] = {l.data() + pos, r.empty() ? nullptr : r.data() + pos};
+            level.Process(ch, n, settings, weighting);
+        }
+    }
+    std::vector<float> Levels() {
+        std::vector<float> v;
+        level.GetLevels(v);
+        return v;
+    }
+};
+
+TEST(LevelMeasurement, FullScaleSineReadsPeakOneAndRmsHalfRootTwo) {
+    Rig rig;
+    const auto sine = filtertest::Sine(48000, 1000.0, 48000.0);
+    const auto half = filtertest::Sine(48000, 1000.0, 48000.0, 0.5);
+    rig.Feed(sine, half);
+    const auto v = rig.Levels();
+    EXPECT_NEAR(v[0], 1.0f, 1e-6f);
+    EXPECT_NEAR(v[1], 0.5f, 1e-6f);
+    EXPECT_NEAR(v[2], 0.70711f, 2e-4f);
+    EXPECT_NEAR(v[3], 0.35355f, 1e-4f);
+    std::vector<float> out;
+    EXPECT_EQ(rig.level.GetLevels(out), 4242u);
+}
+
+TEST(LevelMeasurement, PublishCadenceFollowsUpdateIntervalAndWindows) {
+    Rig rig;
+    EXPECT_EQ(rig.level.GetUpdateIntervalSamples(), 2400);
+    const std::vector<float> block(512, 0.1f);
+    for (int i = 1; i <= 4; ++i) {
+        rig.Feed(block, block);
+        EXPECT_EQ(rig.level.GetPublishCount(), 0) << i;
+    }
+    rig.Feed(block, block);
+    EXPECT_EQ(rig.level.GetPublishCount(), 1);
+
+    Rig shortWindow;
+    shortWindow.settings.rmsWindow = 0.01f;  // 480 samples: every 512 block completes one
+    for (int i = 1; i <= 3; ++i) {
+        shortWindow.Feed(block, block);
+        EXPECT_EQ(shortWindow.level.GetPublishCount(), i);
+    }
+    std::vector<float> out;
+    Rig before;
+    EXPECT_EQ(before.level.GetLevels(out), 0u);  // no publish yet
+    EXPECT_EQ(out, std::vector<float>(4, 0.0f));
+}
+
+TEST(LevelMeasurement, UnreadSnapshotsMergeByMaximumAndReadOnesAreReplaced) {
+    Rig rig;
+    rig.settings.rmsWindow = 0.01f;
+    rig.Feed(std::vector<float>(512, 0.8f), std::vector<float>(512, 0.2f));
+    rig.Feed(std::vector<float>(512, 0.3f), std::vector<float>(512, 0.4f));
+    auto v = rig.Levels();  // both periods merged
+    EXPECT_FLOAT_EQ(v[0], 0.8f);
+    EXPECT_FLOAT_EQ(v[1], 0.4f);
+    rig.Feed(std::vector<float>(512, 0.1f), std::vector<float>(512, 0.1f));
+    v = rig.Levels();  // read before: replaced by smaller values
+    EXPECT_FLOAT_EQ(v[0], 0.1f);
+    EXPECT_FLOAT_EQ(v[1], 0.1f);
+    EXPECT_LT(v[2], 0.3f);  // the window straddling the blocks holds some 0.3 samples
+    EXPECT_GT(v[2], 0.1f);
+}
+
+TEST(LevelMeasurement, FailedTryLockKeepsGatheredValuesForNextBlock) {
+    Rig rig;
+    rig.settings.rmsWindow = 0.01f;
+    {
+        auto hold = rig.level.HoldSnapshotLock();
+        std::thread audio([&] { rig.Feed(std::vector<float>(512, 0.9f), std::vector<float>(512, 0.9f)); });
+        audio.join();
+    }
+    EXPECT_EQ(rig.level.GetPublishCount(), 0);
+    rig.Feed(std::vector<float>(16, 0.1f), std::vector<float>(16, 0.1f));  // no window completes here
+    EXPECT_EQ(rig.level.GetPublishCount(), 1);
+    const auto v = rig.Levels();
+    EXPECT_FLOAT_EQ(v[0], 0.9f);
+    EXPECT_NEAR(v[2], 0.9f, 1e-5f);
+}
+
+TEST(LevelMeasurement, LowPassActsOnlyAtItsRatesAndOnlyOnRms) {
+    struct Case {
+        float rate;
+        bool expectCut;
+    };
+    for (const Case c : {Case{48000.0f, true}, Case{96000.0f, false}, Case{44100.0f, false}, Case{32000.0f, false}}) {
+        SCOPED_TRACE(c.rate);
+        Rig rig(c.rate);
+        rig.settings.lowPass20k = true;
+        // 22.5 kHz lies in the stopband at 48 kHz; the other rates get a tone
+        // the low-pass would pass or that it does not filter at all.
+        const float freq = c.rate == 48000.0f ? 22500.0f : c.rate == 96000.0f ? 1000.0f : 0.45f * c.rate;
+        const auto x = filtertest::Sine(static_cast<size_t>(c.rate), freq, c.rate);
+        rig.Feed(x, x);
+        rig.Levels();  // the filter's onset is read and gone
+        const std::vector<float> tail(x.end() - 9600, x.end());
+        rig.Feed(tail, tail);
+        const auto v = rig.Levels();
+        EXPECT_GT(v[0], 0.99f);  // the peak is unfiltered
+        if (c.expectCut) {
+            EXPECT_LT(v[2], 0.001f);
+        } else {
+            EXPECT_NEAR(v[2], 0.7071f, 0.01f);
+        }
+    }
+    EXPECT_EQ(Rig(44100.0f).level.GetLowPassRateIndex(), -1);
+    EXPECT_EQ(Rig(192000.0f).level.GetLowPassRateIndex(), 4);
+}
+
+TEST(LevelMeasurement, AWeightingAt100HzReadsAbout19dBDown) {
+    Rig rig;
+    rig.weighting.SetWeightingType(1);
+    const auto x = filtertest::Sine(96000, 100.0, 48000.0);
+    rig.Feed(x, x);
+    rig.Levels();
+    rig.Feed(std::vector<float>(x.begin(), x.begin() + 4800), std::vector<float>(x.begin(), x.begin() + 4800));
+    const auto v = rig.Levels();
+    EXPECT_NEAR(20.0 * std::log10(v[2] / 0.70711), -19.1, 0.15);
+    EXPECT_NEAR(v[0], 1.0f, 1e-3f);
+}
+
+TEST(LevelMeasurement, MonoMeasuresChannelZeroOnly) {
+    Rig rig;
+    rig.settings.mono = true;
+    rig.Feed(std::vector<float>(4800, 0.5f), {});  // channel 1 is never read
+    const auto v = rig.Levels();
+    EXPECT_FLOAT_EQ(v[0], 0.5f);
+    EXPECT_EQ(v[1], 0.0f);
+    EXPECT_EQ(v[3], 0.0f);
+    EXPECT_EQ(rig.level.GetHeadroom(1), 1000.0);
+}
+
+TEST(LevelMeasurement, HeadroomAndFullScaleRunsWithResets) {
+    Rig rig;
+    EXPECT_EQ(rig.level.GetHeadroom(0), 1000.0);
+    const std::vector<float> l = {1.0f, -1.0f, 1.0f, 0.5f};
+    const std::vector<float> r = {0.5f, 0.25f, 0.0f, 1.5f};
+    rig.Feed(l, r);
+    EXPECT_NEAR(rig.level.GetHeadroom(0), 0.0, 1e-9);
+    EXPECT_NEAR(rig.level.GetHeadroom(1), -3.5218, 1e-3);
+    EXPECT_EQ(rig.level.GetMaxFullScaleRun(0), 3u);
+    EXPECT_EQ(rig.level.GetMaxFullScaleRun(1), 1u);
+    rig.level.ResetHeadroom(0);
+    EXPECT_EQ(rig.level.GetHeadroom(0), 1000.0);
+    EXPECT_NE(rig.level.GetHeadroom(1), 1000.0);
+    rig.level.ResetHeadroom(-1);
+    EXPECT_EQ(rig.level.GetHeadroom(1), 1000.0);
+    rig.level.ResetFullScaleRuns(-1);
+    EXPECT_EQ(rig.level.GetMaxFullScaleRun(0), 0u);
+    EXPECT_EQ(rig.level.GetMaxFullScaleRun(1), 0u);
+    // The run in progress on channel 1 (one sample) goes on into the next block.
+    rig.Feed({0.0f, 0.0f}, {1.0f, 1.0f});
+    EXPECT_EQ(rig.level.GetMaxFullScaleRun(1), 3u);
+    EXPECT_EQ(rig.level.GetHeadroom(7), 1000.0);
+    EXPECT_EQ(rig.level.GetMaxFullScaleRun(-3), 0u);
+}
+
+TEST(LevelMeasurement, ResetClearsValuesButKeepsRuns) {
+    Rig rig;
+    rig.settings.rmsWindow = 0.01f;
+    rig.Feed(std::vector<float>(512, 1.0f), std::vector<float>(512, 1.0f));
+    rig.level.Reset();
+    EXPECT_EQ(rig.Levels(), std::vector<float>(4, 0.0f));
+    EXPECT_EQ(rig.level.GetHeadroom(0), 1000.0);
+    EXPECT_EQ(rig.level.GetMaxFullScaleRun(0), 512u);
+    // A reset while the GUI holds the lock clears at the next publish.
+    rig.Feed(std::vector<float>(512, 0.7f), std::vector<float>(512, 0.7f));
+    {
+        auto hold = rig.level.HoldSnapshotLock();
+        std::thread audio([&] { rig.level.Reset(); });
+        audio.join();
+    }
+    rig.Feed(std::vector<float>(512, 0.1f), std::vector<float>(512, 0.1f));
+    EXPECT_FLOAT_EQ(rig.Levels()[0], 0.1f);
+}
+
+TEST(LevelMeasurement, BlocksLongerThanPreparedAreMeasuredInPieces) {
+    Rig rig(48000.0f, 64);
+    const auto x = filtertest::Sine(4800, 1000.0, 48000.0);
+    const float* ch[2] = {x.data(), x.data()};
+    rig.level.Process(ch, 4800, rig.settings, rig.weighting);
+    const auto v = rig.Levels();
+    EXPECT_NEAR(v[0], 1.0f, 1e-6f);
+    EXPECT_NEAR(v[2], 0.70711f, 2e-4f);
+    LevelMeasurement unprepared;
+    unprepared.Process(ch, 4800, rig.settings, rig.weighting);  // nothing prepared: nothing measured
+    std::vector<float> out;
+    unprepared.GetLevels(out);
+    EXPECT_EQ(out, std::vector<float>(4, 0.0f));
+}
+
+}  // namespace
