@@ -114,7 +114,7 @@ class X11WindowContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
-        Pictures::RegisterCommonPictures();
+        Pictures::RegisterControlPicture();
         host = std::make_unique<Platform::X11Window>(0, 240, 160, "host");
         root = std::make_unique<X11UIRoot>(&core, Rect{0, 0, 200, 120}, host->GetWindowId());
         core.mBuildMain = [this](PluginUIRoot* r) {
