@@ -13,6 +13,7 @@
 #include "framework/win32/DefaultSettings.h"
 #include "hosts/rtas/ControlIDs.h"
 #include "hosts/rtas/HVWGroup.h"
+#include "hosts/rtas/HVWPTPluginViewBridge.h"
 #include "hosts/rtas/HVWPTProcessAS.h"
 #include "hosts/rtas/HVWPluginControl_Discrete.h"
 #include "platform/rtas/DAEError.h"
@@ -139,6 +140,8 @@ HVWPTProcess::HVWPTProcess()
       mSilentInput(kBlockSize, 0.0f),
       mScratchOutput(kBlockSize, 0.0f),
       mCore(nullptr),
+      mViewBridge(nullptr),
+      mHighlights(),
       mParameterCount(0) {
     {
         MetaClassHolder meta;
@@ -161,6 +164,12 @@ HVWPTProcess::HVWPTProcess()
 
 HVWPTProcess::~HVWPTProcess() {
     if (mCoreOpened) {
+        if (mViewBridge != nullptr) {
+            // The host still owns the bridge: it must not reach this process or
+            // the core once they are gone.
+            mViewBridge->DetachProcess();
+            mViewBridge = nullptr;
+        }
         try {
             mCore->Suspend();
             mCore->Close();
@@ -228,6 +237,7 @@ void HVWPTProcess::InitializeEffect() {
         new CPluginControl_OnOff(kMasterBypassID, kMasterBypassNames, false, true));
     SetMasterBypassControl(bypass);
     DeclareControls(meta.Get());
+    mHighlights.assign(static_cast<size_t>(mParameterCount) + 2, {0, 0});
     DeclareHostMeters();
 }
 
