@@ -163,13 +163,8 @@ HVWPTProcess::HVWPTProcess()
 }
 
 HVWPTProcess::~HVWPTProcess() {
+    DetachViewBridge();
     if (mCoreOpened) {
-        if (mViewBridge != nullptr) {
-            // The host still owns the bridge: it must not reach this process or
-            // the core once they are gone.
-            mViewBridge->DetachProcess();
-            mViewBridge = nullptr;
-        }
         try {
             mCore->Suspend();
             mCore->Close();
@@ -205,6 +200,8 @@ void HVWPTProcess::InitializeEffect() {
         throw CDAEError(RtasErr::kUnexpected);
     }
     if (mCore != nullptr && mCore != core) {
+        // An editor shows the old core; it closes before that core goes.
+        DetachViewBridge();
         PluginCore* old = mCore;
         mCore = nullptr;
         if (mCoreOpened) {

@@ -104,6 +104,8 @@ protected:
     std::vector<HostMeterRecord> GetOrderedHostMeters();
     void DeclareControls(HVWPluginMetaClass* meta);
     void DeclareHostMeters();
+    // Closes the editor and cuts the bridge loose from this process.
+    void DetachViewBridge();
 
     MetaClassHolder mMetaClass;
     IOConfig mIOConfig;

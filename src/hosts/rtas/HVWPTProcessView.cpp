@@ -19,6 +19,15 @@ CPlugInView* HVWPTProcess::CreateView() {
     return mViewBridge;
 }
 
+void HVWPTProcess::DetachViewBridge() {
+    if (mViewBridge != nullptr) {
+        // The host still owns the bridge: it must not reach this process or its
+        // core any more.
+        mViewBridge->DetachProcess();
+        mViewBridge = nullptr;
+    }
+}
+
 void HVWPTProcess::ForgetViewBridge(HVWPTPluginViewBridge* bridge) {
     if (mViewBridge == bridge) {
         mViewBridge = nullptr;

@@ -148,4 +148,20 @@ TEST_F(RtasView, TheHostMayDeleteTheViewAfterTheInstance) {
     EXPECT_TRUE(mTouches.empty());
 }
 
+TEST_F(RtasView, ASecondInitialisationClosesTheEditorOfTheOldCore) {
+    mView = mInstance->HostCreateView();
+    ASSERT_NE(mView, nullptr);
+    Attach();
+    ASSERT_EQ(mInstance->HostInitialize(44100.0), RtasErr::kNoErr);
+    EXPECT_FALSE(Process().IsEditorOpen());
+    EXPECT_FALSE(Bridge().IsViewOpen());
+    mView->Idle();
+    // A new view shows the new core.
+    CPlugInView* second = mInstance->HostCreateView();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, mView);
+    mInstance->HostDeleteView(second);
+    EXPECT_FALSE(Process().IsEditorOpen());
+}
+
 }  // namespace
