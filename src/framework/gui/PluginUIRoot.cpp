@@ -14,7 +14,7 @@
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/OGWorld.h"
 #include "framework/gui/TextEditDialogUser.h"
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/ErrorDisplay.h"
 #include "framework/plugin/HoldCount.h"
@@ -52,7 +52,7 @@ bool ShowErrorInEditor(PluginCore* core, const char* caption, const char* messag
                        std::int32_t number, std::int32_t severity) {
     if (core != nullptr) {
         PluginUIRoot* root = core->GetUIRoot();
-        if (root != nullptr && root->IsOpen() && root->GetMainFrame() != nullptr) {
+        if (root != nullptr && root->IsGuiThread() && root->IsOpen() && root->GetMainFrame() != nullptr) {
             try {
                 new ErrorFrame(core, caption, message, number, severity);
                 return true;
@@ -92,7 +92,8 @@ PluginUIRoot::PluginUIRoot(PluginCoreInterface* core, const Rect& bounds)
       mHighlightTable(),
       mParameterEdits(),
       mPixMapCache(),
-      mDrawnOnce(false) {}
+      mDrawnOnce(false),
+      mGuiThread(std::thread::id()) {}
 
 PluginUIRoot::~PluginUIRoot() {
     // An adapter that forgot to close must not leave frames pointing at a dead root.
@@ -135,12 +136,13 @@ bool PluginUIRoot::OpenSteps() {
     MetaClassHolder meta;
     mHighlightTable.assign(static_cast<std::size_t>(std::max(0, meta->GetNumParameters())),
                            ParameterHighlightEntry{});
+    mGuiThread.store(std::this_thread::get_id(), std::memory_order_release);
     core->SetUIRoot(this);
     mWindowContext = CreateWindowContext();
     Point origin;
     GetWindowOrigin(&origin);
     mMainFrame = new Frame(this, origin.x, origin.y, Low16(std::int64_t{mBounds.right} - mBounds.left),
-                           Low16(std::int64_t{mBounds.bottom} - mBounds.top), 0, FourCC("mstr"));
+                           Low16(std::int64_t{mBounds.bottom} - mBounds.top), 0, FourCharCode("mstr"));
     mMainFrame->SetVisible(false, false);
     SetTopFrame(mCore->CreateMainFrame(this));
     mMainFrame->SetVisible(true, false);
@@ -487,7 +489,14 @@ void PixMapRef::Release() {
 UIUpdateScope::UIUpdateScope(PluginUIRoot* root, bool flush) : mRoot(root) {
     if (mRoot == nullptr) return;
     mRoot->EnterUpdate();
-    if (flush) mRoot->FlushDirtyFrames();
+    if (!flush) return;
+    try {
+        mRoot->FlushDirtyFrames();
+    } catch (...) {
+        // The destructor of a scope whose constructor throws never runs.
+        mRoot->LeaveUpdate();
+        throw;
+    }
 }
 
 UIUpdateScope::~UIUpdateScope() {

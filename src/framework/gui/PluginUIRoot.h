@@ -16,10 +16,12 @@
 // with ErrorDisplay; Open then answers false and leaves nothing of the attempt behind (no
 // window context, no frame tree, the core without a UI root). Close never throws.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -117,6 +119,9 @@ public:
                                                      std::int32_t cornerSet);
 
     bool IsInUpdate() const { return mUpdateScopeCount > 0; }
+    // True on the thread that last opened the editor (the host's GUI thread). Any thread
+    // may ask.
+    bool IsGuiThread() const { return mGuiThread.load(std::memory_order_acquire) == std::this_thread::get_id(); }
     std::int32_t GetUpdateScopeCount() const { return mUpdateScopeCount; }
     // Modifier keys of the window context; false without one.
     bool IsControlDown();
@@ -200,6 +205,7 @@ private:
     };
     std::map<std::int32_t, PixMapEntry> mPixMapCache;
     bool mDrawnOnce;
+    std::atomic<std::thread::id> mGuiThread;
 };
 
 // Holds the UI root inside a drawing pass for its lifetime. A flushing scope first redraws
@@ -271,7 +277,9 @@ public:
     virtual HighlightList& GetHighlightList() = 0;
 };
 
-// Shows an error: as an error frame in the core's open editor, otherwise as an alert.
-// Installed into ErrorDisplay by PluginUIRoot::Open; exposed for the adapters and tests.
+// Shows an error: as an error frame in the core's open editor, otherwise through the
+// handler installed before it (or the alert). Installed into ErrorDisplay by
+// PluginUIRoot::Open. Frames are built on the GUI thread only: an error reported on
+// another thread (a host call) goes to the alert even while the editor is open.
 bool ShowErrorInEditor(PluginCore* core, const char* caption, const char* message,
                        std::int32_t number, std::int32_t severity);

@@ -4,7 +4,7 @@
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/PluginUIRoot.h"
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 
 using FrameGeometry::Low16;
 
@@ -21,7 +21,7 @@ TextFrame::TextFrame(Frame* parent, int x, int y, int width, int height, unsigne
       mHiddenWhenDisabled(false),
       mEditMode(0),
       mEditMsgClass(nullptr) {
-    mEditMsgClass = GetUIRoot()->GetMessagingServer()->RegisterMsgClass(FourCC("edit"));
+    mEditMsgClass = GetUIRoot()->GetMessagingServer()->RegisterMsgClass(FourCharCode("edit"));
 }
 
 TextFrame::~TextFrame() {

@@ -12,6 +12,7 @@
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/ErrorDisplay.h"
 #include "platform/FileIO.h"
+#include "platform/x11/X11MessageWindow.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void WinWindowContext::RememberDirectoryOf(const std::string& path) const {
 
 Platform::FileDialog& WinWindowContext::Dialog() {
     if (mDialog != nullptr) return *mDialog;
-    if (!mDefaultDialog) mDefaultDialog = std::make_unique<Platform::ExternalFileDialog>();
+    if (!mDefaultDialog) mDefaultDialog = std::make_unique<Platform::ExternalFileDialog>(&Platform::PromptForText);
     return *mDefaultDialog;
 }
 

@@ -2,8 +2,8 @@
 
 namespace Text {
 
-LineEditor::LineEditor(std::string text, std::size_t maxLength)
-    : mText(std::move(text)), mMaxLength(maxLength), mCaret(0), mAllSelected(true) {
+LineEditor::LineEditor(std::string text, std::size_t maxLength, bool selectAll)
+    : mText(std::move(text)), mMaxLength(maxLength), mCaret(0), mAllSelected(selectAll) {
     if (mText.size() > mMaxLength) mText.resize(mMaxLength);
     mCaret = mText.size();
 }

@@ -27,7 +27,8 @@ class LineEditor {
 public:
     enum class Outcome { Editing, Confirmed, Cancelled };
 
-    LineEditor(std::string text, std::size_t maxLength);
+    // selectAll: typing first replaces the text; otherwise the caret is at its end.
+    LineEditor(std::string text, std::size_t maxLength, bool selectAll = true);
 
     // typed: the characters the key produces (may be empty).
     Outcome HandleKey(std::uint32_t keySymbol, const std::string& typed);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "framework/gui/AboutFrame.h"
 #include "framework/gui/ErrorFrame.h"
 #include "framework/plugin/ErrorDisplay.h"
@@ -46,6 +48,15 @@ TEST_F(ErrorFrameTest, ErrorsShowInTheOpenEditorAndFallBackWhenItIsClosed) {
     h.root.Close();
     ErrorDisplay(&h.core, "Closed", nullptr, 0, 2);
     EXPECT_EQ(errors.mErrors, (std::vector<ShownError>{{"Closed", "", 0, 2}}));
+}
+
+// Frames are GUI-thread objects: an error noticed on a host thread while the editor is open
+// goes to the alert instead of building a frame under the GUI thread's feet.
+TEST_F(ErrorFrameTest, ErrorsFromAnotherThreadGoToTheAlert) {
+    std::thread host([this] { ErrorDisplay(&h.core, "From the host", "chunk", 0, 2); });
+    host.join();
+    EXPECT_TRUE(ErrorFramesOf(h.Main()).empty());
+    EXPECT_EQ(errors.mErrors, (std::vector<ShownError>{{"From the host", "chunk", 0, 2}}));
 }
 
 TEST_F(ErrorFrameTest, TextLayoutAndIcon) {

@@ -6,8 +6,9 @@
 
 #include <memory>
 
+#include "framework/gui/FrameGeometry.h"
 #include "framework/gui/OGWorld.h"
-#include "framework/meta/FourCharCode.h"
+#include "framework/core/FourCharCode.h"
 #include "support/EditorHarness.h"
 #include "support/TestFrames.h"
 
@@ -33,6 +34,38 @@ protected:
 
     EditorHarness h;
 };
+
+TEST(FrameGeometryTest, SixteenBitArithmeticAndStrictInsideness) {
+    using namespace FrameGeometry;
+    EXPECT_EQ(Low16(32767 + 1), -32768);
+    EXPECT_EQ(Low16(-32769), 32767);
+    EXPECT_EQ(Low16(0x12345678), 0x5678);
+    EXPECT_EQ(OffsetRect(Rect{32760, 0, 32767, 10}, 10, 0), (Rect{-32766, 0, -32759, 10}));
+    EXPECT_EQ(RectIntersect(Rect{0, 0, 10, 10}, Rect{5, -5, 20, 7}), (Rect{5, 0, 10, 7}));
+    EXPECT_TRUE(RectIsEmpty(RectIntersect(Rect{0, 0, 10, 10}, Rect{10, 0, 20, 10})));
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {{0, 5, false}, {1, 5, true}, {9, 5, true}, {10, 5, false}, {5, 0, false}, {5, 9, true}};
+    for (const Case& c : cases) EXPECT_EQ(PointInRect(c.x, c.y, Rect{0, 0, 10, 10}), c.inside) << c.x << "," << c.y;
+}
+
+TEST_F(FrameTest, MovingAFrameMovesItsSubtreeAndListsItForRedraw) {
+    auto* parent = new ColourFrame(h.Main(), 10, 10, 50, 50, kBlue);
+    auto* child = new ColourFrame(parent, 5, 5, 10, 10, kRed);
+    h.root.Paint();
+    parent->SetPosition(Point{100, 40});
+    EXPECT_EQ(child->GetWindowRect(), (Rect{105, 45, 115, 55}));
+    EXPECT_EQ(child->LocalToGlobal(1, 2), (Point{106, 47}));
+    EXPECT_EQ(child->GlobalToLocal(106, 47), (Point{1, 2}));
+    EXPECT_EQ(h.root.GetDirtyFrames(), (std::vector<Frame*>{parent}));
+    h.root.Paint();
+    EXPECT_EQ(h.PixelAt(107, 47), kRedPixel);
+    // Partly outside the window: the visible rectangle is clipped by the ancestors.
+    child->SetPosition(Point{45, 45});
+    EXPECT_EQ(child->GetVisibleRect(), (Rect{0, 0, 5, 5}));
+}
 
 TEST_F(FrameTest, RedrawOutsideAnUpdateOnlyListsTheFrameInsideItDrawsAtOnce) {
     auto* f = new ColourFrame(h.Main(), 10, 10, 20, 20, kRed);
@@ -146,7 +179,7 @@ TEST_F(FrameTest, AttachedChildrenFollowTheParentsResize) {
 }
 
 TEST_F(FrameTest, MouseMessagesAndDisabledPresses) {
-    auto* f = new ColourFrame(h.Main(), 10, 10, 40, 40, kRed, 0, FourCC("btn1"));
+    auto* f = new ColourFrame(h.Main(), 10, 10, 40, 40, kRed, 0, FourCharCode("btn1"));
     std::vector<Point> points;
     MessageLog log(f->GetMsgClass());
     log.onMessage = [&points](std::int32_t, std::intptr_t c) { points.push_back(*reinterpret_cast<Point*>(c)); };
@@ -239,7 +272,7 @@ TEST(FrameWithoutWindowTest, OverlayFrameBuiltWithoutAWindowContext) {
     HeadlessUIRoot root(&core, Rect{0, 0, 100, 100});
     const int liveBefore = Frame::GetLiveFrameCount();
     {
-        Frame main(&root, 0, 0, 100, 100, 0, FourCC("mstr"));
+        Frame main(&root, 0, 0, 100, 100, 0, FourCharCode("mstr"));
         auto* overlay = new Frame(&main, 10, 10, 20, 20, Frame::kOverlayLow, 0);
         EXPECT_EQ(overlay->GetContext(), nullptr);
         EXPECT_EQ(root.GetOverlayFrames(), (std::vector<Frame*>{overlay}));

@@ -5,8 +5,10 @@
 
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 
 #include "framework/core/TimerManager.h"
+#include "framework/gui/ErrorFrame.h"
 #include "framework/gui/OGWorld.h"
 #include "support/EditorHarness.h"
 #include "support/ErrorRecorder.h"
@@ -202,6 +204,9 @@ TEST_F(PluginUIRootTest, HoverFollowsTheCursorAtIdle) {
     EXPECT_EQ(h.root.GetHoverFrame(), nullptr);
 }
 
+static_assert(!std::is_copy_constructible_v<PixMapRef> && !std::is_copy_assignable_v<PixMapRef>,
+              "a copied reference would be released twice");
+
 TEST_F(PluginUIRootTest, PixMapCacheLoadsEachResourceOnceAndFreesItWithTheLastReference) {
     RegisterPixMapPicture();
     OGWorld* first = h.root.AcquirePixMap(kTestPixMapId);
@@ -312,3 +317,108 @@ TEST_F(PluginUIRootTest, FramesDestroyTheirOverlaysCompletely) {
 }
 
 }  // namespace
+
+namespace {
+
+// Throws from the operation chosen by the test.
+class ThrowingFrame : public Frame {
+public:
+    enum class Where { Nowhere, Draw, Mouse, Active };
+    ThrowingFrame(Frame* parent) : Frame(parent, 10, 10, 50, 50, 0, 0) {}
+    void Draw(DrawContext*, const Rect*) override {
+        if (where == Where::Draw) Throw();
+    }
+    void HandleMouse(int, Point) override {
+        if (where == Where::Mouse) Throw();
+    }
+    void ActiveChanged(bool) override {
+        if (where == Where::Active) Throw();
+    }
+    void Throw() {
+        if (outOfMemory) throw std::bad_alloc();
+        throw std::runtime_error("frame failed");
+    }
+    Where where = Where::Nowhere;
+    bool outOfMemory = false;
+};
+
+void ThrowFromQueuedMessage(SubscriptionRecord*, void* client, int32_t, MsgClassRecord*, int32_t code, intptr_t,
+                            intptr_t) {
+    if (code == Frame::kMouseUp) static_cast<ThrowingFrame*>(client)->Throw();
+}
+
+}  // namespace
+
+// Each entry point of the root reports a failure with its own texts, inside the editor.
+TEST(PluginUIRootFailureTest, EntryPointsReportFailuresWithTheirTexts) {
+    enum class Op { Draw, MouseDown, HostIdle, SetActive };
+    struct Case {
+        Op op;
+        bool outOfMemory;
+        const char* caption;
+        const char* message;
+    };
+    const char* noMemory = "There is insufficient memory available.";
+    const Case cases[] = {
+        {Op::Draw, false, "An unknown error occurred.", ""},
+        {Op::Draw, true, "Cannot open editor window.", noMemory},
+        {Op::MouseDown, false, "An unknown error occurred.", ""},
+        {Op::MouseDown, true, "Cannot handle mouse click.", noMemory},
+        {Op::HostIdle, false, "An unknown error occurred.", ""},
+        {Op::HostIdle, true, "An unknown error occurred.", noMemory},
+        {Op::SetActive, false, "An unknown error has occurred.", ""},
+        {Op::SetActive, true, "An error occurred.", noMemory},
+    };
+    for (const Case& c : cases) {
+        EditorHarness h(Rect{0, 0, 400, 300});
+        ThrowingFrame* frame = nullptr;
+        h.core.mBuildMain = [&frame](PluginUIRoot* root) { return frame = new ThrowingFrame(root->GetMainFrame()); };
+        ASSERT_TRUE(h.root.Open());
+        h.root.Paint();
+        frame->outOfMemory = c.outOfMemory;
+        switch (c.op) {
+            case Op::Draw: {
+                frame->where = ThrowingFrame::Where::Draw;
+                UIUpdateScope scope(&h.root, false);
+                h.root.Draw(nullptr);
+                break;
+            }
+            case Op::MouseDown:
+                frame->where = ThrowingFrame::Where::Mouse;
+                h.root.MouseDown(20, 20);
+                break;
+            case Op::HostIdle: {
+                MessagingServer* server = h.core.GetMessagingServerOrNull();
+                server->Subscribe(frame->GetMsgClass(), &ThrowFromQueuedMessage, frame, 0);
+                server->QueueMessage(frame->GetMsgClass(), 1, 0, 0, false);
+                h.root.HostIdle();
+                break;
+            }
+            case Op::SetActive:
+                frame->where = ThrowingFrame::Where::Active;
+                h.root.SetActive(false);
+                break;
+        }
+        frame->where = ThrowingFrame::Where::Nowhere;
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (Frame* child : h.Main()->GetChildren()) {
+            if (auto* error = dynamic_cast<ErrorFrame*>(child)) shown.emplace_back(error->GetCaption(), error->GetMessage());
+        }
+        EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{c.caption, c.message}}))
+            << static_cast<int>(c.op) << " " << c.outOfMemory;
+        EXPECT_EQ(h.root.GetUpdateScopeCount(), 0);
+    }
+}
+
+// A flushing scope whose redraw throws must not leave the root inside an update for good.
+TEST(PluginUIRootFailureTest, AFlushThatThrowsLeavesTheUpdateCountBalanced) {
+    EditorHarness h;
+    ThrowingFrame* frame = nullptr;
+    h.core.mBuildMain = [&frame](PluginUIRoot* root) { return frame = new ThrowingFrame(root->GetMainFrame()); };
+    ASSERT_TRUE(h.root.Open());
+    frame->where = ThrowingFrame::Where::Draw;
+    frame->Redraw();
+    EXPECT_THROW(UIUpdateScope(&h.root, true), std::runtime_error);
+    EXPECT_EQ(h.root.GetUpdateScopeCount(), 0);
+    EXPECT_FALSE(h.root.IsInUpdate());
+}

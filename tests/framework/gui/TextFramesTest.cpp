@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "framework/gui/OGWorld.h"
 #include "framework/gui/PixMapDrawFrame.h"
 #include "framework/gui/StaticTextPMFrame.h"
@@ -209,3 +211,30 @@ TEST_F(TextEditingTest, AnEditorOutlivingItsFrameReportsToNobody) {
 }
 
 }  // namespace
+
+namespace {
+
+// A root whose window cannot open an editor.
+class FailingEditorRoot : public HeadlessUIRoot {
+public:
+    using HeadlessUIRoot::HeadlessUIRoot;
+    void OpenTextEditor(const Rect*, const char*, TextEditDialogUser*) override {
+        throw std::runtime_error("no editor");
+    }
+};
+
+}  // namespace
+
+TEST(TextEditingFailureTest, AnEditorThatCannotOpenIsReportedAsCancelled) {
+    TestMetaClassScope meta;
+    FakePluginPlatform platform;
+    EditorTestCore core(&platform, IOConfig{2, 2});
+    FailingEditorRoot root(&core, Rect{0, 0, 100, 100});
+    ASSERT_TRUE(root.Open());
+    auto* frame = new TextFrame(root.GetMainFrame(), 10, 10, 60, 20, 0, 0);
+    frame->SetEditMode(1);
+    MessageLog log(frame->GetEditMsgClass());
+    root.MouseDown(20, 20);
+    EXPECT_EQ(log.codes, (std::vector<std::int32_t>{TextFrame::kEditCodeOpening, TextFrame::kEditCodeCancelled}));
+    EXPECT_EQ(reinterpret_cast<TextFrame*>(log.cs[1]), frame);
+}

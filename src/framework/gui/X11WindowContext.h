@@ -1,0 +1,79 @@
+#pragma once
+// The window context of an editor shown in an X11 window: a child of the
+// host's window, drawn from a back buffer that frames paint into and copied
+// to the window after each pass. The editor's idle (HostIdle) calls Idle,
+// which reads the window's events and routes them (presses to the UI root,
+// moves and releases to the capturer or the root, also outside the window
+// while a button is held), runs the 30 ms timer, repaints invalidated areas
+// through the paint handler and shows what was drawn.
+//
+// The in-place edit box is an inner window with the keyboard focus: at most
+// 64 characters; Enter hands the text to the proxy, Escape and a loss of
+// focus (also a left press elsewhere) end the edit without a value.
+//
+// Threads: GUI thread only.
+// Ownership: owns its X11 window, back buffer and the open edit box's proxy.
+// Failures: construction throws AppFrame::ResAlloc when no display can be
+// opened or the window cannot be made.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "framework/gui/WinWindowContext.h"
+#include "platform/raster/Canvas.h"
+#include "platform/raster/Surface.h"
+
+namespace Platform {
+class X11Window;
+struct WindowEvent;
+}  // namespace Platform
+namespace Text {
+class LineEditor;
+}
+
+class X11WindowContext : public WinWindowContext {
+public:
+    static constexpr std::uint64_t kTimerMilliseconds = 30;
+    static constexpr std::size_t kEditMaxCharacters = 64;
+
+    using PaintHandler = std::function<void(const Rect& area)>;
+
+    // parentWindow: the host's X11 window id (0: a top-level window).
+    X11WindowContext(MouseCapturer* root, const Rect& bounds, unsigned long parentWindow);
+    ~X11WindowContext() override;
+
+    // Redraws an area of the window (the UI root's Draw in a flushing scope).
+    void SetPaintHandler(PaintHandler handler) { mPaint = std::move(handler); }
+
+    void Idle();
+
+    void OpenTextEditor(const Rect& area, const char* text, TextEditDialogUserProxy* proxy) override;
+    bool HasWindow() const override;
+
+    unsigned long GetWindowId() const;
+    unsigned long GetEditWindowId() const;
+    const Raster::Surface& GetSurface() const { return mSurface; }
+
+protected:
+    void QueryKeys(bool& control, bool& shift) override;
+    Point QueryPointer() override;
+    void InvalidateWindowArea(const Rect& r) override;
+
+private:
+    void Handle(const Platform::WindowEvent& event);
+    void HandleEditKey(const Platform::WindowEvent& event);
+    void FinishEdit(bool confirmed);
+    void DrawEditBox();
+    void PaintInvalidArea();
+    void PresentIfDrawn();
+
+    std::unique_ptr<Platform::X11Window> mWindow;
+    Raster::Surface mSurface;
+    Raster::Canvas mCanvas;
+    PaintHandler mPaint;
+    Rect mInvalid;
+    std::int32_t mPresentedPasses;
+    std::uint64_t mLastTimer;
+    std::unique_ptr<Text::LineEditor> mEditor;
+    Raster::Surface mEditSurface;
+};

@@ -1,0 +1,486 @@
+#include "hosts/vst/effect/VSTPlugin.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "framework/core/AppFrameException.h"
+#include "framework/meta/ParameterDescriptor.h"
+#include "framework/meta/PlatformCapability.h"
+#include "framework/meta/VSTPluginMetaClassInterface.h"
+#include "framework/plugin/ErrorDisplay.h"
+#include "framework/plugin/PluginCore.h"
+#include "framework/win32/DefaultSettings.h"
+#include "framework/win32/PlatformMutex.h"
+#include "hosts/vst/HostEntryScope.h"
+#include "hosts/vst/HostValues.h"
+#include "platform/vst2/HostText.h"
+#include "platform/vst2/Opcodes.h"
+
+namespace VstAdapter {
+namespace {
+
+// Channel pointers handed to the core for one piece of a long host block.
+constexpr int32_t kMaxPieceChannels = 8;
+
+constexpr const char* kNoMemory = "There is insufficient memory available.";
+constexpr const char* kNoMemoryToSave = "There is insufficient memory available to save settings.";
+constexpr const char* kUnknownErrorHas = "An unknown error has occurred.";
+constexpr const char* kUnknownError = "An unknown error occurred.";
+constexpr const char* kUnableToSave = "Unable to save settings.";
+constexpr const char* kUnknownErrorNoStop = "An unknown error occurred";
+
+int32_t CountOrZero(int32_t count) {
+  return count < 0 ? 0 : count;
+}
+
+}  // namespace
+
+VSTPlugin::VSTPlugin(Vst2::HostCallback host)
+    : AudioEffectX(host, 0, 0),
+      mMetaClass(),
+      mHostProduct(),
+      mSampleRateTold(false),
+      mBlockSizeTold(false),
+      mInputConnected(),
+      mOutputConnected(),
+      mHostIsDigitalPerformer(false),
+      mIOConfigs(),
+      mProcessing(false),
+      mCore(),
+      mPendingProgram(-1),
+      mMutex(),
+      mLatency(0),
+      mPieceFrames(0) {
+  setNumParams(mMetaClass->GetNumParameters());
+  mMutex.reset(CreatePlatformMutex());
+  char product[Vst2::kProductStringBytes] = {};
+  if (getHostProductString(product)) {
+    mHostProduct = product;
+  }
+  canProcessReplacing(true);
+  programsAreChunks(true);
+  mHostIsDigitalPerformer = mHostProduct.find("Digital Performer") != std::string::npos;
+
+  mMetaClass->GetIOConfigurations(mIOConfigs);
+  if (mIOConfigs.empty()) {
+    APPFRAME_THROW(AppFrame::BadParameter);
+  }
+  setNumInputs(CountOrZero(mIOConfigs.front().inputs));
+  setNumOutputs(CountOrZero(mIOConfigs.front().outputs));
+  const bool stereo = std::any_of(mIOConfigs.begin(), mIOConfigs.end(),
+                                  [](const IOConfig& c) { return c.inputs == 2 && c.outputs == 2; });
+  setFlag(Vst2::effFlagsCanMono, stereo);
+  mInputConnected = std::vector<std::atomic<bool>>(static_cast<std::size_t>(mEffect.numInputs));
+  mOutputConnected = std::vector<std::atomic<bool>>(static_cast<std::size_t>(mEffect.numOutputs));
+}
+
+VSTPlugin::~VSTPlugin() {
+  mCore.reset();
+  mMutex.reset();
+}
+
+void VSTPlugin::SetCore(PluginCore* core) {
+  mCore.reset(core);
+  setNumPrograms(CountOrZero(mMetaClass->GetNumPrograms()));
+  if (auto* vst = dynamic_cast<VSTPluginMetaClassInterface*>(mMetaClass.Get())) {
+    setUniqueID(vst->GetUniqueID());
+  }
+  // No editor yet: the host is told there is none.
+  setFlag(Vst2::effFlagsHasEditor, false);
+  UpdatePinConnections(false);
+  suspend();
+}
+
+bool VSTPlugin::LockPlugin(bool tryOnly) {
+  return mMutex != nullptr && mMutex->Lock(tryOnly);
+}
+
+void VSTPlugin::UnlockPlugin() {
+  if (mMutex != nullptr) {
+    mMutex->Unlock();
+  }
+}
+
+int32_t VSTPlugin::TakePendingProgram() {
+  return mPendingProgram.exchange(-1, std::memory_order_acq_rel);
+}
+
+void VSTPlugin::UpdatePinConnections(bool askHost) {
+  const bool ask = askHost && !mHostIsDigitalPerformer;
+  for (std::size_t i = 0; i < mInputConnected.size(); ++i) {
+    mInputConnected[i].store(ask ? isInputConnected(static_cast<int32_t>(i)) : true,
+                             std::memory_order_relaxed);
+  }
+  for (std::size_t i = 0; i < mOutputConnected.size(); ++i) {
+    mOutputConnected[i].store(ask ? isOutputConnected(static_cast<int32_t>(i)) : true,
+                              std::memory_order_relaxed);
+  }
+}
+
+float VSTPlugin::NormalizedToNative(const ParameterDescriptor& descriptor, float value) {
+  return VstAdapter::NormalizedToNative(descriptor.mKind, descriptor.mMinimum, descriptor.mMaximum,
+                                        value);
+}
+
+float VSTPlugin::NativeToNormalized(const ParameterDescriptor& descriptor, float value) {
+  return VstAdapter::NativeToNormalized(descriptor.mKind, descriptor.mMinimum, descriptor.mMaximum,
+                                        value);
+}
+
+const ParameterDescriptor* VSTPlugin::Descriptor(int32_t index) {
+  return mMetaClass->GetParameter(index);
+}
+
+void VSTPlugin::ReportError(const char* caption, const char* message) {
+  ErrorDisplay(mCore.get(), caption, message, 0, 2);
+}
+
+// Host entries ---------------------------------------------------------------------------
+
+intptr_t VSTPlugin::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                               float opt) {
+  HostEntryScope scope;
+  try {
+    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+  } catch (...) {
+    return 0;
+  }
+}
+
+void VSTPlugin::setParameter(int32_t index, float value) {
+  HostEntryScope scope;
+  const ParameterDescriptor* descriptor = Descriptor(index);
+  if (mCore == nullptr || descriptor == nullptr) {
+    return;
+  }
+  try {
+    mCore->SetParameter(*descriptor, NormalizedToNative(*descriptor, value));
+  } catch (...) {
+  }
+}
+
+float VSTPlugin::getParameter(int32_t index) {
+  HostEntryScope scope;
+  const ParameterDescriptor* descriptor = Descriptor(index);
+  if (mCore == nullptr || descriptor == nullptr) {
+    return 0.0f;
+  }
+  try {
+    return NativeToNormalized(*descriptor, mCore->GetParameter(*descriptor));
+  } catch (...) {
+    return 0.0f;
+  }
+}
+
+void VSTPlugin::process(float** inputs, float** outputs, int32_t frames) {
+  HostEntryScope scope;
+  ProcessBlock(inputs, outputs, frames, true);
+}
+
+void VSTPlugin::processReplacing(float** inputs, float** outputs, int32_t frames) {
+  HostEntryScope scope;
+  ProcessBlock(inputs, outputs, frames, false);
+}
+
+void VSTPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate) {
+  PluginCore* core = mCore.get();
+  if (core == nullptr || inputs == nullptr || outputs == nullptr || frames <= 0) {
+    return;
+  }
+  try {
+    const int32_t piece = mPieceFrames.load(std::memory_order_relaxed);
+    if (piece <= 0 || frames <= piece) {
+      core->Process(inputs, outputs, frames, accumulate, 0);
+      return;
+    }
+    // A block longer than the host announced: hand it over in pieces the core can hold.
+    const int32_t inputCount = std::min(mEffect.numInputs, kMaxPieceChannels);
+    const int32_t outputCount = std::min(mEffect.numOutputs, kMaxPieceChannels);
+    float* in[kMaxPieceChannels] = {};
+    float* out[kMaxPieceChannels] = {};
+    for (int32_t offset = 0; offset < frames; offset += piece) {
+      const int32_t n = std::min(piece, frames - offset);
+      for (int32_t c = 0; c < inputCount; ++c) {
+        in[c] = inputs[c] != nullptr ? inputs[c] + offset : nullptr;
+      }
+      for (int32_t c = 0; c < outputCount; ++c) {
+        out[c] = outputs[c] != nullptr ? outputs[c] + offset : nullptr;
+      }
+      core->Process(in, out, n, accumulate, 0);
+    }
+  } catch (...) {
+    // Nothing may reach the host's audio thread.
+  }
+}
+
+void VSTPlugin::open() {
+  if (mCore != nullptr) {
+    mCore->Open();
+  }
+}
+
+void VSTPlugin::close() {
+  if (mCore != nullptr) {
+    mCore->Close();
+  }
+}
+
+void VSTPlugin::setProgram(int32_t program) {
+  // A program the plug-in does not have is not taken, not even as the read-back index.
+  if (program < 0 || program >= mNumPrograms) {
+    return;
+  }
+  mCurProgram = program;
+  if (mCore == nullptr) {
+    return;
+  }
+  if (LockPlugin(true)) {
+    mPendingProgram.store(-1, std::memory_order_release);
+    try {
+      mCore->SetCurrentProgram(program);
+    } catch (...) {
+    }
+    UnlockPlugin();
+  } else {
+    mPendingProgram.store(program, std::memory_order_release);
+  }
+}
+
+void VSTPlugin::setProgramName(const char* name) {
+  if (mCore != nullptr) {
+    mCore->SetCurrentProgramName(name);
+  }
+}
+
+void VSTPlugin::getProgramName(char* name) {
+  const std::string* text = mCore != nullptr ? mCore->GetCurrentProgramName() : nullptr;
+  Vst2::CopyHostText(name, text != nullptr ? *text : std::string(), Vst2::kProgramNameBytes);
+}
+
+void VSTPlugin::getParameterLabel(int32_t index, char* label) {
+  const bool known = Descriptor(index) != nullptr;
+  Vst2::CopyHostText(label, known ? mMetaClass->GetParameterUnit(index) : std::string(),
+                     Vst2::kParamTextBytes);
+}
+
+void VSTPlugin::getParameterDisplay(int32_t index, char* text) {
+  const ParameterDescriptor* descriptor = Descriptor(index);
+  if (descriptor == nullptr || mCore == nullptr) {
+    return;
+  }
+  const std::string value =
+      mMetaClass->FormatParameterValue(index, mCore->GetParameter(*descriptor), -1);
+  // A value name may carry NUL padding; the host sees the text up to the first NUL.
+  Vst2::CopyHostText(text, value.c_str(), Vst2::kParamTextBytes);
+}
+
+void VSTPlugin::getParameterName(int32_t index, char* text) {
+  if (mCore == nullptr || mCore->GetIOConfiguration() == nullptr) {
+    Vst2::CopyHostText(text, "", Vst2::kParamTextBytes);
+    return;
+  }
+  Vst2::CopyHostText(text, mMetaClass->GetParameterDisplayName(*mCore->GetIOConfiguration(), index),
+                     Vst2::kParamTextBytes);
+}
+
+int32_t VSTPlugin::getChunk(void** data, bool isPreset) {
+  if (mCore == nullptr) {
+    *data = nullptr;
+    return 0;
+  }
+  try {
+    return mCore->GetChunk(data, isPreset);
+  } catch (const std::bad_alloc&) {
+    ReportError(kNoMemoryToSave, "");
+  } catch (...) {
+    ReportError(kUnableToSave, kUnknownErrorNoStop);
+  }
+  *data = nullptr;
+  return 0;
+}
+
+int32_t VSTPlugin::setChunk(void* data, int32_t size, bool isPreset) {
+  if (mCore == nullptr) {
+    return 0;
+  }
+  // The host learns whether the chunk was taken.
+  return mCore->SetChunk(data, size, isPreset) ? 1 : 0;
+}
+
+void VSTPlugin::setSampleRate(float rate) {
+  if (!IsUsableSampleRate(rate)) {
+    return;  // not a number, infinite, zero or negative: the core keeps its rate
+  }
+  if (mSampleRateTold && rate == mSampleRate) {
+    return;
+  }
+  mSampleRateTold = true;
+  mSampleRate = rate;
+  if (mCore == nullptr) {
+    return;
+  }
+  try {
+    mCore->SetSampleRate(mSampleRate);
+  } catch (const std::bad_alloc&) {
+    ReportError(kNoMemory, nullptr);
+  } catch (...) {
+    ReportError(kUnknownErrorHas, nullptr);
+  }
+}
+
+void VSTPlugin::setBlockSize(int32_t frames) {
+  const int32_t size = NormalizeBlockSize(frames);
+  if (mBlockSizeTold && size == mBlockSize) {
+    return;
+  }
+  mBlockSizeTold = true;
+  mBlockSize = size;
+  if (mCore == nullptr) {
+    return;
+  }
+  try {
+    mCore->SetBlockSize(mBlockSize);
+    mPieceFrames.store(std::min(mBlockSize, mCore->GetBlockSize()), std::memory_order_relaxed);
+  } catch (const std::bad_alloc&) {
+    ReportError(kNoMemory, nullptr);
+  } catch (...) {
+    ReportError(kUnknownErrorHas, nullptr);
+  }
+}
+
+void VSTPlugin::suspend() {
+  if (mCore == nullptr) {
+    return;
+  }
+  try {
+    mCore->Suspend();
+    mProcessing.store(false, std::memory_order_release);
+  } catch (const std::bad_alloc&) {
+    ReportError(kNoMemory, "");
+  } catch (...) {
+    ReportError(kUnknownError, "");
+  }
+}
+
+void VSTPlugin::resume() {
+  if (mCore == nullptr) {
+    return;
+  }
+  try {
+    UpdatePinConnections(true);
+    mCore->Resume();
+    mProcessing.store(true, std::memory_order_release);
+  } catch (const std::bad_alloc&) {
+    ReportError(kNoMemory, "");
+  } catch (...) {
+    ReportError(kUnknownError, "");
+  }
+}
+
+bool VSTPlugin::canParameterBeAutomated(int32_t index) {
+  const ParameterDescriptor* descriptor = Descriptor(index);
+  return descriptor != nullptr && descriptor->mHostFlag != 0;
+}
+
+bool VSTPlugin::getProgramNameIndexed(int32_t category, int32_t index, char* text) {
+  if (index < 0 || index >= mNumPrograms || mCore == nullptr) {
+    return false;
+  }
+  try {
+    const std::string* name = mCore->GetProgramName(index);
+    if (name == nullptr) {
+      return false;
+    }
+    Vst2::CopyHostText(text, *name, Vst2::kProgramNameBytes);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+int32_t VSTPlugin::getPlugCategory() {
+  auto* vst = dynamic_cast<VSTPluginMetaClassInterface*>(mMetaClass.Get());
+  return vst != nullptr ? vst->GetPlugCategory() : 0;
+}
+
+bool VSTPlugin::getEffectName(char* name) {
+  Vst2::CopyHostText(name, mMetaClass->GetProductName(), Vst2::kEffectNameBytes);
+  return true;
+}
+
+bool VSTPlugin::getVendorString(char* text) {
+  Vst2::CopyHostText(text, kVendorString, Vst2::kVendorStringBytes);
+  return true;
+}
+
+bool VSTPlugin::getProductString(char* text) {
+  Vst2::CopyHostText(text, mMetaClass->GetProductName(), Vst2::kProductStringBytes);
+  return true;
+}
+
+int32_t VSTPlugin::canDo(const char* text) {
+  int32_t inputs = 0;
+  int32_t outputs = 0;
+  if (!ParseChannelCapability(text, &inputs, &outputs)) {
+    return 0;
+  }
+  const IOConfig wanted{inputs, outputs};
+  return std::find(mIOConfigs.begin(), mIOConfigs.end(), wanted) != mIOConfigs.end() ? 1 : -1;
+}
+
+// PluginPlatform ---------------------------------------------------------------------------
+
+void VSTPlugin::SetLatency(int32_t frames) {
+  mLatency.store(frames, std::memory_order_relaxed);
+  setInitialDelay(frames);
+}
+
+void VSTPlugin::SetLatencyAndNotify(int32_t frames) {
+  SetLatency(frames);
+  ioChanged();
+}
+
+bool VSTPlugin::IsInputConnected(int32_t pin) {
+  return pin >= 0 && static_cast<std::size_t>(pin) < mInputConnected.size() &&
+         mInputConnected[static_cast<std::size_t>(pin)].load(std::memory_order_relaxed);
+}
+
+bool VSTPlugin::IsOutputConnected(int32_t pin) {
+  return pin >= 0 && static_cast<std::size_t>(pin) < mOutputConnected.size() &&
+         mOutputConnected[static_cast<std::size_t>(pin)].load(std::memory_order_relaxed);
+}
+
+bool VSTPlugin::ReadDefaultSettings(const char* editionName, std::string& text) {
+  return ReadDefaultSettingsFile(editionName, text);
+}
+
+bool VSTPlugin::WriteDefaultSettings(const char* editionName, const std::string& text) {
+  return WriteDefaultSettingsFile(editionName, text);
+}
+
+void VSTPlugin::AutomateParameter(int32_t parameterIndex, float value) {
+  const ParameterDescriptor* descriptor = Descriptor(parameterIndex);
+  if (descriptor == nullptr || mCore == nullptr || !hasHost()) {
+    return;
+  }
+  // The host is told the value the core holds now, whatever value was passed.
+  callHost(Vst2::audioMasterAutomate, parameterIndex, 0, nullptr,
+           NativeToNormalized(*descriptor, mCore->GetParameter(*descriptor)));
+}
+
+bool VstPlatformCapability(int32_t id) {
+  if (id == 2) {
+    return true;
+  }
+  if (id == 3) {
+    return false;
+  }
+  return DefaultPlatformCapability(id);
+}
+
+PlatformCapabilityFunction GetPlatformCapabilityQuery() {
+  return &VstPlatformCapability;
+}
+
+}  // namespace VstAdapter

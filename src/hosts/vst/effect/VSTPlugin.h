@@ -1,0 +1,145 @@
+#pragma once
+// VSTPlugin: the effect object of a VST build, one per plug-in instance that the host
+// creates through the entry point (VstEntry.h). Its AudioEffectX overrides turn the host's
+// calls into calls of the plug-in core; its PluginPlatform implementation is how the core
+// reaches the host. It owns the core and the mutex that it will share with the editor.
+//
+// Threads:
+// - process, processReplacing: the host's audio thread; no lock, no allocation, no wait.
+//   A host block longer than the block size in force is handed to the core in pieces.
+// - setParameter, getParameter: any host thread; no lock (the core queues changes).
+// - dispatcher opcodes: the host's main thread. setProgram only try-locks the effect
+//   mutex; when the editor holds it the change is kept pending for the editor.
+// - Values read across threads (processing flag, pin bits, pending program, latency, the
+//   block size used to cut host blocks) are atomics.
+// Every entry from the host runs inside a HostEntryScope (plug-in floating-point
+// environment, the host's restored on leaving) and lets no exception out.
+//
+// Values from the host are checked: unusable sample rates are ignored, block sizes are
+// normalised (HostValues.h), program indices outside the program range are ignored, texts
+// are cut to their buffers and always terminated, setChunk answers what the core did.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/meta/HVWPluginMetaClass.h"
+#include "framework/meta/IOConfig.h"
+#include "framework/plugin/PluginPlatform.h"
+#include "platform/vst2/AudioEffectX.h"
+
+class PluginCore;
+class PlatformMutex;
+struct ParameterDescriptor;
+
+namespace VstAdapter {
+
+// The vendor string answered to the host.
+inline constexpr const char* kVendorString = "Halvane Audio Works";
+
+class VSTPlugin : public Vst2::AudioEffectX, public PluginPlatform {
+ public:
+  // Acquires the edition meta class (which must be installed), asks the host for its
+  // product string and fills the record from the meta class. Throws when the meta class
+  // cannot be acquired or lists no I/O configuration; std::bad_alloc passes.
+  explicit VSTPlugin(Vst2::HostCallback host);
+  ~VSTPlugin() override;
+
+  // Takes ownership of the core (called once, by the entry point): number of programs and
+  // unique ID into the record, every pin connected, then suspend.
+  void SetCore(PluginCore* core);
+  PluginCore* GetCore() const { return mCore.get(); }
+
+  // The effect mutex shared with the editor. tryOnly: never waits.
+  bool LockPlugin(bool tryOnly);
+  void UnlockPlugin();
+  // The program change that setProgram could not hand to the core (-1: none), cleared.
+  int32_t TakePendingProgram();
+  // askHost false: every pin counts as connected. Never asks "Digital Performer".
+  void UpdatePinConnections(bool askHost);
+
+  static float NormalizedToNative(const ParameterDescriptor& descriptor, float value);
+  static float NativeToNormalized(const ParameterDescriptor& descriptor, float value);
+
+  // AudioEffect / AudioEffectX.
+  intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                      float opt) override;
+  void setParameter(int32_t index, float value) override;
+  float getParameter(int32_t index) override;
+  void process(float** inputs, float** outputs, int32_t frames) override;
+  void processReplacing(float** inputs, float** outputs, int32_t frames) override;
+  void open() override;
+  void close() override;
+  void setProgram(int32_t program) override;
+  void setProgramName(const char* name) override;
+  void getProgramName(char* name) override;
+  void getParameterLabel(int32_t index, char* label) override;
+  void getParameterDisplay(int32_t index, char* text) override;
+  void getParameterName(int32_t index, char* text) override;
+  int32_t getChunk(void** data, bool isPreset) override;
+  int32_t setChunk(void* data, int32_t size, bool isPreset) override;
+  void setSampleRate(float rate) override;
+  void setBlockSize(int32_t frames) override;
+  void suspend() override;
+  void resume() override;
+  bool canParameterBeAutomated(int32_t index) override;
+  bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+  int32_t getPlugCategory() override;
+  bool getEffectName(char* name) override;
+  bool getVendorString(char* text) override;
+  bool getProductString(char* text) override;
+  int32_t canDo(const char* text) override;
+
+  // PluginPlatform.
+  const char* GetHostName() override { return mHostProduct.c_str(); }
+  int32_t GetLatency() override { return mLatency.load(std::memory_order_relaxed); }
+  double GetSampleRate() override { return mSampleRate; }
+  int32_t GetBlockSize() override { return mBlockSize; }
+  void SetLatency(int32_t frames) override;
+  void SetLatencyAndNotify(int32_t frames) override;
+  void Reserved6(intptr_t) override {}
+  void Reserved7(intptr_t) override {}
+  bool IsInputConnected(int32_t pin) override;
+  bool IsOutputConnected(int32_t pin) override;
+  int32_t GetNumOutputs() override { return mEffect.numOutputs; }
+  int32_t GetNumInputs() override { return mEffect.numInputs; }
+  bool IsProcessing() override { return mProcessing.load(std::memory_order_acquire); }
+  bool IsEditorOpen() override { return false; }
+  bool GetHostFlag() override { return false; }
+  void Reserved16(intptr_t, intptr_t) override {}
+  bool ReadDefaultSettings(const char* editionName, std::string& text) override;
+  bool WriteDefaultSettings(const char* editionName, const std::string& text) override;
+  void AutomateParameter(int32_t parameterIndex, float value) override;
+
+  bool IsHostDigitalPerformer() const { return mHostIsDigitalPerformer; }
+
+ private:
+  void ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate);
+  void ReportError(const char* caption, const char* message);
+  const ParameterDescriptor* Descriptor(int32_t index);
+
+  MetaClassHolder mMetaClass;  // first: released last
+  std::string mHostProduct;
+  bool mSampleRateTold;
+  bool mBlockSizeTold;
+  std::vector<std::atomic<bool>> mInputConnected;
+  std::vector<std::atomic<bool>> mOutputConnected;
+  bool mHostIsDigitalPerformer;
+  std::vector<IOConfig> mIOConfigs;
+  std::atomic<bool> mProcessing;
+  std::unique_ptr<PluginCore> mCore;
+  std::atomic<int32_t> mPendingProgram;
+  std::unique_ptr<PlatformMutex> mMutex;
+  std::atomic<int32_t> mLatency;
+  std::atomic<int32_t> mPieceFrames;  // the core's block size, for cutting host blocks
+};
+
+// The VST build's answer to the framework's capability query: true for 2, false for 3,
+// the default (false) for every other id.
+bool VstPlatformCapability(int32_t id);
+using PlatformCapabilityFunction = bool (*)(int32_t);
+PlatformCapabilityFunction GetPlatformCapabilityQuery();
+
+}  // namespace VstAdapter

@@ -1,0 +1,137 @@
+#include "platform/x11/X11MessageWindow.h"
+
+#include <poll.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/text/LineEditor.h"
+#include "platform/text/RasterFont.h"
+#include "platform/text/WrappedText.h"
+#include "platform/x11/X11Window.h"
+
+namespace Platform {
+
+namespace {
+
+constexpr Raster::Box kOkButton{X11MessageWindow::kWidth - 70, X11MessageWindow::kHeight - 28,
+                                X11MessageWindow::kWidth - 10, X11MessageWindow::kHeight - 8};
+constexpr Raster::Box kEntryBox{12, 58, X11MessageWindow::kWidth - 12, 74};
+constexpr std::size_t kEntryLimit = 1023;
+
+}  // namespace
+
+X11MessageWindow::X11MessageWindow(const std::string& title, const std::string& text, bool withEntry,
+                                   const std::string& entryText)
+    : mWindow(std::make_unique<X11Window>(0, kWidth, kHeight, title)),
+      mText(text),
+      mEntry(withEntry ? std::make_unique<Text::LineEditor>(entryText, kEntryLimit, false) : nullptr),
+      mSurface(kWidth, kHeight, 0x2B2E33),
+      mResult(Result::Open) {
+    Paint();
+}
+
+X11MessageWindow::~X11MessageWindow() = default;
+
+unsigned long X11MessageWindow::GetWindowId() const {
+    return mWindow->GetWindowId();
+}
+
+std::string X11MessageWindow::GetEntryText() const {
+    return mEntry ? mEntry->GetText() : std::string();
+}
+
+void X11MessageWindow::Paint() {
+    Raster::Canvas canvas(&mSurface);
+    canvas.FillBox(mSurface.GetBounds(), 0x2B2E33);
+    Text::RasterFont font(Text::kNormalFontPixels);
+    Text::DrawWrappedText(canvas, font, Raster::Box{12, 22, kWidth - 12, 56}, mText, 0xE4E7EB);
+    if (mEntry) {
+        canvas.FillBox(kEntryBox, 0x111315);
+        canvas.FrameBox(kEntryBox, 0x4A5058);
+        const std::string& entry = mEntry->GetText();
+        // Show the end of a long path.
+        std::string_view shown(entry);
+        while (!shown.empty() && font.MeasureWidth(shown) > kEntryBox.Width() - 8) shown.remove_prefix(1);
+        const int w = font.DrawText(canvas, kEntryBox.left + 4, kEntryBox.bottom - 4, shown, 0xE4E7EB);
+        canvas.FillBox(Raster::Box{kEntryBox.left + 5 + w, kEntryBox.top + 3, kEntryBox.left + 6 + w,
+                                   kEntryBox.bottom - 3},
+                       0x49A8F0);
+    }
+    canvas.FillBox(kOkButton, 0x50565E);
+    canvas.FrameBox(kOkButton, 0x131517);
+    const int okWidth = font.MeasureWidth("OK");
+    font.DrawText(canvas, kOkButton.left + (kOkButton.Width() - okWidth) / 2, kOkButton.bottom - 6, "OK",
+                  0xFFFFFF);
+    mWindow->Present(mSurface, mSurface.GetBounds());
+    mWindow->Flush();
+}
+
+X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
+    WindowEvent event;
+    while (mResult == Result::Open && mWindow->NextEvent(event)) {
+        switch (event.kind) {
+            case WindowEvent::Kind::kExpose:
+                mWindow->Present(mSurface, event.area);
+                break;
+            case WindowEvent::Kind::kRelease:
+                if (event.button == 1 && kOkButton.Contains(event.x, event.y)) mResult = Result::Ok;
+                break;
+            case WindowEvent::Kind::kKey:
+                if (mEntry) {
+                    const auto outcome = mEntry->HandleKey(event.keySymbol, event.text);
+                    if (outcome == Text::LineEditor::Outcome::Confirmed) mResult = Result::Ok;
+                    if (outcome == Text::LineEditor::Outcome::Cancelled) mResult = Result::Cancelled;
+                    if (outcome == Text::LineEditor::Outcome::Editing) Paint();
+                } else if (event.keySymbol == Text::Key::kReturn || event.keySymbol == Text::Key::kKeypadEnter) {
+                    mResult = Result::Ok;
+                } else if (event.keySymbol == Text::Key::kEscape) {
+                    mResult = Result::Cancelled;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return mResult;
+}
+
+X11MessageWindow::Result X11MessageWindow::RunModal() {
+    while (ProcessPendingEvents() == Result::Open) {
+        // Sleep until the server has something for us (or a moment passed).
+        pollfd none{};
+        poll(&none, 0, 10);
+    }
+    return mResult;
+}
+
+void X11AlertPresenter::Show(const std::string& title, const std::string& text, AlertIcon /*icon*/) {
+    std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+    try {
+        X11MessageWindow window(title, text, false);
+        window.RunModal();
+    } catch (const std::runtime_error&) {
+        // No window could be shown: the line on stderr stands.
+    }
+}
+
+bool InstallX11AlertPresenterIfDisplay() {
+    if (!X11Window::IsDisplayAvailable()) return false;
+    static X11AlertPresenter presenter;
+    SetAlertPresenter(&presenter);
+    return true;
+}
+
+bool PromptForText(const std::string& question, std::string& text) {
+    try {
+        X11MessageWindow window("Halvane Audio Works", question, true, text);
+        if (window.RunModal() != X11MessageWindow::Result::Ok) return false;
+        text = window.GetEntryText();
+        return true;
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,239 @@
+// The editor in a real X11 window (run under Xvfb): a child of a host
+// window, clicked, dragged past its edge and typed into. Skipped where no
+// display is available.
+#include "framework/gui/X11WindowContext.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "framework/controls/ControlTestSupport.h"
+#include "framework/controls/PixMapButton.h"
+#include "framework/gui/HeadlessUIRoot.h"
+#include "framework/gui/OGWorld.h"
+#include "framework/gui/TextEditDialogUser.h"
+#include "framework/pictures/CommonPictures.h"
+#include "platform/png/PngWriter.h"
+#include "platform/x11/X11Window.h"
+#include "support/EditorHarness.h"
+
+// Xlib last: its macros clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#undef None
+#undef Bool
+#undef Status
+
+namespace {
+
+// A UI root whose window is an X11 child window of the given parent.
+class X11UIRoot : public HeadlessUIRoot {
+public:
+    X11UIRoot(PluginCoreInterface* core, const Rect& bounds, unsigned long parent)
+        : HeadlessUIRoot(core, bounds), mParent(parent) {}
+    ~X11UIRoot() override { Close(); }
+
+    DrawContext* CreateWindowContext() override {
+        auto* context = new X11WindowContext(this, *GetBounds(), mParent);
+        context->SetMouseDownHandler([this](int32_t x, int32_t y) { MouseDown(x, y); });
+        context->SetPaintHandler([this](const Rect& area) { Draw(&area); });
+        return context;
+    }
+    X11WindowContext* Window() const { return static_cast<X11WindowContext*>(GetWindowContext()); }
+    // What the editor's idle does: events, timer and drawing in a flushing scope.
+    void EditorIdle() {
+        UIUpdateScope scope(this, true);
+        Window()->Idle();
+    }
+
+private:
+    unsigned long mParent;
+};
+
+class EditUser : public TextEditDialogUser {
+public:
+    void EditFinished(const std::string* text) override {
+        finished = true;
+        result = text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
+    }
+    bool finished = false;
+    std::optional<std::string> result;
+};
+
+// Sends input to a window from a connection of its own, as the server would.
+class InputSender {
+public:
+    InputSender() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~InputSender() {
+        if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+    }
+    void Button(unsigned long window, bool press, int button, int x, int y, unsigned state = 0) {
+        XEvent e{};
+        e.xbutton.type = press ? ButtonPress : ButtonRelease;
+        e.xbutton.window = window;
+        e.xbutton.button = static_cast<unsigned>(button);
+        e.xbutton.x = x;
+        e.xbutton.y = y;
+        e.xbutton.state = state;
+        e.xbutton.same_screen = True;
+        Send(window, e, press ? ButtonPressMask : ButtonReleaseMask);
+    }
+    void Move(unsigned long window, int x, int y, unsigned state) {
+        XEvent e{};
+        e.xmotion.type = MotionNotify;
+        e.xmotion.window = window;
+        e.xmotion.x = x;
+        e.xmotion.y = y;
+        e.xmotion.state = state;
+        e.xmotion.same_screen = True;
+        Send(window, e, PointerMotionMask);
+    }
+    void Key(unsigned long window, KeySym symbol) {
+        XEvent e{};
+        e.xkey.type = KeyPress;
+        e.xkey.window = window;
+        e.xkey.keycode = XKeysymToKeycode(mDisplay, symbol);
+        e.xkey.same_screen = True;
+        Send(window, e, KeyPressMask);
+    }
+
+private:
+    void Send(unsigned long window, XEvent& e, long mask) {
+        e.xany.display = mDisplay;
+        XSendEvent(mDisplay, window, True, mask, &e);
+        XSync(mDisplay, False);
+    }
+    Display* mDisplay;
+};
+
+class X11WindowContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
+        Pictures::RegisterCommonPictures();
+        host = std::make_unique<Platform::X11Window>(0, 240, 160, "host");
+        root = std::make_unique<X11UIRoot>(&core, Rect{0, 0, 200, 120}, host->GetWindowId());
+        core.mBuildMain = [this](PluginUIRoot* r) {
+            picture = std::make_unique<PixMapRef>(r, Pictures::kControlPictureId);
+            auto* frame = new Frame(r->GetMainFrame(), 0, 0, 200, 120, 0, 0);
+            toggle = new BooleanButton(frame, Point{10, 10}, Point{11, 11}, Point{13, 0}, Point{32, 241},
+                                       picture->GetWorld(), 0, 1, nullptr);
+            action = new ActionButton(frame, Point{40, 10}, Point{14, 14}, Point{32, 0}, Point{173, 334},
+                                      picture->GetWorld(), 0, 2, nullptr);
+            return frame;
+        };
+        ASSERT_TRUE(root->Open());
+        Pump([this] { return root->Window()->GetDrawingPasses() > 0; });
+    }
+    void TearDown() override {
+        if (root) root->Close();
+        picture.reset();
+    }
+    // Lets the events reach the context: a bounded number of idles.
+    void Pump(const std::function<bool()>& done = nullptr) {
+        for (int i = 0; i < 200; ++i) {
+            root->EditorIdle();
+            if (done && done()) return;
+            usleep(1000);
+        }
+    }
+    unsigned long Window() { return root->Window()->GetWindowId(); }
+
+    TestMetaClassScope meta;
+    FakePluginPlatform platform;
+    EditorTestCore core{&platform, IOConfig{2, 2}};
+    std::unique_ptr<Platform::X11Window> host;
+    std::unique_ptr<X11UIRoot> root;
+    std::unique_ptr<PixMapRef> picture;
+    BooleanButton* toggle = nullptr;
+    ActionButton* action = nullptr;
+    InputSender input;
+};
+
+TEST_F(X11WindowContextTest, IsAChildOfTheHostWindowAndShowsTheFrames) {
+    Display* display = XOpenDisplay(nullptr);
+    ::Window rootWindow = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    ASSERT_TRUE(XQueryTree(display, Window(), &rootWindow, &parent, &children, &count));
+    if (children != nullptr) XFree(children);
+    XCloseDisplay(display);
+    EXPECT_EQ(parent, host->GetWindowId());
+
+    const Raster::Surface& drawn = root->Window()->GetSurface();
+    const Raster::Surface& skin = picture->GetWorld()->GetSurface();
+    EXPECT_EQ(drawn.GetPixel(15, 15), skin.GetPixel(32 + 5, 241 + 5));  // the switch's off cell
+    std::string error;
+    EXPECT_TRUE(Png::WriteSurface(drawn, "x11_window_context.png", &error)) << error;
+}
+
+TEST_F(X11WindowContextTest, ClickTogglesAButton) {
+    input.Button(Window(), true, 1, 15, 15);
+    input.Button(Window(), false, 1, 15, 15, Platform::WindowEvent::kButton1);
+    Pump([&] { return toggle->GetValue() == 1; });
+    EXPECT_EQ(toggle->GetValue(), 1);
+    EXPECT_EQ(root->Window()->GetSurface().GetPixel(15, 15),
+              picture->GetWorld()->GetSurface().GetPixel(32 + 13 + 5, 241 + 5));  // the on cell
+}
+
+TEST_F(X11WindowContextTest, DragPastTheWindowEdgeReachesTheButton) {
+    MsgRecorder rec(*root->GetServicesOfCore()->GetMessagingServerOrNull(), action->GetControlMsgClass());
+    input.Button(Window(), true, 1, 45, 15);
+    Pump([&] { return action->IsPressed(); });
+    ASSERT_TRUE(action->IsPressed());
+    input.Move(Window(), 100, 15, Platform::WindowEvent::kButton1);
+    input.Move(Window(), -30, 400, Platform::WindowEvent::kButton1);  // outside the window
+    input.Button(Window(), false, 1, -30, 400, Platform::WindowEvent::kButton1);
+    Pump([&] { return !action->IsTracking(); });
+    using namespace ControlMsg;
+    EXPECT_EQ(rec.Codes(), (std::vector<int32_t>{kPressed, kDragged, kDragged, kReleased}));
+    EXPECT_EQ(action->GetValue(), 0);
+    EXPECT_EQ(root->GetMouseTracker(), nullptr);
+}
+
+TEST_F(X11WindowContextTest, RightButtonCountsAsControlWhileHeld) {
+    input.Button(Window(), true, 3, 150, 100, 0);
+    Pump([&] { return root->Window()->IsRightButtonHeld(); });
+    EXPECT_TRUE(root->Window()->IsControlDown());
+    input.Button(Window(), false, 3, 150, 100, Platform::WindowEvent::kButton3);
+    Pump([&] { return !root->Window()->IsRightButtonHeld(); });
+    EXPECT_FALSE(root->Window()->IsControlDown());
+}
+
+TEST_F(X11WindowContextTest, EditBoxTakesTypingEnterEscapeAndFocusLoss) {
+    struct Case {
+        std::vector<KeySym> keys;
+        bool pressElsewhere;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {{XK_3, XK_4, XK_period, XK_5, XK_Return}, false, std::string("34.5")},
+        {{XK_BackSpace, XK_Return}, false, std::string("")},
+        {{XK_9, XK_Escape}, false, std::nullopt},
+        {{XK_7}, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EditUser user;
+        const Rect area{60, 40, 120, 51};
+        root->OpenTextEditor(&area, "-12", &user);
+        ASSERT_TRUE(root->Window()->HasWindow());
+        const unsigned long edit = root->Window()->GetEditWindowId();
+        ASSERT_NE(edit, 0u);
+        for (KeySym key : c.keys) input.Key(edit, key);
+        if (c.pressElsewhere) {
+            Pump([&] { return false; });
+            input.Button(Window(), true, 1, 150, 100);
+            input.Button(Window(), false, 1, 150, 100, Platform::WindowEvent::kButton1);
+        }
+        Pump([&] { return user.finished; });
+        EXPECT_TRUE(user.finished);
+        EXPECT_EQ(user.result, c.expected);
+        EXPECT_FALSE(root->Window()->HasWindow());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The modal message window under a real X server (Xvfb); skipped without one.
+#include "platform/x11/X11MessageWindow.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/x11/X11Window.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#undef None
+#undef Bool
+#undef Status
+
+namespace {
+
+using Platform::X11MessageWindow;
+
+class X11MessageWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+    }
+    void TearDown() override {
+        if (display != nullptr) XCloseDisplay(display);
+    }
+    void Send(unsigned long window, XEvent& e, long mask) {
+        e.xany.display = display;
+        XSendEvent(display, window, True, mask, &e);
+        XSync(display, False);
+    }
+    void Key(unsigned long window, KeySym symbol) {
+        XEvent e{};
+        e.xkey.type = KeyPress;
+        e.xkey.window = window;
+        e.xkey.keycode = XKeysymToKeycode(display, symbol);
+        e.xkey.same_screen = True;
+        Send(window, e, KeyPressMask);
+    }
+    void Release(unsigned long window, int x, int y) {
+        XEvent e{};
+        e.xbutton.type = ButtonRelease;
+        e.xbutton.window = window;
+        e.xbutton.button = 1;
+        e.xbutton.x = x;
+        e.xbutton.y = y;
+        e.xbutton.same_screen = True;
+        Send(window, e, ButtonReleaseMask);
+    }
+    // A bounded wait for the window to see its events.
+    X11MessageWindow::Result Wait(X11MessageWindow& window) {
+        for (int i = 0; i < 200; ++i) {
+            const auto result = window.ProcessPendingEvents();
+            if (result != X11MessageWindow::Result::Open) return result;
+            usleep(1000);
+        }
+        return X11MessageWindow::Result::Open;
+    }
+    Display* display = nullptr;
+};
+
+TEST_F(X11MessageWindowTest, AlertClosesWithEnterEscapeOrTheButton) {
+    {
+        X11MessageWindow alert("Halvane Audio Works: Level Meter", "Unable to save settings", false);
+        Key(alert.GetWindowId(), XK_Return);
+        EXPECT_EQ(Wait(alert), X11MessageWindow::Result::Ok);
+    }
+    {
+        X11MessageWindow alert("t", "text", false);
+        Key(alert.GetWindowId(), XK_Escape);
+        EXPECT_EQ(Wait(alert), X11MessageWindow::Result::Cancelled);
+    }
+    {
+        X11MessageWindow alert("t", "text", false);
+        Release(alert.GetWindowId(), 5, 5);  // not on the button
+        Release(alert.GetWindowId(), X11MessageWindow::kWidth - 40, X11MessageWindow::kHeight - 18);
+        EXPECT_EQ(Wait(alert), X11MessageWindow::Result::Ok);
+    }
+}
+
+TEST_F(X11MessageWindowTest, PromptAppendsToTheProposedPath) {
+    X11MessageWindow prompt("t", "Save settings as:", true, "/home/u/");
+    Key(prompt.GetWindowId(), XK_a);
+    Key(prompt.GetWindowId(), XK_period);
+    Key(prompt.GetWindowId(), XK_k);
+    Key(prompt.GetWindowId(), XK_Return);
+    EXPECT_EQ(Wait(prompt), X11MessageWindow::Result::Ok);
+    EXPECT_EQ(prompt.GetEntryText(), "/home/u/a.k");
+}
+
+}  // namespace
