@@ -99,3 +99,10 @@ function(kvl_ardour_check name)
     set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${A_EXPECT}")
   endif()
 endfunction()
+# libFuzzer builds: every library instrumented for the fuzzer and the sanitizers;
+# the fuzz targets add -fsanitize=fuzzer themselves (fuzz/CMakeLists.txt).
+if(KVL_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -15,3 +15,30 @@ ctest --test-dir build/asan -j "$JOBS" --output-on-failure -LE integration
 echo "== optimised build and integration tests"
 build_preset release
 ctest --test-dir build/release -j "$JOBS" --output-on-failure -L integration --no-tests=ignore
+
+echo "== fuzzers (libFuzzer, about ${FUZZ_SECONDS:=60} s in total)"
+# One target fuzz_<name> per seed corpus folder fuzz/corpus/<name>/; the time is
+# shared between them. New inputs go to build/fuzz/corpus/<name>, findings to
+# build/fuzz/findings/<name>/; the seed folders are only read.
+targets=()
+for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+build_preset fuzz "${targets[@]/#/fuzz_}"
+per_target=$(( FUZZ_SECONDS / (${#targets[@]} > 0 ? ${#targets[@]} : 1) ))
+[ "$per_target" -ge 5 ] || per_target=5
+for name in "${targets[@]}"; do
+  bin="build/fuzz/fuzz/fuzz_$name"
+  if [ ! -x "$bin" ]; then
+    echo "fuzz: no target $bin for fuzz/corpus/$name" >&2
+    exit 1
+  fi
+  mkdir -p "build/fuzz/corpus/$name" "build/fuzz/findings/$name"
+  echo "-- fuzz_$name for ${per_target} s"
+  if ! "$bin" -max_total_time="$per_target" -rss_limit_mb=2048 -print_final_stats=1 \
+       -artifact_prefix="build/fuzz/findings/$name/" \
+       "build/fuzz/corpus/$name" "fuzz/corpus/$name" > "build/fuzz/findings/$name/log.txt" 2>&1; then
+    tail -n 60 "build/fuzz/findings/$name/log.txt" >&2
+    echo "fuzz: fuzz_$name found a fault; reproducer in build/fuzz/findings/$name/" >&2
+    exit 1
+  fi
+  grep -E "^(Done|stat::number_of_executed_units)" "build/fuzz/findings/$name/log.txt" || true
+done

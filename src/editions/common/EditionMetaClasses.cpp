@@ -8,6 +8,9 @@
 #include "meters/phase/KavrelPhaseService.h"
 #include "product/core/Kavrel.h"
 #include "product/services/DummyService.h"
+#include "spectrum/KVLGeneralSpecService.h"
+#include "spectrum/Kavrel3rdOctAnalysisService.h"
+#include "spectrum/KavrelSpecService.h"
 
 namespace {
 
@@ -24,6 +27,13 @@ HVWPluginMetaClass* CreateInstalledEditionMetaClass() {
 // objects in list order.
 KavrelCoreFactory GetEditionCoreFactory(Edition edition) {
     switch (edition) {
+    case Edition::Multimeter:
+        return &CreateKavrelCore<&MakeServiceList<KVLGeneralSpecService, KavrelSpecService, KavrelLevelService,
+                                                  KavrelBalanceService, KavrelPhaseService,
+                                                  Kavrel3rdOctAnalysisService, KVLClipStatsService>>;
+    case Edition::SpectrumAnalyzer:
+        return &CreateKavrelCore<
+            &MakeServiceList<KVLGeneralSpecService, KavrelSpecService, Kavrel3rdOctAnalysisService>>;
     case Edition::LevelMeter:
         return &CreateKavrelCore<&MakeServiceList<KavrelLevelService, DummyService>>;
     case Edition::HorzLevelMeter:
@@ -33,7 +43,6 @@ KavrelCoreFactory GetEditionCoreFactory(Edition edition) {
     case Edition::ClipStatistics:
         return &CreateKavrelCore<&MakeServiceList<KVLClipStatsService, DummyService>>;
     default:
-        // The multimeter and the spectrum analyser wait for the spectrum services.
         return nullptr;
     }
 }

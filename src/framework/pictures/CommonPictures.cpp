@@ -2,8 +2,12 @@
 
 namespace Pictures {
 
-void RegisterCommonPictures(Raster::PictureRegistry& registry) {
+void RegisterControlPicture(Raster::PictureRegistry& registry) {
     registry.Register(kControlPictureId, kControlPictureWidth, kControlPictureHeight, &PaintControlPicture);
+}
+
+void RegisterCommonPictures(Raster::PictureRegistry& registry) {
+    RegisterControlPicture(registry);
     registry.Register(kAboutPictureId, kAboutPictureWidth, kAboutPictureHeight, &PaintAboutPicture);
     registry.Register(kNoticePanelId, kErrorPanelWidth, kErrorPanelHeight,
                       [](Raster::Canvas& canvas) { PaintErrorPanel(canvas, true); });

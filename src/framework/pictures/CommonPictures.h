@@ -31,6 +31,9 @@ inline constexpr std::int32_t kErrorPanelHeight = 100;
 // default). Ids already registered are left as they are.
 void RegisterCommonPictures(Raster::PictureRegistry& registry = Raster::PictureRegistry::Instance());
 
+// Registers picture 2000 alone (for tests that bring their own panels).
+void RegisterControlPicture(Raster::PictureRegistry& registry = Raster::PictureRegistry::Instance());
+
 // The painters, for snapshots and tests.
 void PaintControlPicture(Raster::Canvas& canvas);
 void PaintAboutPicture(Raster::Canvas& canvas);

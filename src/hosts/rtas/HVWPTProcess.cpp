@@ -13,6 +13,7 @@
 #include "framework/win32/DefaultSettings.h"
 #include "hosts/rtas/ControlIDs.h"
 #include "hosts/rtas/HVWGroup.h"
+#include "hosts/rtas/HVWPTPluginViewBridge.h"
 #include "hosts/rtas/HVWPTProcessAS.h"
 #include "hosts/rtas/HVWPluginControl_Discrete.h"
 #include "platform/rtas/DAEError.h"
@@ -139,6 +140,8 @@ HVWPTProcess::HVWPTProcess()
       mSilentInput(kBlockSize, 0.0f),
       mScratchOutput(kBlockSize, 0.0f),
       mCore(nullptr),
+      mViewBridge(nullptr),
+      mHighlights(),
       mParameterCount(0) {
     {
         MetaClassHolder meta;
@@ -160,6 +163,7 @@ HVWPTProcess::HVWPTProcess()
 }
 
 HVWPTProcess::~HVWPTProcess() {
+    DetachViewBridge();
     if (mCoreOpened) {
         try {
             mCore->Suspend();
@@ -196,6 +200,8 @@ void HVWPTProcess::InitializeEffect() {
         throw CDAEError(RtasErr::kUnexpected);
     }
     if (mCore != nullptr && mCore != core) {
+        // An editor shows the old core; it closes before that core goes.
+        DetachViewBridge();
         PluginCore* old = mCore;
         mCore = nullptr;
         if (mCoreOpened) {
@@ -228,6 +234,7 @@ void HVWPTProcess::InitializeEffect() {
         new CPluginControl_OnOff(kMasterBypassID, kMasterBypassNames, false, true));
     SetMasterBypassControl(bypass);
     DeclareControls(meta.Get());
+    mHighlights.assign(static_cast<size_t>(mParameterCount) + 2, {0, 0});
     DeclareHostMeters();
 }
 

@@ -30,6 +30,7 @@
 
 class PluginCore;
 class RTASPluginMetaClassInterface;
+class HVWPTPluginViewBridge;
 
 class HVWPTProcess : public PluginPlatform, public virtual CEffectProcess {
 public:
@@ -54,8 +55,8 @@ public:
     int32_t GetNumOutputs() override { return GetLibraryNumOutputs(); }
     int32_t GetNumInputs() override { return GetLibraryNumInputs(); }
     bool IsProcessing() override { return mProcessing; }
-    // No editor view exists in this build.
-    bool IsEditorOpen() override { return false; }
+    // True while a view bridge exists.
+    bool IsEditorOpen() override { return mViewBridge != nullptr; }
     bool GetHostFlag() override { return mHostFlag; }
     void Reserved16(intptr_t, intptr_t) override {}
     bool ReadDefaultSettings(const char* editionName, std::string& text) override;
@@ -75,6 +76,19 @@ public:
     int32_t UpdateControlValueInAlgorithm(int32_t controlNumber) override;
     int32_t EnableSideChain() override;
     int32_t DisableSideChain() override;
+    // The editor (HVWPTPluginViewBridge.h): the bridge the host owns, its port,
+    // idle time and the host's control highlights, kept per control number in
+    // a table of parameter count + 2 entries that outlives the views.
+    CPlugInView* CreateView() override;
+    int32_t SetViewPort(const HostPort* port) override;
+    int32_t Idle() override;
+    int32_t SetControlHighlightInfo(int32_t controlNumber, int16_t on, int16_t colour) override;
+    int32_t SetControlHighlightEntry(int32_t controlNumber, int16_t on, int16_t colour, int16_t,
+                                     int16_t) override;
+    int32_t GetControlHighlightEntry(int32_t controlNumber, int16_t* on, int16_t* colour) override;
+    // Called by a bridge that goes away.
+    void ForgetViewBridge(HVWPTPluginViewBridge* bridge);
+    HVWPTPluginViewBridge* GetViewBridge() const { return mViewBridge; }
 
     // --- state for tests and the render path ------------------------------------
     PluginCore* GetCore() const { return mCore; }
@@ -90,6 +104,8 @@ protected:
     std::vector<HostMeterRecord> GetOrderedHostMeters();
     void DeclareControls(HVWPluginMetaClass* meta);
     void DeclareHostMeters();
+    // Closes the editor and cuts the bridge loose from this process.
+    void DetachViewBridge();
 
     MetaClassHolder mMetaClass;
     IOConfig mIOConfig;
@@ -109,6 +125,8 @@ protected:
     std::vector<float> mSilentInput;
     std::vector<float> mScratchOutput;
     PluginCore* mCore;
+    HVWPTPluginViewBridge* mViewBridge;
+    std::vector<std::pair<int16_t, int16_t>> mHighlights;  // (on, colour) per control number
     int32_t mParameterCount;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/rtas/DAEError.h"
 #include "platform/rtas/EffectType.h"
 #include "platform/rtas/EntryScope.h"
+#include "platform/rtas/PlugInView.h"
 
 template <typename Call>
 int16_t CEffectProcess::Guard(Call&& call) {
@@ -369,4 +370,40 @@ int16_t CEffectProcessAS::HostMapRenderPosition(int16_t input, int64_t position,
         }
         return MapRenderPosition(input, position, out);
     });
+}
+
+int32_t CEffectProcess::GetControlHighlightEntry(int32_t, int16_t* on, int16_t* colour) {
+    *on = 0;
+    *colour = 0;
+    return 0;
+}
+
+CPlugInView* CEffectProcess::HostCreateView() {
+    RtasEntryScope scope;
+    try {
+        return CreateView();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int16_t CEffectProcess::HostSetViewPort(const HostPort* port) {
+    return Guard([&] { return SetViewPort(port); });
+}
+
+int16_t CEffectProcess::HostIdle() {
+    return Guard([&] { return Idle(); });
+}
+
+int16_t CEffectProcess::HostSetControlHighlight(int32_t controlNumber, int16_t on, int16_t colour) {
+    return Guard([&] { return SetControlHighlightInfo(controlNumber, on, colour); });
+}
+
+void CEffectProcess::HostDeleteView(CPlugInView* view) {
+    RtasEntryScope scope;
+    try {
+        delete view;
+    } catch (...) {
+        // A view that fails to go away is gone for the host all the same.
+    }
 }

@@ -21,6 +21,8 @@
 #include "platform/rtas/PluginControl.h"
 
 class CEffectType;
+class CPlugInView;
+struct HostPort;
 
 // One audio connection: a host buffer of 32-bit floats and a frame count.
 struct AudioConnection {
@@ -58,6 +60,15 @@ public:
     virtual int32_t UpdateControlValueInAlgorithm(int32_t controlNumber) { return 0; }
     virtual int32_t EnableSideChain();
     virtual int32_t DisableSideChain();
+    // Editor hooks (main thread). CreateView: a new view that the process keeps
+    // track of and the host deletes (HostDeleteView); none by default.
+    virtual CPlugInView* CreateView() { return nullptr; }
+    virtual int32_t SetViewPort(const HostPort* port) { return 0; }
+    virtual int32_t Idle() { return 0; }
+    virtual int32_t SetControlHighlightInfo(int32_t controlNumber, int16_t on, int16_t colour) { return 0; }
+    virtual int32_t SetControlHighlightEntry(int32_t controlNumber, int16_t on, int16_t colour,
+                                             int16_t, int16_t) { return 0; }
+    virtual int32_t GetControlHighlightEntry(int32_t controlNumber, int16_t* on, int16_t* colour);
 
     // --- services for the plug-in --------------------------------------------
     // 0 until the process is attached to its type.
@@ -129,6 +140,13 @@ public:
     // inputNumber counts from 1 and must name an input connection when inUse.
     int16_t HostSetSideChain(bool inUse, int32_t inputNumber);
     int16_t HostRequest(int32_t request);
+    // The editor: a view (null when the plug-in has none), its port, idle time,
+    // the host's control highlights, and the view's end.
+    CPlugInView* HostCreateView();
+    int16_t HostSetViewPort(const HostPort* port);
+    int16_t HostIdle();
+    int16_t HostSetControlHighlight(int32_t controlNumber, int16_t on, int16_t colour);
+    void HostDeleteView(CPlugInView* view);
 
 protected:
     // Runs call and turns what escapes into a code.

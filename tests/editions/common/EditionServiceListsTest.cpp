@@ -34,4 +34,13 @@ TEST(EditionServiceLists, MeterEditionsHoldTheirServicesInOrder) {
     EXPECT_EQ(ServiceNames(Edition::ClipStatistics), (Names{"KVLClipStatsService", "DummyService"}));
 }
 
+TEST(EditionServiceLists, SpectrumEditionsHoldTheSpectrumServicesInOrder) {
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(ServiceNames(Edition::Multimeter),
+              (Names{"KVLGeneralSpecService", "KavrelSpecService", "KavrelLevelService", "KavrelBalanceService",
+                     "KavrelPhaseService", "Kavrel3rdOctAnalysisService", "KVLClipStatsService"}));
+    EXPECT_EQ(ServiceNames(Edition::SpectrumAnalyzer),
+              (Names{"KVLGeneralSpecService", "KavrelSpecService", "Kavrel3rdOctAnalysisService"}));
+}
+
 }  // namespace

@@ -26,7 +26,7 @@ ColorSpec Sample(OGWorld* world, int x, int y) {
 }
 
 TEST(ControlPanelSnapshotTest, PanelFromTheControlPicture) {
-    Pictures::RegisterCommonPictures();
+    Pictures::RegisterControlPicture();
     FakeClock clock(1000 * 17);
     EditorHarness h(Rect{0, 0, 260, 150});
     ASSERT_TRUE(h.root.Open());

@@ -20,7 +20,7 @@ using namespace ControlMsg;
 class GraphicControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Pictures::RegisterCommonPictures();
+        Pictures::RegisterControlPicture();
         ASSERT_TRUE(h.root.Open());
         picture = std::make_unique<PixMapRef>(&h.root, Pictures::kControlPictureId);
     }

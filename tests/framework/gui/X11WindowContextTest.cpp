@@ -19,6 +19,7 @@
 #include "platform/png/PngWriter.h"
 #include "platform/x11/X11Window.h"
 #include "support/EditorHarness.h"
+#include "support/FakeClock.h"
 
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -113,7 +114,7 @@ class X11WindowContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
-        Pictures::RegisterCommonPictures();
+        Pictures::RegisterControlPicture();
         host = std::make_unique<Platform::X11Window>(0, 240, 160, "host");
         root = std::make_unique<X11UIRoot>(&core, Rect{0, 0, 200, 120}, host->GetWindowId());
         core.mBuildMain = [this](PluginUIRoot* r) {
@@ -142,6 +143,7 @@ protected:
     }
     unsigned long Window() { return root->Window()->GetWindowId(); }
 
+    FakeClock clock{1000000};
     TestMetaClassScope meta;
     FakePluginPlatform platform;
     EditorTestCore core{&platform, IOConfig{2, 2}};
@@ -234,6 +236,30 @@ TEST_F(X11WindowContextTest, EditBoxTakesTypingEnterEscapeAndFocusLoss) {
         EXPECT_EQ(user.result, c.expected);
         EXPECT_FALSE(root->Window()->HasWindow());
     }
+}
+
+class IdleCounter : public DrawContext::MouseCapturer {
+public:
+    void MouseMoved(const Point&) override {}
+    void MouseUp(const Point&) override {}
+    void Idle() override { ++idles; }
+    int idles = 0;
+};
+
+TEST_F(X11WindowContextTest, TimerReachesTheCapturerEvery30Milliseconds) {
+    IdleCounter capturer;
+    root->Window()->SetMouseCapturer(&capturer);
+    clock.Advance(30);
+    root->EditorIdle();
+    EXPECT_EQ(capturer.idles, 1);
+    clock.Advance(29);
+    root->EditorIdle();
+    EXPECT_EQ(capturer.idles, 1);
+    clock.Advance(1);
+    root->EditorIdle();
+    root->EditorIdle();
+    EXPECT_EQ(capturer.idles, 2);
+    root->Window()->ReleaseMouseCapturer();
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <thread>
+
 #include "ArchiveTestSupport.h"
 #include "framework/serialization/ArchiveSequence.h"
 #include "framework/serialization/ObjectSerializerHub.h"
@@ -82,6 +86,16 @@ TEST(ArchiveSequence, EmptyAndIncompleteSequences) {
     }
     EXPECT_THROW(ArchiveSequence(reader, "other"), Tarn::Exception);
     EXPECT_TRUE(reader.HasAttribute("s")) << "a failed construction leaves nothing entered";
+}
+
+TEST(ArchiveSequence, ASizeOfAnotherTypeLeavesTheSequenceObject) {
+    const std::string text =
+        "<obj_archive><obj name=\"s\" type=\"__archive_sequence__\"><att name=\"__size__\" type=\"f\">3</att>"
+        "</obj><att name=\"x\" type=\"i\">1</att></obj_archive>";
+    XMLArchive reader(text.data(), text.size(), nullptr);
+    reader.BeginRead();
+    EXPECT_THROW(ArchiveSequence(reader, "s"), Tarn::Exception);
+    EXPECT_EQ(reader.ReadInt("x"), 1) << "the root is current again";
 }
 
 TEST(SerializableColorSpec, WritesComponentsAndReadsWithDefaults) {
@@ -203,6 +217,44 @@ TEST(ArchivePointers, SharedObjectsAreWrittenOnceAndResolveToOneInstance) {
     Node orphan;
     orphan.ReadObject(plain, "first");
     EXPECT_EQ(orphan.mNext, nullptr);
+}
+
+TEST(ArchivePointers, AnObjectThatFailsToReadLeavesNoRecordBehind) {
+    // The pointed object (id 5) lacks "value", so reading it throws and it is
+    // destroyed; a second attempt must not hand out the destroyed object.
+    const std::string text =
+        "<obj_archive><obj id=\"1\" name=\"n\" type=\"Node\"><att name=\"value\" type=\"i\">1</att>"
+        "<obj id=\"5\" name=\"\" type=\"Node\"></obj><att name=\"next\" type=\"ptr\">5</att></obj>"
+        "</obj_archive>";
+    Serialization::ObjectFactory factory;
+    factory.Register("Node", [] { return std::unique_ptr<Serialization::Serializable>(new Node); });
+    XMLArchive reader(text.data(), text.size(), &factory);
+    reader.BeginRead();
+    Node node;
+    EXPECT_THROW(node.ReadObject(reader, "n"), Tarn::Exception);
+    EXPECT_EQ(reader.FindObjectById(5), nullptr);
+    EXPECT_THROW(node.ReadObject(reader, "n"), Tarn::Exception);
+}
+
+TEST(ArchivePointers, IdsStayDistinctAcrossThreads) {
+    // The id counter is shared by every archive of the process.
+    auto writeMany = [](std::vector<uint64_t>& ids) {
+        std::ostringstream out;
+        XMLArchive archive(out, "t", true);
+        archive.BeginArchive();
+        std::vector<IntHolder> holders(500);
+        for (IntHolder& holder : holders) {
+            holder.WriteObject(archive, "h");
+            ids.push_back(holder.GetId());
+        }
+    };
+    std::vector<uint64_t> first, second;
+    std::thread other(writeMany, std::ref(second));
+    writeMany(first);
+    other.join();
+    std::set<uint64_t> all(first.begin(), first.end());
+    all.insert(second.begin(), second.end());
+    EXPECT_EQ(all.size(), 1000u);
 }
 
 TEST(ArchivePointers, NullPointerIsRefused) {

@@ -133,7 +133,11 @@ TEST(XMLArchiveReader, NumbersIgnoreTheGlobalLocale) {
         char do_thousands_sep() const override { return '.'; }
         std::string do_grouping() const override { return "\3"; }
     };
-    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+    struct GlobalLocale {
+        explicit GlobalLocale(const std::locale& l) : previous(std::locale::global(l)) {}
+        ~GlobalLocale() { std::locale::global(previous); }
+        std::locale previous;
+    } comma(std::locale(std::locale::classic(), new CommaPoint));
     std::ostringstream out;
     out.imbue(std::locale());
     {
@@ -155,7 +159,6 @@ TEST(XMLArchiveReader, NumbersIgnoreTheGlobalLocale) {
     std::vector<double> w;
     reader.mArchive.ReadDoubleVector("w", w);
     EXPECT_EQ(w, std::vector<double>{0.25});
-    std::locale::global(previous);
 }
 
 TEST(XMLArchiveReader, BooleansAndStrings) {

@@ -28,7 +28,9 @@ using Options = std::vector<int32_t>;
 TEST(RtasEntry, EveryEditionDeclaresStereoAndAllButTheStereoAnalyserMono) {
     for (Edition edition : kAllEditions) {
         SCOPED_TRACE(GetEditionInfo(edition).name);
-        RtasTestEditionScope scope({.edition = edition});
+        RtasTestEditionSettings settings;
+        settings.edition = edition;
+        RtasTestEditionScope scope(settings);
         SimulatedRtasHost host;
         ASSERT_EQ(host.Open(), RtasErr::kNoErr);
 

@@ -1,5 +1,7 @@
 #include "hosts/rtas/RtasTestEdition.h"
 
+#include <stdexcept>
+
 #include "product/meta/HVWRtasKavrelMetaClass.h"
 
 namespace {
@@ -52,11 +54,31 @@ HVWPluginMetaClass* CreateRtasTestMetaClass() {
 }  // namespace
 
 float RtasTestCore::GetHostMeterValue(int32_t meterId) {
+    if (mThrow) {
+        throw std::runtime_error("meter failed");
+    }
     const auto found = mMeterValues.find(meterId);
     return found != mMeterValues.end() ? found->second : 0.0f;
 }
 
+void RtasTestCore::OnControlsStateChunk() {
+    ++mControlsChunks;
+    if (mThrow) {
+        throw std::runtime_error("controls chunk failed");
+    }
+}
+
+void RtasTestCore::SetParameter(const ParameterDescriptor& descriptor, float value) {
+    if (mThrow) {
+        throw std::runtime_error("parameter failed");
+    }
+    TestCore::SetParameter(descriptor, value);
+}
+
 void RtasTestCore::ClearClipIndicators() {
+    if (mThrow) {
+        throw std::runtime_error("clip clear failed");
+    }
     ++mClipClears;
     TestCore::ClearClipIndicators();
 }

@@ -31,7 +31,11 @@ public:
     using TestCore::TestCore;
     float GetHostMeterValue(int32_t meterId) override;
     void ClearClipIndicators() override;
-    void OnControlsStateChunk() override { ++mControlsChunks; }
+    void OnControlsStateChunk() override;
+    void SetParameter(const ParameterDescriptor& descriptor, float value) override;
+
+    // Every hook above throws while set, as a failing core would.
+    bool mThrow = false;
 
     std::map<int32_t, float> mMeterValues;
     int32_t mClipClears = 0;

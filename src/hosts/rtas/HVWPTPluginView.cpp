@@ -1,0 +1,106 @@
+#include "hosts/rtas/HVWPTPluginView.h"
+
+#include "framework/gui/Frame.h"
+#include "framework/gui/HeadlessWindowContext.h"
+#include "framework/plugin/PluginCore.h"
+
+namespace {
+
+// The editor's bounds from the core's editor size (the low 16 bits of each).
+Rect EditorBounds(PluginCore* core) {
+    EditorSize size;
+    if (core != nullptr) {
+        core->GetEditorSize(size);
+    }
+    return Rect{0, 0, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height)};
+}
+
+}  // namespace
+
+HVWPTPluginViewInterface* CreatePluginView(PluginCore* core, HVWPTPluginViewInterface::Client* client,
+                                           void* idleHook, void* bridge) {
+    return new HVWPTPluginView(core, client, idleHook, bridge);
+}
+
+HVWPTPluginView::HVWPTPluginView(PluginCore* core, Client* client, void* idleHook, void* bridge)
+    : HeadlessUIRoot(core, EditorBounds(core)),
+      mOrigin(),
+      mWindow(0),
+      mIdleHook(idleHook),
+      mBridge(bridge),
+      mClient(client) {}
+
+HVWPTPluginView::~HVWPTPluginView() {
+    if (IsOpen()) {
+        Close();
+    }
+}
+
+bool HVWPTPluginView::ViewOpen(intptr_t window, int16_t x, int16_t y) {
+    mWindow = window;
+    mOrigin = Point{x, y};
+    return Open();
+}
+
+void HVWPTPluginView::ViewDraw(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    try {
+        UIUpdateScope scope(this, true);
+        const Rect area{left, top, right, bottom};
+        Draw(&area);
+    } catch (...) {
+        // A failed paint leaves the window as it was.
+    }
+}
+
+void HVWPTPluginView::ViewMouseDown(int32_t x, int32_t y) {
+    UIUpdateScope scope(this, true);
+    MouseDown(x, y);
+}
+
+void HVWPTPluginView::ViewIdle() {
+    UIUpdateScope scope(this, true);
+    // While a frame tracks the mouse the window context's own timer keeps the
+    // editor going; the host's idle would only interfere.
+    if (GetMouseTracker() == nullptr) {
+        HostIdle();
+    }
+}
+
+void HVWPTPluginView::SetHighlight(int32_t index, bool on, int32_t colour) {
+    const int32_t shown = colour >= 1 && colour <= 3 ? colour : 0;
+    SetParameterHighlight(index, on, shown);
+}
+
+void HVWPTPluginView::GetSize(int32_t* width, int32_t* height) {
+    const Rect* bounds = GetBounds();
+    *width = bounds->right - bounds->left;
+    *height = bounds->bottom - bounds->top;
+}
+
+void HVWPTPluginView::SetWindowOrigin(int32_t x, int32_t y) {
+    if (auto* context = dynamic_cast<HeadlessWindowContext*>(GetWindowContext())) {
+        context->SetOrigin(Point{x, y});
+    }
+}
+
+Point* HVWPTPluginView::GetWindowOrigin(Point* out) {
+    *out = mOrigin;
+    return out;
+}
+
+void HVWPTPluginView::BeginParameterEdit(Frame* frame) {
+    ReportEdit(frame, true);
+}
+
+void HVWPTPluginView::EndParameterEdit(Frame* frame) {
+    ReportEdit(frame, false);
+}
+
+void HVWPTPluginView::ReportEdit(Frame* frame, bool touch) {
+    if (frame == nullptr || mClient == nullptr) {
+        return;
+    }
+    for (int32_t index : GetParameterEntry(frame->GetId()).values) {
+        mClient->TouchParameter(index, touch);
+    }
+}

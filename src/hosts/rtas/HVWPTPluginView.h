@@ -1,0 +1,41 @@
+#pragma once
+// The editor of an RTAS instance: the UI root for this host. On this platform
+// its window is the headless window context (drawn into memory); the origin
+// given at opening is the window origin the frames see. Host main thread only.
+
+#include <cstdint>
+
+#include "framework/gui/HeadlessUIRoot.h"
+#include "hosts/rtas/HVWPTPluginViewInterface.h"
+
+class HVWPTPluginView : public HeadlessUIRoot, public HVWPTPluginViewInterface {
+public:
+    // The bounds are (0, 0, width, height) of the core's editor size.
+    HVWPTPluginView(PluginCore* core, Client* client, void* idleHook, void* bridge);
+    ~HVWPTPluginView() override;
+
+    bool ViewOpen(intptr_t window, int16_t x, int16_t y) override;
+    bool ViewIsOpen() override { return IsOpen(); }
+    void ViewDraw(int16_t left, int16_t top, int16_t right, int16_t bottom) override;
+    void ViewMouseDown(int32_t x, int32_t y) override;
+    void ViewIdle() override;
+    void ViewClose() override { Close(); }
+    void SetHighlight(int32_t index, bool on, int32_t colour) override;
+    void GetSize(int32_t* width, int32_t* height) override;
+    void SetWindowOrigin(int32_t x, int32_t y) override;
+
+    Point* GetWindowOrigin(Point* out) override;
+    void BeginParameterEdit(Frame* frame) override;
+    void EndParameterEdit(Frame* frame) override;
+
+    intptr_t GetNativeWindow() const { return mWindow; }
+
+private:
+    void ReportEdit(Frame* frame, bool touch);
+
+    Point mOrigin;
+    intptr_t mWindow;
+    void* mIdleHook;
+    void* mBridge;
+    Client* mClient;
+};

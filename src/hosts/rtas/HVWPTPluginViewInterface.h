@@ -1,0 +1,37 @@
+#pragma once
+// How the view bridge drives the editor of an RTAS instance, and how the editor
+// reaches back (Client). The operations carry a "View" prefix where the UI
+// root has an operation of the same name with another meaning (its idle runs
+// timers, its draw takes a rectangle). Host main thread only.
+
+#include <cstdint>
+
+class PluginCore;
+
+class HVWPTPluginViewInterface {
+public:
+    class Client {
+    public:
+        virtual ~Client() = default;
+        // The user starts (true) or ends (false) editing parameter index.
+        virtual void TouchParameter(int32_t index, bool touch) = 0;
+    };
+
+    virtual ~HVWPTPluginViewInterface() = default;
+    // Opens the editor in the native window with the origin (x, y); false when
+    // it could not open (the UI root has reported why).
+    virtual bool ViewOpen(intptr_t window, int16_t x, int16_t y) = 0;
+    virtual bool ViewIsOpen() = 0;
+    virtual void ViewDraw(int16_t left, int16_t top, int16_t right, int16_t bottom) = 0;
+    virtual void ViewMouseDown(int32_t x, int32_t y) = 0;
+    virtual void ViewIdle() = 0;
+    virtual void ViewClose() = 0;
+    // Colours 1, 2 and 3 are shown; every other value as 0.
+    virtual void SetHighlight(int32_t index, bool on, int32_t colour) = 0;
+    virtual void GetSize(int32_t* width, int32_t* height) = 0;
+    virtual void SetWindowOrigin(int32_t x, int32_t y) = 0;
+};
+
+// A new editor for the core (not owned), reporting to client; the caller owns it.
+HVWPTPluginViewInterface* CreatePluginView(PluginCore* core, HVWPTPluginViewInterface::Client* client,
+                                           void* idleHook, void* bridge);

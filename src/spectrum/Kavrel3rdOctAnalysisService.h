@@ -1,0 +1,63 @@
+#pragma once
+// The audio side of the third-octave view: the filter bank over every block,
+// peak and RMS metering values per channel and band, and the loudest band of
+// the configured range per channel. Settings come from the spectrum
+// configuration, which the general spectrum service owns.
+//
+// Threads: Process on the audio thread; SetCore, Prepare and the
+// configuration's messages on the host or GUI thread; the GUI reads through the
+// metering managers and the getters below (no lock).
+#include "framework/serialization/Serializable.h"
+#include "meters/weighting/KVLWeightingProcessor.h"
+#include "product/services/KavrelService.h"
+#include "product/services/KavrelServiceClient.h"
+#include "spectrum/SpecConfigProxy.h"
+#include "spectrum/ThirdOctAnalyser.h"
+
+#include <memory>
+
+class KVLSpecConfig;
+
+class Kavrel3rdOctAnalysisService
+    : public KavrelService<Kavrel3rdOctAnalysisService, true, KavrelServiceClient<Kavrel3rdOctAnalysisService>>,
+      public Serialization::Serializable,
+      public KVLWeightingProcessor {
+public:
+    static constexpr const char* kName = "Kavrel3rdOctAnalysisService";
+
+    Kavrel3rdOctAnalysisService();
+    ~Kavrel3rdOctAnalysisService() override;
+
+    void Save(Serialization::Archive& archive) override;
+    void Load(Serialization::Archive& archive) override;
+    void SetCore(Kavrel* core) override;
+    void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
+    void Reset() override { mAnalyser.Reset(); }
+    void Process(float** channels, int32_t frames) override;
+    const char* GetName() const override { return kName; }
+
+    const char* GetTypeName() const override { return kName; }
+    void Write(Serialization::Archive& archive) override;
+    void Read(Serialization::Archive& archive) override {}
+
+    // The configuration's messages: 'brng' (in the third-octave view) and 'swgt'.
+    void HandleConfigMessage(int32_t code);
+
+    int32_t GetBandCount() const { return mAnalyser.GetBandCount(); }
+    bool IsRateSupported() const { return mAnalyser.IsRateSupported(); }
+    MeteringManager* GetPeakMeter(int32_t channel, int32_t band) const { return mAnalyser.GetPeakMeter(channel, band); }
+    MeteringManager* GetRmsMeter(int32_t channel, int32_t band) const { return mAnalyser.GetRmsMeter(channel, band); }
+    void GetLoudestBands(int32_t bands[2], float levels[2]) const { mAnalyser.GetLoudestBands(bands, levels); }
+    void ResetLoudestBands() { mAnalyser.ResetLoudestBands(); }
+    void SetChannelSelection(int32_t selection) { mAnalyser.SetChannelSelection(selection); }
+    void ResetBandMeters() { mAnalyser.ResetBandMeters(); }
+    KVLSpecConfig* GetSpecConfig() const { return mConfig; }
+
+private:
+    void ApplyWeighting();
+    void ReadBandRange();
+
+    KVLSpecConfig* mConfig = nullptr;
+    std::unique_ptr<SpecConfigProxy<Kavrel3rdOctAnalysisService>> mProxy;
+    ThirdOctAnalyser mAnalyser;
+};

@@ -1,0 +1,75 @@
+#include "spectrum/KavrelSpecService.h"
+
+#include "framework/serialization/Archive.h"
+#include "product/core/Kavrel.h"
+#include "spectrum/KVLGeneralSpecService.h"
+#include "spectrum/KVLSpecConfig.h"
+
+KavrelSpecService::KavrelSpecService()
+    : SpecCaptureAgentDyn(kCaptureSlots), mAnalyser(*this), mWeightingFilter(*this) {}
+
+KavrelSpecService::~KavrelSpecService() = default;
+
+void KavrelSpecService::Save(Serialization::Archive& archive) { WriteObject(archive, kName); }
+
+void KavrelSpecService::Load(Serialization::Archive& archive) {
+    if (archive.HasAttribute(kName)) ReadObject(archive, kName);
+}
+
+void KavrelSpecService::Write(Serialization::Archive& archive) { archive.WriteInt("One", 34); }
+
+void KavrelSpecService::SetCore(Kavrel* core) {
+    KavrelService::SetCore(core);
+    mProxy.reset();
+    KVLGeneralSpecService* general = core->GetServiceList()->GetService<KVLGeneralSpecService>();
+    mConfig = general ? general->GetSpecConfig() : nullptr;
+    if (mConfig) mProxy = std::make_unique<SpecConfigProxy<KavrelSpecService>>(core, *this, *mConfig);
+}
+
+void KavrelSpecService::ApplyAnalysisChannel() {
+    if (!mConfig) return;
+    // The configuration answers 0 (left) in a mono configuration.
+    mAnalyser.SetAnalysisMode(mMono.load(std::memory_order_relaxed) ? 0 : mConfig->GetAnalysisChannel());
+}
+
+void KavrelSpecService::ApplyWeighting() {
+    if (!mConfig) return;
+    const int32_t w = mConfig->GetSpecWeighting();
+    SetWeightingType(w >= 1 && w <= 3 ? w : 0);
+}
+
+void KavrelSpecService::Prepare(float sampleRate, int32_t maxFrames, int32_t channels) {
+    mSampleRate.store(sampleRate, std::memory_order_relaxed);
+    Kavrel* core = GetCore();
+    mMono.store(core->IsMonoConfiguration(), std::memory_order_relaxed);
+    ApplyAnalysisChannel();
+    const int32_t fftSize = mConfig ? mConfig->GetFftSize() : 2048;
+    if (mConfig) mAnalyser.SetWindowType(mConfig->GetWindowType());
+    mAnalyser.Prepare(maxFrames, channels, fftSize);
+    BuildFilters(channels, static_cast<int32_t>(sampleRate));
+    ApplyWeighting();
+}
+
+void KavrelSpecService::Reset() { mAnalyser.Reset(); }
+
+void KavrelSpecService::Process(float** channels, int32_t frames) {
+    if (!ShouldProcess() || !mConfig || !channels) return;
+    const int32_t view = mConfig->GetSpectrumView();
+    if (view != KVLSpecConfig::anaFFT && view != KVLSpecConfig::anaSpectrogram) return;
+    if (!mConfig->IsAnalysisEnabled()) return;
+    mAnalyser.Process(channels[0], channels[1], frames, mMono.load(std::memory_order_relaxed), &mWeightingFilter);
+}
+
+void KavrelSpecService::HandleConfigMessage(int32_t code) {
+    if (!mConfig) return;
+    if (code == SpecConfigMsg::kAnalysisChannel) {
+        ApplyAnalysisChannel();
+    } else if (code == SpecConfigMsg::kFftSize) {
+        mAnalyser.Reconfigure(mConfig->GetFftSize());
+    } else if (code == SpecConfigMsg::kWeighting) {
+        ApplyWeighting();
+    } else if (code == SpecConfigMsg::kWindowType) {
+        // Cached here so the audio thread never reads the configuration's map.
+        mAnalyser.SetWindowType(mConfig->GetWindowType());
+    }
+}

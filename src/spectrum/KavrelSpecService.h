@@ -1,0 +1,81 @@
+#pragma once
+// The audio side of the FFT and spectrogram views: collects the input, windows
+// and transforms it every hop and hands the spectra to the plot through its
+// capture agent (a base of this class). All settings come from the spectrum
+// configuration, which the general spectrum service owns.
+//
+// Threads: Process on the audio thread (try-lock inside the analyser, no
+// allocation); SetCore, Prepare, Reset and the configuration's messages on the
+// host or GUI thread. The plot reads spectra through the capture agent, the
+// sample rate through GetSampleRate (an atomic).
+// Ownership: the configuration is not owned (the general spectrum service
+// outlives this service: it comes first in the list, which is destroyed last
+// first).
+#include "framework/serialization/Serializable.h"
+#include "meters/weighting/KVLWeightingProcessor.h"
+#include "product/services/KavrelService.h"
+#include "product/services/KavrelServiceClient.h"
+#include "spectrum/SpecCaptureAgentDyn.h"
+#include "spectrum/SpecConfigProxy.h"
+#include "spectrum/SpecFrameAnalyser.h"
+
+#include <atomic>
+#include <memory>
+
+class KVLSpecConfig;
+
+class KavrelSpecService : public KavrelService<KavrelSpecService, true, KavrelServiceClient<KavrelSpecService>>,
+                          public Serialization::Serializable,
+                          public SpecCaptureAgentDyn,
+                          public KVLWeightingProcessor {
+public:
+    static constexpr const char* kName = "KavrelSpecService";
+    static constexpr int32_t kCaptureSlots = 32;
+
+    KavrelSpecService();
+    ~KavrelSpecService() override;
+
+    void Save(Serialization::Archive& archive) override;
+    void Load(Serialization::Archive& archive) override;
+    void SetCore(Kavrel* core) override;
+    // Throws AppFrame::BadParameter when the configuration's FFT size cannot be tabled.
+    void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
+    void Reset() override;
+    void Process(float** channels, int32_t frames) override;
+    const char* GetName() const override { return kName; }
+
+    const char* GetTypeName() const override { return kName; }
+    void Write(Serialization::Archive& archive) override;
+    void Read(Serialization::Archive& archive) override {}
+
+    float GetSampleRate() const { return mSampleRate.load(std::memory_order_relaxed); }
+    int32_t GetFftSize() const { return mAnalyser.GetFftSize(); }
+    int32_t GetAnalysisMode() const { return mAnalyser.GetAnalysisMode(); }
+    KVLSpecConfig* GetSpecConfig() const { return mConfig; }
+
+    // The configuration's messages: 'anCh', 'ffts', 'swgt' and 'fftw'.
+    void HandleConfigMessage(int32_t code);
+
+private:
+    class WeightingFilter : public SpecInputFilter {
+    public:
+        explicit WeightingFilter(KVLWeightingProcessor& weighting) : mWeighting(weighting) {}
+        bool IsActive() const override { return mWeighting.GetWeightingType() != 0; }
+        void Filter(const float* const in[2], float* const out[2], int32_t frames) override {
+            mWeighting.Process(in, out, frames);
+        }
+
+    private:
+        KVLWeightingProcessor& mWeighting;
+    };
+
+    void ApplyAnalysisChannel();
+    void ApplyWeighting();
+
+    KVLSpecConfig* mConfig = nullptr;
+    std::unique_ptr<SpecConfigProxy<KavrelSpecService>> mProxy;
+    std::atomic<float> mSampleRate{0.0f};
+    std::atomic<bool> mMono{false};
+    SpecFrameAnalyser mAnalyser;
+    WeightingFilter mWeightingFilter;
+};
