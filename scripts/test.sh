@@ -12,8 +12,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan -j "$JOBS" --output-on-failure -LE integration
 
-echo "== optimised build and integration tests"
-build_preset release
+echo "== optimised plug-ins and integration tests (Ardour)"
+build_preset release integration_deps
 ctest --test-dir build/release -j "$JOBS" --output-on-failure -L integration --no-tests=ignore
 
 echo "== fuzzers (libFuzzer, about ${FUZZ_SECONDS:=60} s in total)"
@@ -42,3 +42,5 @@ for name in "${targets[@]}"; do
   fi
   grep -E "^(Done|stat::number_of_executed_units)" "build/fuzz/findings/$name/log.txt" || true
 done
+
+echo "test.sh: every stage passed"
