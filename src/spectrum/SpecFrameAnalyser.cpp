@@ -4,27 +4,9 @@
 #include "spectrum/kernels/RealFft.h"
 #include "spectrum/kernels/SpectrumWindows.h"
 
+#include "framework/win32/PlatformMutex.h"
+
 #include <algorithm>
-
-namespace {
-
-// Holds the mutex for a scope, so an exception releases it too.
-class MutexHold {
-public:
-    MutexHold(PlatformMutex& mutex, bool tryOnly) : mMutex(mutex), mHeld(mutex.Lock(tryOnly)) {}
-    ~MutexHold() {
-        if (mHeld) mMutex.Unlock();
-    }
-    MutexHold(const MutexHold&) = delete;
-    MutexHold& operator=(const MutexHold&) = delete;
-    bool IsHeld() const { return mHeld; }
-
-private:
-    PlatformMutex& mMutex;
-    bool mHeld;
-};
-
-}  // namespace
 
 SpecFrameAnalyser::SpecFrameAnalyser(SpecCaptureAgentDyn& agent) : mAgent(agent), mMutex(CreatePlatformMutex()) {}
 
@@ -41,7 +23,7 @@ void SpecFrameAnalyser::Prepare(int32_t blockSize, int32_t channelCount, int32_t
     std::vector<float> filtered[2] = {std::vector<float>(static_cast<size_t>(block), 0.0f),
                                       std::vector<float>(static_cast<size_t>(block), 0.0f)};
     {
-        MutexHold hold(*mMutex, false);
+        PlatformMutexHold hold(*mMutex, false);
         mBlockSize = block;
         mChannelCount = channelCount == 1 ? 1 : 2;
         mFiltered[0].swap(filtered[0]);
@@ -69,7 +51,7 @@ void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {
     std::vector<float> ring(static_cast<size_t>(4 * n), 0.0f);
     std::vector<float> work(static_cast<size_t>(n), 0.0f);
 
-    MutexHold hold(*mMutex, false);
+    PlatformMutexHold hold(*mMutex, false);
     mN = n;
     mHop = n / 2;
     mM = m;
@@ -84,7 +66,7 @@ void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {
 }
 
 void SpecFrameAnalyser::Reset() {
-    MutexHold hold(*mMutex, false);
+    PlatformMutexHold hold(*mMutex, false);
     std::fill(mRing.begin(), mRing.end(), 0.0f);
     mRead = mWrite = mUnread = mHopPhase = 0;
 }
@@ -103,7 +85,7 @@ void SpecFrameAnalyser::CopyIntoRing(const float* left, const float* right, int3
 
 void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t frames, bool mono,
                                 SpecInputFilter* filter) {
-    MutexHold hold(*mMutex, true);
+    PlatformMutexHold hold(*mMutex, true);
     if (!hold.IsHeld() || mN == 0 || !left || frames <= 0) return;
     if (mono) right = nullptr;
     // Blocks longer than the prepared block size are taken in pieces so the

@@ -4,26 +4,9 @@
 #include "meters/kernels/IirFilter.h"
 #include "meters/weighting/KVLWeightingProcessor.h"
 
+#include "framework/win32/PlatformMutex.h"
+
 #include <algorithm>
-
-namespace {
-
-class MutexHold {
-public:
-    MutexHold(PlatformMutex& mutex, bool tryOnly) : mMutex(mutex), mHeld(mutex.Lock(tryOnly)) {}
-    ~MutexHold() {
-        if (mHeld) mMutex.Unlock();
-    }
-    MutexHold(const MutexHold&) = delete;
-    MutexHold& operator=(const MutexHold&) = delete;
-    bool IsHeld() const { return mHeld; }
-
-private:
-    PlatformMutex& mMutex;
-    bool mHeld;
-};
-
-}  // namespace
 
 ThirdOctAnalyser::ThirdOctAnalyser(KVLWeightingProcessor& weighting)
     : mWeighting(weighting), mMutex(CreatePlatformMutex()) {}
@@ -36,7 +19,7 @@ void ThirdOctAnalyser::DestroyPreFilters() {
 }
 
 void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t channels) {
-    MutexHold hold(*mMutex, false);
+    PlatformMutexHold hold(*mMutex, false);
     mSampleRate = sampleRate;
     mBlockSize = std::max(1, blockSize);
     mChannelCount = std::clamp(channels, 1, 2);
@@ -124,7 +107,7 @@ void ThirdOctAnalyser::ResetBandMeters() {
 }
 
 void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, bool analysisEnabled) {
-    MutexHold hold(*mMutex, true);
+    PlatformMutexHold hold(*mMutex, true);
     if (!hold.IsHeld() || !channels || !channels[0] || frames <= 0) return;
     if (!analysisEnabled) {
         ResetBandMeters();

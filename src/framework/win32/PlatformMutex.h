@@ -31,3 +31,20 @@ private:
 
 // A new mutex, not held, owned by the caller.
 PlatformMutex* CreatePlatformMutex();
+
+// Holds a PlatformMutex for a scope, so an exception releases it too.
+// tryOnly: the audio side's try-lock; check IsHeld() before touching guarded data.
+class PlatformMutexHold {
+public:
+    PlatformMutexHold(PlatformMutex& mutex, bool tryOnly) : mMutex(mutex), mHeld(mutex.Lock(tryOnly)) {}
+    ~PlatformMutexHold() {
+        if (mHeld) mMutex.Unlock();
+    }
+    PlatformMutexHold(const PlatformMutexHold&) = delete;
+    PlatformMutexHold& operator=(const PlatformMutexHold&) = delete;
+    bool IsHeld() const { return mHeld; }
+
+private:
+    PlatformMutex& mMutex;
+    bool mHeld;
+};
