@@ -40,36 +40,12 @@ Frame* Frame::ChildIterator::Next() {
 }
 
 Frame::Frame(Frame* parent, int x, int y, int width, int height, unsigned flags, int id)
-    : mFlags(flags),
-      mDrawnByParent(false),
-      mChildren(),
-      mContentOffset(),
-      mMsgClass(nullptr),
-      mUIRoot(parent->mUIRoot),
-      mWindowRect(),
-      mPosition{x, y},
-      mSize{width, height},
-      mLocalBounds(),
-      mVisibleRect(),
-      mMarginLeft(0),
-      mMarginTop(0),
-      mMarginRight(0),
-      mMarginBottom(0),
-      mId(id),
-      mMouseOver(false),
-      mActive(false),
-      mEnabled(false),
-      mVisible(false),
-      mEffectivelyVisible(false),
-      mCursorId(0),
-      mHasCursor(false),
-      mContext(nullptr),
-      mOverlay(nullptr),
-      mParent(parent) {
-    Init(parent);
-}
+    : Frame(parent->mUIRoot, parent, x, y, width, height, flags, id) {}
 
 Frame::Frame(PluginUIRoot* root, int x, int y, int width, int height, unsigned flags, int id)
+    : Frame(root, nullptr, x, y, width, height, flags, id) {}
+
+Frame::Frame(PluginUIRoot* root, Frame* parent, int x, int y, int width, int height, unsigned flags, int id)
     : mFlags(flags),
       mDrawnByParent(false),
       mChildren(),
@@ -95,8 +71,8 @@ Frame::Frame(PluginUIRoot* root, int x, int y, int width, int height, unsigned f
       mHasCursor(false),
       mContext(nullptr),
       mOverlay(nullptr),
-      mParent(nullptr) {
-    Init(nullptr);
+      mParent(parent) {
+    Init(parent);
 }
 
 void Frame::Init(Frame* parent) {

@@ -163,6 +163,8 @@ protected:
     void Publish(std::int32_t code, std::intptr_t c);
 
 private:
+    // Both public constructors end here: root of the tree and parent (null for a top frame).
+    Frame(PluginUIRoot* root, Frame* parent, int x, int y, int width, int height, unsigned flags, int id);
     void Init(Frame* parent);
     void ComputeMargins();
     void RegisterOverlay();
