@@ -1,0 +1,88 @@
+#pragma once
+// An open headless editor over a product core with the level, balance and
+// phase services, for the meter frames: feeds audio to the services, advances
+// an injected clock and runs the editor's idle (timers), reads window pixels
+// and writes snapshots into the build tree.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/gui/HeadlessUIRoot.h"
+#include "meters/balance/KavrelBalanceService.h"
+#include "meters/level/KavrelLevelService.h"
+#include "meters/phase/KavrelPhaseService.h"
+#include "meters/pictures/MeterPictures.h"
+#include "product/core/Kavrel.h"
+#include "support/FakeClock.h"
+#include "support/FakePluginPlatform.h"
+#include "support/TestMetaClass.h"
+
+namespace meterframes {
+
+using MeterFrameServices = ServiceListOf<KavrelLevelService, KavrelBalanceService, KavrelPhaseService>;
+
+inline std::unique_ptr<ServiceList> MakeMeterFrameServices() { return std::make_unique<MeterFrameServices>(); }
+
+// Where the tests leave their pictures: the build tree, never the working directory.
+inline std::string SnapshotPath(const std::string& name) {
+    const std::filesystem::path dir(KVL_SNAPSHOT_DIR);
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+struct MeterFrameHarness {
+    explicit MeterFrameHarness(IOConfig config = {2, 2}, Rect bounds = Rect{0, 0, 400, 360})
+        : core(&platform, config, &MakeMeterFrameServices), root(&core, bounds) {
+        Pictures::RegisterMeterPictures();
+        for (KavrelServiceBase* s : core.GetServiceList()->GetServices()) s->Prepare(44100.0f, 512, 2);
+        EXPECT_TRUE(root.Open());
+    }
+    ~MeterFrameHarness() { root.Close(); }
+
+    template <class T>
+    T& Service() {
+        return *core.GetServiceList()->GetService<T>();
+    }
+    Frame* Main() { return root.GetMainFrame(); }
+    Raster::Pixel PixelAt(std::int32_t x, std::int32_t y) { return root.GetWindow()->GetSurface().GetPixel(x, y); }
+
+    // Runs the audio services over the signal in blocks of 512.
+    void Feed(const std::vector<float>& left, const std::vector<float>& right) {
+        std::vector<float> a(512), b(512);
+        for (size_t pos = 0; pos < left.size(); pos += 512) {
+            const size_t n = std::min<size_t>(512, left.size() - pos);
+            std::copy_n(left.begin() + static_cast<std::ptrdiff_t>(pos), n, a.begin());
+            std::copy_n(right.begin() + static_cast<std::ptrdiff_t>(pos), n, b.begin());
+            float* channels[2] = {a.data(), b.data()};
+            for (KavrelServiceBase* s : core.GetAudioServices()) s->Process(channels, static_cast<int32_t>(n));
+        }
+    }
+    // Advances the clock tick by tick, running the editor's idle (timers, redraws) after each.
+    void Ticks(int count) {
+        root.Paint();
+        for (int i = 0; i < count; ++i) {
+            clock.Advance(17);
+            root.HostIdle();
+        }
+    }
+    void Snapshot(const std::string& name) {
+        root.Paint();
+        std::string error;
+        EXPECT_TRUE(root.WriteSnapshot(SnapshotPath(name), &error)) << error;
+    }
+
+    FakeClock clock{1000 * 17};
+    TestMetaClassScope meta;
+    FakePluginPlatform platform;
+    Kavrel core;
+    HeadlessUIRoot root;
+};
+
+inline std::vector<float> Constant(size_t frames, float value) { return std::vector<float>(frames, value); }
+
+}  // namespace meterframes
