@@ -24,6 +24,7 @@
 #include "support/ErrorRecorder.h"
 #include "support/FakeClock.h"
 #include "support/FakePluginPlatform.h"
+#include "support/SnapshotPath.h"
 #include "support/TestMetaClass.h"
 
 namespace ProductEditorTest {
@@ -94,7 +95,7 @@ public:
     void Snapshot(const std::string& name) {
         root.Paint();
         std::string error;
-        EXPECT_TRUE(root.WriteSnapshot(name, &error)) << error;
+        EXPECT_TRUE(root.WriteSnapshot(SnapshotPath(name), &error)) << error;
     }
 
     FakeClock clock{1000 * 17};
