@@ -7,11 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/gui/DrawContext.h"
+#include "framework/gui/Frame.h"
 #include "framework/gui/HeadlessUIRoot.h"
 #include "meters/balance/KavrelBalanceService.h"
 #include "meters/level/KavrelLevelService.h"
@@ -20,6 +21,7 @@
 #include "product/core/Kavrel.h"
 #include "support/FakeClock.h"
 #include "support/FakePluginPlatform.h"
+#include "support/SnapshotPath.h"
 #include "support/TestMetaClass.h"
 
 namespace meterframes {
@@ -28,12 +30,15 @@ using MeterFrameServices = ServiceListOf<KavrelLevelService, KavrelBalanceServic
 
 inline std::unique_ptr<ServiceList> MakeMeterFrameServices() { return std::make_unique<MeterFrameServices>(); }
 
-// Where the tests leave their pictures: the build tree, never the working directory.
-inline std::string SnapshotPath(const std::string& name) {
-    const std::filesystem::path dir(KVL_SNAPSHOT_DIR);
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
-}
+// The editor's background: the dark panel colour of the pictures.
+class PanelFrame : public Frame {
+public:
+    PanelFrame(Frame* parent, int w, int h) : Frame(parent, 0, 0, w, h, 0, 0) {}
+    void Draw(DrawContext* context, const Rect* area) override {
+        context->SetForeColor(HVWCanvas::ColorSpec{0x2B2B, 0x2E2E, 0x3333});
+        context->FillRect(*area);
+    }
+};
 
 struct MeterFrameHarness {
     explicit MeterFrameHarness(IOConfig config = {2, 2}, Rect bounds = Rect{0, 0, 400, 360})
@@ -41,6 +46,9 @@ struct MeterFrameHarness {
         Pictures::RegisterMeterPictures();
         for (KavrelServiceBase* s : core.GetServiceList()->GetServices()) s->Prepare(44100.0f, 512, 2);
         EXPECT_TRUE(root.Open());
+        if (root.GetMainFrame() != nullptr) {
+            panel = new PanelFrame(root.GetMainFrame(), bounds.right - bounds.left, bounds.bottom - bounds.top);
+        }
     }
     ~MeterFrameHarness() { root.Close(); }
 
@@ -48,7 +56,8 @@ struct MeterFrameHarness {
     T& Service() {
         return *core.GetServiceList()->GetService<T>();
     }
-    Frame* Main() { return root.GetMainFrame(); }
+    // The parent of the frames under test.
+    Frame* Main() { return panel; }
     Raster::Pixel PixelAt(std::int32_t x, std::int32_t y) { return root.GetWindow()->GetSurface().GetPixel(x, y); }
 
     // Runs the audio services over the signal in blocks of 512.
@@ -70,6 +79,11 @@ struct MeterFrameHarness {
             root.HostIdle();
         }
     }
+    // One draw of one frame (frames whose draw advances their state are drawn exactly once).
+    void DrawOnce(Frame* frame) {
+        UIUpdateScope scope(&root, false);
+        frame->Redraw();
+    }
     void Snapshot(const std::string& name) {
         root.Paint();
         std::string error;
@@ -81,6 +95,7 @@ struct MeterFrameHarness {
     FakePluginPlatform platform;
     Kavrel core;
     HeadlessUIRoot root;
+    Frame* panel = nullptr;
 };
 
 inline std::vector<float> Constant(size_t frames, float value) { return std::vector<float>(frames, value); }

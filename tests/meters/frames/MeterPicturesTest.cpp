@@ -24,7 +24,7 @@ TEST(MeterPicturesTest, BalanceColourListsAndCorrelationPaletteSitWhereTheMeters
     const Surface s = Paint(&Pictures::PaintBalanceCorrelationPicture, Pictures::kBalanceCorrelationPictureWidth,
                             Pictures::kBalanceCorrelationPictureHeight);
     std::string error;
-    EXPECT_TRUE(Png::WriteSurface(s, meterframes::SnapshotPath("picture_5913.png"), &error)) << error;
+    EXPECT_TRUE(Png::WriteSurface(s, SnapshotPath("picture_5913.png"), &error)) << error;
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(s.GetPixel(4 * i, 5), Pictures::MeterColour::kBalanceLeft[i]) << i;
         EXPECT_EQ(s.GetPixel(4 * i, 19), Pictures::MeterColour::kBalanceRight[i]) << i;
@@ -60,7 +60,7 @@ TEST(MeterPicturesTest, ContainerSkinColoursAndReadoutField) {
     const Surface s = Paint(&Pictures::PaintMeterContainerPicture, Pictures::kMeterContainerPictureWidth,
                             Pictures::kMeterContainerPictureHeight);
     std::string error;
-    EXPECT_TRUE(Png::WriteSurface(s, meterframes::SnapshotPath("picture_5912.png"), &error)) << error;
+    EXPECT_TRUE(Png::WriteSurface(s, SnapshotPath("picture_5912.png"), &error)) << error;
     const Pixel expected[5] = {Raster::MakePixel(68, 68, 68), Raster::MakePixel(230, 230, 230),
                                Raster::MakePixel(255, 176, 0), Raster::MakePixel(217, 217, 217),
                                Raster::MakePixel(255, 255, 255)};
