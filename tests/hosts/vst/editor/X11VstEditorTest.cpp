@@ -33,6 +33,7 @@
 #include "platform/x11/X11Window.h"
 #include "support/EditorHarness.h"
 #include "support/FakeClock.h"
+#include "support/SnapshotPath.h"
 #include "support/TestCore.h"
 #include "support/TestMetaClass.h"
 
@@ -270,7 +271,7 @@ TEST_F(X11VstEditorTest, OpensAsAChildOfTheHostWindowPaintsIdlesAndCloses) {
     const Raster::Surface& skin = plugin.frames->panel->picture.GetWorld()->GetSurface();
     EXPECT_EQ(drawn.GetPixel(15, 15), skin.GetPixel(32 + 5, 241 + 5));  // the switch's off cell
     std::string error;
-    EXPECT_TRUE(Png::WriteSurface(drawn, "vst_editor_x11.png", &error)) << error;
+    EXPECT_TRUE(Png::WriteSurface(drawn, SnapshotPath("vst_editor_x11.png"), &error)) << error;
 
     // Each idle asks the host for idle time; the host idling us again from there is harmless.
     const int idlesBefore = Host::sIdles.load();
