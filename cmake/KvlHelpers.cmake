@@ -76,6 +76,25 @@ function(kvl_vst_plugin name)
                       "LINKER:--no-undefined")
 endfunction()
 
+# kvl_rtas_plugin(NAME SOURCES <files>... DEPS <targets>...)
+# An RTAS plug-in shared object that exports the plug-in library's entry points
+# (WinPlugInOpen, WinPlugInClose, _PI_GetRoutineDescriptor) and nothing else.
+function(kvl_rtas_plugin name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+                        LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/rtas-exports.map)
+  target_compile_options(${name} PRIVATE ${KVL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  # The exports live in a static library: ask for them so the linker keeps them.
+  target_link_options(${name} PRIVATE
+                      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/rtas-exports.map"
+                      "LINKER:--undefined=WinPlugInOpen"
+                      "LINKER:--undefined=WinPlugInClose"
+                      "LINKER:--undefined=_PI_GetRoutineDescriptor"
+                      "LINKER:--no-undefined")
+endfunction()
+
 # kvl_ardour_check(NAME PLUGIN <target> PLUGIN_NAME <text> CHUNK_FROM <text> CHUNK_TO <text>
 #                  [FAULT <name> EXPECT <regex>] [SKIP_WITHOUT_EFFECT])
 # Registers the real-host check (tests/hosts/ardour/ardour_check.sh) of one VST 2 plug-in
