@@ -73,6 +73,8 @@ public:
     bool Open(std::function<void(Kavrel*, KavrelMainFrame*)> builder) {
         Builder() = std::move(builder);
         const bool open = root.Open();
+        // What a host adapter reports while its editor window is open.
+        platform.mEditorOpen = open;
         if (open) root.Paint();
         return open;
     }
