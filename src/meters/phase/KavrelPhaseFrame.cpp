@@ -7,7 +7,7 @@
 #include "framework/audio/AudioMath.h"
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/OGWorld.h"
-#include "meters/kernels/HandOffFlags.h"
+#include "framework/audio/HandOffFlags.h"
 #include "meters/phase/KVLPhaseConfig.h"
 #include "meters/phase/PhaseScopeGeometry.h"
 #include "product/core/Kavrel.h"
