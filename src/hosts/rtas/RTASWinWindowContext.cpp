@@ -19,11 +19,20 @@ Point PlaceInHost(const Rect& editor, std::int32_t hostWidth, std::int32_t hostH
     return Point{x, hostHeight - height};
 }
 
+X11WindowContext::WindowClass RtasWindowClass() {
+    X11WindowContext::WindowClass windowClass;
+    windowClass.name = RTASWinWindowContext::kWindowClassName;
+    windowClass.sourceFile = RTASWinWindowContext::kSourceFile;
+    windowClass.classLine = RTASWinWindowContext::kClassLine;
+    windowClass.windowLine = RTASWinWindowContext::kWindowLine;
+    return windowClass;
+}
+
 }  // namespace
 
 RTASWinWindowContext::RTASWinWindowContext(unsigned long hostWindow, PluginUIRoot* owner, std::int32_t left,
                                            std::int32_t top, std::int32_t right, std::int32_t bottom)
-    : X11WindowContext(owner, OwnerBounds(owner, Rect{left, top, right, bottom}), hostWindow),
+    : X11WindowContext(owner, OwnerBounds(owner, Rect{left, top, right, bottom}), hostWindow, RtasWindowClass()),
       mHostWindow(hostWindow),
       mPlacement() {
     if (owner != nullptr) {

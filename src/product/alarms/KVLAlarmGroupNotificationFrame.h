@@ -28,6 +28,8 @@ public:
     KVLAlarmManager* GetAlarmManager() const { return mAlarmManager; }
 
 protected:
+    Point GetLookBase() const { return mLookBase; }
+    Point GetLookStep() const { return mLookStep; }
     // The source cell of look L, redrawn now.
     void ApplySeverityLook(int32_t look);
 

@@ -15,6 +15,7 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/gui/TextEditDialogUser.h"
+#include "framework/gui/WindowClassRegistry.h"
 #include "hosts/rtas/HVWPTPluginView.h"
 #include "hosts/rtas/RTASWinWindowContext.h"
 #include "platform/png/PngWriter.h"
@@ -266,6 +267,28 @@ TEST_F(X11RtasWindowContext, APressOutsideTheEditBoxEndsItWithoutAValueAndReache
     EXPECT_EQ(user.result, std::nullopt);
     EXPECT_TRUE(pane->handled.empty());
     EXPECT_FALSE(Context()->HasWindow());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(X11RtasWindowContext, TwoOpenEditorsShareTheWindowClassUntilTheLastCloses) {
+    const std::string name = RTASWinWindowContext::kWindowClassName;
+    OpenIn(100, 50);
+    auto secondHost = std::make_unique<Platform::X11Window>(0, 120, 60, "second host");
+    TouchRecorder secondClient;
+    auto second = std::make_unique<HVWPTPluginView>(&core, &secondClient, nullptr, nullptr);
+    ASSERT_TRUE(second->ViewOpen(static_cast<intptr_t>(secondHost->GetWindowId()), 0, 0));
+    EXPECT_TRUE(WindowClassRegistry::IsRegistered(name));
+    EXPECT_EQ(WindowClassRegistry::GetLiveCount(name), 2);
+    view->ViewClose();
+    EXPECT_TRUE(WindowClassRegistry::IsRegistered(name));
+    EXPECT_EQ(WindowClassRegistry::GetLiveCount(name), 1);
+    second->ViewClose();
+    EXPECT_FALSE(WindowClassRegistry::IsRegistered(name));
+    second.reset();
+    secondHost.reset();
 }
 
 }  // namespace
