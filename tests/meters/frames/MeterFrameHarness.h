@@ -17,6 +17,7 @@
 #include "meters/balance/KavrelBalanceService.h"
 #include "meters/level/KavrelLevelService.h"
 #include "meters/phase/KavrelPhaseService.h"
+#include "framework/pictures/CommonPictures.h"
 #include "meters/pictures/MeterPictures.h"
 #include "product/core/Kavrel.h"
 #include "support/FakeClock.h"
@@ -44,6 +45,7 @@ struct MeterFrameHarness {
     explicit MeterFrameHarness(IOConfig config = {2, 2}, Rect bounds = Rect{0, 0, 400, 360})
         : core(&platform, config, &MakeMeterFrameServices), root(&core, bounds) {
         Pictures::RegisterMeterPictures();
+        Pictures::RegisterControlPicture();
         for (KavrelServiceBase* s : core.GetServiceList()->GetServices()) s->Prepare(44100.0f, 512, 2);
         EXPECT_TRUE(root.Open());
         if (root.GetMainFrame() != nullptr) {
@@ -71,12 +73,14 @@ struct MeterFrameHarness {
             for (KavrelServiceBase* s : core.GetAudioServices()) s->Process(channels, static_cast<int32_t>(n));
         }
     }
-    // Advances the clock tick by tick, running the editor's idle (timers, redraws) after each.
+    // Advances the clock tick by tick, running the editor's idle (timers) after each and
+    // then drawing what became dirty, as a host's window update does.
     void Ticks(int count) {
         root.Paint();
         for (int i = 0; i < count; ++i) {
             clock.Advance(17);
             root.HostIdle();
+            UIUpdateScope flush(&root, true);
         }
     }
     // One draw of one frame (frames whose draw advances their state are drawn exactly once).
