@@ -21,7 +21,8 @@
 namespace Platform {
 
 struct WindowEvent {
-    enum class Kind { kExpose, kPress, kRelease, kMotion, kKey, kFocusOut, kOther };
+    // kCaptureLost: another client grabbed the pointer; no release will come.
+    enum class Kind { kExpose, kPress, kRelease, kMotion, kKey, kFocusOut, kCaptureLost, kOther };
     // Modifier and button bits of `state` (the X11 values).
     static constexpr std::uint32_t kShift = 1u << 0;
     static constexpr std::uint32_t kControl = 1u << 2;
@@ -44,8 +45,11 @@ public:
     // True when a display can be opened (DISPLAY set and a server answers).
     static bool IsDisplayAvailable();
 
-    // parent: the host's X11 window id, or 0 for a top-level window.
-    X11Window(unsigned long parent, std::int32_t width, std::int32_t height, const std::string& title);
+    // parent: the host's X11 window id, or 0 for a top-level window. className: the
+    // window's WM_CLASS (none when empty). A parent that does not exist is a failure
+    // (std::runtime_error), not an X error that ends the process.
+    X11Window(unsigned long parent, std::int32_t width, std::int32_t height, const std::string& title,
+              const std::string& className = std::string());
     ~X11Window();
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;
@@ -66,6 +70,20 @@ public:
     void PresentEditBox(const Raster::Surface& surface);
     // Sends all requests to the server.
     void Flush();
+
+    // Places the window at (x, y) of its parent.
+    void Move(std::int32_t x, std::int32_t y);
+    // The size of the parent window's area; false (and 0 x 0) when the
+    // parent cannot be asked (a window id that names no window).
+    bool QueryParentSize(std::int32_t& width, std::int32_t& height) const;
+    // Ends a pointer grab this connection holds (the implicit grab of a held
+    // button included), so another window (a dialog) gets the mouse.
+    void ReleasePointer();
+    // What the window shows now, children included, as an RGB surface of its
+    // size; false when the server cannot give it (e.g. not viewable).
+    bool Capture(Raster::Surface& out) const;
+    // Waits until the server has handled every request sent so far.
+    void Sync();
 
 private:
     struct Impl;
