@@ -16,10 +16,12 @@ fi
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$ROOT"
 bash scripts/setup.sh
-build_preset release kvl_vst_plugins kvl_rtas_plugins kvl-vsthost kvl-rtashost
+# The two test plug-ins with an editor show editors that draw while the editions build none.
+build_preset release kvl_vst_plugins kvl_rtas_plugins kvl-vsthost kvl-rtashost \
+  kvl_editor_test_vst kvl_rtas_probe
 echo "Built in build/release:"
-find build/release/vst build/release/rtas build/release/tools -maxdepth 2 -type f \
-  \( -name '*.so' -o -name 'kvl-*host' \) | sort
+find build/release/vst build/release/rtas build/release/tools build/release/tests/hosts \
+  -maxdepth 2 -type f \( -name '*.so' -o -name 'kvl-*host' \) | sort
 
 snapshots="build/release/snapshots"
 mkdir -p "$snapshots"
@@ -36,6 +38,8 @@ with_display() {
 status=0
 host="build/release/tools/vsthost/kvl-vsthost"
 mapfile -t plugins < <(find build/release/vst -maxdepth 1 -name '*.so' | sort)
+editor_test="build/release/tests/hosts/editorplugin/kvl_editor_test_vst.so"
+[ -f "$editor_test" ] && plugins+=("$editor_test")
 for plugin in "${plugins[@]}"; do
   echo
   echo "== $plugin"
@@ -46,6 +50,10 @@ done
 
 rtas_host="build/release/tools/rtashost/kvl-rtashost"
 mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' | sort)
+# The editor probe (the multimeter with a small test panel) shows a view that draws while the
+# editions build no editor yet.
+probe="build/release/tests/hosts/rtasprobe/kvl_rtas_probe.so"
+[ -f "$probe" ] && rtas_plugins+=("$probe")
 for plugin in "${rtas_plugins[@]}"; do
   echo
   echo "== $plugin"

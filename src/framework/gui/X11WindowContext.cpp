@@ -183,10 +183,14 @@ void X11WindowContext::OpenTextEditor(const Rect& area, const char* text, TextEd
     if (mEditor) FinishEdit(false);
     SetTextEditor(area, proxy);
     mEditor = std::make_unique<Text::LineEditor>(text != nullptr ? text : "", kEditMaxCharacters);
-    const Raster::Box box{area.left - 1, area.top - 2, area.right - 1, area.bottom + 2};
+    const Raster::Box box = EditBoxFor(area);
     mEditSurface = Raster::Surface(std::max(box.Width(), 1), std::max(box.Height(), 1), Raster::kWhite);
     mWindow->OpenEditBox(box);
     DrawEditBox();
+}
+
+Raster::Box X11WindowContext::EditBoxFor(const Rect& area) const {
+    return Raster::Box{area.left - 1, area.top - 2, area.right - 1, area.bottom + 2};
 }
 
 void X11WindowContext::DrawEditBox() {
@@ -227,7 +231,7 @@ void X11WindowContext::HandleEditKey(const Platform::WindowEvent& event) {
 
 void X11WindowContext::FinishEdit(bool confirmed) {
     if (!mEditor) return;
-    const std::string text = mEditor->GetText();
+    const std::string text = mEditor->GetText().substr(0, DeliveredTextLimit());
     mEditor.reset();
     mWindow->CloseEditBox();
     std::unique_ptr<TextEditDialogUserProxy> proxy(TakeTextEditProxy());

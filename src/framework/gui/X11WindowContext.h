@@ -79,6 +79,13 @@ public:
     const Raster::Surface& GetSurface() const { return mSurface; }
 
 protected:
+    // Where the edit box of a text frame's area goes, in window coordinates:
+    // (left - 1, top - 2) to (right - 1, bottom + 2) unless a host says otherwise.
+    virtual Raster::Box EditBoxFor(const Rect& area) const;
+    // At most this many of the typed characters are handed over on Enter.
+    virtual std::size_t DeliveredTextLimit() const { return kEditMaxCharacters; }
+    Platform::X11Window& GetX11Window() const { return *mWindow; }
+
     void QueryKeys(bool& control, bool& shift) override;
     Point QueryPointer() override;
     void InvalidateWindowArea(const Rect& r) override;

@@ -290,19 +290,6 @@ void X11Window::Move(std::int32_t x, std::int32_t y) {
     XFlush(mImpl->display);
 }
 
-namespace {
-
-// Counts the errors the server reports while a query runs: a window id from a
-// host may name no window, and the default handler would end the process.
-int gQueryErrors = 0;
-
-int CountQueryError(Display*, XErrorEvent*) {
-    ++gQueryErrors;
-    return 0;
-}
-
-}  // namespace
-
 bool X11Window::QueryParentSize(std::int32_t& width, std::int32_t& height) const {
     const Impl& d = *mImpl;
     width = 0;
@@ -313,14 +300,10 @@ bool X11Window::QueryParentSize(std::int32_t& width, std::int32_t& height) const
     unsigned int count = 0;
     if (XQueryTree(d.display, d.window, &root, &parent, &children, &count) == 0) return false;
     if (children != nullptr) XFree(children);
-    XSync(d.display, False);
-    gQueryErrors = 0;
-    XErrorHandler previous = XSetErrorHandler(&CountQueryError);
+    ErrorTrap trap(d.display);
     XWindowAttributes attributes{};
     const Status status = XGetWindowAttributes(d.display, parent, &attributes);
-    XSync(d.display, False);
-    XSetErrorHandler(previous);
-    if (status == 0 || gQueryErrors != 0) return false;
+    if (status == 0 || trap.Failed()) return false;
     width = attributes.width;
     height = attributes.height;
     return true;
