@@ -34,12 +34,16 @@ function(kvl_library name)
   endif()
 endfunction()
 
-# kvl_test_dir(NAME DIR <test dir> [EXCLUDE <subdir>...] DEPS <targets>...)
+# kvl_test_dir(NAME DIR <test dir> [EXCLUDE <subdir>...] [FILES <paths>...] DEPS <targets>...)
 # One GoogleTest executable from every .cpp below DIR (minus EXCLUDE subfolders, which hold
-# things such as test plug-ins), each test registered with CTest.
+# things such as test plug-ins), or from just the FILES below DIR, each test registered with CTest.
 function(kvl_test_dir name)
-  cmake_parse_arguments(A "" "DIR;LABEL" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${A_DIR}/*.cpp")
+  cmake_parse_arguments(A "" "DIR;LABEL" "DEPS;EXCLUDE;FILES" ${ARGN})
+  if(A_FILES)
+    list(TRANSFORM A_FILES PREPEND "${A_DIR}/" OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${A_DIR}/*.cpp")
+  endif()
   foreach(ex IN LISTS A_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "^${A_DIR}/${ex}/")
   endforeach()
@@ -72,29 +76,47 @@ function(kvl_vst_plugin name)
                       "LINKER:--no-undefined")
 endfunction()
 
+# kvl_rtas_plugin(NAME SOURCES <files>... DEPS <targets>...)
+# An RTAS plug-in shared object that exports the plug-in library's entry points
+# (WinPlugInOpen, WinPlugInClose, _PI_GetRoutineDescriptor) and nothing else.
+function(kvl_rtas_plugin name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
+                        LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/rtas-exports.map)
+  target_compile_options(${name} PRIVATE ${KVL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS})
+  # The exports live in a static library: ask for them so the linker keeps them.
+  target_link_options(${name} PRIVATE
+                      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/rtas-exports.map"
+                      "LINKER:--undefined=WinPlugInOpen"
+                      "LINKER:--undefined=WinPlugInClose"
+                      "LINKER:--undefined=_PI_GetRoutineDescriptor"
+                      "LINKER:--no-undefined")
+endfunction()
+
 # kvl_ardour_check(NAME PLUGIN <target> PLUGIN_NAME <text> CHUNK_FROM <text> CHUNK_TO <text>
-#                  [FAULT <name> EXPECT <regex>] [SKIP_WITHOUT_EFFECT])
+#                  [FAULT <name> EXPECT <regex>])
 # Registers the real-host check (tests/hosts/ardour/ardour_check.sh) of one VST 2 plug-in
 # under the label "integration". Only in builds without sanitizers: Ardour cannot load a
 # sanitized plug-in. With FAULT, the pass-through plug-in's fault switch is set and the
-# check must fail with a message matching EXPECT. With SKIP_WITHOUT_EFFECT the test is
-# skipped when the plug-in creates no effect (an edition whose core is not built yet).
+# check must fail with a message matching EXPECT. PLUGIN_NAME "-" takes the name the plug-in
+# announces (read through the headless host); "{name}" in CHUNK_FROM and CHUNK_TO stands for it.
 function(kvl_ardour_check name)
-  cmake_parse_arguments(A "SKIP_WITHOUT_EFFECT" "PLUGIN;PLUGIN_NAME;CHUNK_FROM;CHUNK_TO;FAULT;EXPECT" "" ${ARGN})
+  cmake_parse_arguments(A "" "PLUGIN;PLUGIN_NAME;CHUNK_FROM;CHUNK_TO;FAULT;EXPECT" "" ${ARGN})
   if(KVL_SANITIZE OR KVL_TSAN)
     return()
   endif()
   set(script ${PROJECT_SOURCE_DIR}/tests/hosts/ardour/ardour_check.sh)
   set(command bash ${script} $<TARGET_FILE:${A_PLUGIN}> ${A_PLUGIN_NAME} ${A_CHUNK_FROM} ${A_CHUNK_TO})
-  if(A_SKIP_WITHOUT_EFFECT)
+  if(A_PLUGIN_NAME STREQUAL "-")
     set(command ${CMAKE_COMMAND} -E env KVL_VSTHOST=$<TARGET_FILE:kvl-vsthost> ${command})
   endif()
   if(A_FAULT)
     set(command ${CMAKE_COMMAND} -E env KVL_PASSTHROUGH_FAULT=${A_FAULT} ${command})
   endif()
   add_test(NAME ${name} COMMAND ${command})
-  set_tests_properties(${name} PROPERTIES LABELS integration TIMEOUT 300 RUN_SERIAL TRUE
-                       SKIP_RETURN_CODE 77)
+  set_tests_properties(${name} PROPERTIES LABELS integration TIMEOUT 300 RUN_SERIAL TRUE)
   if(A_FAULT)
     set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${A_EXPECT}")
   endif()

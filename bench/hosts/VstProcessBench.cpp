@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/vst2/Opcodes.h"
@@ -62,14 +63,24 @@ void ProcessReplacing(benchmark::State& state, const std::string& path) {
       benchmark::Counter(processed / kSampleRate, benchmark::Counter::kIsRate);
 }
 
-#define KVL_EDITION_BENCH(name, path)                                              \
-  BENCHMARK_CAPTURE(ProcessReplacing, name, std::string(path))->Unit(benchmark::kMicrosecond)
-
-KVL_EDITION_BENCH(multimeter, KVL_VST_MULTIMETER);
-KVL_EDITION_BENCH(spectrum_analyzer, KVL_VST_SPECTRUM_ANALYZER);
-KVL_EDITION_BENCH(level_meter, KVL_VST_LEVEL_METER);
-KVL_EDITION_BENCH(stereo_analyzer, KVL_VST_STEREO_ANALYZER);
-KVL_EDITION_BENCH(horz_level_meter, KVL_VST_HORZ_LEVEL_METER);
-KVL_EDITION_BENCH(clip_statistics, KVL_VST_CLIP_STATISTICS);
+// One benchmark per edition's plug-in; the build passes them as "key=path,key=path,...".
+[[maybe_unused]] const bool kRegistered = [] {
+  std::string_view rest = KVL_VST_PLUGINS;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view entry = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string_view::npos) {
+      continue;
+    }
+    const std::string key(entry.substr(0, equals));
+    const std::string path(entry.substr(equals + 1));
+    benchmark::RegisterBenchmark(("ProcessReplacing/" + key).c_str(),
+                                 [path](benchmark::State& state) { ProcessReplacing(state, path); })
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -28,15 +29,37 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& text) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+const char* DescribeReadStatus(ReadStatus status) {
+    switch (status) {
+    case ReadStatus::Ok: return "was read";
+    case ReadStatus::Missing: return "does not exist";
+    case ReadStatus::NotARegularFile: return "is not a regular file";
+    case ReadStatus::TooLarge: return "is too large to be a settings file";
+    case ReadStatus::Unreadable: return "cannot be read";
     }
+    return "cannot be read";
+}
+
+ReadStatus ReadFileUpTo(const std::string& path, std::string& text, size_t maxBytes) {
+    // Look before opening: opening a named pipe for reading waits for a writer.
     struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return ReadStatus::NotARegularFile;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        return ReadStatus::TooLarge;
+    }
+    // Non-blocking and checked again, should the path have changed meanwhile.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return false;
+        return ReadStatus::NotARegularFile;
     }
     std::string result;
     char buffer[65536];
@@ -47,16 +70,24 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
                 continue;
             }
             ::close(fd);
-            return false;
+            return ReadStatus::Unreadable;
         }
         if (got == 0) {
             break;
+        }
+        if (static_cast<size_t>(got) > maxBytes - result.size()) {
+            ::close(fd);  // the file grew past the limit while being read
+            return ReadStatus::TooLarge;
         }
         result.append(buffer, static_cast<size_t>(got));
     }
     ::close(fd);
     text.swap(result);
-    return true;
+    return ReadStatus::Ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text) {
+    return ReadFileUpTo(path, text, std::numeric_limits<size_t>::max()) == ReadStatus::Ok;
 }
 
 bool WriteFileSafely(const std::string& path, const std::string& data) {

@@ -3,12 +3,30 @@
 // thread (these allocate and do I/O). No exception leaves them: failure is
 // the false result.
 
+#include <cstddef>
 #include <string>
 
 namespace Platform {
 
-// Reads the whole regular file at path into text (replacing it). False when
-// the file cannot be opened or read completely; text is then unchanged.
+// What a file read found.
+enum class ReadStatus {
+    Ok,
+    Missing,          // no file (or folder) by that name
+    NotARegularFile,  // a folder, named pipe, device or socket: never opened
+    TooLarge,         // more bytes than the caller allows
+    Unreadable,       // exists but cannot be opened or read (e.g. no permission)
+};
+
+// A short English phrase for a failed status ("is not a regular file", ...).
+const char* DescribeReadStatus(ReadStatus status);
+
+// Reads the whole regular file at path into text (replacing it) when it holds
+// at most maxBytes bytes. The path is checked before it is opened and opened
+// non-blocking, so a named pipe or device in its place is refused at once
+// rather than waited on. On any status but Ok, text is unchanged.
+ReadStatus ReadFileUpTo(const std::string& path, std::string& text, size_t maxBytes);
+
+// ReadFileUpTo without a size limit; true when the status is Ok.
 bool ReadWholeFile(const std::string& path, std::string& text);
 
 // Writes data to path so that readers see either the old or the new file,

@@ -5,7 +5,6 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/FileIO.h"
 
 namespace Platform {
 
@@ -101,13 +100,19 @@ std::string Format(const Entries& entries) {
     return text;
 }
 
-bool Load(const std::string& path, Entries& entries) {
+ReadStatus Load(const std::string& path, Entries& entries) {
     std::string text;
-    if (!ReadWholeFile(path, text)) {
-        return false;
+    const ReadStatus status = ReadFileUpTo(path, text, SettingsStore::kMaxStoreBytes);
+    if (status == ReadStatus::Ok) {
+        entries = Parse(text);
     }
-    entries = Parse(text);
-    return true;
+    return status;
+}
+
+void Tell(ReadStatus* status, ReadStatus value) {
+    if (status != nullptr) {
+        *status = value;
+    }
 }
 
 std::string ParentFolder(const std::string& path) {
@@ -146,10 +151,13 @@ std::string SettingsStore::CurrentUserPath() {
 
 SettingsStore SettingsStore::ForCurrentUser() { return SettingsStore(CurrentUserPath()); }
 
-bool SettingsStore::GetValue(const std::string& key, const std::string& name, std::string& value) const {
+bool SettingsStore::GetValue(const std::string& key, const std::string& name, std::string& value,
+                             ReadStatus* status) const {
     std::lock_guard<std::mutex> lock(StoreMutex());
     Entries entries;
-    if (!Load(mPath, entries)) {
+    const ReadStatus loaded = Load(mPath, entries);
+    Tell(status, loaded);
+    if (loaded != ReadStatus::Ok) {
         return false;
     }
     const auto found = entries.find({key, name});
@@ -160,22 +168,34 @@ bool SettingsStore::GetValue(const std::string& key, const std::string& name, st
     return true;
 }
 
-bool SettingsStore::SetValue(const std::string& key, const std::string& name, const std::string& value) const {
+bool SettingsStore::SetValue(const std::string& key, const std::string& name, const std::string& value,
+                             ReadStatus* status) const {
+    Tell(status, ReadStatus::Ok);
     if (!IsValidKey(key)) {
         return false;
     }
     std::lock_guard<std::mutex> lock(StoreMutex());
     Entries entries;
-    Load(mPath, entries);  // a missing store starts empty
+    const ReadStatus loaded = Load(mPath, entries);
+    if (loaded != ReadStatus::Ok && loaded != ReadStatus::Missing) {
+        // Writing now would replace entries we could not read.
+        Tell(status, loaded);
+        return false;
+    }
     entries[{key, name}] = value;
     return Save(mPath, entries);
 }
 
-bool SettingsStore::DeleteValue(const std::string& key, const std::string& name) const {
+bool SettingsStore::DeleteValue(const std::string& key, const std::string& name, ReadStatus* status) const {
     std::lock_guard<std::mutex> lock(StoreMutex());
     Entries entries;
-    if (!Load(mPath, entries)) {
+    const ReadStatus loaded = Load(mPath, entries);
+    Tell(status, loaded == ReadStatus::Missing ? ReadStatus::Ok : loaded);
+    if (loaded == ReadStatus::Missing) {
         return true;
+    }
+    if (loaded != ReadStatus::Ok) {
+        return false;
     }
     if (entries.erase({key, name}) == 0) {
         return true;

@@ -16,8 +16,18 @@
 // file and a rename, so a reader never sees a half-written store. Calls from
 // different threads of this process are serialised. Not for the audio thread.
 // No exception leaves these functions (except std::bad_alloc).
+//
+// The store holds a few short values: a file larger than kMaxStoreBytes, or
+// one that is not a regular file (a named pipe, a folder), is refused without
+// being opened or parsed. Only a missing store counts as empty: one that
+// exists but cannot be read is never replaced, so a write then fails and
+// every entry in it stays. The optional status tells callers why a call
+// failed (ReadStatus::Ok when the file itself was fine).
 
+#include <cstddef>
 #include <string>
+
+#include "platform/FileIO.h"
 
 namespace Platform {
 
@@ -30,15 +40,22 @@ public:
     static SettingsStore ForCurrentUser();
     static std::string CurrentUserPath();
 
+    static constexpr size_t kMaxStoreBytes = 1024 * 1024;
+
     const std::string& GetPath() const { return mPath; }
 
-    // False when the file, the key or the value does not exist.
-    bool GetValue(const std::string& key, const std::string& name, std::string& value) const;
+    // False when the file, the key or the value does not exist, or the file
+    // cannot be read.
+    bool GetValue(const std::string& key, const std::string& name, std::string& value,
+                  ReadStatus* status = nullptr) const;
     // Creates the store's folder (one level) and file as needed. False when
-    // the key holds a line break or the file cannot be written.
-    bool SetValue(const std::string& key, const std::string& name, const std::string& value) const;
-    // True when the value is gone afterwards.
-    bool DeleteValue(const std::string& key, const std::string& name) const;
+    // the key holds a line break, the existing file cannot be read, or the
+    // file cannot be written.
+    bool SetValue(const std::string& key, const std::string& name, const std::string& value,
+                  ReadStatus* status = nullptr) const;
+    // True when the value is gone afterwards; false when the existing file
+    // cannot be read or written.
+    bool DeleteValue(const std::string& key, const std::string& name, ReadStatus* status = nullptr) const;
 
 private:
     std::string mPath;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "platform/FileIO.h"
+#include "support/UnprivilegedFileAccess.h"
 
 namespace fs = std::filesystem;
 
@@ -49,4 +53,36 @@ TEST_F(FileIO, CreateOneDirectoryMakesOneLevel) {
     EXPECT_FALSE(Platform::CreateOneDirectory((mRoot / "x" / "y").string()));
     ASSERT_TRUE(Platform::WriteFileSafely((mRoot / "f").string(), "x"));
     EXPECT_FALSE(Platform::CreateOneDirectory((mRoot / "f").string()));  // a file
+}
+
+// Settings files are read inside a host's open call: nothing may make that wait
+// (a named pipe in the file's place) or read without bound.
+TEST_F(FileIO, ReadFileUpToRefusesWhatIsNotASmallRegularFile) {
+    using Platform::ReadStatus;
+    const fs::path pipe = mRoot / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(mRoot / "eleven") << "eleven char";
+    std::ofstream(mRoot / "secret") << "x";
+    fs::permissions(mRoot / "secret", fs::perms::none);
+    const struct Case {
+        fs::path path;
+        ReadStatus status;
+    } cases[] = {
+        {mRoot / "missing", ReadStatus::Missing},
+        {mRoot / "missing" / "below", ReadStatus::Missing},
+        {mRoot, ReadStatus::NotARegularFile},
+        {pipe, ReadStatus::NotARegularFile},
+        {"/dev/null", ReadStatus::NotARegularFile},
+        {mRoot / "eleven", ReadStatus::TooLarge},
+        {mRoot / "secret", ReadStatus::Unreadable},
+    };
+    UnprivilegedFileAccess unprivileged;
+    for (const Case& c : cases) {
+        std::string text = "unchanged";
+        EXPECT_EQ(Platform::ReadFileUpTo(c.path.string(), text, 10), c.status) << c.path;
+        EXPECT_EQ(text, "unchanged") << c.path;
+    }
+    std::string text;
+    EXPECT_EQ(Platform::ReadFileUpTo((mRoot / "eleven").string(), text, 11), ReadStatus::Ok);
+    EXPECT_EQ(text, "eleven char");
 }

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/FileIO.h"
 #include "platform/SettingsStore.h"
+#include "support/UnprivilegedFileAccess.h"
 
 namespace fs = std::filesystem;
 
@@ -80,4 +82,65 @@ TEST_F(SettingsStore, CurrentUserPathFollowsXdgConfigHome) {
     setenv("HOME", "/home/u", 1);
     EXPECT_EQ(Platform::SettingsStore::CurrentUserPath(), "/home/u/.config/Halvane Audio Works/registry.txt");
     unsetenv("XDG_CONFIG_HOME");
+}
+
+// Only a missing store starts empty. A store that exists but cannot be read is
+// never replaced by one holding only the new entry: the write is refused and
+// says why, and every entry in the file stays.
+TEST_F(SettingsStore, AStoreThatCannotBeReadIsNeverReplaced) {
+    using Platform::ReadStatus;
+    const std::string original = "[K]\nkept=1\n";
+    fs::create_directories(mRoot / "sub");
+    fs::permissions(mRoot / "sub", fs::perms::all);  // anyone may add and rename files here
+    ASSERT_TRUE(Platform::WriteFileSafely(StorePath(), original));
+    fs::permissions(StorePath(), fs::perms::none);
+    const Platform::SettingsStore store(StorePath());
+    {
+        UnprivilegedFileAccess unprivileged;
+        ReadStatus status = ReadStatus::Ok;
+        std::string value;
+        EXPECT_FALSE(store.GetValue("K", "kept", value, &status));
+        EXPECT_EQ(status, ReadStatus::Unreadable);
+        status = ReadStatus::Ok;
+        EXPECT_FALSE(store.SetValue("K", "new", "2", &status));
+        EXPECT_EQ(status, ReadStatus::Unreadable);
+        status = ReadStatus::Ok;
+        EXPECT_FALSE(store.DeleteValue("K", "kept", &status));
+        EXPECT_EQ(status, ReadStatus::Unreadable);
+    }
+    fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::owner_write);
+    std::string text;
+    ASSERT_TRUE(Platform::ReadWholeFile(StorePath(), text));
+    EXPECT_EQ(text, original);
+    EXPECT_EQ(std::distance(fs::directory_iterator(mRoot / "sub"), fs::directory_iterator()), 1);
+}
+
+// A named pipe or an oversized file in the store's place is refused without
+// being opened or parsed, and left as it is.
+TEST_F(SettingsStore, APipeOrAnOversizedStoreIsRefusedUnread) {
+    using Platform::ReadStatus;
+    fs::create_directories(mRoot / "sub");
+    const struct Case {
+        const char* what;
+        ReadStatus status;
+    } cases[] = {{"pipe", ReadStatus::NotARegularFile}, {"oversized", ReadStatus::TooLarge}};
+    for (const Case& c : cases) {
+        fs::remove(StorePath());
+        if (c.status == ReadStatus::NotARegularFile) {
+            ASSERT_EQ(::mkfifo(StorePath().c_str(), 0600), 0);
+        } else {
+            std::string big = "[K]\nkept=1\n";
+            big.resize(Platform::SettingsStore::kMaxStoreBytes + 1, '#');
+            ASSERT_TRUE(Platform::WriteFileSafely(StorePath(), big));
+        }
+        const Platform::SettingsStore store(StorePath());
+        ReadStatus status = ReadStatus::Ok;
+        std::string value;
+        EXPECT_FALSE(store.GetValue("K", "kept", value, &status)) << c.what;
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_FALSE(store.SetValue("K", "new", "2", &status)) << c.what;
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_EQ(fs::is_fifo(StorePath()), c.status == ReadStatus::NotARegularFile) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(mRoot / "sub"), fs::directory_iterator()), 1) << c.what;
+    }
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -157,6 +159,34 @@ TEST(ThirdOctAnalyser, DisabledAnalysisFeedsZeroAndOversizedBlocksAreSafe) {
     rig.analyser.Process(ch, 4096, true);  // longer than the prepared block
     const float* none[2] = {nullptr, nullptr};
     rig.analyser.Process(none, 16, true);
+}
+
+// The GUI attaches, reads and detaches band meters, reads the loudest bands
+// and changes the selection while the audio thread measures.
+TEST(ThirdOctAnalyser, GuiReadsBandMetersWhileAudioRuns) {
+    Rig rig(48000.0f, 256);
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        rig.Sine(1000.0, 400);
+        done.store(true);
+    });
+    int rounds = 0;
+    while (!done.load() || rounds == 0) {
+        std::vector<MeterValue*> readers;
+        for (int32_t band = 0; band < rig.analyser.GetBandCount(); ++band) {
+            readers.push_back(rig.analyser.GetPeakMeter(0, band)->CreateMeterValue());
+            readers.push_back(rig.analyser.GetRmsMeter(1, band)->CreateMeterValue());
+        }
+        for (MeterValue* r : readers) EXPECT_LT(r->Read(), 6.0f);
+        int32_t bands[2];
+        float levels[2];
+        rig.analyser.GetLoudestBands(bands, levels);
+        rig.analyser.SetChannelSelection(rounds % 2 == 0 ? ThirdOctAnalyser::kSelectAll : ThirdOctAnalyser::kSelectAverage);
+        for (MeterValue* r : readers) delete r;
+        ++rounds;
+    }
+    audio.join();
+    EXPECT_GT(rounds, 0);
 }
 
 }  // namespace

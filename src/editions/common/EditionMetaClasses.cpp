@@ -41,7 +41,7 @@ KavrelCoreFactory GetEditionCoreFactory(Edition edition) {
     case Edition::StereoAnalyzer:
         return &CreateKavrelCore<&MakeServiceList<KavrelBalanceService, KavrelPhaseService>>;
     case Edition::ClipStatistics:
-        return &CreateKavrelCore<&MakeServiceList<KVLClipStatsService, DummyService>>;
+        return &CreateKavrelCore<&MakeServiceList<DummyService, KVLClipStatsService>>;
     default:
         return nullptr;
     }

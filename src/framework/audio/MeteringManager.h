@@ -11,7 +11,8 @@
 // thread. The readers sit in a fixed table of slots, so the writer never sees
 // the table resized; detaching waits (GUI side only) until no write that may
 // still see the value is running. Every exchanged field is atomic; the read
-// flag is the hand-over mark (release/acquire).
+// flag is the hand-over mark (release/acquire). The other tools of this
+// hand-off toolkit are listed in SnapshotSlot.h.
 //
 // Ticks come from the tick source (GetTicks style, 1/60 s, unsigned 32-bit,
 // compared across wrap-around).

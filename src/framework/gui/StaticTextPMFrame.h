@@ -14,6 +14,12 @@ public:
                       OGWorld* background, unsigned flags, int id);
 
     void SetBackground(OGWorld* background) { mBackground = background; }
+    // The background pixel shown at the frame's local (0, 0).
+    void SetSource(int sourceX, int sourceY) {
+        mSourceX = sourceX;
+        mSourceY = sourceY;
+    }
+    Point GetSource() const { return Point{mSourceX, mSourceY}; }
     void Draw(DrawContext* context, const Rect* area) override;
 
 private:

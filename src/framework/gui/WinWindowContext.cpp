@@ -1,16 +1,14 @@
 #include "framework/gui/WinWindowContext.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
-#include <limits>
 
 #include "framework/gui/TextEditDialogUser.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/ErrorDisplay.h"
+#include "framework/win32/DefaultSettings.h"
+#include "framework/win32/SettingsFileProblem.h"
 #include "platform/FileIO.h"
 #include "platform/x11/X11MessageWindow.h"
 
@@ -166,7 +164,11 @@ std::unique_ptr<char[]> WinWindowContext::ReadRegistryString(RegistryRoot /*root
                                                              const std::string& name,
                                                              std::uint32_t /*type*/) const {
     std::string value;
-    if (!mStore.GetValue(key, name, value)) return nullptr;
+    Platform::ReadStatus status = Platform::ReadStatus::Ok;
+    if (!mStore.GetValue(key, name, value, &status)) {
+        ReportSettingsFileProblem(mStore.GetPath(), status);
+        return nullptr;
+    }
     if (value.size() + 1 > kRegistryBufferSize) return nullptr;
     auto buffer = std::make_unique<char[]>(value.size() + 1);
     std::memcpy(buffer.get(), value.c_str(), value.size() + 1);
@@ -175,7 +177,10 @@ std::unique_ptr<char[]> WinWindowContext::ReadRegistryString(RegistryRoot /*root
 
 bool WinWindowContext::WriteRegistryString(const std::string& value, RegistryRoot /*root*/, const std::string& key,
                                            const std::string& name, std::uint32_t /*type*/) const {
-    return mStore.SetValue(key, name, value);
+    Platform::ReadStatus status = Platform::ReadStatus::Ok;
+    if (mStore.SetValue(key, name, value, &status)) return true;
+    ReportSettingsFileProblem(mStore.GetPath(), status);
+    return false;
 }
 
 std::string WinWindowContext::EditionName() const {
@@ -204,33 +209,15 @@ Platform::FileDialog& WinWindowContext::Dialog() {
 
 bool WinWindowContext::ReadSettingsFile(const std::string& path, std::unique_ptr<char[]>& buffer,
                                         std::uint32_t& size) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-              static_cast<std::uint64_t>(info.st_size) < std::numeric_limits<std::uint32_t>::max();
-    std::unique_ptr<char[]> data;
-    std::uint64_t length = 0;
-    if (ok) {
-        length = static_cast<std::uint64_t>(info.st_size);
-        data = std::make_unique<char[]>(length + 1);
-        std::uint64_t done = 0;
-        while (ok && done < length) {
-            const ssize_t n = read(fd, data.get() + done, length - done);
-            if (n > 0) {
-                done += static_cast<std::uint64_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                ok = false;  // shorter than its size said, or a read error
-            }
-        }
-        if (ok) data[length] = '\0';
-    }
-    close(fd);
-    if (!ok) return false;
+    // Never opens a named pipe or device the user picked (that would wait
+    // forever), nor reads more than a settings text can be.
+    std::string text;
+    if (Platform::ReadFileUpTo(path, text, kMaxSettingsFileBytes) != Platform::ReadStatus::Ok) return false;
+    auto data = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(data.get(), text.data(), text.size());
+    data[text.size()] = '\0';
     buffer = std::move(data);
-    size = static_cast<std::uint32_t>(length);
+    size = static_cast<std::uint32_t>(text.size());
     return true;
 }
 

@@ -259,8 +259,8 @@ void PaintLogos(Canvas& c) {
 }
 
 // Master alarm lamps 131 x 21 at (2, 398 + 23 L), looks 0 (dark) to 3: caps
-// in columns 0-8 and 122-130, an even middle from column 10 on (tiled), the
-// words in columns 32-120.
+// in columns 0-7 and 122-129 (each 8 wide, the outline in columns 0 and 129),
+// an even middle from column 10 on (tiled), the words in columns 32-119.
 void PaintMasterLamps(Canvas& c) {
     for (int look = 0; look < 4; ++look) {
         const int x = 2;
@@ -270,20 +270,20 @@ void PaintMasterLamps(Canvas& c) {
         const Pixel bottom = Mix(body, 0x000000, look == 0 ? 30 : 60);
         const Box lamp{x, y, x + 131, y + 21};
         c.FillBox(lamp, kPanel);
-        FillGradient(c, Box{x + 1, y + 1, x + 130, y + 20}, top, bottom);
+        FillGradient(c, Box{x + 1, y + 1, x + 129, y + 20}, top, bottom);
         // Even top and bottom edges, so middle tiles join seamlessly.
-        c.FillBox(Box{x + 1, y, x + 130, y + 1}, kPanelEdge);
-        c.FillBox(Box{x + 1, y + 20, x + 130, y + 21}, kPanelEdge);
+        c.FillBox(Box{x + 1, y, x + 129, y + 1}, kPanelEdge);
+        c.FillBox(Box{x + 1, y + 20, x + 129, y + 21}, kPanelEdge);
         c.FillBox(Box{x, y + 1, x + 1, y + 20}, kPanelEdge);
-        c.FillBox(Box{x + 130, y + 1, x + 131, y + 20}, kPanelEdge);
+        c.FillBox(Box{x + 129, y + 1, x + 130, y + 20}, kPanelEdge);
         // Rounded corners: the panel shows through.
-        for (int cx : {x, x + 130}) {
+        for (int cx : {x, x + 129}) {
             c.PlotPixel(cx, y, kPanel);
             c.PlotPixel(cx, y + 20, kPanel);
         }
         // Small screws in the caps.
         Lamp(c, Box{x + 3, y + 8, x + 7, y + 12}, Mix(body, 0x000000, 110), false);
-        Lamp(c, Box{x + 124, y + 8, x + 128, y + 12}, Mix(body, 0x000000, 110), false);
+        Lamp(c, Box{x + 122, y + 8, x + 126, y + 12}, Mix(body, 0x000000, 110), false);
         const Pixel words = look == 0 ? 0x7A8088 : (look == 2 ? 0x1A1A1A : 0xFFFFFF);
         CentredText(c, Box{x + 32, y + 1, x + 120, y + 20}, "MASTER ALARM", words, false);
     }

@@ -22,6 +22,29 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 std::string NameOf(const char* name) { return name ? std::string(name) : std::string(); }
 
+// Closing tags that readers search for as plain text: "</att>" ends a string
+// attribute, and a line holding "</program>" ends a program of a settings bank.
+constexpr std::string_view kReservedClosingTags[] = {"</att>", "</program>"};
+
+// A string value with a space after the '<' of every reserved closing tag, so
+// that typed text can neither cut its own attribute short nor end a bank's
+// program early; every other character is kept as it is.
+std::string NeutraliseValue(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        out.push_back(value[i]);
+        if (value[i] != '<') continue;
+        for (std::string_view tag : kReservedClosingTags) {
+            if (value.substr(i, tag.size()) == tag) {
+                out.push_back(' ');
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 XMLArchive::XMLArchive(std::ostream& output, const std::string& archiveType, bool omitDeclaration)
@@ -158,7 +181,7 @@ void XMLArchive::WriteString(const char* name, const char* value) {
     }
     CheckUniqueName(attrName);
     WriteAttributeOpen(attrName, "str", nullptr, {});
-    *mStream << (value ? value : "");
+    *mStream << NeutraliseValue(value ? value : "");
     WriteAttributeClose();
 }
 

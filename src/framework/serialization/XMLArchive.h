@@ -8,7 +8,11 @@
 //   \t<att name="red" type="i">65535</att>
 //   </obj>
 //   </obj_archive>
-// followed by a NUL character. Values are not escaped. Numbers are printed
+// followed by a NUL character. Values are not escaped, with one exception: a
+// string value gets a space after the '<' of "</att>" and "</program>", the
+// closing tags that readers find as plain text, so what is written always
+// reads back as written and never ends its attribute or a bank's program
+// early ("a</att>b" is written and read as "a< /att>b"). Numbers are printed
 // independent of the C and the stream's locale; WriteFloat leaves the stream in
 // fixed notation with 16 decimals, which vector elements written later follow.
 //

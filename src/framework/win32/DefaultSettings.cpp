@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "framework/win32/SettingsFileProblem.h"
 #include "platform/FileIO.h"
 #include "platform/SettingsStore.h"
 
@@ -34,7 +35,10 @@ bool ResolvePath(const char* name, std::string& directory, std::string& path) {
 bool GetDefaultSettingsDir(std::string& directory) {
     try {
         std::string value;
-        if (!Platform::SettingsStore::ForCurrentUser().GetValue(kDefaultSettingsKey, "", value)) {
+        const Platform::SettingsStore store = Platform::SettingsStore::ForCurrentUser();
+        Platform::ReadStatus status = Platform::ReadStatus::Ok;
+        if (!store.GetValue(kDefaultSettingsKey, "", value, &status)) {
+            ReportSettingsFileProblem(store.GetPath(), status);
             return false;
         }
         if (value.size() >= kDirectoryBufferSize) {
@@ -60,7 +64,9 @@ bool ReadDefaultSettingsFile(const char* name, std::string& text) {
             return false;
         }
         std::string contents;
-        if (!Platform::ReadWholeFile(path, contents)) {
+        const Platform::ReadStatus status = Platform::ReadFileUpTo(path, contents, kMaxSettingsFileBytes);
+        if (status != Platform::ReadStatus::Ok) {
+            ReportSettingsFileProblem(path, status);
             return false;
         }
         text = contents.empty() ? std::string(1, '\0') : contents;

@@ -5,7 +5,12 @@
 // for every file operation. GUI or host threads, never the audio thread. No
 // exception leaves these functions: failure is the false result.
 
+#include <cstddef>
 #include <string>
+
+// A settings text is some kilobytes; a settings file (default settings or one
+// the user chose) above this is refused unread.
+inline constexpr size_t kMaxSettingsFileBytes = 4 * 1024 * 1024;
 
 extern const char* const kDefaultSettingsKey;  // "Software\Halvane Audio Works\Default Settings"
 extern const char* const kDefaultSettingsExtension;  // ".default"
@@ -20,7 +25,10 @@ std::string DefaultSettingsPath(const char* directory, const char* name);
 
 // False without a directory, for a name that is not a plain file name
 // (empty, ".", "..", or holding '/' or a zero byte), or when the file cannot
-// be read whole. An empty file gives a text of one zero character.
+// be read whole. A file that is not a regular file (it is never opened), is
+// larger than kMaxSettingsFileBytes or cannot be read is reported to
+// the user (ReportSettingsFileProblem); so is a settings store refused the
+// same way. An empty file gives a text of one zero character.
 bool ReadDefaultSettingsFile(const char* name, std::string& text);
 
 // Writes the text's characters (no terminating zero), replacing the file

@@ -181,6 +181,10 @@ bool CEffectProcess::IsChunkRegistered(int32_t chunkId) const {
     return FindChunk(chunkId) != nullptr;
 }
 
+int32_t CEffectProcess::GetChunkIdAt(int32_t index) const {
+    return index >= 0 && index < GetNumChunks() ? mChunks[static_cast<size_t>(index)].id : 0;
+}
+
 const CEffectProcess::ChunkRegistration* CEffectProcess::FindChunk(int32_t chunkId) const {
     for (const auto& chunk : mChunks) {
         if (chunk.id == chunkId) {

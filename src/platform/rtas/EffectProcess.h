@@ -100,6 +100,9 @@ public:
 
     void RegisterChunk(int32_t chunkId, const char* name, int32_t value);
     bool IsChunkRegistered(int32_t chunkId) const;
+    int32_t GetNumChunks() const { return static_cast<int32_t>(mChunks.size()); }
+    // The ID of the registered chunk at index (0 for an index outside them).
+    int32_t GetChunkIdAt(int32_t index) const;
     void AddMeter(const HostMeterDescription& meter) { mMeters.push_back(meter); }
     int32_t GetNumMeters() const { return static_cast<int32_t>(mMeters.size()); }
     const std::vector<HostMeterDescription>& GetMeters() const { return mMeters; }

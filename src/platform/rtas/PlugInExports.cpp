@@ -6,6 +6,7 @@
 #include "platform/rtas/EffectGroup.h"
 #include "platform/rtas/EffectProcess.h"
 #include "platform/rtas/EntryScope.h"
+#include "platform/rtas/HostRoutines.h"
 
 namespace {
 
@@ -64,8 +65,38 @@ void DeleteInstance(CEffectProcess* process) {
     }
 }
 
-const PlugInRoutineTable kRoutines = {&CountEffectTypes, &GetEffectType, &NewInstance,
-                                      &DeleteInstance};
+int16_t DescribeGroup(GroupDescription* out) {
+    std::lock_guard<std::recursive_mutex> lock(GlobalScopeGuard());
+    return gOpenCount > 0 ? RtasHostRoutines::DescribeGroup(out) : RtasErr::kNotOpen;
+}
+
+int16_t DescribeEffectType(int32_t index, EffectTypeDescription* out) {
+    std::lock_guard<std::recursive_mutex> lock(GlobalScopeGuard());
+    const CEffectType* type = GetEffectType(index);
+    return type != nullptr ? RtasHostRoutines::DescribeEffectType(type, out) : RtasErr::kBadIndex;
+}
+
+const PlugInRoutineTable kRoutines = {&CountEffectTypes,
+                                      &GetEffectType,
+                                      &NewInstance,
+                                      &DeleteInstance,
+                                      &DescribeGroup,
+                                      &DescribeEffectType,
+                                      &RtasHostRoutines::SetHostCallbacks,
+                                      &RtasHostRoutines::Render,
+                                      &RtasHostRoutines::CountControls,
+                                      &RtasHostRoutines::DescribeControl,
+                                      &RtasHostRoutines::SetControlValue,
+                                      &RtasHostRoutines::GetChunkId,
+                                      &RtasHostRoutines::GetChunk,
+                                      &RtasHostRoutines::SetChunk,
+                                      &RtasHostRoutines::GetLatency,
+                                      &RtasHostRoutines::Idle,
+                                      &RtasHostRoutines::CreateView,
+                                      &RtasHostRoutines::GetViewRect,
+                                      &RtasHostRoutines::SetViewPort,
+                                      &RtasHostRoutines::UpdateView,
+                                      &RtasHostRoutines::DeleteView};
 
 }  // namespace
 

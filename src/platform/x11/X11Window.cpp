@@ -228,4 +228,75 @@ void X11Window::Flush() {
     XFlush(mImpl->display);
 }
 
+void X11Window::Sync() {
+    XSync(mImpl->display, False);
+}
+
+void X11Window::Move(std::int32_t x, std::int32_t y) {
+    XMoveWindow(mImpl->display, mImpl->window, x, y);
+    XFlush(mImpl->display);
+}
+
+namespace {
+
+// Counts the errors the server reports while a query runs: a window id from a
+// host may name no window, and the default handler would end the process.
+int gQueryErrors = 0;
+
+int CountQueryError(Display*, XErrorEvent*) {
+    ++gQueryErrors;
+    return 0;
+}
+
+}  // namespace
+
+bool X11Window::QueryParentSize(std::int32_t& width, std::int32_t& height) const {
+    const Impl& d = *mImpl;
+    width = 0;
+    height = 0;
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(d.display, d.window, &root, &parent, &children, &count) == 0) return false;
+    if (children != nullptr) XFree(children);
+    XSync(d.display, False);
+    gQueryErrors = 0;
+    XErrorHandler previous = XSetErrorHandler(&CountQueryError);
+    XWindowAttributes attributes{};
+    const Status status = XGetWindowAttributes(d.display, parent, &attributes);
+    XSync(d.display, False);
+    XSetErrorHandler(previous);
+    if (status == 0 || gQueryErrors != 0) return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+void X11Window::ReleasePointer() {
+    XUngrabPointer(mImpl->display, CurrentTime);
+    XFlush(mImpl->display);
+}
+
+bool X11Window::Capture(Raster::Surface& out) const {
+    const Impl& d = *mImpl;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(d.display, d.window, &attributes) == 0 || attributes.map_state != IsViewable) {
+        return false;
+    }
+    XSync(d.display, False);
+    XImage* image = XGetImage(d.display, d.window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    Raster::Surface surface(attributes.width, attributes.height, Raster::kBlack);
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            surface.Row(y)[x] = static_cast<Raster::Pixel>(XGetPixel(image, x, y) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    out = std::move(surface);
+    return true;
+}
+
 }  // namespace Platform

@@ -67,6 +67,20 @@ public:
     // Sends all requests to the server.
     void Flush();
 
+    // Places the window at (x, y) of its parent.
+    void Move(std::int32_t x, std::int32_t y);
+    // The size of the parent window's area; false (and 0 x 0) when the
+    // parent cannot be asked (a window id that names no window).
+    bool QueryParentSize(std::int32_t& width, std::int32_t& height) const;
+    // Ends a pointer grab this connection holds (the implicit grab of a held
+    // button included), so another window (a dialog) gets the mouse.
+    void ReleasePointer();
+    // What the window shows now, children included, as an RGB surface of its
+    // size; false when the server cannot give it (e.g. not viewable).
+    bool Capture(Raster::Surface& out) const;
+    // Waits until the server has handled every request sent so far.
+    void Sync();
+
 private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;

@@ -4,13 +4,19 @@
 
 #include "framework/core/AppFrameException.h"
 #include "framework/core/FourCharCode.h"
+#include "framework/gui/AboutFrame.h"
+#include "framework/gui/PluginUIRoot.h"
+#include "framework/pictures/CommonPictures.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "product/KVLAlarmManager.h"
 #include "product/core/KavrelEditorCommon.h"
+#include "product/editor/EditionEditor.h"
+#include "product/editor/KavrelMainFrame.h"
 
 namespace {
 
 constexpr int32_t kResetParameterId = FourCharCode("rest");
+constexpr const char* kVersionText = "1.0.1";
 
 }  // namespace
 
@@ -59,6 +65,25 @@ void Kavrel::Open()
 {
     HVWPluginMetaClass* meta = HVWPluginMetaClass::GetInstance();
     LoadDefaultSettings(meta->GetName().c_str());
+}
+
+Frame* Kavrel::CreateMainFrame(PluginUIRoot* root)
+{
+    return new KavrelMainFrame(this, root->GetMainFrame(), 0, 0);
+}
+
+Frame* Kavrel::CreateAboutFrame(PluginUIRoot* root, Frame* currentTopFrame)
+{
+    const Point bitmapSize{Pictures::kAboutPictureWidth, Pictures::kAboutPictureHeight};
+    const HVWCanvas::ColorSpec white{0xFFFF, 0xFFFF, 0xFFFF};
+    const Point kDefaultTextPosition{0, 0};
+    return new AboutFrame(root->GetMainFrame(), currentTopFrame, root, Pictures::kAboutPictureId, &bitmapSize,
+                          kVersionText, &kDefaultTextPosition, &white, nullptr);
+}
+
+void Kavrel::GetEditorSize(EditorSize& size)
+{
+    size = EditionMainFrameSize(IsMonoConfiguration());
 }
 
 void Kavrel::Suspend()

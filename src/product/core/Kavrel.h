@@ -43,10 +43,14 @@ public:
 
     void Open() override;
     void Suspend() override;
-    // The editor frames are built by the product's editor; without one, no frame.
-    Frame* CreateMainFrame(PluginUIRoot* root) override { return nullptr; }
-    Frame* CreateAboutFrame(PluginUIRoot* root, Frame* currentTopFrame) override { return nullptr; }
-    void GetEditorSize(EditorSize& size) override { size = EditorSize{}; }
+    // Editor (GUI thread): the main frame is a KavrelMainFrame that the
+    // installed edition fills (product/editor/EditionEditor.h); the about box
+    // shows picture 2200 over the current top frame; the editor's size is the
+    // edition's main-frame size for this configuration. The UI root owns the
+    // frames; constructor exceptions pass to it.
+    Frame* CreateMainFrame(PluginUIRoot* root) override;
+    Frame* CreateAboutFrame(PluginUIRoot* root, Frame* currentTopFrame) override;
+    void GetEditorSize(EditorSize& size) override;
     float GetParameter(const ParameterDescriptor& descriptor) override { return 0.0f; }
 
 protected:

@@ -31,7 +31,7 @@ TEST(EditionServiceLists, MeterEditionsHoldTheirServicesInOrder) {
     EXPECT_EQ(ServiceNames(Edition::LevelMeter), (Names{"KavrelLevelService", "DummyService"}));
     EXPECT_EQ(ServiceNames(Edition::HorzLevelMeter), (Names{"KavrelLevelService", "DummyService"}));
     EXPECT_EQ(ServiceNames(Edition::StereoAnalyzer), (Names{"KavrelBalanceService", "KavrelPhaseService"}));
-    EXPECT_EQ(ServiceNames(Edition::ClipStatistics), (Names{"KVLClipStatsService", "DummyService"}));
+    EXPECT_EQ(ServiceNames(Edition::ClipStatistics), (Names{"DummyService", "KVLClipStatsService"}));
 }
 
 TEST(EditionServiceLists, SpectrumEditionsHoldTheSpectrumServicesInOrder) {

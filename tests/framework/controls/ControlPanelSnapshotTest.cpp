@@ -13,6 +13,7 @@
 #include "framework/pictures/CommonPictures.h"
 #include "support/EditorHarness.h"
 #include "support/FakeClock.h"
+#include "support/SnapshotPath.h"
 #include "support/TestFrames.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(ControlPanelSnapshotTest, PanelFromTheControlPicture) {
 
     h.root.Paint();
     std::string error;
-    EXPECT_TRUE(h.root.WriteSnapshot("control_panel.png", &error)) << error;
+    EXPECT_TRUE(h.root.WriteSnapshot(SnapshotPath("control_panel.png"), &error)) << error;
     // The step field shows the picture's field background around its text.
     EXPECT_EQ(h.PixelAt(11, 11), p->GetSurface().GetPixel(2, 130));
     EXPECT_EQ(h.PixelAt(204, 26), 0xE0413Au);  // the lit lamp

@@ -11,6 +11,7 @@
 #include "framework/gui/TextFrame.h"
 #include "framework/plugin/ErrorDisplay.h"
 #include "support/EditorHarness.h"
+#include "support/SnapshotPath.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(FrameSnapshotTest, EditorWithTextPixmapAndErrorFramesRendersHeadless) {
     h.root.Paint();
 
     std::string error;
-    EXPECT_TRUE(h.root.WriteSnapshot("frames_snapshot.png", &error)) << error;
+    EXPECT_TRUE(h.root.WriteSnapshot(SnapshotPath("frames_snapshot.png"), &error)) << error;
 
     EXPECT_EQ(h.PixelAt(5, 5), kBackground);
     EXPECT_EQ(h.PixelAt(12, 12), kPanel);     // skin (2, 2)

@@ -5,6 +5,7 @@
 
 #include "framework/gui/OGWorld.h"
 #include "platform/png/PngWriter.h"
+#include "support/SnapshotPath.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(SnapshotTest, SceneWithTextLinesFillsAndAClipHole) {
     world.EndDrawing();
 
     std::string error;
-    EXPECT_TRUE(Png::WriteSurface(world.GetSurface(), "raster_snapshot.png", &error)) << error;
+    EXPECT_TRUE(Png::WriteSurface(world.GetSurface(), SnapshotPath("raster_snapshot.png"), &error)) << error;
 
     ColorSpec c{};
     world.GetPixelColor(Point{60, 34}, &c);  // a corner of the line box

@@ -20,6 +20,7 @@
 #include "platform/x11/X11Window.h"
 #include "support/EditorHarness.h"
 #include "support/FakeClock.h"
+#include "support/SnapshotPath.h"
 
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -170,7 +171,7 @@ TEST_F(X11WindowContextTest, IsAChildOfTheHostWindowAndShowsTheFrames) {
     const Raster::Surface& skin = picture->GetWorld()->GetSurface();
     EXPECT_EQ(drawn.GetPixel(15, 15), skin.GetPixel(32 + 5, 241 + 5));  // the switch's off cell
     std::string error;
-    EXPECT_TRUE(Png::WriteSurface(drawn, "x11_window_context.png", &error)) << error;
+    EXPECT_TRUE(Png::WriteSurface(drawn, SnapshotPath("x11_window_context.png"), &error)) << error;
 }
 
 TEST_F(X11WindowContextTest, ClickTogglesAButton) {

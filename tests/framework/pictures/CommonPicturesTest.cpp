@@ -8,6 +8,7 @@
 #include "framework/pictures/PictureStyle.h"
 #include "platform/png/PngWriter.h"
 #include "platform/raster/Surface.h"
+#include "support/SnapshotPath.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
         picture = new Surface(Paint(&Pictures::PaintControlPicture, Pictures::kControlPictureWidth,
                                     Pictures::kControlPictureHeight));
         std::string error;
-        EXPECT_TRUE(Png::WriteSurface(*picture, "picture_2000.png", &error)) << error;
+        EXPECT_TRUE(Png::WriteSurface(*picture, SnapshotPath("picture_2000.png"), &error)) << error;
         // A magnified copy of the small controls, for people to look at.
         const int zoom = 4;
         Surface big(240 * zoom, 280 * zoom);
@@ -56,7 +57,7 @@ protected:
                 big.SetPixel(x, y, picture->GetPixel(x / zoom, y / zoom));
             }
         }
-        EXPECT_TRUE(Png::WriteSurface(big, "picture_2000_zoom.png", &error)) << error;
+        EXPECT_TRUE(Png::WriteSurface(big, SnapshotPath("picture_2000_zoom.png"), &error)) << error;
     }
     static void TearDownTestSuite() { delete picture; }
     static Surface* picture;
@@ -144,7 +145,7 @@ TEST(CommonPicturesTest, RegistersFourPicturesOfTheirSizesOnce) {
         EXPECT_EQ(picture->GetWidth(), e.w);
         EXPECT_EQ(picture->GetHeight(), e.h);
         std::string error;
-        EXPECT_TRUE(Png::WriteSurface(*picture, "picture_" + std::to_string(e.id) + ".png", &error)) << error;
+        EXPECT_TRUE(Png::WriteSurface(*picture, SnapshotPath("picture_" + std::to_string(e.id) + ".png"), &error)) << error;
     }
 }
 

@@ -362,6 +362,28 @@ TEST_F(PluginCoreBankTest, ProgramNamesThatWouldBreakTheBankAreWrittenSafely)
     EXPECT_EQ(other.mState.mLevel, 12);
 }
 
+// A settings value holding a bank's closing line cannot end its program early
+// nor forge the next program.
+TEST_F(PluginCoreBankTest, SettingsValuesThatWouldBreakTheBankAreWrittenSafely)
+{
+    FillPrograms();
+    mCore.SetCurrentProgram(1);
+    mCore.mState.mLabel = "x\n</program>\n<program number=\"2\" name=\"forged\">\ny";
+    mCore.SetCurrentProgram(2);
+    std::vector<char> bank = TakeChunk(mCore, false);
+
+    TestCore other(&mPlatform, IOConfig{2, 2});
+    ASSERT_TRUE(other.SetChunk(bank.data(), static_cast<int32_t>(bank.size()), false));
+    EXPECT_EQ(*other.GetProgramName(2), *mCore.GetProgramName(2));
+    other.SetCurrentProgram(1);
+    EXPECT_EQ(other.mState.mLevel, 11);
+    EXPECT_EQ(other.mState.mLabel, "x\n< /program>\n<program number=\"2\" name=\"forged\">\ny");
+    other.SetCurrentProgram(2);
+    EXPECT_EQ(other.mState.mLevel, 12);
+    EXPECT_EQ(other.mState.mLabel, "program 2");
+    EXPECT_TRUE(mErrors.mErrors.empty());
+}
+
 TEST_F(PluginCoreBankTest, ProgramNumbersOutsideTheBankAreIgnored)
 {
     struct Case {

@@ -245,3 +245,33 @@ TEST(XMLArchiveWriter, WrittenTextReadsBack) {
     EXPECT_EQ(bytes[2], 0x80);
     reader.LeaveObject();
 }
+
+// Typed text reaches string values: whatever it holds, the archive stays whole,
+// the neighbours read back, and the value reads back as the writer wrote it.
+TEST(XMLArchiveWriter, HostileStringValuesCannotEndTheirAttribute) {
+    struct Case {
+        const char* value;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"a</att>b", "a< /att>b"},
+        {"</att>", "< /att>"},
+        {"</att></att>", "< /att>< /att>"},
+        {"<</att>", "<< /att>"},
+        {"x\n</program>\ny", "x\n< /program>\ny"},
+        {"</att><att name=\"after\" type=\"i\">9</att>", "< /att><att name=\"after\" type=\"i\">9< /att>"},
+        {"</obj></obj_archive>", "</obj></obj_archive>"},
+        {"</ATT> </at t> </att", "</ATT> </at t> </att"},
+        {"<", "<"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = WriteArchive([&](XMLArchive& a) {
+            a.WriteString("s", c.value);
+            a.WriteInt("after", 7);
+        });
+        XMLArchive reader(text.data(), text.size(), nullptr);
+        reader.BeginRead();
+        EXPECT_EQ(reader.ReadString("s"), c.readBack) << c.value;
+        EXPECT_EQ(reader.ReadInt("after"), 7) << c.value;
+    }
+}

@@ -5,8 +5,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "framework/win32/DefaultSettings.h"
+#include "framework/win32/SettingsFileProblem.h"
+#include "platform/Alert.h"
 #include "platform/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -114,4 +119,57 @@ TEST_F(DefaultSettingsFiles, NamesThatAreNotPlainFileNamesAreRefused) {
     }
     EXPECT_FALSE(WriteDefaultSettingsFile(nullptr, "x"));
     EXPECT_FALSE(fs::exists(mRoot / "escape.default"));
+}
+
+namespace {
+
+struct AlertRecorder : Platform::AlertPresenter {
+    AlertRecorder() { Platform::SetAlertPresenter(this); }
+    ~AlertRecorder() override { Platform::SetAlertPresenter(nullptr); }
+    void Show(const std::string&, const std::string& text, Platform::AlertIcon) override { texts.push_back(text); }
+    std::vector<std::string> texts;
+};
+
+std::string ProblemText(const fs::path& path, Platform::ReadStatus status) {
+    return std::string(kSettingsFileProblemCaption) + "\n\n" + FormatSettingsFileProblem(path.string(), status) +
+           "\n\n";
+}
+
+}  // namespace
+
+// A default-settings file that is a named pipe or far too large is refused at
+// once (the plug-in opens without it) with a message naming the file, shown
+// once however often the plug-in opens.
+TEST_F(DefaultSettingsFiles, APipeOrAnOversizedFileIsRefusedWithOneMessage) {
+    SetDirectory(mRoot.string());
+    ASSERT_EQ(::mkfifo((mRoot / "KVL Multimeter.default").c_str(), 0600), 0);
+    std::string big(kMaxSettingsFileBytes + 1, ' ');
+    ASSERT_TRUE(Platform::WriteFileSafely((mRoot / "KVL Statistics.default").string(), big));
+    AlertRecorder alerts;
+    for (int open = 0; open < 2; ++open) {
+        std::string text = "unchanged";
+        EXPECT_FALSE(ReadDefaultSettingsFile("KVL Multimeter", text));
+        EXPECT_FALSE(ReadDefaultSettingsFile("KVL Statistics", text));
+        EXPECT_EQ(text, "unchanged");
+    }
+    EXPECT_EQ(alerts.texts,
+              (std::vector<std::string>{
+                  ProblemText(mRoot / "KVL Multimeter.default", Platform::ReadStatus::NotARegularFile),
+                  ProblemText(mRoot / "KVL Statistics.default", Platform::ReadStatus::TooLarge)}));
+    EXPECT_NE(alerts.texts[0].find("is not a regular file"), std::string::npos);
+}
+
+TEST_F(DefaultSettingsFiles, ASettingsStoreThatIsAPipeMeansNoDirectoryAndOneMessage) {
+    const fs::path store = Platform::SettingsStore::CurrentUserPath();
+    fs::create_directories(store.parent_path());
+    ASSERT_EQ(::mkfifo(store.c_str(), 0600), 0);
+    AlertRecorder alerts;
+    std::string directory;
+    EXPECT_FALSE(GetDefaultSettingsDir(directory));
+    std::string text;
+    EXPECT_FALSE(ReadDefaultSettingsFile("KVL Multimeter", text));
+    EXPECT_FALSE(WriteDefaultSettingsFile("KVL Multimeter", "x"));
+    EXPECT_TRUE(fs::is_fifo(store));
+    EXPECT_EQ(alerts.texts,
+              (std::vector<std::string>{ProblemText(store, Platform::ReadStatus::NotARegularFile)}));
 }

@@ -8,8 +8,9 @@
 # 4. The session is loaded (Ardour hands the chunk back), audio runs, the session is saved
 #    again: the new chunk must contain CHUNK_TO, i.e. the state came back from the chunk.
 # Every Ardour process gets a private HOME and XDG folders and is bounded by a timeout.
-# With KVL_VSTHOST set to the headless host, a plug-in that creates no effect (an edition
-# whose core is not built yet) ends the check with status 77, "skipped".
+# The PLUGIN NAME "-" means the name the plug-in announces, read through the headless host
+# named by KVL_VSTHOST (an edition's name comes from the edition table, so the build keeps
+# no second copy); "{name}" in CHUNK_FROM and CHUNK_TO stands for that name.
 set -euo pipefail
 
 if [ $# -ne 4 ]; then
@@ -23,13 +24,12 @@ chunk_to="$4"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 limit="${KVL_ARDOUR_TIMEOUT:-90}"
 
-if [ -n "${KVL_VSTHOST:-}" ]; then
-  probe=0
-  "$KVL_VSTHOST" --info --quiet --skip-without-effect "$plugin_so" || probe=$?
-  if [ "$probe" -eq 77 ]; then
-    echo "ardour check skipped: $plugin_name creates no effect yet"
-    exit 77
-  fi
+if [ "$plugin_name" = "-" ]; then
+  [ -n "${KVL_VSTHOST:-}" ] || { echo "ardour check: the plug-in name '-' needs KVL_VSTHOST" >&2; exit 2; }
+  plugin_name="$("$KVL_VSTHOST" --info "$plugin_so" | sed -n 's/^effect name: //p')"
+  [ -n "$plugin_name" ] || { echo "ardour check: the plug-in announces no name" >&2; exit 2; }
+  chunk_from="${chunk_from//\{name\}/$plugin_name}"
+  chunk_to="${chunk_to//\{name\}/$plugin_name}"
 fi
 
 for tool in ardour7-lua /usr/lib/ardour7/ardour-vst-scanner base64 timeout; do

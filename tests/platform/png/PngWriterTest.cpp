@@ -6,13 +6,15 @@
 #include <cstring>
 #include <vector>
 
+#include "support/SnapshotPath.h"
+
 namespace {
 
 TEST(PngWriterTest, WritesPixelsThatReadBackTheSame) {
     Raster::Surface s(5, 3, 0x000000);
     s.SetPixel(0, 0, 0x123456);
     s.SetPixel(4, 2, 0xFEDCBA);
-    const std::string path = "png_writer_test.png";
+    const std::string path = SnapshotPath("png_writer_test.png");
     std::string error;
     ASSERT_TRUE(Png::WriteSurface(s, path, &error)) << error;
 
@@ -37,7 +39,7 @@ TEST(PngWriterTest, ReportsFailure) {
     std::string error;
     EXPECT_FALSE(Png::WriteSurface(Raster::Surface(2, 2), "no/such/dir/x.png", &error));
     EXPECT_NE(error.find("no/such/dir/x.png"), std::string::npos);
-    EXPECT_FALSE(Png::WriteSurface(Raster::Surface(), "empty.png", &error));
+    EXPECT_FALSE(Png::WriteSurface(Raster::Surface(), SnapshotPath("empty.png"), &error));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/ErrorRecorder.h"
 #include "support/FakeClock.h"
 #include "support/FakePluginPlatform.h"
+#include "support/SnapshotPath.h"
 #include "support/TestMetaClass.h"
 
 #include <cmath>
@@ -112,7 +113,7 @@ struct Harness {
     }
     bool Snapshot(const std::string& name) {
         std::string error;
-        return root.WriteSnapshot(std::string(KVL_TEST_OUTPUT_DIR) + "/" + name, &error);
+        return root.WriteSnapshot(SnapshotPath(name), &error);
     }
 
     ErrorRecorder errors;

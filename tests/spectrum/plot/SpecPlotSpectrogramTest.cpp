@@ -38,7 +38,7 @@ TEST(SpectrogramColorMapsTest, EveryMapHasTheSampledColours) {
         for (int32_t x = 0; x < 128; ++x) zoom.SetPixel(x, y, picture->GetPixel(x / 4, y / 4));
     }
     std::string error;
-    EXPECT_TRUE(Png::WriteSurface(zoom, std::string(KVL_TEST_OUTPUT_DIR) + "/picture_5901.png", &error)) << error;
+    EXPECT_TRUE(Png::WriteSurface(zoom, SnapshotPath("picture_5901.png"), &error)) << error;
 }
 
 TEST(SpecPlotSpectrogramTest, RowsPerChannelAndTheRowAge) {

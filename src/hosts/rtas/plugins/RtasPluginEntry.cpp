@@ -1,0 +1,21 @@
+// The edition of one RTAS plug-in: chosen when the file is compiled
+// (KVL_RTAS_EDITION names an Edition). The library's exports (WinPlugInOpen,
+// WinPlugInClose, _PI_GetRoutineDescriptor) are the plug-in's only entry
+// points; the edition's meta class is installed when the shared object is
+// loaded, so it is in place before the host's first WinPlugInOpen.
+
+#include "editions/common/EditionMetaClasses.h"
+
+#ifndef KVL_RTAS_EDITION
+#error "KVL_RTAS_EDITION must name the edition of this plug-in"
+#endif
+
+namespace {
+
+struct EditionInstaller {
+    EditionInstaller() noexcept { InstallEditionMetaClass(Edition::KVL_RTAS_EDITION, HostFormat::RTAS); }
+};
+
+const EditionInstaller gInstaller;
+
+}  // namespace

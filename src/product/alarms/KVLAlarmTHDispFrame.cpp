@@ -1,0 +1,157 @@
+#include "product/alarms/KVLAlarmTHDispFrame.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "framework/controls/IncDecControlGroup.h"
+#include "framework/controls/PixMapButton.h"
+#include "framework/gui/StaticTextPMFrame.h"
+#include "framework/gui/TextFrame.h"
+#include "framework/pictures/CommonPictures.h"
+#include "framework/text/NumberText.h"
+#include "product/alarms/AlarmSkin.h"
+#include "product/alarms/KVLAlarmSeverityButton.h"
+#include "product/core/Kavrel.h"
+
+namespace {
+
+constexpr int32_t kAlarmSubRef = 0;
+constexpr int32_t kEditSubRef = 1;
+constexpr int32_t kIncrementSubRef = 2;
+constexpr int32_t kDecrementSubRef = 3;
+constexpr size_t kMaxThresholdText = 31;
+
+// Whether the text, after blanks and a sign, spells an infinity or a NaN.
+bool NamesNonFinite(std::string_view text) {
+    size_t pos = 0;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    std::string word;
+    for (; pos < text.size() && word.size() < 3; ++pos) {
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[pos])));
+    }
+    return word == "inf" || word == "nan";
+}
+
+std::vector<std::string> CheckedNames(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        APPFRAME_THROW(AppFrame::BadParameter);
+    }
+    return SortedAlarmNames(names);
+}
+
+}  // namespace
+
+KVLAlarmTHDispFrame::KVLAlarmTHDispFrame(Kavrel* core, Frame* parent, int x, int y,
+                                         const std::vector<std::string>& names, int32_t decimals, float step)
+    : Frame(parent, x, y, kWidth, kHeight, 0, 0),
+      MessageSubscriber<KVLAlarmTHDispFrame>(static_cast<PluginServices*>(core)),
+      mSkin(parent->GetUIRoot(), Pictures::kControlPictureId),
+      mTextField(nullptr),
+      mDecrement(nullptr),
+      mIncrement(nullptr),
+      mAlarmManager(core->GetAlarmManager()),
+      mNames(CheckedNames(names)),
+      mDecimals(decimals),
+      mStep(step) {
+    OGWorld* skin = mSkin.GetWorld();
+    mTextField = new StaticTextPMFrame(this, 0, 0, 36, 11, 1, 17, skin, 0, 0);
+    mTextField->SetFont(1, false);
+    mTextField->SetTextColor(AlarmSkin::PixelColour(skin, 198, 44), false);
+    mTextField->SetDisabledTextColor(AlarmSkin::PixelColour(skin, 198, 54), false);
+    mTextField->SetTextOffset(4, 2, false);
+    mTextField->SetAlignment(TextFrame::kAlignRight, false);
+    mTextField->SetEditMode(2);
+    Subscribe(mTextField->GetEditMsgClass(), kEditSubRef, &KVLAlarmTHDispFrame::OnEdit);
+
+    mDecrement = new InstantActionButton(this, Point{36, 0}, Point{10, 11}, Point{20, 0}, Point{1, 1}, skin, 0, 0,
+                                         nullptr);
+    mIncrement = new InstantActionButton(this, Point{46, 0}, Point{9, 11}, Point{20, 0}, Point{11, 1}, skin, 0, 1,
+                                         nullptr);
+    Subscribe(mIncrement->GetControlMsgClass(), kIncrementSubRef, &KVLAlarmTHDispFrame::OnStepButton);
+    Subscribe(mDecrement->GetControlMsgClass(), kDecrementSubRef, &KVLAlarmTHDispFrame::OnStepButton);
+    IncDecControlGroup::Create(static_cast<PluginServices*>(core), mIncrement, mDecrement, nullptr);
+
+    if (const KVLAlarmManager::AlarmInfo* record = mAlarmManager->FindAlarm(mNames.front())) {
+        ShowThreshold(*record);
+    }
+    Subscribe(mAlarmManager->GetMsgClass(KVLAlarmManager::kAlarmMsgClass), kAlarmSubRef,
+              &KVLAlarmTHDispFrame::OnAlarmMessage);
+}
+
+KVLAlarmTHDispFrame::~KVLAlarmTHDispFrame() {
+    mSkin.Release();
+    mNames.clear();
+}
+
+std::optional<float> KVLAlarmTHDispFrame::ParseThreshold(std::string_view text) {
+    std::string copy(text);
+    std::replace(copy.begin(), copy.end(), ',', '.');
+    if (NamesNonFinite(copy)) {
+        return std::nullopt;
+    }
+    size_t pos = 0;
+    float value = 0.0f;
+    if (!ParseFloatAt(copy, pos, value)) {
+        return 0.0f;
+    }
+    if (!std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string KVLAlarmTHDispFrame::FormatThreshold(float threshold, int32_t decimals) {
+    std::string text = FormatFixed(threshold, decimals == 1 || decimals == 2 ? decimals : 0);
+    if (text.size() > kMaxThresholdText) {
+        text.resize(kMaxThresholdText);
+    }
+    return text;
+}
+
+void KVLAlarmTHDispFrame::ShowThreshold(const KVLAlarmManager::AlarmInfo& record) {
+    mTextField->SetText(FormatThreshold(record.params.threshold, mDecimals), true);
+}
+
+void KVLAlarmTHDispFrame::SetThresholds(float threshold) {
+    for (const std::string& name : mNames) {
+        mAlarmManager->SetAlarmThreshold(name, threshold);
+    }
+}
+
+void KVLAlarmTHDispFrame::OnEdit(int32_t code) {
+    if (code != TextFrame::kEditCodeConfirmed) {
+        return;
+    }
+    const auto* edit = reinterpret_cast<const TextEditRecord*>(GetCurrentC());
+    if (edit == nullptr || edit->text == nullptr) {
+        return;
+    }
+    const std::optional<float> threshold = ParseThreshold(*edit->text);
+    if (threshold) {
+        SetThresholds(*threshold);
+    }
+}
+
+void KVLAlarmTHDispFrame::OnStepButton(int32_t code) {
+    if (code != ControlMsg::kValueChanged) {
+        return;
+    }
+    const KVLAlarmManager::AlarmInfo* record = mAlarmManager->FindAlarm(mNames.front());
+    if (record == nullptr) {
+        return;
+    }
+    const float step = GetCurrentSubRef() == kIncrementSubRef ? mStep : -mStep;
+    SetThresholds(record->params.threshold + step);
+}
+
+void KVLAlarmTHDispFrame::OnAlarmMessage(int32_t code) {
+    if (code != KVLAlarmManager::kThresholdChanged) {
+        return;
+    }
+    const auto* record = reinterpret_cast<const KVLAlarmManager::AlarmInfo*>(GetCurrentC());
+    if (record != nullptr && record->name == mNames.front()) {
+        ShowThreshold(*record);
+    }
+}
