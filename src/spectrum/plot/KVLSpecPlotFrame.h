@@ -34,6 +34,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Kavrel;
@@ -90,6 +91,14 @@ public:
     HVWCanvas::ColorSpec GetColorMapEntry(int32_t channel, int32_t index) const;
     float GetSampleRate() const;
     HVWCanvas::ColorSpec GetViewColor(int32_t index) const;
+    // The readout texts: level and frequency (FFT view), level, band label and
+    // number (third-octave view), frequency and row age (spectrogram), zoom range.
+    static std::string FftReadoutText(float level, double hz);
+    static std::string BandReadoutText(float level, int32_t band);
+    static std::string SpectrogramReadoutText(double hz, double ageSeconds);
+    static std::string ZoomReadoutText(float lowHz, float highHz);
+    // The age in seconds of the spectrogram row at local row my.
+    double SpectrogramRowAge(int32_t my) const;
     // The band under column x of the third-octave view, or -1.
     int32_t BandAtPixel(int32_t x) const;
     // Bar geometry of the third-octave view.
@@ -149,7 +158,6 @@ private:
     void DrawFrequencyLabels(DrawContext* dc);
     void DrawLevelGrid(DrawContext* dc);
     void DrawReadouts(DrawContext* dc);
-    double SpectrogramRowAge(int32_t my) const;
 
     // FFT curves.
     void ResizeBinBuffers();

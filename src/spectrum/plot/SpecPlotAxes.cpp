@@ -208,6 +208,22 @@ void KVLSpecPlotFrame::DrawLevelGrid(DrawContext* dc) {
 
 // ---- readouts ---------------------------------------------------------------------------
 
+std::string KVLSpecPlotFrame::FftReadoutText(float level, double hz) {
+    return FormatFixed(level, 1) + " dB   " + FormatFixed(hz, 0) + " Hz";
+}
+
+std::string KVLSpecPlotFrame::BandReadoutText(float level, int32_t band) {
+    return FormatFixed(level, 1) + " dB   " + ThirdOctaveBandLabel(band + 13) + "Hz (" + std::to_string(band + 13) + ")";
+}
+
+std::string KVLSpecPlotFrame::SpectrogramReadoutText(double hz, double ageSeconds) {
+    return FormatFixed(hz, 0) + " Hz, " + FormatFixed(ageSeconds * 1000.0, 0) + " msec";
+}
+
+std::string KVLSpecPlotFrame::ZoomReadoutText(float lowHz, float highHz) {
+    return "Zoom [" + FormatFixed(lowHz, 0) + "Hz -> " + FormatFixed(highHz, 0) + "Hz]";
+}
+
 double KVLSpecPlotFrame::SpectrogramRowAge(int32_t my) const {
     const int32_t h = GetSize().y;
     const double n = FftSize();
@@ -242,18 +258,16 @@ void KVLSpecPlotFrame::DrawReadouts(DrawContext* dc) {
         const float level = mTopLevel - static_cast<float>(mouse.y) / mPixelsPerDb;
         const double hz = PixelToDisplayFrequency(mouse.x) * sr;
         if (view == KVLSpecConfig::anaFFT) {
-            const std::string text = FormatFixed(level, 1) + " dB   " + FormatFixed(hz, 0) + " Hz";
+            const std::string text = FftReadoutText(level, hz);
             DrawText(dc, w - dc->StringWidth(text.c_str()) - 20, 16, text);
         } else if (view == KVLSpecConfig::ana3rdOct) {
             const int32_t b = BandAtPixel(mouse.x);
             if (b >= 0) {
-                const std::string text = FormatFixed(level, 1) + " dB   " + ThirdOctaveBandLabel(b + 13) + "Hz (" +
-                                         std::to_string(b + 13) + ")";
+                const std::string text = BandReadoutText(level, b);
                 DrawText(dc, w - dc->StringWidth(text.c_str()) - 20, 16, text);
             }
         } else {
-            const std::string text =
-                FormatFixed(hz, 0) + " Hz, " + FormatFixed(SpectrogramRowAge(mouse.y) * 1000.0, 0) + " msec";
+            const std::string text = SpectrogramReadoutText(hz, SpectrogramRowAge(mouse.y));
             const int32_t width = dc->StringWidth(text.c_str());
             const int32_t x = (mouse.x > w - width - 21 && mouse.y < 20) ? 20 : w - width - 20;
             dc->SetForeColor(kBlack);
@@ -263,7 +277,8 @@ void KVLSpecPlotFrame::DrawReadouts(DrawContext* dc) {
         }
     }
     if ((over || mZoomReadout) && view != KVLSpecConfig::ana3rdOct && mZoom) {
-        const std::string text = "Zoom [" + FormatFixed(mZoomMin * sr, 0) + "Hz -> " + FormatFixed(mZoomMax * sr, 0) + "Hz]";
+        const std::pair<float, float> zoom = mConfig->GetFreqZoomRange();
+        const std::string text = ZoomReadoutText(zoom.first, zoom.second);
         const int32_t width = dc->StringWidth(text.c_str());
         const int32_t x = w / 2 - width / 2;
         const int32_t y = (over && mouse.y <= 24) ? h - 30 : 16;
