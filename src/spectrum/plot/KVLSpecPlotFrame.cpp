@@ -63,6 +63,7 @@ KVLSpecPlotFrame::KVLSpecPlotFrame(Kavrel* core, Frame* parent, int32_t x, int32
       mZoom(false),
       mLinLabelWidth(0),
       mBinCount(0),
+      mLevelReference(0.0f),
       mImageRect(),
       mRows(0),
       mBandCount(0) {

@@ -234,8 +234,10 @@ private:
     int32_t mLinLabelWidth;
 
     // FFT curves.
-    int32_t mBinCount;  // N / 2
-    std::array<std::vector<float>, 2> mFrameMax, mInstant, mAverage, mPeak;
+    int32_t mBinCount;        // N / 2
+    float mLevelReference;    // 20 log10 N: the level of a full-scale constant
+    std::array<std::vector<float>, 2> mFrameMax;  // dB
+    std::array<std::vector<float>, 2> mInstant, mAverage, mPeak;
     std::array<std::vector<uint32_t>, 2> mPeakTime;
     std::vector<float> mSilentFrame;
     std::vector<int32_t> mPointsX, mPointsY;

@@ -7,13 +7,12 @@
 #include "spectrum/KVLSpecConfig.h"
 #include "spectrum/SpecConfigMessages.h"
 #include "spectrum/plot/KVLSpecPlotFrame.h"
+#include "spectrum/plot/PowerLevel.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr float kUnreached = -200.0f;  // frame maximum of a bin no frame reached
 
 // The power of bin b of a packed spectrum (bin 0: the DC value alone). A
 // broken input (NaN) counts as silence, an infinite one as very loud.
@@ -38,6 +37,7 @@ bool HoldExpired(uint32_t now, uint32_t peakTime, int32_t hold) {
 
 void KVLSpecPlotFrame::ResizeBinBuffers() {
     mBinCount = FftSize() / 2;
+    mLevelReference = static_cast<float>(20.0 * std::log10(static_cast<double>(std::max(1, 2 * mBinCount))));
     const size_t bins = static_cast<size_t>(mBinCount);
     for (size_t c = 0; c < 2; ++c) {
         mFrameMax[c].resize(bins);
@@ -52,7 +52,7 @@ void KVLSpecPlotFrame::ResizeBinBuffers() {
 
 void KVLSpecPlotFrame::ResetBinLevels() {
     for (size_t c = 0; c < 2; ++c) {
-        std::fill(mFrameMax[c].begin(), mFrameMax[c].end(), kUnreached);
+        std::fill(mFrameMax[c].begin(), mFrameMax[c].end(), BinLevel(0.0f));
         std::fill(mInstant[c].begin(), mInstant[c].end(), -200.0f);
         std::fill(mAverage[c].begin(), mAverage[c].end(), -200.0f);
         std::fill(mPeak[c].begin(), mPeak[c].end(), -200.0f);
@@ -67,17 +67,18 @@ void KVLSpecPlotFrame::RestartBinPeakHold() {
 
 float KVLSpecPlotFrame::BinLevel(float power) const {
     // 10 log10(p) relative to a full-scale constant (N^2), with one floor of
-    // -200 dB before the reference for silence, tiny and unreached powers alike.
-    const double reference = 20.0 * std::log10(static_cast<double>(2 * mBinCount));
-    const double db = power > 0.0f ? 10.0 * std::log10(static_cast<double>(power)) : -200.0;
-    return static_cast<float>(std::max(db, -200.0) - reference);
+    // -200 dB before the reference for silence and tiny powers alike.
+    return std::max(PowerToDb(power), -200.0f) - mLevelReference;
 }
 
 void KVLSpecPlotFrame::AccumulateSpectrum(const float* frame, int32_t c, int32_t step) {
+    // The frame maximum is kept as a level: the level grows with the power, so
+    // the loudest frame's level is the level of the loudest power, and a bin
+    // that no frame reached reads as silence.
     const size_t ci = Idx(c);
     std::vector<float>& frameMax = mFrameMax[ci];
     if (step == 0) {
-        std::fill(frameMax.begin(), frameMax.end(), kUnreached);
+        std::fill(frameMax.begin(), frameMax.end(), BinLevel(0.0f));
         return;
     }
     if (step == 1) {
@@ -86,9 +87,9 @@ void KVLSpecPlotFrame::AccumulateSpectrum(const float* frame, int32_t c, int32_t
         std::vector<float>& average = mAverage[ci];
         for (int32_t b = 0; b < mBinCount; ++b) {
             const size_t i = static_cast<size_t>(b);
-            const float p = BinPower(frame, b);
-            if (p > frameMax[i]) frameMax[i] = p;
-            average[i] += (BinLevel(p) - average[i]) * k;
+            const float level = BinLevel(BinPower(frame, b));
+            if (level > frameMax[i]) frameMax[i] = level;
+            average[i] += (level - average[i]) * k;
         }
         return;
     }
@@ -105,7 +106,7 @@ void KVLSpecPlotFrame::AccumulateSpectrum(const float* frame, int32_t c, int32_t
     std::vector<float>& peak = mPeak[ci];
     std::vector<uint32_t>& peakTime = mPeakTime[ci];
     for (size_t i = 0; i < static_cast<size_t>(mBinCount); ++i) {
-        const float m = BinLevel(frameMax[i]);
+        const float m = frameMax[i];
         instant[i] = m > instant[i] ? m : std::max(m, instant[i] - fall);
         if (instant[i] >= peak[i]) {
             peak[i] = instant[i];

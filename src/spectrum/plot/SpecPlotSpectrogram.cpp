@@ -1,11 +1,11 @@
 // The spectrogram view: one image row per FFT frame, rendered into offscreen
 // images as frames arrive and copied to the screen in the draw.
-#include "framework/audio/AudioMath.h"
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/OGWorld.h"
 #include "framework/gui/PluginUIRoot.h"
 #include "spectrum/KVLSpecConfig.h"
 #include "spectrum/plot/KVLSpecPlotFrame.h"
+#include "spectrum/plot/PowerLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,10 +118,10 @@ void KVLSpecPlotFrame::DrawSpectrogramRow(const float* data, int32_t c, int32_t 
     const int32_t w = static_cast<int32_t>(mRowBuffer.size());
     std::fill(mRowBuffer.begin(), mRowBuffer.end(), kUnreachedColumn);
     // The level relative to a full-scale sine centred on a bin, whose power is
-    // (N/2)^2. The power is scaled into the fast logarithm's range first, so
-    // loud bins do not saturate at any FFT size (x 1e6 / (N/2)^2, then -60 dB).
-    const float half = static_cast<float>(mBinCount);
-    const float scale = 1.0e6f / (half * half);
+    // (N/2)^2, through a logarithm that covers every power (a level taken with
+    // the meters' fast logarithm would stop at +120 dB before the reference and
+    // show everything above about -6 dBFS at N = 4096 as one colour).
+    const float reference = mLevelReference - 6.0205999f;  // 20 log10 (N/2)
     const float gain = mConfig->GetSpecGain();
     const float floor = mConfig->GetSpecFloor();
     bool pending = false;
@@ -132,7 +132,7 @@ void KVLSpecPlotFrame::DrawSpectrogramRow(const float* data, int32_t c, int32_t 
     for (size_t b = 0; b < bins; ++b) {
         float p = b == 0 ? data[0] * data[0] : data[2 * b] * data[2 * b] + data[2 * b + 1] * data[2 * b + 1];
         if (std::isnan(p)) p = 0.0f;
-        float v = p == 0.0f ? -200.0f : FastLinearToDB(p * scale) * 0.5f - 60.0f;
+        float v = p == 0.0f ? -200.0f : PowerToDb(p) - reference;
         v += gain;
         if (v < floor) v = floor;
         const int32_t col = mBinToColumn[b];

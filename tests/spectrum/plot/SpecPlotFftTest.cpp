@@ -164,6 +164,11 @@ TEST(SpecPlotFftTest, ClicksStepThroughTheViewsOnlyInTheSmallLayout) {
     }
     small.plot->HandleMouse(Frame::kMouseUp, Point{10, 10});
     EXPECT_EQ(small.Config().GetSpectrumView(), 0);
+    // The multimeter's plot with two tones, for people to look at.
+    small.Run(1.0, kSineHz, 0.5);
+    small.Run(1.0, 6000.0, 0.05);
+    small.Paint();
+    EXPECT_TRUE(small.Snapshot("spectrum_plot_fft_small.png"));
 }
 
 TEST(SpecPlotFftTest, ZoomReadoutShowsFor300Ticks) {
