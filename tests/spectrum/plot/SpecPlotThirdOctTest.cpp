@@ -143,6 +143,35 @@ TEST(SpecPlotThirdOctTest, BarViewPeakHoldFilledWithMarksOverIt) {
     EXPECT_EQ(h.PlotPixel(x, markRow), instant);
 }
 
+TEST(SpecPlotThirdOctTest, MemorySlotStoresTheBandsAndDrawsThemAsMarks) {
+    Harness h;
+    KVLSpecConfig& config = h.Config();
+    config.SetSpectrumView(KVLSpecConfig::ana3rdOct, true);
+    h.Run(1.0, 1000.0);
+    config.SetMemSlotVisible(1, true, true);
+    config.GetPeakHoldSaveLocationController().SetValue(1);
+    config.RequestPeakHoldMemorySave();
+    const KVLSpecConfig::MemSlotData& slot = config.GetMemSlot(1);
+    EXPECT_EQ(slot.type, KVLSpecConfig::dtPeakHold);
+    EXPECT_EQ(slot.bands, 31);
+    EXPECT_EQ(slot.fs, 48000);
+    ASSERT_EQ(slot.vec.size(), 2u);
+    ASSERT_EQ(slot.vec[0].size(), 31u);  // sum: channel buffer 0 in this view
+    EXPECT_TRUE(slot.vec[1].empty());
+    const float stored = slot.vec[0][k1kBand];
+
+    // Another tone: the live bar of the 1 kHz band falls, the stored mark stays.
+    config.SetPeakHold(false, true);
+    h.Run(2.0, 100.0);
+    h.Paint();
+    const Raster::Pixel mark = Harness::ToPixel(config.GetColor(2, KVLSpecPlotFrame::clrMemM1 + 1));
+    const int32_t x = h.plot->BandBarX(k1kBand, 0, true) + 3;
+    const int32_t row = h.plot->LevelToRow(stored);
+    EXPECT_EQ(h.PlotPixel(x, row), mark);
+    EXPECT_EQ(h.PlotPixel(x, row + 1), mark);
+    EXPECT_NE(h.PlotPixel(x, row + 2), mark);
+}
+
 TEST(SpecPlotThirdOctTest, RateChangeTo32kWithTheFrameOpen) {
     Harness h(SpecPlotTest::kNormal, 44100.0f);
     h.Config().SetSpectrumView(KVLSpecConfig::ana3rdOct, true);
