@@ -9,7 +9,13 @@
 #include <algorithm>
 
 ThirdOctAnalyser::ThirdOctAnalyser(KVLWeightingProcessor& weighting)
-    : mWeighting(weighting), mMutex(CreatePlatformMutex()) {}
+    : mWeighting(weighting), mMutex(CreatePlatformMutex()) {
+    const size_t meters = MeterIndex(kMaxChannels, 0);
+    for (size_t i = 0; i < meters; ++i) {
+        mPeakMeters.push_back(std::make_unique<MeteringManager>(true));
+        mRmsMeters.push_back(std::make_unique<MeteringManager>(true));
+    }
+}
 
 ThirdOctAnalyser::~ThirdOctAnalyser() { DestroyPreFilters(); }
 
@@ -22,9 +28,9 @@ void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t chan
     PlatformMutexHold hold(*mMutex, false);
     mSampleRate = sampleRate;
     mBlockSize = std::max(1, blockSize);
-    mChannelCount = std::clamp(channels, 1, 2);
+    const int32_t channelCount = std::clamp(channels, 1, kMaxChannels);
     const auto hostRate = static_cast<int32_t>(sampleRate);
-    const size_t nch = static_cast<size_t>(mChannelCount);
+    const size_t nch = static_cast<size_t>(channelCount);
     const size_t block = static_cast<size_t>(mBlockSize);
 
     mInput.assign(nch, std::vector<float>(block, 0.0f));
@@ -47,34 +53,33 @@ void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t chan
     mDecimators.assign(nch, mBank.decimators);
     mDecimatorPhases.assign(nch, mBank.decimatorPhases);
 
-    const size_t meters = nch * mBank.bands.size();
-    if (mPeakMeters.size() != meters) {
-        // Managers are remade only when their number changes, so readers
-        // attached to them survive a change of block size.
-        mPeakMeters.clear();
-        mRmsMeters.clear();
-        for (size_t i = 0; i < meters; ++i) {
-            mPeakMeters.push_back(std::make_unique<MeteringManager>(true));
-            mRmsMeters.push_back(std::make_unique<MeteringManager>(true));
-        }
+    const int32_t bandCount = static_cast<int32_t>(
+        std::min<size_t>(mBank.bands.size(), static_cast<size_t>(Kvl::Spectrum::kThirdOctaveBandCount)));
+    if (bandCount != mBandCount.load(std::memory_order_relaxed)) {
+        // The managers stay where they are (readers keep them); a band that
+        // comes or goes starts from silence.
+        ResetBandMeters();
     }
     // Weighting filters exist only for the bank's rate; at a rate without a
     // bank they are neither built nor used.
-    if (supported) mWeighting.BuildFilters(mChannelCount, baseRate);
-    mBandCount.store(static_cast<int32_t>(mBank.bands.size()), std::memory_order_release);
+    if (supported) mWeighting.BuildFilters(channelCount, baseRate);
+    mChannelCount.store(channelCount, std::memory_order_release);
+    mBandCount.store(bandCount, std::memory_order_release);
     mRateSupported.store(supported, std::memory_order_release);
 }
 
+MeteringManager* ThirdOctAnalyser::FindMeter(const std::vector<std::unique_ptr<MeteringManager>>& meters,
+                                             int32_t channel, int32_t band) const {
+    if (channel < 0 || channel >= GetChannelCount() || band < 0 || band >= GetBandCount()) return nullptr;
+    return meters[MeterIndex(channel, band)].get();
+}
+
 MeteringManager* ThirdOctAnalyser::GetPeakMeter(int32_t channel, int32_t band) const {
-    const int32_t bands = GetBandCount();
-    if (channel < 0 || channel >= mChannelCount || band < 0 || band >= bands) return nullptr;
-    return mPeakMeters[static_cast<size_t>(channel * bands + band)].get();
+    return FindMeter(mPeakMeters, channel, band);
 }
 
 MeteringManager* ThirdOctAnalyser::GetRmsMeter(int32_t channel, int32_t band) const {
-    const int32_t bands = GetBandCount();
-    if (channel < 0 || channel >= mChannelCount || band < 0 || band >= bands) return nullptr;
-    return mRmsMeters[static_cast<size_t>(channel * bands + band)].get();
+    return FindMeter(mRmsMeters, channel, band);
 }
 
 void ThirdOctAnalyser::SetBandRange(int32_t first, int32_t second) {
@@ -114,7 +119,7 @@ void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, boo
         return;
     }
     if (!IsRateSupported()) return;
-    const float* in[2] = {channels[0], mChannelCount > 1 ? channels[1] : nullptr};
+    const float* in[2] = {channels[0], GetChannelCount() > 1 ? channels[1] : nullptr};
     int32_t bankInput = 0;
     // Blocks longer than the prepared block size are taken in pieces.
     while (frames > 0) {
@@ -129,7 +134,7 @@ void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, boo
 }
 
 void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames) {
-    const int32_t nch = mChannelCount;
+    const int32_t nch = GetChannelCount();
     const int32_t bandCount = GetBandCount();
     const int32_t first = mRangeFirst.load(std::memory_order_relaxed);
     const int32_t second = mRangeSecond.load(std::memory_order_relaxed);
@@ -196,7 +201,7 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
                     bestLevel[c] = level;
                     bestIndex[c] = entry;
                 }
-                const size_t meter = static_cast<size_t>(c * bandCount + entry);
+                const size_t meter = MeterIndex(c, entry);
                 mPeakMeters[meter]->UpdatePeak(level);
                 mRmsMeters[meter]->UpdatePeak(record.rmsLevel);
             }

@@ -1,11 +1,13 @@
 #include "spectrum/ThirdOctAnalyser.h"
 
 #include "meters/weighting/KVLWeightingProcessor.h"
+#include "spectrum/kernels/ThirdOctaveBands.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -190,3 +192,46 @@ TEST(ThirdOctAnalyser, GuiReadsBandMetersWhileAudioRuns) {
 }
 
 }  // namespace
+
+// The plot reads the band meters while the host changes the rate (44.1 kHz has
+// 31 bands, 32 kHz fewer): a manager once handed out never moves or goes, and
+// a reader attached to it keeps receiving its band's levels.
+TEST(ThirdOctAnalyserConcurrent, MeterReadersSurviveRateChangesThatChangeTheBandCount) {
+    Rig rig(44100.0f, 512);
+    const int32_t bands441 = rig.analyser.GetBandCount();
+    MeteringManager* band17 = rig.analyser.GetRmsMeter(0, 17);
+    ASSERT_NE(band17, nullptr);
+    std::unique_ptr<MeterValue> reader(band17->CreateMeterValue());
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> polls{0};
+    std::thread gui([&] {
+        float sum = 0.0f;
+        while (!stop.load()) {
+            for (int32_t c = 0; c < 2; ++c) {
+                for (int32_t b = 0; b < Kvl::Spectrum::kThirdOctaveBandCount; ++b) {
+                    if (MeteringManager* m = rig.analyser.GetPeakMeter(c, b)) sum += m->GetCurrentValue();
+                    if (MeteringManager* m = rig.analyser.GetRmsMeter(c, b)) sum += m->GetCurrentValue();
+                }
+            }
+            polls.fetch_add(1);
+        }
+        EXPECT_GE(sum, 0.0f);
+    });
+    for (int round = 0; round < 20; ++round) {
+        const int waitFor = polls.load() + 1;
+        while (polls.load() < waitFor) std::this_thread::yield();
+        rig.analyser.Prepare(round % 2 == 0 ? 32000.0f : 44100.0f, 512, 2);
+    }
+    stop.store(true);
+    gui.join();
+
+    rig.analyser.Prepare(32000.0f, 512, 2);
+    rig.rate = 32000.0f;
+    EXPECT_LT(rig.analyser.GetBandCount(), bands441);
+    EXPECT_EQ(rig.analyser.GetRmsMeter(0, 17), band17) << "the band keeps its manager";
+    EXPECT_EQ(reader->GetManager(), band17) << "the reader stays attached";
+    rig.Sine(1000.0, 100);
+    EXPECT_NEAR(band17->GetCurrentValue(), 0.707f, 0.02f) << "band 30 (1 kHz) measured at 32 kHz";
+    EXPECT_GT(reader->Read(), -10.0f) << "the reader sees it";
+}

@@ -168,7 +168,18 @@ TEST_P(RtasEdition, ControlNumbersOutsideTheControlsAndTextsOutsideTheirRoomAreR
 TEST_P(RtasEdition, ASecondInitialisationClosesTheOldCoreAndKeepsWorking) {
     PluginCore* first = Process().GetCore();
     ASSERT_NE(first, nullptr);
+    mView = mInstance->HostCreateView();
+    ASSERT_NE(mView, nullptr);
+    HostPort port{0, 0, 0};
+    mView->SetPortOrigin(&port);
+    ASSERT_EQ(mInstance->HostSetViewPort(&port), RtasErr::kNoErr);
+    ASSERT_TRUE(dynamic_cast<HVWPTPluginViewBridge&>(*mView).IsViewOpen());
     ASSERT_EQ(mInstance->HostInitialize(44100.0), RtasErr::kNoErr);
+    // The editor of the old core is closed with it; the host still owns the view.
+    EXPECT_FALSE(dynamic_cast<HVWPTPluginViewBridge&>(*mView).IsViewOpen());
+    EXPECT_FALSE(Process().IsEditorOpen());
+    mView->Idle();
+    mView->SetPortOrigin(nullptr);
     EXPECT_NE(Process().GetCore(), first);
     EXPECT_EQ(Process().GetSampleRate(), 44100.0);
     RenderBuffers buffers(2, 2, 4097);
@@ -202,6 +213,23 @@ TEST_P(RtasEdition, TheViewOpensAndClosesAndGesturesReachTheHost) {
     ASSERT_EQ(mInstance->HostSetViewPort(nullptr), RtasErr::kNoErr);
     EXPECT_FALSE(bridge.IsViewOpen());
     mView->SetPortOrigin(nullptr);
+}
+
+TEST(RtasEditionOpen, AnEditionInstalledForAnotherFormatIsRefusedAndLeavesNoGroup) {
+    ConfigHome config;
+    for (Edition edition : kAllEditions) {
+        InstallEditionMetaClass(edition, HostFormat::VST);
+        EXPECT_EQ(WinPlugInOpen(), RtasErr::kUnexpected);
+        EXPECT_EQ(GetPlugInGroup(), nullptr);
+        EXPECT_EQ(HVWPluginMetaClass::GetReferenceCount(), 0);
+        InstallEditionMetaClass(edition, HostFormat::RTAS);
+        ASSERT_EQ(WinPlugInOpen(), RtasErr::kNoErr);
+        EXPECT_NE(GetPlugInGroup(), nullptr);
+        EXPECT_EQ(WinPlugInClose(), RtasErr::kNoErr);
+        EXPECT_EQ(GetPlugInGroup(), nullptr);
+        EXPECT_EQ(HVWPluginMetaClass::GetReferenceCount(), 0);
+    }
+    HVWPluginMetaClass::SetFactory(nullptr);
 }
 
 std::string EditionName(const testing::TestParamInfo<Edition>& info) {

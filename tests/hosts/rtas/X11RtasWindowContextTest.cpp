@@ -292,3 +292,15 @@ TEST_F(X11RtasWindowContext, TwoOpenEditorsShareTheWindowClassUntilTheLastCloses
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(X11RtasWindowContext, AHostWindowThatDoesNotExistFailsTheOpenAndLeavesNothing) {
+    view = std::make_unique<HVWPTPluginView>(&core, &client, nullptr, nullptr);
+    EXPECT_FALSE(view->ViewOpen(static_cast<intptr_t>(0x7FFFFF0), 0, 0));
+    EXPECT_FALSE(view->ViewIsOpen());
+    EXPECT_EQ(view->GetWindowContext(), nullptr);
+    EXPECT_FALSE(WindowClassRegistry::IsRegistered(RTASWinWindowContext::kWindowClassName));
+}
+
+}  // namespace
