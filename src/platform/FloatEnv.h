@@ -5,4 +5,19 @@
 // host set them. Host entry points call it before they run plug-in code,
 // because a host may leave exceptions unmasked. Cheap, no allocation; any
 // thread.
-void ResetFloatingPointEnvironment();
+
+#include <cstdint>
+
+// What ResetFloatingPointEnvironment found: the control and status register on
+// entry (the MXCSR on x86).
+struct FloatEnvState {
+    uint32_t before = 0;
+};
+
+// The control register is loaded only when it differs from what is wanted:
+// loading it stalls the pipeline, and hosts mostly call with it as wanted.
+FloatEnvState ResetFloatingPointEnvironment();
+
+// Puts back the control and status register that state found (loaded only when
+// it differs now).
+void RestoreFloatingPointEnvironment(const FloatEnvState& state);

@@ -188,33 +188,100 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
     };
 
     mLastBankInput.store(count, std::memory_order_relaxed);
+    // The channels that take part, in order; with both, their sample counts
+    // stay equal (same input count, same decimator phases).
+    int32_t active[2] = {0, 0};
+    int32_t activeCount = 0;
+    for (int32_t c = 0; c < nch; ++c) {
+        if (takesPart(c)) active[activeCount++] = c;
+    }
+    auto publish = [&](int32_t c, int32_t entry, float level) {
+        if (entry >= lowIndex && entry <= highIndex && level > bestLevel[c]) {
+            bestLevel[c] = level;
+            bestIndex[c] = entry;
+        }
+        const size_t meter = MeterIndex(c, entry);
+        mPeakMeters[meter]->UpdatePeak(level);
+        mRmsMeters[meter]->UpdatePeak(mBands[static_cast<size_t>(c)][static_cast<size_t>(entry)].rmsLevel);
+    };
+    auto isGroupBand = [&](int32_t entry) {
+        return entry >= 0 && entry < bandCount &&
+               mBank.kernels[static_cast<size_t>(entry)] == &Kvl::Spectrum::ThirdOctBandKernelOrder6;
+    };
     size_t stage = 0;
     int32_t counts[2] = {count, count};
-    for (int32_t entry : mBank.stages) {
-        if (entry >= 0) {
-            if (entry >= bandCount) continue;
-            for (int32_t c = 0; c < nch; ++c) {
-                if (!takesPart(c)) continue;
-                auto& record = mBands[static_cast<size_t>(c)][static_cast<size_t>(entry)];
-                const float level = mBank.kernels[static_cast<size_t>(entry)](record, current[c], counts[c]);
-                if (entry >= lowIndex && entry <= highIndex && level > bestLevel[c]) {
-                    bestLevel[c] = level;
-                    bestIndex[c] = entry;
-                }
-                const size_t meter = MeterIndex(c, entry);
-                mPeakMeters[meter]->UpdatePeak(level);
-                mRmsMeters[meter]->UpdatePeak(record.rmsLevel);
+    const std::vector<int32_t>& stages = mBank.stages;
+    for (size_t s = 0; s < stages.size();) {
+        const int32_t entry = stages[s];
+        if (entry < 0) {
+            if (activeCount == 2 && counts[0] == counts[1] && counts[0] > 0 &&
+                mDecimatorPhases[0][stage] == mDecimatorPhases[1][stage]) {
+                // Both channels side by side; the shared phase goes to both.
+                Kvl::Spectrum::DecimatorRecord* records[2] = {&mDecimators[0][stage], &mDecimators[1][stage]};
+                float* const out[2] = {mWork[0].data(), mWork[1].data()};
+                const float* const in[2] = {current[0], current[1]};
+                int32_t& phase = mDecimatorPhases[0][stage];
+                counts[0] = counts[1] = ThirdOctDecimatePair(records, in, out, counts[0], phase);
+                mDecimatorPhases[1][stage] = phase;
+                current[0] = out[0];
+                current[1] = out[1];
+                ++stage;
+                ++s;
+                continue;
             }
-        } else {
-            for (int32_t c = 0; c < nch; ++c) {
-                if (!takesPart(c)) continue;
-                float* out = mWork[static_cast<size_t>(c)].data();
-                counts[c] = ThirdOctDecimate(mDecimators[static_cast<size_t>(c)][stage], current[c], out, counts[c],
-                                             mDecimatorPhases[static_cast<size_t>(c)][stage]);
+            for (int32_t a = 0; a < activeCount; ++a) {
+                const auto c = static_cast<size_t>(active[a]);
+                float* out = mWork[c].data();
+                // No samples: nothing to filter, the phase stays.
+                if (counts[c] > 0) {
+                    counts[c] = ThirdOctDecimate(mDecimators[c][stage], current[c], out, counts[c],
+                                                 mDecimatorPhases[c][stage]);
+                }
                 current[c] = out;
             }
             ++stage;
+            ++s;
+            continue;
         }
+        // Up to three order-6 bands in a row run side by side over the taking-part
+        // channels; every other band runs alone. Either way each band and channel
+        // is published in the stage list's order.
+        size_t run = 0;
+        while (run < static_cast<size_t>(Kvl::Spectrum::kThirdOctGroupBands) && s + run < stages.size() &&
+               isGroupBand(stages[s + run])) {
+            ++run;
+        }
+        const bool grouped = run > 0 && activeCount > 0 && (activeCount == 1 || counts[active[0]] == counts[active[1]]);
+        if (!grouped) {
+            if (entry < bandCount) {
+                for (int32_t a = 0; a < activeCount; ++a) {
+                    const int32_t c = active[a];
+                    auto& record = mBands[static_cast<size_t>(c)][static_cast<size_t>(entry)];
+                    const float level = counts[c] > 0
+                        ? mBank.kernels[static_cast<size_t>(entry)](record, current[c], counts[c]) : 0.0f;
+                    publish(c, entry, level);
+                }
+            }
+            ++s;
+            continue;
+        }
+        float peaks[2][Kvl::Spectrum::kThirdOctGroupBands] = {};
+        const int32_t n = counts[active[0]];
+        if (n > 0) {
+            Kvl::Spectrum::BandFilterRecord* records[2][Kvl::Spectrum::kThirdOctGroupBands] = {};
+            for (int32_t a = 0; a < activeCount; ++a) {
+                for (size_t i = 0; i < run; ++i) {
+                    records[a][i] = &mBands[static_cast<size_t>(active[a])][static_cast<size_t>(stages[s + i])];
+                }
+            }
+            const float* inputs[2] = {current[active[0]], current[active[activeCount - 1]]};
+            Kvl::Spectrum::ThirdOctBandKernelOrder6Group(records, static_cast<int32_t>(run), inputs,
+                                                         activeCount == 1, n, peaks, mGroupCache);
+        }
+        for (size_t i = 0; i < run; ++i) {
+            for (int32_t a = 0; a < activeCount; ++a) publish(active[a], stages[s + i], peaks[a][i]);
+        }
+        s += run;
     }
     for (int c = 0; c < 2 && c < nch; ++c) {
         if (bestLevel[c] > mLoudestLevel[c].load(std::memory_order_relaxed)) {

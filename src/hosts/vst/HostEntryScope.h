@@ -7,7 +7,7 @@
 // plug-in never changes the host thread's floating-point behaviour.
 // Any thread; no allocation, no lock.
 
-#include <cstdint>
+#include "platform/FloatEnv.h"
 
 namespace VstAdapter {
 
@@ -19,7 +19,7 @@ class HostEntryScope {
   HostEntryScope& operator=(const HostEntryScope&) = delete;
 
  private:
-  uint32_t mHostState;
+  FloatEnvState mHostState;  // the host's, put back on leaving
 };
 
 }  // namespace VstAdapter
