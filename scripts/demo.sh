@@ -4,7 +4,7 @@
 # in host-sized blocks checked bit for bit, and its chunk saved and restored. Then every
 # RTAS plug-in through the headless RTAS host (kvl-rtashost) likewise, its view opened in
 # an X11 window (a virtual one when there is no display) and drawn into
-# build/release/snapshots/.
+# build/release/snapshots/, with the stereo analyser's editor in each scope mode.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$ROOT"
@@ -48,4 +48,15 @@ for plugin in "${rtas_plugins[@]}"; do
   run_rtas --signal sine --signal noise --signal hostile --seconds 1 \
     --editor-snapshot "$snapshots/$name.png" "$plugin" || status=1
 done
+
+# The stereo analyser's editor in each scope mode (XY, vector, polar), drawn headless over
+# its real core with a test signal by its editor test.
+echo
+echo "== stereo analyser editor, each scope mode"
+if build/release/tests/test_editions --gtest_filter='PanelFixture.SnapshotsOfEachScopeMode' > /dev/null; then
+  cp build/release/tests/stereo_analyzer_editor_*.png "$snapshots/"
+  ls "$snapshots"/stereo_analyzer_editor_*.png
+else
+  status=1
+fi
 exit "$status"

@@ -141,13 +141,13 @@ void MidSideSection(Canvas& c) {
     MeterWell(c, kSideMeter);
     RowCaption(c, kMidMeter.x - 5, kMidMeter.y - 2, "MID");
     RowCaption(c, kSideMeter.x - 5, kSideMeter.y - 2, "SIDE");
-    // dB marks of the meters' scale: linear from -26 dB over the last 100
-    // pixels, compressed below.
+    // dB marks of the meters' scale (their pixel offsets): linear in
+    // amplitude from -26 dB over the last 100 pixels, compressed below.
     struct Mark {
         int offset;
         const char* text;
     };
-    const Mark marks[] = {{0, "-60"}, {37, "-26"}, {75, "-12"}, {117, "-6"}, {136, "0"}};
+    const Mark marks[] = {{0, "-60"}, {37, "-26"}, {60, "-20"}, {90, "-12"}, {113, "-6"}, {136, "0"}};
     for (const Mark& m : marks) {
         const int x = kMidMeter.x + m.offset;
         c.FillBox(Box{x, kMidMeter.y - 4, x + 1, kMidMeter.y - 2}, kScale);
