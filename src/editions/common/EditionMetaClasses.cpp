@@ -2,7 +2,8 @@
 
 #include <atomic>
 
-#include "editions/stereo_analyzer/StereoAnalyzerEditor.h"
+#include "editions/common/EditionEditors.h"
+
 #include "meters/balance/KavrelBalanceService.h"
 #include "meters/clip/KVLClipStatsService.h"
 #include "meters/level/KavrelLevelService.h"
@@ -52,18 +53,9 @@ HVWPluginMetaClass* CreateEditionMetaClass(Edition edition, HostFormat format) {
     return CreateKavrelMetaClass(edition, format, GetEditionCoreFactory(edition));
 }
 
-const EditionEditor* GetEditionEditorOf(Edition edition) {
-    switch (edition) {
-    case Edition::StereoAnalyzer:
-        return &StereoAnalyzerEditor::Editor();
-    default:
-        return nullptr;
-    }
-}
-
 void InstallEditionMetaClass(Edition edition, HostFormat format) {
     gInstalledEdition.store(edition);
     gInstalledFormat.store(format);
-    InstallEditionEditor(GetEditionEditorOf(edition));
     HVWPluginMetaClass::SetFactory(&CreateInstalledEditionMetaClass);
+    InstallEditionEditor(GetEditionEditorOf(edition));
 }

@@ -271,3 +271,16 @@ TEST_F(PanelFixture, SnapshotsOfEachScopeMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StereoAnalyzerEditorHook, InstalledWithTheMetaClassForBothPlugInKinds) {
+    for (const HostFormat format : {HostFormat::VST, HostFormat::RTAS}) {
+        InstallEditionEditor(nullptr);
+        InstallEditionMetaClass(Edition::StereoAnalyzer, format);
+        EXPECT_EQ(GetEditionEditor(), &StereoAnalyzerEditor::Editor());
+    }
+    InstallEditionEditor(nullptr);
+}
+
+}  // namespace

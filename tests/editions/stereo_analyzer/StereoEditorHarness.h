@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editions/common/EditionEditors.h"
 #include "editions/common/EditionMetaClasses.h"
 #include "editions/stereo_analyzer/KavrelPhaseAndBalanceMeterFrame.h"
 #include "framework/gui/HeadlessUIRoot.h"
