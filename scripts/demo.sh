@@ -48,6 +48,19 @@ for plugin in "${plugins[@]}"; do
     --editor-snapshot "$snapshots/$name.png" "$plugin" || status=1
 done
 
+# The clip statistics editor once more: quiet (silence), and counting a clipping test signal
+# (clipped flat at full scale, over full scale, and flat just below it).
+clip_stats="build/release/vst/kvl_clip_statistics_vst.so"
+if [ -f "$clip_stats" ]; then
+  for run in silence:quiet clip:clipping; do
+    echo
+    echo "== $clip_stats, editor with the ${run%%:*} signal"
+    with_display "$host" --quiet --no-chunks --signal "${run%%:*}" --seconds 0.25 \
+      --editor-signal "${run%%:*}" \
+      --editor-snapshot "$snapshots/kvl_clip_statistics_vst_${run##*:}.png" "$clip_stats" || status=1
+  done
+fi
+
 rtas_host="build/release/tools/rtashost/kvl-rtashost"
 mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' | sort)
 # The editor probe (the multimeter with a small test panel) shows a view that draws while the

@@ -21,7 +21,7 @@ std::string Usage() {
   return "usage: kvl-rtashost [options] PLUGIN.so\n"
          "  --info                 print the group and its types and stop\n"
          "  --wav FILE             run a WAV file (any format libsndfile reads)\n"
-         "  --signal NAME          sine, noise, silence, nan, inf, denormal, hostile or all\n"
+         "  --signal NAME          sine, noise, silence, nan, inf, denormal, hostile, clip or all\n"
          "                         (may be given more than once; default all)\n"
          "  --seconds S            length of each generated signal (default 0.5)\n"
          "  --rate HZ              sample rate of the instances for generated signals\n"
