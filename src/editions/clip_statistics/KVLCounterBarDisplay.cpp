@@ -1,7 +1,7 @@
 #include "editions/clip_statistics/KVLCounterBarDisplay.h"
 
 #include "editions/clip_statistics/ClipStatsPicture.h"
-#include "editions/clip_statistics/WholeNumber.h"
+#include "editions/common/WholeNumber.h"
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/OGWorld.h"
 #include "product/KVLAlarmManager.h"

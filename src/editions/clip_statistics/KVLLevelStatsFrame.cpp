@@ -4,7 +4,7 @@
 #include "editions/clip_statistics/ClipStatsPicture.h"
 #include "editions/clip_statistics/KVLCounterBarDisplay.h"
 #include "editions/clip_statistics/KVLStdAlarmGroupNotificationFrame.h"
-#include "editions/clip_statistics/WholeNumber.h"
+#include "editions/common/WholeNumber.h"
 #include "framework/audio/AudioMath.h"
 #include "framework/controls/PixMapButton.h"
 #include "framework/core/AppFrameException.h"

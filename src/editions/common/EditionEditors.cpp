@@ -1,10 +1,13 @@
 #include "editions/common/EditionEditors.h"
 
 #include "editions/clip_statistics/ClipStatsEditor.h"
+#include "editions/multimeter/MultimeterEditor.h"
 #include "editions/stereo_analyzer/StereoAnalyzerEditor.h"
 
 const EditionEditor* GetEditionEditorOf(Edition edition) {
     switch (edition) {
+    case Edition::Multimeter:
+        return &MultimeterEdition::GetEditionEditor();
     case Edition::StereoAnalyzer:
         return &StereoAnalyzerEditor::Editor();
     case Edition::ClipStatistics:

@@ -1,0 +1,145 @@
+#include "editions/multimeter/MultimeterPicture.h"
+
+#include "editions/multimeter/MultimeterLayout.h"
+#include "framework/pictures/PictureStyle.h"
+#include "platform/text/RasterFont.h"
+
+namespace MultimeterPicture {
+
+namespace {
+
+using namespace Pictures;
+using namespace Pictures::Colour;
+using Raster::Box;
+using Raster::Canvas;
+using Raster::Pixel;
+namespace L = MultimeterLayout;
+
+constexpr Pixel kCaption = 0xB9C0C8;
+constexpr Pixel kScopeWell = 0x000000;
+constexpr Pixel kScopeGuide = 0x1C2A1E;
+
+// The stereo section starts on the row the one-channel panel draws its bottom
+// line on, so that panel shows nothing of it.
+constexpr int kStereoTop = L::kMonoHeight - 1;
+
+int TextWidth(const char* text) {
+    Text::RasterFont font(9);
+    return font.MeasureWidth(text);
+}
+
+void RightText(Canvas& c, int right, int baseline, const char* text, Pixel colour) {
+    TextAt(c, right - TextWidth(text), baseline, text, colour, 9);
+}
+
+void CentreText(Canvas& c, int centre, int baseline, const char* text, Pixel colour) {
+    TextAt(c, centre - TextWidth(text) / 2, baseline, text, colour, 9);
+}
+
+void Section(Canvas& c, const Box& box, const char* title) {
+    c.FillBox(box, kPanelLight);
+    c.FrameBox(box, kPanelEdge);
+    c.FillBox(Box{box.left + 1, box.top + 1, box.right - 1, box.top + 2}, Mix(kPanelLight, 0xFFFFFF, 30));
+    if (title != nullptr) TextAt(c, box.left + 8, box.top + 13, title, kText, 11);
+}
+
+// Column headings of the two-channel alarm rows, baseline just above a row.
+void ChannelHeadings(Canvas& c, int baseline) {
+    CentreText(c, L::kLeftX + 18, baseline, "LEFT", kCaption);
+    CentreText(c, L::kRightX + 18, baseline, "RIGHT", kCaption);
+    CentreText(c, L::kThresholdX + 27, baseline, "THRESHOLD", kCaption);
+}
+
+void RowCaptions(Canvas& c) {
+    for (const L::AlarmRow& row : L::kChannelRows) TextAt(c, 12, row.y + 9, row.caption, kText, 9);
+}
+
+void LevelSection(Canvas& c) {
+    Section(c, Box{4, 3, 283, 62}, "LEVEL");
+    ChannelHeadings(c, 29);
+}
+
+void SpectrumSection(Canvas& c) {
+    Section(c, Box{4, 65, 283, 214}, "SPECTRUM");
+    RightText(c, 244, 84, "HOLD", kCaption);
+    const L::Area& plot = L::kSpecPlot;
+    Well(c, Box{plot.x - 1, plot.y - 1, plot.x + plot.width + 1, plot.y + plot.height + 1}, kWell, kWellEdge);
+}
+
+void ClipSection(Canvas& c) {
+    Section(c, Box{4, 217, 283, 350}, "CLIP STATISTICS");
+    // Captions over the clip definition fields (sample length, logic, threshold).
+    const L::ValueField& length = L::kFields[2];
+    const L::ValueField& logic = L::kFields[3];
+    const L::ValueField& threshold = L::kFields[1];
+    CentreText(c, length.x + (length.textWidth + 19) / 2, 242, "LENGTH", kCaption);
+    CentreText(c, logic.x + (logic.textWidth + 19) / 2, 242, "CLIP IS", kCaption);
+    CentreText(c, threshold.x + (threshold.textWidth + 19) / 2, 242, "THRESHOLD", kCaption);
+    ChannelHeadings(c, 270);
+    // The hidden clips apart from the clip definition's statistics.
+    c.FillBox(Box{10, 322, 277, 323}, kPanelEdge);
+}
+
+void MeterColumn(Canvas& c) {
+    Section(c, Box{285, 3, 415, 353}, nullptr);
+    const L::Area& m = L::kMeterContainer;
+    c.FillBox(Box{m.x, m.y, m.x + m.width, m.y + m.height}, kPanel);
+}
+
+void StereoSection(Canvas& c) {
+    Section(c, Box{4, kStereoTop, 415, 487}, "STEREO");
+    // Balance: caption over the bar, L and R at its ends.
+    TextAt(c, 12, 396, "BALANCE", kText, 9);
+    RightText(c, L::kBalanceX - 3, 396, "L", kCaption);
+    TextAt(c, L::kBalanceX + 192, 396, "R", kCaption, 9);
+    CentreText(c, L::kSingleValueX + 18, 407, "VALUE", kCaption);
+    CentreText(c, L::kSingleThresholdX + 27, 407, "THRESHOLD", kCaption);
+    // Correlation: -1 .. +1 under the meter's ends.
+    TextAt(c, 12, 450, "CORRELATION", kText, 9);
+    RightText(c, L::kCorrelationX - 3, 450, "-1", kCaption);
+    TextAt(c, L::kCorrelationX + 120, 450, "+1", kCaption, 9);
+    CentreText(c, L::kCorrelationX + 58, 442, "0", kCaption);
+    for (const L::AlarmRow& row : L::kStereoRows) TextAt(c, 24, row.y + 9, row.caption, kCaption, 9);
+    RightText(c, L::kScopeSwitch.x - 3, L::kScopeSwitch.y + 9, "SCOPE", kCaption);
+    RightText(c, 269, 371, "IMPORT", kCaption);
+
+    // The phase scope's background: black with faint guides.
+    const L::Area& s = L::kPhaseScope;
+    c.FillBox(Box{s.x - 1, s.y - 1, s.x + s.width + 1, s.y + s.height + 1}, kWellEdge);
+    c.FillBox(Box{s.x, s.y, s.x + s.width, s.y + s.height}, kScopeWell);
+    c.FillBox(Box{s.x + s.width / 2, s.y, s.x + s.width / 2 + 1, s.y + s.height}, kScopeGuide);
+    c.FillBox(Box{s.x, s.y + s.height / 2, s.x + s.width, s.y + s.height / 2 + 1}, kScopeGuide);
+}
+
+void Panel(Canvas& c) {
+    c.FillBox(Box{0, 0, kWidth, kPanelHeight}, kPanel);
+    LevelSection(c);
+    SpectrumSection(c);
+    ClipSection(c);
+    RowCaptions(c);
+    MeterColumn(c);
+    StereoSection(c);
+    c.FrameBox(Box{0, 0, kWidth, kPanelHeight}, kOutline);
+}
+
+void Header(Canvas& c) {
+    c.FillBox(Box{0, kPanelHeight, kWidth, kHeaderSourceY}, kPanelEdge);
+    const Box box{0, kHeaderSourceY, kWidth, kHeaderSourceY + 24};
+    FillGradient(c, box, kFaceTop, kFaceBottom);
+    c.FillBox(Box{0, box.bottom - 1, kWidth, box.bottom}, kPanelEdge);
+    TextAt(c, 10, kHeaderSourceY + 16, "KAVREL", kAccent, 11);
+    TextAt(c, 62, kHeaderSourceY + 16, "MULTIMETER", kText, 11);
+}
+
+}  // namespace
+
+void Paint(Canvas& canvas) {
+    Panel(canvas);
+    Header(canvas);
+}
+
+void Register(Raster::PictureRegistry& registry) {
+    if (!registry.IsRegistered(kPictureId)) registry.Register(kPictureId, kWidth, kHeight, &Paint);
+}
+
+}  // namespace MultimeterPicture
