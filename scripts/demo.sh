@@ -6,7 +6,8 @@
 # are printed as expected notes), and, for a plug-in with an editor, its editor opened in
 # an X11 window while the signal runs, kept as a picture. Then every RTAS plug-in through
 # the headless RTAS host likewise, its view drawn the same way. Without a display the
-# windows are made on a virtual one (xvfb-run). Pictures: build/release/snapshots/.
+# windows are made on a virtual one (xvfb-run). Pictures: build/release/snapshots/, with
+# the stereo analyser's editor also in each scope mode (drawn headless by its editor test).
 set -euo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
   sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'
@@ -75,7 +76,20 @@ for plugin in "${rtas_plugins[@]}"; do
     --editor-snapshot "$snapshots/$name.png" "$plugin" || status=1
 done
 
+# The stereo analyser's editor in each scope mode (XY, vector, polar), drawn headless over
+# its real core with a test signal by its editor test.
+echo
+echo "== stereo analyser editor, each scope mode"
+rm -f "$snapshots"/stereo_analyzer_editor_*.png
+build_preset release test_editions > /dev/null
+if build/release/tests/test_editions --gtest_filter='PanelFixture.SnapshotsOfEachScopeMode' > /dev/null; then
+  cp build/release/tests/stereo_analyzer_editor_*.png "$snapshots/"
+else
+  status=1
+fi
+
 echo
 echo "Editor pictures (plug-ins that have an editor):"
-find "$snapshots" -maxdepth 1 -name 'kvl_*.png' | sort | sed 's/^/  /'
+find "$snapshots" -maxdepth 1 \( -name 'kvl_*.png' -o -name 'stereo_analyzer_editor_*.png' \) | sort |
+  sed 's/^/  /'
 exit "$status"
