@@ -62,6 +62,18 @@ if [ -f "$clip_stats" ]; then
   done
 fi
 
+# The stereo analyser's editor once more with an in-phase, an anti-phase and a one-channel
+# signal: the scope, the correlation and the mid and side meters follow each.
+stereo="build/release/vst/kvl_stereo_analyzer_vst.so"
+if [ -f "$stereo" ]; then
+  for signal in inphase antiphase left; do
+    echo
+    echo "== $stereo, editor with the $signal signal"
+    with_display "$host" --quiet --no-chunks --signal "$signal" --seconds 0.25 --editor-signal "$signal" \
+      --editor-snapshot "$snapshots/kvl_stereo_analyzer_vst_${signal}.png" "$stereo" || status=1
+  done
+fi
+
 rtas_host="build/release/tools/rtashost/kvl-rtashost"
 mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' | sort)
 # The editor probe (the multimeter with a small test panel) shows a view that draws while the

@@ -15,6 +15,8 @@ const struct {
     {SignalKind::Silence, "silence"},   {SignalKind::NaN, "nan"},
     {SignalKind::Infinity, "inf"},      {SignalKind::Denormal, "denormal"},
     {SignalKind::Hostile, "hostile"},   {SignalKind::Clipping, "clip"},
+    {SignalKind::InPhase, "inphase"},   {SignalKind::AntiPhase, "antiphase"},
+    {SignalKind::LeftOnly, "left"},
 };
 
 // A small deterministic generator (64-bit linear congruential, top bits used).
@@ -35,6 +37,19 @@ class Lcg {
 float Sine(int channel, int64_t i, double sampleRate) {
   const double phase = 2.0 * std::numbers::pi * 997.0 * static_cast<double>(i) / sampleRate;
   return static_cast<float>(0.5 * std::sin(phase + 0.7 * channel));
+}
+
+// The sine of channel 0 (no shift between channels).
+float StereoSample(SignalKind kind, int channel, int64_t i, double sampleRate) {
+  const float sine = Sine(0, i, sampleRate);
+  switch (kind) {
+    case SignalKind::AntiPhase:
+      return channel % 2 == 0 ? sine : -sine;
+    case SignalKind::LeftOnly:
+      return channel == 0 ? sine : 0.0f;
+    default:
+      return sine;
+  }
 }
 
 float HostileSample(int channel, int64_t i, double sampleRate, Lcg& random) {
@@ -138,6 +153,11 @@ Audio MakeSignal(SignalKind kind, int channels, int64_t frames, double sampleRat
           break;
         case SignalKind::Clipping:
           sample = ClippingSample(c, i, sampleRate);
+          break;
+        case SignalKind::InPhase:
+        case SignalKind::AntiPhase:
+        case SignalKind::LeftOnly:
+          sample = StereoSample(kind, c, i, sampleRate);
           break;
       }
       channel[static_cast<std::size_t>(i)] = sample;

@@ -40,6 +40,11 @@ void FeedClippingSignal(Harness& h) {
 
 TEST(ClipStatsEditor, EditionInstallsItsEditorWithItsMetaClass) {
     EXPECT_EQ(GetEditionEditorOf(Edition::ClipStatistics), &ClipStatsEdition::GetEditionEditor());
+    // What the RTAS plug-in's entry installs.
+    InstallEditionMetaClass(Edition::ClipStatistics, HostFormat::RTAS);
+    EXPECT_EQ(GetEditionEditor(), &ClipStatsEdition::GetEditionEditor());
+    InstallEditionEditor(nullptr);
+    HVWPluginMetaClass::SetFactory(nullptr);
     Harness h;
     EXPECT_EQ(GetEditionEditor(), &ClipStatsEdition::GetEditionEditor());
     EditorSize size;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ClipStatsHarness.h"
 #include "editions/clip_statistics/ClipStatsLayout.h"
 #include "editions/clip_statistics/ClipStatsPicture.h"
@@ -67,6 +69,26 @@ TEST(CounterBarDisplay, ThresholdMarkSitsAtTheThresholdsLength) {
         EXPECT_EQ(LeftClipBar(h, c.markX + 1), MarkStrip(3, 1));
         EXPECT_EQ(LeftClipBar(h, c.markX + 2), Track(c.markX + 2));
     }
+}
+
+TEST(CounterBarDisplay, RedrawsWhenItsAlarmChanges) {
+    Harness h;
+    ASSERT_TRUE(h.Open());
+    KVLCounterBarDisplay* bar = h.Bar(kClips.left);
+    const auto isDirty = [&] {
+        const auto& dirty = h.root.GetDirtyFrames();
+        return std::find(dirty.begin(), dirty.end(), bar) != dirty.end();
+    };
+    ASSERT_FALSE(isDirty());
+    h.Alarms().SetAlarmThreshold(kClips.left, 40);
+    EXPECT_TRUE(isDirty()) << "the mark moves with the threshold";
+    h.Paint();
+    h.Alarms().UpdateAlarmValue(kClips.left, 5, false, false);
+    EXPECT_TRUE(isDirty()) << "a new count";
+    h.Paint();
+    h.Alarms().SetAlarmThreshold(kClips.right, 7);
+    h.Alarms().UpdateAlarmValue(kClips.right, 3, false, false);
+    EXPECT_FALSE(isDirty()) << "another alarm";
 }
 
 TEST(CounterBarDisplay, BarIsWhiteUntilTheAlarmTriggersAndSubAlarmsStayWhite) {

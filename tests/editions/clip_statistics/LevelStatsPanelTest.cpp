@@ -159,3 +159,45 @@ TEST(LevelStatsPanel, MonoInstanceFeedsBothChannelsAlarms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelStatsPanel, CountsAndAlarmSettingsOutliveTheEditor) {
+    Harness h;
+    ASSERT_TRUE(h.Open());
+    h.Alarms().SetAlarmThreshold(ValueNames::kClipsLeft, 50);
+    h.root.Close();
+    h.Feed(1.0f, 0.0f, 30);  // counted with the editor closed
+    ASSERT_TRUE(h.Open());
+    EXPECT_EQ(h.Alarms().FindAlarm(ValueNames::kClipsLeft)->params.threshold, 50.0f);
+    h.Tick(16);
+    EXPECT_EQ(h.Alarms().FindAlarm(ValueNames::kClipsLeft)->currentValue, 30.0f);
+    EXPECT_FALSE(h.Alarms().FindAlarm(ValueNames::kClipsLeft)->triggered);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelStatsPanel, FieldsSitAtTheirPlacesAndTheirArrowsStepByMouse) {
+    Harness h;
+    ASSERT_TRUE(h.Open());
+    const struct {
+        int x, y, width;
+    } places[] = {{296, 291, 61}, {116, 291, 61}, {294, 95, 77}, {117, 95, 77}, {201, 95, 85}};
+    for (int field = 0; field < 5; ++field) {
+        Frame* incDec = h.Panel()->GetFieldText(field)->GetParent();
+        EXPECT_EQ(incDec->GetPosition().x, places[field].x) << field;
+        EXPECT_EQ(incDec->GetPosition().y, places[field].y) << field;
+        EXPECT_EQ(incDec->GetLocalBounds().right, places[field].width) << field;
+    }
+    const int panelY = 24;
+    h.Click(117 + 58 + 14, panelY + 95 + 5);  // clip sample length, right arrow
+    EXPECT_EQ(h.FieldText(Field::kClipDefSampleLen), "2 sam");
+    h.Click(116 + 42 + 5, panelY + 291 + 5);  // sensitivity, left arrow
+    EXPECT_EQ(h.FieldText(Field::kHiddenClipSampleRunLength), "9");
+    h.Click(201 + 66 + 14, panelY + 95 + 5);  // logic, right arrow
+    EXPECT_EQ(h.FieldText(Field::kClipDefThresholdLogic), "over");
+}
+
+}  // namespace

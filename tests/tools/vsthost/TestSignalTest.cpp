@@ -67,6 +67,21 @@ TEST(TestSignal, ClippingSignalClipsAtFullScaleGoesOverItAndHasFlatTopsBelowIt) 
   EXPECT_GT(flatBelow, 0);
 }
 
+TEST(TestSignal, StereoSignalsAreInPhaseAntiPhaseOrInOneChannel) {
+  const auto in = MakeSignal(SignalKind::InPhase, 2, 480, 48000.0);
+  const auto anti = MakeSignal(SignalKind::AntiPhase, 2, 480, 48000.0);
+  const auto left = MakeSignal(SignalKind::LeftOnly, 2, 480, 48000.0);
+  float peak = 0.0f;
+  for (int i = 0; i < 480; ++i) {
+    EXPECT_EQ(in[1][i], in[0][i]);
+    EXPECT_EQ(anti[1][i], -anti[0][i]);
+    EXPECT_EQ(left[0][i], in[0][i]);
+    EXPECT_EQ(left[1][i], 0.0f);
+    peak = std::fmax(peak, std::fabs(in[0][i]));
+  }
+  EXPECT_NEAR(peak, 0.5f, 0.01f);
+}
+
 TEST(TestSignal, SameArgumentsGiveTheSameBitsAndChannelsDiffer) {
   for (SignalKind kind : VstHost::AllSignalKinds()) {
     const auto a = MakeSignal(kind, 2, 1000, 44100.0);
