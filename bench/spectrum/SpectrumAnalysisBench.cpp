@@ -1,7 +1,7 @@
 // The two spectrum analysers per stereo frame at 48 kHz, fed in host blocks of
 // 512 frames: items are stereo frames, so the time per item is the cost of one
 // frame of the analysis.
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
 #include "spectrum/SpecFrameAnalyser.h"
 #include "spectrum/ThirdOctAnalyser.h"

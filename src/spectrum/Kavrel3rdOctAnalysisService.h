@@ -8,7 +8,7 @@
 // configuration's messages on the host or GUI thread; the GUI reads through the
 // metering managers and the getters below (no lock).
 #include "framework/serialization/Serializable.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "product/services/KavrelService.h"
 #include "product/services/KavrelServiceClient.h"
 #include "spectrum/SpecConfigProxy.h"

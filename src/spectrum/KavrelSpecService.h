@@ -12,7 +12,7 @@
 // outlives this service: it comes first in the list, which is destroyed last
 // first).
 #include "framework/serialization/Serializable.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "product/services/KavrelService.h"
 #include "product/services/KavrelServiceClient.h"
 #include "spectrum/SpecCaptureAgentDyn.h"

@@ -19,7 +19,7 @@
 #include "framework/serialization/Serializable.h"
 #include "meters/level/KVLLevelMeterConfig.h"
 #include "meters/level/LevelMeasurement.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "product/services/KavrelService.h"
 #include "product/services/KavrelServiceClient.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "meters/kernels/EllipticLowPass.h"
-#include "meters/kernels/IirFilter.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/EllipticLowPass.h"
+#include "dsp/IirFilter.h"
+#include "dsp/KVLWeightingProcessor.h"
 
 LevelMeasurement::LevelMeasurement(TickSource ticks) : mTicks(ticks) {
     for (int32_t c = 0; c < kMaxChannels; ++c) {

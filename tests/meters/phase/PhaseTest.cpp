@@ -7,7 +7,7 @@
 #include "meters/phase/KVLPhaseConfig.h"
 #include "meters/phase/PhaseMeasurement.h"
 #include "../MeterTestSupport.h"
-#include "../kernels/FilterTestHelpers.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

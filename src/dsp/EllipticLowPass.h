@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "meters/kernels/IirCoefficients.h"
+#include "dsp/IirCoefficients.h"
 
 namespace LowPass20k {
 
