@@ -16,3 +16,16 @@ void ResetFloatingPointEnvironment() {
     std::fesetround(FE_TONEAREST);
 #endif
 }
+
+FloatEnvScope::FloatEnvScope() noexcept : mHostState(0) {
+#if defined(__x86_64__) || defined(__i386__)
+    mHostState = _mm_getcsr();
+#endif
+    ResetFloatingPointEnvironment();
+}
+
+FloatEnvScope::~FloatEnvScope() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_setcsr(mHostState);
+#endif
+}

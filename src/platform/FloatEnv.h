@@ -6,3 +6,20 @@
 // because a host may leave exceptions unmasked. Cheap, no allocation; any
 // thread.
 void ResetFloatingPointEnvironment();
+
+// Put at the top of every call from a host into the plug-in. While it lives, the calling
+// thread's floating-point environment is the one the plug-in's arithmetic expects
+// (ResetFloatingPointEnvironment), whatever the host left there. On leaving, the host's
+// own environment (its control and status word, including flush-to-zero or unmasked
+// exceptions it chose) is put back, so the plug-in never changes the host thread's
+// floating-point behaviour. Any thread; no allocation, no lock.
+class FloatEnvScope {
+public:
+    FloatEnvScope() noexcept;
+    ~FloatEnvScope();
+    FloatEnvScope(const FloatEnvScope&) = delete;
+    FloatEnvScope& operator=(const FloatEnvScope&) = delete;
+
+private:
+    unsigned mHostState;
+};

@@ -21,6 +21,7 @@
 #include "support/EditorHarness.h"
 #include "support/FakeClock.h"
 #include "support/SnapshotPath.h"
+#include "support/X11InputSender.h"
 
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
@@ -65,52 +66,6 @@ public:
     std::optional<std::string> result;
 };
 
-// Sends input to a window from a connection of its own, as the server would.
-class InputSender {
-public:
-    InputSender() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~InputSender() {
-        if (mDisplay != nullptr) XCloseDisplay(mDisplay);
-    }
-    void Button(unsigned long window, bool press, int button, int x, int y, unsigned state = 0) {
-        XEvent e{};
-        e.xbutton.type = press ? ButtonPress : ButtonRelease;
-        e.xbutton.window = window;
-        e.xbutton.button = static_cast<unsigned>(button);
-        e.xbutton.x = x;
-        e.xbutton.y = y;
-        e.xbutton.state = state;
-        e.xbutton.same_screen = True;
-        Send(window, e, press ? ButtonPressMask : ButtonReleaseMask);
-    }
-    void Move(unsigned long window, int x, int y, unsigned state) {
-        XEvent e{};
-        e.xmotion.type = MotionNotify;
-        e.xmotion.window = window;
-        e.xmotion.x = x;
-        e.xmotion.y = y;
-        e.xmotion.state = state;
-        e.xmotion.same_screen = True;
-        Send(window, e, PointerMotionMask);
-    }
-    void Key(unsigned long window, KeySym symbol) {
-        XEvent e{};
-        e.xkey.type = KeyPress;
-        e.xkey.window = window;
-        e.xkey.keycode = XKeysymToKeycode(mDisplay, symbol);
-        e.xkey.same_screen = True;
-        Send(window, e, KeyPressMask);
-    }
-
-private:
-    void Send(unsigned long window, XEvent& e, long mask) {
-        e.xany.display = mDisplay;
-        XSendEvent(mDisplay, window, True, mask, &e);
-        XSync(mDisplay, False);
-    }
-    Display* mDisplay;
-};
-
 class X11WindowContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -153,7 +108,7 @@ protected:
     std::unique_ptr<PixMapRef> picture;
     BooleanButton* toggle = nullptr;
     ActionButton* action = nullptr;
-    InputSender input;
+    X11InputSender input;
 };
 
 TEST_F(X11WindowContextTest, IsAChildOfTheHostWindowAndShowsTheFrames) {
