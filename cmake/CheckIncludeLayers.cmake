@@ -22,11 +22,6 @@ set(rank_spectrum 3)
 set(rank_editions 4)
 set(rank_hosts 5)
 
-# Edges that are allowed for now, each with the reason it is still there.
-set(known_exceptions
-    # The hand-off flags move from the meter kernels to framework/audio.
-    "spectrum/SpecCaptureAgentDyn.h -> meters/kernels/HandOffFlags.h")
-
 # unit_of(<path below src> <out-unit> <out-top>)
 function(unit_of path out_unit out_top)
   string(REPLACE "/" ";" parts "${path}")
@@ -83,7 +78,7 @@ foreach(file IN LISTS files)
     elseif(to_top STREQUAL from_top AND NOT to_unit MATCHES "^hosts/")
       set(allowed TRUE)  # a folder's own kernels
     endif()
-    if(NOT allowed AND NOT "${file} -> ${target}" IN_LIST known_exceptions)
+    if(NOT allowed)
       message("forbidden include: src/${file} (${from_unit}) -> ${target} (${to_unit})")
       math(EXPR violations "${violations} + 1")
     endif()

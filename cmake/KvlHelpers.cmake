@@ -61,12 +61,16 @@ function(kvl_library name)
   endif()
 endfunction()
 
-# kvl_test_dir(NAME DIR <test dir> [EXCLUDE <subdir>...] DEPS <targets>...)
+# kvl_test_dir(NAME DIR <test dir> [EXCLUDE <subdir>...] [FILES <paths>...] DEPS <targets>...)
 # One GoogleTest executable from every .cpp below DIR (minus EXCLUDE subfolders, which hold
-# things such as test plug-ins), each test registered with CTest.
+# things such as test plug-ins), or from just the FILES below DIR, each test registered with CTest.
 function(kvl_test_dir name)
-  cmake_parse_arguments(A "" "DIR;LABEL" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${A_DIR}/*.cpp")
+  cmake_parse_arguments(A "" "DIR;LABEL" "DEPS;EXCLUDE;FILES" ${ARGN})
+  if(A_FILES)
+    list(TRANSFORM A_FILES PREPEND "${A_DIR}/" OUTPUT_VARIABLE srcs)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${A_DIR}/*.cpp")
+  endif()
   foreach(ex IN LISTS A_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "^${A_DIR}/${ex}/")
   endforeach()

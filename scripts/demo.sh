@@ -37,6 +37,10 @@ run_rtas() {
   fi
 }
 mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' 2>/dev/null | sort)
+# The editor probe (the multimeter with a small test panel) shows a view that draws while the
+# editions build no editor yet.
+probe="build/release/tests/hosts/rtasprobe/kvl_rtas_probe.so"
+[ -f "$probe" ] && rtas_plugins+=("$probe")
 for plugin in "${rtas_plugins[@]}"; do
   echo
   echo "== $plugin"

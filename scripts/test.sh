@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole test command: unit tests under AddressSanitizer + UBSan, then the
-# optimised build with its integration tests, then the fuzzers for a bounded time.
+# The whole test command: unit tests under AddressSanitizer + UBSan, the cross-thread
+# tests under ThreadSanitizer, then the optimised build with its integration tests,
+# then the fuzzers for a bounded time.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$ROOT"
@@ -11,6 +12,11 @@ build_preset asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan -j "$JOBS" --output-on-failure -LE integration
+
+echo "== audio-to-GUI hand-off tests (ThreadSanitizer, a small build of just these tests)"
+build_preset tsan test_threads
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build/tsan -j "$JOBS" --output-on-failure -L threads
 
 echo "== optimised plug-ins and integration tests (Ardour)"
 build_preset release integration_deps

@@ -1,7 +1,10 @@
 // Each edition's VST 2 plug-in, loaded as a host loads it, processing stereo audio at
-// 48 kHz in 512-frame blocks through processReplacing with every service running (no
-// editor is open, so no service is switched off). Reported per block, as nanoseconds per
-// stereo frame and as the real-time factor (seconds of audio per second of CPU time).
+// 48 kHz through processReplacing with every service running (no editor is open, so no
+// service is switched off), swept over host block sizes: a cost per frame that grows at
+// small blocks is a fixed cost per host call. The multimeter and the spectrum analyser
+// run once more with their spectrum settings switched to the third-octave view (through
+// their preset chunk, as a host restores a session). Reported per block, as time per stereo
+// frame and as the real-time factor (seconds of audio per second of CPU time).
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +19,29 @@
 namespace {
 
 constexpr double kSampleRate = 48000.0;
-constexpr int32_t kBlockFrames = 512;
+constexpr int64_t kBlockSizes[] = {32, 64, 512, 2048, 8192};
+// The spectrum configuration's view in the settings; 2 is the third-octave view.
+constexpr std::string_view kViewAttribute = "<att name=\"mSpectrumView\" type=\"i\">";
 
-void ProcessReplacing(benchmark::State& state, const std::string& path) {
+// Rewrites the spectrum view in the plug-in's preset chunk; false when the plug-in has
+// no spectrum settings or refuses the chunk.
+bool SetSpectrumView(const VstHost::PluginModule& plugin, char view) {
+  void* data = nullptr;
+  const intptr_t size = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
+  if (size <= 0 || data == nullptr) {
+    return false;
+  }
+  std::string chunk(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  const std::size_t at = chunk.find(kViewAttribute);
+  if (at == std::string::npos) {
+    return false;
+  }
+  chunk[at + kViewAttribute.size()] = view;
+  return plugin.Dispatch(Vst2::effSetChunk, 1, static_cast<intptr_t>(chunk.size()), chunk.data()) != 0;
+}
+
+void ProcessReplacing(benchmark::State& state, const std::string& path, bool thirdOctave) {
+  const int64_t blockFrames = state.range(0);
   std::string error;
   auto plugin = VstHost::PluginModule::Load(path, &error);
   if (!plugin) {
@@ -27,8 +50,12 @@ void ProcessReplacing(benchmark::State& state, const std::string& path) {
   }
   Vst2::AEffect* effect = plugin->Effect();
   plugin->Dispatch(Vst2::effOpen);
+  if (thirdOctave && !SetSpectrumView(*plugin, '2')) {
+    state.SkipWithError("the plug-in took no third-octave view");
+    return;
+  }
   plugin->Dispatch(Vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(kSampleRate));
-  plugin->Dispatch(Vst2::effSetBlockSize, 0, kBlockFrames);
+  plugin->Dispatch(Vst2::effSetBlockSize, 0, blockFrames);
   plugin->Dispatch(Vst2::effMainsChanged, 0, 1);
 
   // One second of music-like input (a sine over noise), played in a loop.
@@ -40,21 +67,21 @@ void ProcessReplacing(benchmark::State& state, const std::string& path) {
       input[c][i] += 0.1f * noise[c][i];
     }
   }
-  std::vector<float> outLeft(kBlockFrames);
-  std::vector<float> outRight(kBlockFrames);
+  std::vector<float> outLeft(static_cast<std::size_t>(blockFrames));
+  std::vector<float> outRight(static_cast<std::size_t>(blockFrames));
   float* out[2] = {outLeft.data(), outRight.data()};
-  const int64_t blocks = frames / kBlockFrames;
+  const int64_t blocks = frames / blockFrames;
   int64_t block = 0;
   for (auto _ : state) {
-    float* in[2] = {input[0].data() + block * kBlockFrames, input[1].data() + block * kBlockFrames};
-    effect->processReplacing(effect, in, out, kBlockFrames);
+    float* in[2] = {input[0].data() + block * blockFrames, input[1].data() + block * blockFrames};
+    effect->processReplacing(effect, in, out, static_cast<int32_t>(blockFrames));
     benchmark::DoNotOptimize(outLeft.data());
     benchmark::ClobberMemory();
     block = (block + 1) % blocks;
   }
   plugin->Dispatch(Vst2::effMainsChanged, 0, 0);
 
-  const double processed = static_cast<double>(state.iterations()) * kBlockFrames;
+  const double processed = static_cast<double>(state.iterations()) * static_cast<double>(blockFrames);
   // Seconds of CPU time per stereo frame (shown with an SI prefix, e.g. 970p = 0.97 ns), and
   // seconds of audio per second of CPU time (the real-time factor, e.g. 21.5k/s).
   state.counters["frame_time"] =
@@ -63,7 +90,17 @@ void ProcessReplacing(benchmark::State& state, const std::string& path) {
       benchmark::Counter(processed / kSampleRate, benchmark::Counter::kIsRate);
 }
 
-// One benchmark per edition's plug-in; the build passes them as "key=path,key=path,...".
+void Register(const std::string& name, const std::string& path, bool thirdOctave) {
+  auto* b = benchmark::RegisterBenchmark(
+      ("ProcessReplacing/" + name).c_str(),
+      [path, thirdOctave](benchmark::State& state) { ProcessReplacing(state, path, thirdOctave); });
+  b->ArgName("frames")->Unit(benchmark::kMicrosecond);
+  for (const int64_t frames : kBlockSizes) {
+    b->Arg(frames);
+  }
+}
+
+// One sweep per edition's plug-in; the build passes them as "key=path,key=path,...".
 [[maybe_unused]] const bool kRegistered = [] {
   std::string_view rest = KVL_VST_PLUGINS;
   while (!rest.empty()) {
@@ -76,9 +113,10 @@ void ProcessReplacing(benchmark::State& state, const std::string& path) {
     }
     const std::string key(entry.substr(0, equals));
     const std::string path(entry.substr(equals + 1));
-    benchmark::RegisterBenchmark(("ProcessReplacing/" + key).c_str(),
-                                 [path](benchmark::State& state) { ProcessReplacing(state, path); })
-        ->Unit(benchmark::kMicrosecond);
+    Register(key, path, false);
+    if (key == "multimeter" || key == "spectrum_analyzer") {
+      Register(key + "_third_octave", path, true);
+    }
   }
   return true;
 }();

@@ -1,6 +1,7 @@
 // The two spectrum analysers per stereo frame at 48 kHz, fed in host blocks of
-// 512 frames: items are stereo frames, so the time per item is the cost of one
-// frame of the analysis.
+// 512 frames (the third-octave analysis also in blocks of 32, where a fixed cost
+// per call shows): items are stereo frames, so the time per item is the cost of
+// one frame of the analysis.
 #include "dsp/KVLWeightingProcessor.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
 #include "spectrum/SpecFrameAnalyser.h"
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -23,18 +25,32 @@ std::vector<float> Noise(size_t n, unsigned seed) {
     return x;
 }
 
+// Arguments: weighting type, host block size, and whether the GUI shows the
+// bands (a peak and an RMS reader on every band meter).
 void BM_ThirdOctaveStereo48k(benchmark::State& state) {
+    const auto block = static_cast<int32_t>(state.range(1));
     KVLWeightingProcessor weighting;
     ThirdOctAnalyser analyser(weighting);
-    analyser.Prepare(48000.0f, kBlock, 2);
+    analyser.Prepare(48000.0f, block, 2);
     weighting.SetWeightingType(static_cast<int32_t>(state.range(0)));
-    const auto left = Noise(kBlock, 1), right = Noise(kBlock, 2);
-    const float* ch[2] = {left.data(), right.data()};
-    for (auto _ : state) {
-        analyser.Process(ch, kBlock, true);
-        benchmark::ClobberMemory();
+    std::vector<std::unique_ptr<MeterValue>> readers;
+    for (int32_t c = 0; state.range(2) != 0 && c < 2; ++c) {
+        for (int32_t b = 0; b < analyser.GetBandCount(); ++b) {
+            readers.emplace_back(analyser.GetPeakMeter(c, b)->CreateMeterValue());
+            readers.emplace_back(analyser.GetRmsMeter(c, b)->CreateMeterValue());
+        }
     }
-    state.SetItemsProcessed(state.iterations() * kBlock);
+    // A second of noise, played in a loop, so the lower bands see fresh input.
+    const auto left = Noise(48000, 1), right = Noise(48000, 2);
+    const int32_t blocks = 48000 / block;
+    int32_t at = 0;
+    for (auto _ : state) {
+        const float* ch[2] = {left.data() + at * block, right.data() + at * block};
+        analyser.Process(ch, block, true);
+        benchmark::ClobberMemory();
+        at = (at + 1) % blocks;
+    }
+    state.SetItemsProcessed(state.iterations() * block);
 }
 
 void BM_FftSpectrumStereo48k(benchmark::State& state) {
@@ -59,5 +75,11 @@ void BM_FftSpectrumStereo48k(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ThirdOctaveStereo48k)->Arg(0)->Arg(1);
+BENCHMARK(BM_ThirdOctaveStereo48k)
+    ->ArgNames({"weighting", "frames", "readers"})
+    ->Args({0, 512, 0})
+    ->Args({1, 512, 0})
+    ->Args({0, 32, 0})
+    ->Args({0, 512, 1})
+    ->Args({0, 32, 1});
 BENCHMARK(BM_FftSpectrumStereo48k)->Arg(512)->Arg(2048)->Arg(8192);

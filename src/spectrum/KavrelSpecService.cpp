@@ -39,8 +39,9 @@ void KavrelSpecService::Prepare(float sampleRate, int32_t maxFrames, int32_t cha
     ApplyAnalysisChannel();
     const int32_t fftSize = mConfig ? mConfig->GetFftSize() : 2048;
     if (mConfig) mAnalyser.SetWindowType(mConfig->GetWindowType());
-    mAnalyser.Prepare(maxFrames, channels, fftSize);
-    BuildFilters(channels, static_cast<int32_t>(sampleRate));
+    // The weighting filters are rebuilt under the analyser's lock: Process runs
+    // them under that lock on the audio thread.
+    mAnalyser.Prepare(maxFrames, channels, fftSize, &mWeightingFilter, static_cast<int32_t>(sampleRate));
     ApplyWeighting();
 }
 

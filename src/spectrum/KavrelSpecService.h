@@ -58,6 +58,7 @@ private:
         void Filter(const float* const in[2], float* const out[2], int32_t frames) override {
             mWeighting.Process(in, out, frames);
         }
+        void Build(int32_t channels, int32_t sampleRate) override { mWeighting.BuildFilters(channels, sampleRate); }
 
     private:
         KVLWeightingProcessor& mWeighting;

@@ -21,7 +21,7 @@
 // - The agent owns its slots; pointers handed out by Collect stay valid until
 //   the agent is destroyed (slots are remade only when the capacity changes,
 //   which happens only while the agent is disabled or the service is locked).
-#include "meters/kernels/HandOffFlags.h"
+#include "framework/audio/HandOffFlags.h"
 
 #include <atomic>
 #include <cstdint>

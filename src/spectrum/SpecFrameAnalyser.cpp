@@ -18,7 +18,8 @@ void SpecFrameAnalyser::SetWindowType(int32_t type) {
     mWindowType.store(Kvl::Spectrum::SanitizeWindowType(type), std::memory_order_relaxed);
 }
 
-void SpecFrameAnalyser::Prepare(int32_t blockSize, int32_t channelCount, int32_t fftSize) {
+void SpecFrameAnalyser::Prepare(int32_t blockSize, int32_t channelCount, int32_t fftSize, SpecInputFilter* filter,
+                                int32_t sampleRate) {
     const int32_t block = std::max(1, blockSize);
     std::vector<float> filtered[2] = {std::vector<float>(static_cast<size_t>(block), 0.0f),
                                       std::vector<float>(static_cast<size_t>(block), 0.0f)};
@@ -28,6 +29,7 @@ void SpecFrameAnalyser::Prepare(int32_t blockSize, int32_t channelCount, int32_t
         mChannelCount = channelCount == 1 ? 1 : 2;
         mFiltered[0].swap(filtered[0]);
         mFiltered[1].swap(filtered[1]);
+        if (filter) filter->Build(channelCount, sampleRate);
     }
     // Frames captured before the change are dropped: re-enabling releases them.
     const bool wasEnabled = mAgent.IsEnabled();

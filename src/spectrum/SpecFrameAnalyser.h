@@ -30,6 +30,10 @@ public:
     virtual bool IsActive() const = 0;
     // Filters channel c from in[c] into out[c] for every c with both given.
     virtual void Filter(const float* const in[2], float* const out[2], int32_t frames) = 0;
+    // Rebuilds the filter for a channel count and sample rate. Host thread,
+    // called by SpecFrameAnalyser::Prepare under the analyser's lock, so the
+    // audio thread never filters through a filter that is being rebuilt.
+    virtual void Build(int32_t channels, int32_t sampleRate) {}
 };
 
 class SpecFrameAnalyser {
@@ -42,8 +46,11 @@ public:
     SpecFrameAnalyser& operator=(const SpecFrameAnalyser&) = delete;
 
     // Host or GUI thread. Stores the block size and channel count, sizes the
-    // filter buffers, then Reconfigure(fftSize). Throws like Reconfigure.
-    void Prepare(int32_t blockSize, int32_t channelCount, int32_t fftSize);
+    // filter buffers, rebuilds the input filter (when given) for the channel
+    // count and sample rate, all under the lock, then Reconfigure(fftSize).
+    // Throws like Reconfigure.
+    void Prepare(int32_t blockSize, int32_t channelCount, int32_t fftSize, SpecInputFilter* filter = nullptr,
+                 int32_t sampleRate = 0);
 
     // Host or GUI thread: new FFT size N (512 .. 8192 in use, any power of two
     // 16 .. 8192 accepted). A size the transform cannot table throws

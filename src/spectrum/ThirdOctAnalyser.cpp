@@ -9,7 +9,13 @@
 #include <algorithm>
 
 ThirdOctAnalyser::ThirdOctAnalyser(KVLWeightingProcessor& weighting)
-    : mWeighting(weighting), mMutex(CreatePlatformMutex()) {}
+    : mWeighting(weighting), mMutex(CreatePlatformMutex()) {
+    const size_t meters = MeterIndex(kMaxChannels, 0);
+    for (size_t i = 0; i < meters; ++i) {
+        mPeakMeters.push_back(std::make_unique<MeteringManager>(true));
+        mRmsMeters.push_back(std::make_unique<MeteringManager>(true));
+    }
+}
 
 ThirdOctAnalyser::~ThirdOctAnalyser() { DestroyPreFilters(); }
 
@@ -22,9 +28,9 @@ void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t chan
     PlatformMutexHold hold(*mMutex, false);
     mSampleRate = sampleRate;
     mBlockSize = std::max(1, blockSize);
-    mChannelCount = std::clamp(channels, 1, 2);
+    const int32_t channelCount = std::clamp(channels, 1, kMaxChannels);
     const auto hostRate = static_cast<int32_t>(sampleRate);
-    const size_t nch = static_cast<size_t>(mChannelCount);
+    const size_t nch = static_cast<size_t>(channelCount);
     const size_t block = static_cast<size_t>(mBlockSize);
 
     mInput.assign(nch, std::vector<float>(block, 0.0f));
@@ -47,34 +53,33 @@ void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t chan
     mDecimators.assign(nch, mBank.decimators);
     mDecimatorPhases.assign(nch, mBank.decimatorPhases);
 
-    const size_t meters = nch * mBank.bands.size();
-    if (mPeakMeters.size() != meters) {
-        // Managers are remade only when their number changes, so readers
-        // attached to them survive a change of block size.
-        mPeakMeters.clear();
-        mRmsMeters.clear();
-        for (size_t i = 0; i < meters; ++i) {
-            mPeakMeters.push_back(std::make_unique<MeteringManager>(true));
-            mRmsMeters.push_back(std::make_unique<MeteringManager>(true));
-        }
+    const int32_t bandCount = static_cast<int32_t>(
+        std::min<size_t>(mBank.bands.size(), static_cast<size_t>(Kvl::Spectrum::kThirdOctaveBandCount)));
+    if (bandCount != mBandCount.load(std::memory_order_relaxed)) {
+        // The managers stay where they are (readers keep them); a band that
+        // comes or goes starts from silence.
+        ResetBandMeters();
     }
     // Weighting filters exist only for the bank's rate; at a rate without a
     // bank they are neither built nor used.
-    if (supported) mWeighting.BuildFilters(mChannelCount, baseRate);
-    mBandCount.store(static_cast<int32_t>(mBank.bands.size()), std::memory_order_release);
+    if (supported) mWeighting.BuildFilters(channelCount, baseRate);
+    mChannelCount.store(channelCount, std::memory_order_release);
+    mBandCount.store(bandCount, std::memory_order_release);
     mRateSupported.store(supported, std::memory_order_release);
 }
 
+MeteringManager* ThirdOctAnalyser::FindMeter(const std::vector<std::unique_ptr<MeteringManager>>& meters,
+                                             int32_t channel, int32_t band) const {
+    if (channel < 0 || channel >= GetChannelCount() || band < 0 || band >= GetBandCount()) return nullptr;
+    return meters[MeterIndex(channel, band)].get();
+}
+
 MeteringManager* ThirdOctAnalyser::GetPeakMeter(int32_t channel, int32_t band) const {
-    const int32_t bands = GetBandCount();
-    if (channel < 0 || channel >= mChannelCount || band < 0 || band >= bands) return nullptr;
-    return mPeakMeters[static_cast<size_t>(channel * bands + band)].get();
+    return FindMeter(mPeakMeters, channel, band);
 }
 
 MeteringManager* ThirdOctAnalyser::GetRmsMeter(int32_t channel, int32_t band) const {
-    const int32_t bands = GetBandCount();
-    if (channel < 0 || channel >= mChannelCount || band < 0 || band >= bands) return nullptr;
-    return mRmsMeters[static_cast<size_t>(channel * bands + band)].get();
+    return FindMeter(mRmsMeters, channel, band);
 }
 
 void ThirdOctAnalyser::SetBandRange(int32_t first, int32_t second) {
@@ -114,7 +119,7 @@ void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, boo
         return;
     }
     if (!IsRateSupported()) return;
-    const float* in[2] = {channels[0], mChannelCount > 1 ? channels[1] : nullptr};
+    const float* in[2] = {channels[0], GetChannelCount() > 1 ? channels[1] : nullptr};
     int32_t bankInput = 0;
     // Blocks longer than the prepared block size are taken in pieces.
     while (frames > 0) {
@@ -129,7 +134,7 @@ void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, boo
 }
 
 void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames) {
-    const int32_t nch = mChannelCount;
+    const int32_t nch = GetChannelCount();
     const int32_t bandCount = GetBandCount();
     const int32_t first = mRangeFirst.load(std::memory_order_relaxed);
     const int32_t second = mRangeSecond.load(std::memory_order_relaxed);
@@ -183,33 +188,85 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
     };
 
     mLastBankInput.store(count, std::memory_order_relaxed);
+    // The channels that take part, in order; with both, their sample counts
+    // stay equal (same input count, same decimator phases).
+    int32_t active[2] = {0, 0};
+    int32_t activeCount = 0;
+    for (int32_t c = 0; c < nch; ++c) {
+        if (takesPart(c)) active[activeCount++] = c;
+    }
+    auto publish = [&](int32_t c, int32_t entry, float level) {
+        if (entry >= lowIndex && entry <= highIndex && level > bestLevel[c]) {
+            bestLevel[c] = level;
+            bestIndex[c] = entry;
+        }
+        const size_t meter = MeterIndex(c, entry);
+        mPeakMeters[meter]->UpdatePeak(level);
+        mRmsMeters[meter]->UpdatePeak(mBands[static_cast<size_t>(c)][static_cast<size_t>(entry)].rmsLevel);
+    };
+    auto isGroupBand = [&](int32_t entry) {
+        return entry >= 0 && entry < bandCount &&
+               mBank.kernels[static_cast<size_t>(entry)] == &Kvl::Spectrum::ThirdOctBandKernelOrder6;
+    };
     size_t stage = 0;
     int32_t counts[2] = {count, count};
-    for (int32_t entry : mBank.stages) {
-        if (entry >= 0) {
-            if (entry >= bandCount) continue;
-            for (int32_t c = 0; c < nch; ++c) {
-                if (!takesPart(c)) continue;
-                auto& record = mBands[static_cast<size_t>(c)][static_cast<size_t>(entry)];
-                const float level = mBank.kernels[static_cast<size_t>(entry)](record, current[c], counts[c]);
-                if (entry >= lowIndex && entry <= highIndex && level > bestLevel[c]) {
-                    bestLevel[c] = level;
-                    bestIndex[c] = entry;
+    const std::vector<int32_t>& stages = mBank.stages;
+    for (size_t s = 0; s < stages.size();) {
+        const int32_t entry = stages[s];
+        if (entry < 0) {
+            for (int32_t a = 0; a < activeCount; ++a) {
+                const auto c = static_cast<size_t>(active[a]);
+                float* out = mWork[c].data();
+                // No samples: nothing to filter, the phase stays.
+                if (counts[c] > 0) {
+                    counts[c] = ThirdOctDecimate(mDecimators[c][stage], current[c], out, counts[c],
+                                                 mDecimatorPhases[c][stage]);
                 }
-                const size_t meter = static_cast<size_t>(c * bandCount + entry);
-                mPeakMeters[meter]->UpdatePeak(level);
-                mRmsMeters[meter]->UpdatePeak(record.rmsLevel);
-            }
-        } else {
-            for (int32_t c = 0; c < nch; ++c) {
-                if (!takesPart(c)) continue;
-                float* out = mWork[static_cast<size_t>(c)].data();
-                counts[c] = ThirdOctDecimate(mDecimators[static_cast<size_t>(c)][stage], current[c], out, counts[c],
-                                             mDecimatorPhases[static_cast<size_t>(c)][stage]);
                 current[c] = out;
             }
             ++stage;
+            ++s;
+            continue;
         }
+        // Up to three order-6 bands in a row run side by side over the taking-part
+        // channels; every other band runs alone. Either way each band and channel
+        // is published in the stage list's order.
+        size_t run = 0;
+        while (run < static_cast<size_t>(Kvl::Spectrum::kThirdOctGroupBands) && s + run < stages.size() &&
+               isGroupBand(stages[s + run])) {
+            ++run;
+        }
+        const bool grouped = run > 0 && activeCount > 0 && (activeCount == 1 || counts[active[0]] == counts[active[1]]);
+        if (!grouped) {
+            if (entry < bandCount) {
+                for (int32_t a = 0; a < activeCount; ++a) {
+                    const int32_t c = active[a];
+                    auto& record = mBands[static_cast<size_t>(c)][static_cast<size_t>(entry)];
+                    const float level = counts[c] > 0
+                        ? mBank.kernels[static_cast<size_t>(entry)](record, current[c], counts[c]) : 0.0f;
+                    publish(c, entry, level);
+                }
+            }
+            ++s;
+            continue;
+        }
+        float peaks[2][Kvl::Spectrum::kThirdOctGroupBands] = {};
+        const int32_t n = counts[active[0]];
+        if (n > 0) {
+            Kvl::Spectrum::BandFilterRecord* records[2][Kvl::Spectrum::kThirdOctGroupBands] = {};
+            for (int32_t a = 0; a < activeCount; ++a) {
+                for (size_t i = 0; i < run; ++i) {
+                    records[a][i] = &mBands[static_cast<size_t>(active[a])][static_cast<size_t>(stages[s + i])];
+                }
+            }
+            const float* inputs[2] = {current[active[0]], current[active[activeCount - 1]]};
+            Kvl::Spectrum::ThirdOctBandKernelOrder6Group(records, static_cast<int32_t>(run), inputs,
+                                                         activeCount == 1, n, peaks);
+        }
+        for (size_t i = 0; i < run; ++i) {
+            for (int32_t a = 0; a < activeCount; ++a) publish(active[a], stages[s + i], peaks[a][i]);
+        }
+        s += run;
     }
     for (int c = 0; c < 2 && c < nch; ++c) {
         if (bestLevel[c] > mLoudestLevel[c].load(std::memory_order_relaxed)) {

@@ -11,12 +11,16 @@
 // - Prepare: host thread, under the blocking lock.
 // - The GUI reads the band levels through the metering managers and the
 //   loudest-band values (atomics); selection, band range and resets are single
-//   words or manager updates, safe from the GUI thread.
+//   words or manager updates, safe from the GUI thread. The managers are made
+//   once, with room for both channels and every band, and never move: a
+//   manager (and every reader attached to it) stays valid across any Prepare,
+//   also one that changes the number of bands.
 // Ownership: the weighting processor is not owned and must outlive the
 // analyser (the service passes itself). The analyser owns its pre-filters,
 // buffers, filter records and metering managers.
 #include "framework/audio/MeteringManager.h"
 #include "framework/win32/PlatformMutex.h"
+#include "spectrum/kernels/ThirdOctaveBands.h"
 #include "spectrum/kernels/ThirdOctaveFilterBank.h"
 
 #include <atomic>
@@ -29,6 +33,7 @@ struct IirFilter;
 
 class ThirdOctAnalyser {
 public:
+    static constexpr int32_t kMaxChannels = 2;
     static constexpr int32_t kSelectAll = -1;
     static constexpr int32_t kSelectAverage = -2;
 
@@ -54,8 +59,9 @@ public:
     int32_t GetBandCount() const { return mBandCount.load(std::memory_order_acquire); }
     bool IsRateSupported() const { return mRateSupported.load(std::memory_order_acquire); }
     int32_t GetDecimationFactor() const { return mFactor; }
-    int32_t GetChannelCount() const { return mChannelCount; }
-    // Null outside the prepared channels and bands.
+    int32_t GetChannelCount() const { return mChannelCount.load(std::memory_order_acquire); }
+    // Null outside the prepared channels and bands. A channel and band keep
+    // their manager for the analyser's whole life.
     MeteringManager* GetPeakMeter(int32_t channel, int32_t band) const;
     MeteringManager* GetRmsMeter(int32_t channel, int32_t band) const;
 
@@ -77,12 +83,17 @@ public:
 private:
     void ProcessPiece(const float* const* channels, int32_t frames);
     void DestroyPreFilters();
+    static size_t MeterIndex(int32_t channel, int32_t band) {
+        return static_cast<size_t>(channel * Kvl::Spectrum::kThirdOctaveBandCount + band);
+    }
+    MeteringManager* FindMeter(const std::vector<std::unique_ptr<MeteringManager>>& meters, int32_t channel,
+                               int32_t band) const;
 
     KVLWeightingProcessor& mWeighting;
     std::unique_ptr<PlatformMutex> mMutex;
     float mSampleRate = 0.0f;
     int32_t mBlockSize = 0;
-    int32_t mChannelCount = 0;
+    std::atomic<int32_t> mChannelCount{0};
     std::atomic<bool> mRateSupported{false};
     std::atomic<int32_t> mBandCount{0};
     int32_t mFactor = -1;
@@ -93,7 +104,9 @@ private:
     std::vector<std::vector<Kvl::Spectrum::BandFilterRecord>> mBands;        // per channel
     std::vector<std::vector<Kvl::Spectrum::DecimatorRecord>> mDecimators;    // per channel
     std::vector<std::vector<int32_t>> mDecimatorPhases;                      // per channel
-    std::vector<std::unique_ptr<MeteringManager>> mPeakMeters, mRmsMeters;  // channel * bands + band
+    // kMaxChannels * kThirdOctaveBandCount each, index MeterIndex; made by the
+    // constructor, never resized.
+    std::vector<std::unique_ptr<MeteringManager>> mPeakMeters, mRmsMeters;
     std::atomic<int32_t> mSelection{kSelectAll};
     std::atomic<int32_t> mRangeFirst{13};
     std::atomic<int32_t> mRangeSecond{43};

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -169,3 +171,31 @@ TEST_F(MonoSpectrumServicesTest, MonoAlwaysAnalysesTheLeftChannel) {
 }
 
 }  // namespace
+
+// Prepare rebuilds the weighting filters that Process runs under the analyser's
+// lock: the rebuild happens under that lock too, so a Prepare on the host
+// thread never frees a filter the audio thread is running.
+TEST_F(SpectrumServicesTest, ConcurrentPrepareAndProcessOfTheFftService) {
+    Config().SetSpecWeighting(1, true);
+    Fft().Prepare(44100.0f, 256, 2);
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        std::vector<float> l(256, 0.5f), r(256, -0.5f);
+        float* ch[2] = {l.data(), r.data()};
+        while (!stop.load()) {
+            Fft().Process(ch, 256);
+            blocks.fetch_add(1);
+        }
+    });
+    const float rates[] = {48000.0f, 96000.0f, 32000.0f, 44100.0f};
+    for (int round = 0; round < 40; ++round) {
+        const int waitFor = blocks.load() + 1;
+        while (blocks.load() < waitFor) std::this_thread::yield();
+        Fft().Prepare(rates[round % 4], 256, 2);
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_EQ(Fft().GetSampleRate(), 44100.0f);
+    EXPECT_EQ(Fft().GetWeightingType(), 1);
+}

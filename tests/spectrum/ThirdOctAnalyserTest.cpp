@@ -1,10 +1,16 @@
 #include "spectrum/ThirdOctAnalyser.h"
 
 #include "dsp/KVLWeightingProcessor.h"
+#include "spectrum/kernels/ThirdOctaveBands.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <bit>
+#include <memory>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -159,4 +165,154 @@ TEST(ThirdOctAnalyser, DisabledAnalysisFeedsZeroAndOversizedBlocksAreSafe) {
     rig.analyser.Process(none, 16, true);
 }
 
+// The GUI attaches, reads and detaches band meters, reads the loudest bands
+// and changes the selection while the audio thread measures.
+TEST(ThirdOctAnalyser, GuiReadsBandMetersWhileAudioRuns) {
+    Rig rig(48000.0f, 256);
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        rig.Sine(1000.0, 400);
+        done.store(true);
+    });
+    int rounds = 0;
+    while (!done.load() || rounds == 0) {
+        std::vector<MeterValue*> readers;
+        for (int32_t band = 0; band < rig.analyser.GetBandCount(); ++band) {
+            readers.push_back(rig.analyser.GetPeakMeter(0, band)->CreateMeterValue());
+            readers.push_back(rig.analyser.GetRmsMeter(1, band)->CreateMeterValue());
+        }
+        for (MeterValue* r : readers) EXPECT_LT(r->Read(), 6.0f);
+        int32_t bands[2];
+        float levels[2];
+        rig.analyser.GetLoudestBands(bands, levels);
+        rig.analyser.SetChannelSelection(rounds % 2 == 0 ? ThirdOctAnalyser::kSelectAll : ThirdOctAnalyser::kSelectAverage);
+        for (MeterValue* r : readers) delete r;
+        ++rounds;
+    }
+    audio.join();
+    EXPECT_GT(rounds, 0);
+}
+
+// Everything the GUI can see of the bands (every meter's current value, the
+// values readers take now and then, the loudest bands) hashed over every host
+// call, for a fixed input cut into blocks of several sizes. The expected hashes
+// were taken from the analyser before it was made faster: a pure speed-up keeps
+// every value bit for bit.
+TEST(ThirdOctAnalyser, BandLevelsStayBitForBitForEveryBlockSize) {
+    struct Case {
+        float rate;
+        int32_t prepared;
+        int32_t frames;
+        int32_t selection;
+        uint64_t expected;
+    };
+    const Case cases[] = {
+        {48000.0f, 32, 32, ThirdOctAnalyser::kSelectAll, 0xb0cc23abdd118a45},
+        {48000.0f, 512, 512, ThirdOctAnalyser::kSelectAll, 0x6fb82829688bfa1c},
+        {48000.0f, 512, 100, ThirdOctAnalyser::kSelectAverage, 0x4ca0d0c8d0f7bee3},
+        {44100.0f, 64, 1000, 1, 0xd3be1be4961756b3},
+        {96000.0f, 128, 77, ThirdOctAnalyser::kSelectAll, 0xac3812bf105bf4b4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, blocks of " << c.frames);
+        KVLWeightingProcessor weighting;
+        ThirdOctAnalyser analyser(weighting);
+        analyser.Prepare(c.rate, c.prepared, 2);
+        analyser.SetChannelSelection(c.selection);
+        analyser.SetBandRange(20, 40);
+        const int32_t bands = analyser.GetBandCount();
+        std::vector<std::unique_ptr<MeterValue>> readers;
+        for (int32_t b = 0; b < bands; ++b) {
+            readers.emplace_back(analyser.GetPeakMeter(0, b)->CreateMeterValue());
+            readers.emplace_back(analyser.GetRmsMeter(0, b)->CreateMeterValue());
+        }
+        uint64_t hash = 14695981039346656037ull;
+        auto mix = [&](uint32_t bits) {
+            for (int k = 0; k < 4; ++k) {
+                hash = (hash ^ ((bits >> (8 * k)) & 0xFFu)) * 1099511628211ull;
+            }
+        };
+        auto mixFloat = [&](float v) { mix(std::bit_cast<uint32_t>(v)); };
+        // Sines at 50 Hz, 1 kHz and 12 kHz over a little noise; the right
+        // channel a different mix.
+        const auto total = static_cast<int32_t>(c.rate / 2);
+        std::vector<float> l(static_cast<size_t>(total)), r(static_cast<size_t>(total));
+        uint32_t seed = 12345;
+        for (int32_t i = 0; i < total; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double noise = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.02;
+            const double t = i / static_cast<double>(c.rate);
+            l[static_cast<size_t>(i)] = static_cast<float>(0.3 * std::sin(2 * kPi * 50 * t) +
+                                                           0.2 * std::sin(2 * kPi * 1000 * t) + noise);
+            r[static_cast<size_t>(i)] = static_cast<float>(0.25 * std::sin(2 * kPi * 12000 * t) - noise);
+        }
+        int call = 0;
+        for (int32_t at = 0; at < total; at += c.frames, ++call) {
+            const int32_t n = std::min(c.frames, total - at);
+            const float* ch[2] = {l.data() + at, r.data() + at};
+            analyser.Process(ch, n, true);
+            for (int32_t ch2 = 0; ch2 < 2; ++ch2) {
+                for (int32_t b = 0; b < bands; ++b) {
+                    mixFloat(analyser.GetPeakMeter(ch2, b)->GetCurrentValue());
+                    mixFloat(analyser.GetRmsMeter(ch2, b)->GetCurrentValue());
+                }
+            }
+            int32_t loudest[2];
+            float levels[2];
+            analyser.GetLoudestBands(loudest, levels);
+            mix(static_cast<uint32_t>(loudest[0]));
+            mix(static_cast<uint32_t>(loudest[1]));
+            mixFloat(levels[0]);
+            mixFloat(levels[1]);
+            if (call % 7 == 0) {
+                for (auto& reader : readers) mixFloat(reader->Read());
+            }
+        }
+        EXPECT_EQ(hash, c.expected) << "0x" << std::hex << hash;
+    }
+}
+
 }  // namespace
+
+// The plot reads the band meters while the host changes the rate (44.1 kHz has
+// 31 bands, 32 kHz fewer): a manager once handed out never moves or goes, and
+// a reader attached to it keeps receiving its band's levels.
+TEST(ThirdOctAnalyserConcurrent, MeterReadersSurviveRateChangesThatChangeTheBandCount) {
+    Rig rig(44100.0f, 512);
+    const int32_t bands441 = rig.analyser.GetBandCount();
+    MeteringManager* band17 = rig.analyser.GetRmsMeter(0, 17);
+    ASSERT_NE(band17, nullptr);
+    std::unique_ptr<MeterValue> reader(band17->CreateMeterValue());
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> polls{0};
+    std::thread gui([&] {
+        float sum = 0.0f;
+        while (!stop.load()) {
+            for (int32_t c = 0; c < 2; ++c) {
+                for (int32_t b = 0; b < Kvl::Spectrum::kThirdOctaveBandCount; ++b) {
+                    if (MeteringManager* m = rig.analyser.GetPeakMeter(c, b)) sum += m->GetCurrentValue();
+                    if (MeteringManager* m = rig.analyser.GetRmsMeter(c, b)) sum += m->GetCurrentValue();
+                }
+            }
+            polls.fetch_add(1);
+        }
+        EXPECT_GE(sum, 0.0f);
+    });
+    for (int round = 0; round < 20; ++round) {
+        const int waitFor = polls.load() + 1;
+        while (polls.load() < waitFor) std::this_thread::yield();
+        rig.analyser.Prepare(round % 2 == 0 ? 32000.0f : 44100.0f, 512, 2);
+    }
+    stop.store(true);
+    gui.join();
+
+    rig.analyser.Prepare(32000.0f, 512, 2);
+    rig.rate = 32000.0f;
+    EXPECT_LT(rig.analyser.GetBandCount(), bands441);
+    EXPECT_EQ(rig.analyser.GetRmsMeter(0, 17), band17) << "the band keeps its manager";
+    EXPECT_EQ(reader->GetManager(), band17) << "the reader stays attached";
+    rig.Sine(1000.0, 100);
+    EXPECT_NEAR(band17->GetCurrentValue(), 0.707f, 0.02f) << "band 30 (1 kHz) measured at 32 kHz";
+    EXPECT_GT(reader->Read(), -10.0f) << "the reader sees it";
+}

@@ -1,22 +1,67 @@
 #pragma once
-// Sends input to an X11 window from a display connection of its own, as the server
-// would: button presses and releases, pointer motion and key presses. Each event is
-// flushed to the server before the call returns. Needs an X display (the tests skip
-// themselves without one); Xlib stays out of this header, so its macros do not leak.
+// Sends input events to an X11 window from a connection of its own, as the server would
+// deliver them (XSendEvent): presses, releases, moves, keys and a pointer grab by another
+// client. Used by the tests that run under Xvfb.
+#include <X11/Xlib.h>
 
 class X11InputSender {
 public:
-    X11InputSender();
-    ~X11InputSender();
+    X11InputSender() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~X11InputSender() {
+        if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+    }
     X11InputSender(const X11InputSender&) = delete;
     X11InputSender& operator=(const X11InputSender&) = delete;
 
-    // state: the modifier and button mask held during the event.
-    void Button(unsigned long window, bool press, int button, int x, int y, unsigned state = 0);
-    void Move(unsigned long window, int x, int y, unsigned state);
-    // keysym: an X key symbol (XK_Return, XK_a, ...).
-    void Key(unsigned long window, unsigned long keysym);
+    Display* GetDisplay() const { return mDisplay; }
+
+    void Button(unsigned long window, bool press, int button, int x, int y, unsigned state = 0) {
+        XEvent e{};
+        e.xbutton.type = press ? ButtonPress : ButtonRelease;
+        e.xbutton.window = window;
+        e.xbutton.button = static_cast<unsigned>(button);
+        e.xbutton.x = x;
+        e.xbutton.y = y;
+        e.xbutton.state = state;
+        e.xbutton.same_screen = True;
+        Send(window, e, press ? ButtonPressMask : ButtonReleaseMask);
+    }
+    void Move(unsigned long window, int x, int y, unsigned state) {
+        XEvent e{};
+        e.xmotion.type = MotionNotify;
+        e.xmotion.window = window;
+        e.xmotion.x = x;
+        e.xmotion.y = y;
+        e.xmotion.state = state;
+        e.xmotion.same_screen = True;
+        Send(window, e, PointerMotionMask);
+    }
+    void Key(unsigned long window, KeySym symbol) {
+        XEvent e{};
+        e.xkey.type = KeyPress;
+        e.xkey.window = window;
+        e.xkey.keycode = XKeysymToKeycode(mDisplay, symbol);
+        e.xkey.same_screen = True;
+        Send(window, e, KeyPressMask);
+    }
+    // Another client grabbed the pointer while it was over the window at (x, y).
+    void PointerGrabbedElsewhere(unsigned long window, int x, int y) {
+        XEvent e{};
+        e.xcrossing.type = LeaveNotify;
+        e.xcrossing.window = window;
+        e.xcrossing.mode = NotifyGrab;
+        e.xcrossing.detail = NotifyAncestor;
+        e.xcrossing.x = x;
+        e.xcrossing.y = y;
+        e.xcrossing.same_screen = True;
+        Send(window, e, LeaveWindowMask);
+    }
 
 private:
-    struct _XDisplay* mDisplay;
+    void Send(unsigned long window, XEvent& e, long mask) {
+        e.xany.display = mDisplay;
+        XSendEvent(mDisplay, window, True, mask, &e);
+        XSync(mDisplay, False);
+    }
+    Display* mDisplay;
 };

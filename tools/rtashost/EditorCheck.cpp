@@ -20,6 +20,19 @@ constexpr int32_t kExtraHeight = 24;
 // Idle calls (about 30 ms apart) before the picture is taken: enough for the first paint.
 constexpr int kIdleRounds = 12;
 
+// The editor's area in the host window's picture (at the bottom, centred) holds one colour.
+bool IsOneColour(const Raster::Surface& picture, int32_t left, int32_t top, int32_t width, int32_t height) {
+  const Raster::Pixel first = picture.GetPixel(left, top);
+  for (int32_t y = top; y < top + height && y < picture.GetHeight(); ++y) {
+    for (int32_t x = left; x < left + width && x < picture.GetWidth(); ++x) {
+      if (picture.GetPixel(x, y) != first) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 class ViewHandle {
  public:
   explicit ViewHandle(RtasInstance& instance)
@@ -93,6 +106,9 @@ CheckResult RunEditor(RtasInstance& instance, const EditorCheckSettings& setting
     if (!hostWindow->Capture(surface)) {
       result.message = "the host window's picture could not be read";
       return result;
+    }
+    if (IsOneColour(surface, kExtraWidth / 2, kExtraHeight, width, height)) {
+      result.notes.push_back("the view's area shows a single colour: nothing was drawn?");
     }
     if (!Png::WriteSurface(surface, settings.snapshotPath, &error)) {
       result.message = "cannot write " + settings.snapshotPath + ": " + error;

@@ -36,6 +36,15 @@ std::string Usage() {
 }
 
 // "out.png" for type 'StRT' -> "out_StRT.png".
+// Newline-separated names on one line.
+std::string OneLine(const char* names) {
+  std::string text(names);
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+    text.replace(at, 1, " | ");
+  }
+  return text;
+}
+
 std::string SnapshotPathFor(const std::string& path, int32_t typeCode) {
   const std::size_t dot = path.rfind('.');
   const std::size_t slash = path.rfind('/');
@@ -92,8 +101,8 @@ int main(int argc, char** argv) {
   if (!options->quiet) {
     std::cout << "plug-in:      " << options->pluginPath << "\n"
               << "manufacturer: " << RtasHost::CodeText(group.manufacturerId) << " \""
-              << group.manufacturerNames << "\"\n"
-              << "names:        \"" << group.plugInNames << "\"\n";
+              << OneLine(group.manufacturerNames) << "\"\n"
+              << "names:        \"" << OneLine(group.plugInNames) << "\"\n";
     for (const EffectTypeDescription& type : types) {
       std::cout << "type '" << RtasHost::CodeText(type.typeCode) << "' plug-in ID '"
                 << RtasHost::CodeText(type.plugInId) << "', " << type.numInputs << " in, "

@@ -1,5 +1,6 @@
 #include "framework/audio/MeteringManager.h"
 
+#include <bit>
 #include <cmath>
 #include <thread>
 
@@ -48,14 +49,15 @@ void MeterValue::Detach() {
 }
 
 MeteringManager::MeteringManager(bool linear, MeteringTickSource ticks)
-    : mCurrentValue(0.0f), mLinear(linear), mMeterValues(), mActiveWriters(0),
-      mTicks(ticks != nullptr ? ticks : &GetTicks) {
+    : mCurrentValue(0.0f), mOccupied(0), mActiveWriters(0), mLinear(linear),
+      mTicks(ticks != nullptr ? ticks : &GetTicks), mMeterValues() {
     for (auto& slot : mMeterValues) {
         slot.store(nullptr, std::memory_order_relaxed);
     }
 }
 
 MeteringManager::~MeteringManager() {
+    mOccupied.store(0);
     for (auto& slot : mMeterValues) {
         if (MeterValue* value = slot.exchange(nullptr)) {
             value->mManager = nullptr;
@@ -64,10 +66,11 @@ MeteringManager::~MeteringManager() {
 }
 
 MeterValue* MeteringManager::CreateMeterValue() {
-    for (auto& slot : mMeterValues) {
-        if (slot.load() == nullptr) {
+    for (size_t i = 0; i < mMeterValues.size(); ++i) {
+        if (mMeterValues[i].load() == nullptr) {
             MeterValue* value = new MeterValue(this, mLinear);
-            slot.store(value);  // publishes the complete value to the writer
+            mMeterValues[i].store(value);  // publishes the complete value to the writer
+            mOccupied.fetch_or(uint32_t{1} << i);
             return value;
         }
     }
@@ -83,9 +86,10 @@ int MeteringManager::GetMeterValueCount() const {
 }
 
 void MeteringManager::Remove(MeterValue* value) {
-    for (auto& slot : mMeterValues) {
+    for (size_t i = 0; i < mMeterValues.size(); ++i) {
         MeterValue* expected = value;
-        if (slot.compare_exchange_strong(expected, nullptr)) {
+        if (mMeterValues[i].compare_exchange_strong(expected, nullptr)) {
+            mOccupied.fetch_and(~(uint32_t{1} << i));
             break;
         }
     }
@@ -96,18 +100,23 @@ void MeteringManager::Remove(MeterValue* value) {
     }
 }
 
-void MeteringManager::SetValue(float value, bool latch) {
+void MeteringManager::FeedReaders(float value, bool latch) {
     mActiveWriters.fetch_add(1);
-    const uint32_t now = Now();
-    mCurrentValue.store(value, std::memory_order_relaxed);
-    for (auto& slot : mMeterValues) {
-        MeterValue* meter = slot.load();
+    uint32_t occupied = mOccupied.load(std::memory_order_acquire);
+    uint32_t now = 0;
+    bool haveNow = false;  // the clock is read only when a reader takes the value
+    for (; occupied != 0; occupied &= occupied - 1) {
+        MeterValue* meter = mMeterValues[static_cast<size_t>(std::countr_zero(occupied))].load();
         if (meter == nullptr) {
             continue;
         }
         if (latch && !(value > meter->mValue.load(std::memory_order_relaxed)) &&
             !meter->mRead.load(std::memory_order_acquire)) {
             continue;
+        }
+        if (!haveNow) {
+            now = Now();
+            haveNow = true;
         }
         meter->mValue.store(value, std::memory_order_relaxed);
         meter->mLastUpdate.store(now, std::memory_order_relaxed);

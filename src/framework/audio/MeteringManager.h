@@ -10,8 +10,10 @@
 // any lock; meter values are created, read, detached and deleted on the GUI
 // thread. The readers sit in a fixed table of slots, so the writer never sees
 // the table resized; detaching waits (GUI side only) until no write that may
-// still see the value is running. Every exchanged field is atomic; the read
-// flag is the hand-over mark (release/acquire).
+// still see the value is running. A write while no reader is attached costs
+// two stores, so a service may feed many managers on every host call. Every exchanged field is atomic; the read
+// flag is the hand-over mark (release/acquire). The other tools of this
+// hand-off toolkit are listed in SnapshotSlot.h.
 //
 // Ticks come from the tick source (GetTicks style, 1/60 s, unsigned 32-bit,
 // compared across wrap-around).
@@ -77,7 +79,12 @@ public:
     // kMaxMeterValues readers are attached. GUI thread.
     MeterValue* CreateMeterValue();
     // latch: a reader that has not read keeps a higher stored value.
-    void SetValue(float value, bool latch);
+    void SetValue(float value, bool latch) {
+        mCurrentValue.store(value, std::memory_order_relaxed);
+        // With no reader attached there is nothing more to do; a reader
+        // attached meanwhile takes the next write.
+        if (mOccupied.load(std::memory_order_acquire) != 0) FeedReaders(value, latch);
+    }
     void UpdatePeak(float value) { SetValue(value, true); }
     void Reset() { SetValue(mLinear ? 0.0f : -1000.0f, false); }
 
@@ -88,11 +95,15 @@ public:
 private:
     friend class MeterValue;
     void Remove(MeterValue* value);
+    void FeedReaders(float value, bool latch);
     uint32_t Now() const { return mTicks(); }
 
+    // What every write touches comes first, in one cache line.
     std::atomic<float> mCurrentValue;
-    const bool mLinear;
-    std::array<std::atomic<MeterValue*>, kMaxMeterValues> mMeterValues;
+    // Bit i set: slot i holds a reader. A write with no reader touches no slot.
+    std::atomic<uint32_t> mOccupied;
     std::atomic<int32_t> mActiveWriters;
+    const bool mLinear;
     MeteringTickSource mTicks;
+    std::array<std::atomic<MeterValue*>, kMaxMeterValues> mMeterValues;
 };

@@ -166,6 +166,7 @@ void PluginUIRoot::TearDownEditor() {
     mAboutFrame = nullptr;
     mDirtyFrames.clear();
     mOverlayFrames.clear();
+    mParameterEdits.clear();
     delete mWindowContext;
     mWindowContext = nullptr;
     delete mHighlightAgent;
@@ -361,7 +362,7 @@ void PluginUIRoot::MouseUp(const Point& windowPoint) {
     Frame* tracker = mMouseTracker;
     const Point local = tracker->GlobalToLocal(windowPoint.x, windowPoint.y);
     tracker->TrackMouse(Frame::kMouseUp, local.x, local.y);
-    mMouseTracker = nullptr;
+    EndUnfinishedParameterEdit(tracker);
 }
 
 void PluginUIRoot::Idle() { ServiceTimersAndMessages(); }
@@ -370,6 +371,16 @@ void PluginUIRoot::CancelMouseTracking() {
     if (mMouseTracker == nullptr) return;
     Frame* tracker = mMouseTracker;
     tracker->TrackMouse(Frame::kMouseUp, 0, 0);
+    EndUnfinishedParameterEdit(tracker);
+}
+
+void PluginUIRoot::EndUnfinishedParameterEdit(Frame* tracker) {
+    // A frame that did not release the mouse itself still ends its gesture:
+    // the host must never keep a control touched.
+    if (mMouseTracker == tracker) {
+        mMouseTracker = nullptr;
+        EndParameterEdit(tracker);
+    }
     mMouseTracker = nullptr;
 }
 
@@ -531,6 +542,14 @@ const ParameterEditRecord& PluginUIRoot::GetParameterEntry(std::int32_t key) con
     const auto it = mParameterEdits.find(key);
     return it == mParameterEdits.end() ? EmptyEditRecord() : it->second;
 }
+
+void PluginUIRoot::AddParameterEditEntry(std::int32_t frameId, std::int32_t parameterIndex) {
+    if (parameterIndex < 0) return;
+    std::vector<std::int32_t>& values = mParameterEdits[frameId].values;
+    if (std::find(values.begin(), values.end(), parameterIndex) == values.end()) values.push_back(parameterIndex);
+}
+
+void PluginUIRoot::RemoveParameterEditEntries(std::int32_t frameId) { mParameterEdits.erase(frameId); }
 
 void PluginUIRoot::SetParameterHighlight(std::int32_t index, bool on, std::int32_t colour) {
     if (index < 0 || static_cast<std::size_t>(index) >= mHighlightTable.size()) return;

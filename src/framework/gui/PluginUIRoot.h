@@ -163,6 +163,13 @@ public:
     // index outside the table.
     bool AddHighlightFrame(std::int32_t index, Frame* frame, std::int32_t cornerSet);
     const ParameterEditRecord& GetParameterEntry(std::int32_t key) const;
+    // Records that the frames with this id (Frame::GetId) edit the parameter at index: a
+    // gesture of such a frame (mouse capture to release) is what BeginParameterEdit and
+    // EndParameterEdit report for the parameter. A negative index or one already listed is
+    // not added. The records are dropped when the editor closes; frames register again
+    // when they are built.
+    void AddParameterEditEntry(std::int32_t frameId, std::int32_t parameterIndex);
+    void RemoveParameterEditEntries(std::int32_t frameId);
     HiliteFrameRemovalAgent* GetHighlightAgent() const { return mHighlightAgent; }
 
     // The drawing pass count, raised and lowered by UIUpdateScope.
@@ -173,6 +180,9 @@ public:
 
 private:
     bool OpenSteps();
+    // Clears the tracker; when it is still tracker (the frame kept the mouse
+    // through its release), reports the end of its parameter edit.
+    void EndUnfinishedParameterEdit(Frame* tracker);
     void TearDownEditor();
     void ReportFailure(const char* caption, const char* message);
 

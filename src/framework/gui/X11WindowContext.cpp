@@ -12,11 +12,14 @@
 
 namespace {
 
-std::unique_ptr<Platform::X11Window> MakeWindow(unsigned long parent, const Rect& bounds) {
+std::unique_ptr<Platform::X11Window> MakeWindow(unsigned long parent, const Rect& bounds,
+                                                const X11WindowContext::WindowClass& windowClass) {
     try {
         return std::make_unique<Platform::X11Window>(parent, static_cast<int16_t>(bounds.right - bounds.left),
-                                                     static_cast<int16_t>(bounds.bottom - bounds.top), "Window");
+                                                     static_cast<int16_t>(bounds.bottom - bounds.top), "Window",
+                                                     windowClass.name);
     } catch (const std::runtime_error&) {
+        if (windowClass.windowLine != 0) throw AppFrame::ResAlloc(windowClass.sourceFile, windowClass.windowLine);
         APPFRAME_THROW(AppFrame::ResAlloc);
     }
 }
@@ -34,19 +37,23 @@ Rect Union(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-X11WindowContext::X11WindowContext(MouseCapturer* root, const Rect& bounds, unsigned long parentWindow)
+X11WindowContext::X11WindowContext(MouseCapturer* root, const Rect& bounds, unsigned long parentWindow,
+                                   const WindowClass& windowClass)
     : WinWindowContext(root, bounds.left, bounds.top, bounds.right, bounds.bottom),
-      mWindow(MakeWindow(parentWindow, bounds)),
+      mClassUse(windowClass.name, windowClass.sourceFile, windowClass.classLine),
+      mWindow(MakeWindow(parentWindow, bounds, windowClass)),
       mSurface(std::max<int32_t>(static_cast<int16_t>(bounds.right - bounds.left), 1),
                std::max<int32_t>(static_cast<int16_t>(bounds.bottom - bounds.top), 1), Raster::kBlack),
       mCanvas(&mSurface),
       mPaint(),
       mInvalid(),
+      mLastPointer(),
       mPresentedPasses(0),
       mLastTimer(GetTickCount64()),
       mEditor(),
       mEditSurface() {
     SetDevice(&mCanvas);
+    mClassUse.Commit(this);
 }
 
 X11WindowContext::~X11WindowContext() {
@@ -102,7 +109,7 @@ void X11WindowContext::Idle() {
     const std::uint64_t now = GetTickCount64();
     if (now - mLastTimer >= kTimerMilliseconds) {
         mLastTimer = now;
-        DeliverTimer();
+        if (IsLiveInWindowClass()) DeliverTimer();
     }
     PaintInvalidArea();
     PresentIfDrawn();
@@ -128,17 +135,24 @@ void X11WindowContext::Handle(const Platform::WindowEvent& event) {
                 if (!event.inEditBox) FinishEdit(false);
                 break;
             }
+            mLastPointer = Point{event.x, event.y};
             DeliverMouseDown(event.x, event.y, right);
             break;
         }
         case Kind::kRelease:
             if (event.button != 1 && event.button != 3) break;
             if (event.inEditBox) break;
-            DeliverMouseUp(Point{event.x, event.y}, event.button == 3);
+            mLastPointer = Point{event.x, event.y};
+            DeliverMouseUp(mLastPointer, event.button == 3);
             break;
         case Kind::kMotion:
             if (event.inEditBox) break;
-            DeliverMouseMove(Point{event.x, event.y});
+            mLastPointer = Point{event.x, event.y};
+            DeliverMouseMove(mLastPointer);
+            break;
+        case Kind::kCaptureLost:
+            // No release will come: the drag ends where the pointer was last seen.
+            if (GetMouseCapturer() != nullptr) DeliverMouseUp(mLastPointer, IsRightButtonHeld());
             break;
         case Kind::kKey:
             if (mEditor) HandleEditKey(event);
@@ -169,10 +183,14 @@ void X11WindowContext::OpenTextEditor(const Rect& area, const char* text, TextEd
     if (mEditor) FinishEdit(false);
     SetTextEditor(area, proxy);
     mEditor = std::make_unique<Text::LineEditor>(text != nullptr ? text : "", kEditMaxCharacters);
-    const Raster::Box box{area.left - 1, area.top - 2, area.right - 1, area.bottom + 2};
+    const Raster::Box box = EditBoxFor(area);
     mEditSurface = Raster::Surface(std::max(box.Width(), 1), std::max(box.Height(), 1), Raster::kWhite);
     mWindow->OpenEditBox(box);
     DrawEditBox();
+}
+
+Raster::Box X11WindowContext::EditBoxFor(const Rect& area) const {
+    return Raster::Box{area.left - 1, area.top - 2, area.right - 1, area.bottom + 2};
 }
 
 void X11WindowContext::DrawEditBox() {
@@ -213,7 +231,7 @@ void X11WindowContext::HandleEditKey(const Platform::WindowEvent& event) {
 
 void X11WindowContext::FinishEdit(bool confirmed) {
     if (!mEditor) return;
-    const std::string text = mEditor->GetText();
+    const std::string text = mEditor->GetText().substr(0, DeliveredTextLimit());
     mEditor.reset();
     mWindow->CloseEditBox();
     std::unique_ptr<TextEditDialogUserProxy> proxy(TakeTextEditProxy());

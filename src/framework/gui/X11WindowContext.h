@@ -13,13 +13,22 @@
 //
 // Threads: GUI thread only.
 // Ownership: owns its X11 window, back buffer and the open edit box's proxy.
-// Failures: construction throws AppFrame::ResAlloc when no display can be
-// opened or the window cannot be made.
+// A pointer grab by another client in the middle of a drag (a lost capture)
+// ends the drag as a release where the pointer was last seen.
+//
+// Host window contexts (VST, RTAS) give a window class (WindowClassRegistry.h):
+// registered with the first live context, counted while the context lives.
+//
+// Failures: construction throws AppFrame::ResAlloc when the window class cannot
+// be registered, no display can be opened or the window cannot be made (also
+// when the parent window does not exist); nothing of the attempt is left.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "framework/gui/WinWindowContext.h"
+#include "framework/gui/WindowClassRegistry.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/Surface.h"
 
@@ -31,6 +40,15 @@ namespace Text {
 class LineEditor;
 }
 
+// The window class of a host's contexts and the source file and lines that a failure
+// reports (AppFrame::ResAlloc). An empty name: no class.
+struct X11WindowClass {
+    std::string name;
+    const char* sourceFile = "X11WindowContext";
+    std::int32_t classLine = 0;
+    std::int32_t windowLine = 0;
+};
+
 class X11WindowContext : public WinWindowContext {
 public:
     static constexpr std::uint64_t kTimerMilliseconds = 30;
@@ -38,14 +56,20 @@ public:
 
     using PaintHandler = std::function<void(const Rect& area)>;
 
+    using WindowClass = X11WindowClass;
+
     // parentWindow: the host's X11 window id (0: a top-level window).
-    X11WindowContext(MouseCapturer* root, const Rect& bounds, unsigned long parentWindow);
+    X11WindowContext(MouseCapturer* root, const Rect& bounds, unsigned long parentWindow,
+                     const WindowClass& windowClass = WindowClass{});
     ~X11WindowContext() override;
 
     // Redraws an area of the window (the UI root's Draw in a flushing scope).
     void SetPaintHandler(PaintHandler handler) { mPaint = std::move(handler); }
 
+    // Reads and routes the window's events, runs the 30 ms timer (only while the
+    // context is live in its window class), repaints and shows what was drawn.
     void Idle();
+    bool IsLiveInWindowClass() const { return mClassUse.GetClassName().empty() || mClassUse.IsLive(); }
 
     void OpenTextEditor(const Rect& area, const char* text, TextEditDialogUserProxy* proxy) override;
     bool HasWindow() const override;
@@ -55,6 +79,13 @@ public:
     const Raster::Surface& GetSurface() const { return mSurface; }
 
 protected:
+    // Where the edit box of a text frame's area goes, in window coordinates:
+    // (left - 1, top - 2) to (right - 1, bottom + 2) unless a host says otherwise.
+    virtual Raster::Box EditBoxFor(const Rect& area) const;
+    // At most this many of the typed characters are handed over on Enter.
+    virtual std::size_t DeliveredTextLimit() const { return kEditMaxCharacters; }
+    Platform::X11Window& GetX11Window() const { return *mWindow; }
+
     void QueryKeys(bool& control, bool& shift) override;
     Point QueryPointer() override;
     void InvalidateWindowArea(const Rect& r) override;
@@ -67,11 +98,13 @@ private:
     void PaintInvalidArea();
     void PresentIfDrawn();
 
+    WindowClassUse mClassUse;  // before the window: outlives a failed construction
     std::unique_ptr<Platform::X11Window> mWindow;
     Raster::Surface mSurface;
     Raster::Canvas mCanvas;
     PaintHandler mPaint;
     Rect mInvalid;
+    Point mLastPointer;
     std::int32_t mPresentedPasses;
     std::uint64_t mLastTimer;
     std::unique_ptr<Text::LineEditor> mEditor;

@@ -133,9 +133,13 @@ void PluginCore::SetSampleRate(float rate)
         return;
     }
     HoldScope hold(mNotifyDepth);
-    OnSampleRateChanging(rate);
-    mSampleRate.store(rate, std::memory_order_relaxed);
-    OnSampleRateChanged(rate);
+    {
+        // The product rebuilds its measurements for the rate: not under a running Process.
+        const Platform::ProcessGate::Closure closure(mProcessGate);
+        OnSampleRateChanging(rate);
+        mSampleRate.store(rate, std::memory_order_relaxed);
+        OnSampleRateChanged(rate);
+    }
     SendMsg(CoreMessages::kConfigClass, CoreMessages::kSampleRateCode, 0, 0, nullptr);
     OnSampleRatePublished();
 }
@@ -144,11 +148,14 @@ void PluginCore::SetBlockSize(int32_t size)
 {
     size = std::clamp<int32_t>(size, 1, kMaxBlockSize);
     HoldScope hold(mNotifyDepth);
-    mBlockSize.store(size, std::memory_order_relaxed);
-    OnBlockSizeChanged(size);
+    {
+        const Platform::ProcessGate::Closure closure(mProcessGate);
+        mBlockSize.store(size, std::memory_order_relaxed);
+        OnBlockSizeChanged(size);
+        ResizeChannelBuffers();
+    }
     SendMsg(CoreMessages::kConfigClass, CoreMessages::kBlockSizeCode, 0, 0, nullptr);
     OnBlockSizePublished();
-    ResizeChannelBuffers();
 }
 
 void PluginCore::ResizeChannelBuffers()

@@ -16,8 +16,11 @@
 //   there). GUI thread: DeliverParameterChanges (OnParameterChanged runs there),
 //   NotifyParameterChanged. The values crossing between them are atomics.
 // - Host calls (open, chunks, programs, sample rate, block size, latency reset):
-//   one host thread at a time, never while the audio thread is inside Process for
-//   the block-size change (hosts change the block size while suspended).
+//   one host thread at a time. A sample-rate or block-size change and a latency
+//   reset rebuild what the audio thread uses; they may come while the host
+//   processes audio: they close the core's process gate, wait for the audio
+//   thread to leave Process (at most one block) and make the change while the
+//   audio thread passes its blocks through unmeasured (see ProcessGate).
 //
 // Failure: the constructor lets std::bad_alloc pass. GetChunk, SetChunk,
 // LoadSettingsReportingErrors, LoadDefaultSettings and SaveDefaultSettings never
@@ -36,6 +39,7 @@
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/HoldCount.h"
 #include "framework/plugin/PluginCoreInterface.h"
+#include "platform/ProcessGate.h"
 
 class PluginPlatform;
 class HVWPluginSettingsMetaData;
@@ -110,6 +114,8 @@ public:
     // For each output channel with an input channel: copies when both are given
     // and differ. Output channels beyond the configured inputs have no input.
     void CopyInputToOutput(float** inputs, float** outputs, int32_t frames);
+    // The audio unmeasured: copied (replacing) or added (accumulating) to the outputs.
+    void PassThrough(float** inputs, float** outputs, int32_t frames, bool accumulate);
     void ResizeChannelBuffers();
     // The state handed to ProcessAudio with the last block (audio thread).
     int32_t GetProcessingState() const { return mProcessingState; }
@@ -208,6 +214,7 @@ private:
     // guard applies only to the thread that is notifying the host.
 
     // Audio.
+    Platform::ProcessGate mProcessGate;  // closed while a host thread resizes what Process uses
     int32_t mProcessingState = 0;
     float* mSideChainInput = nullptr;
     std::vector<std::vector<float>> mChannelBuffers;

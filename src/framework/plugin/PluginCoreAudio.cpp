@@ -19,10 +19,36 @@ void PluginCore::CopyInputToOutput(float** inputs, float** outputs, int32_t fram
     }
 }
 
+void PluginCore::PassThrough(float** inputs, float** outputs, int32_t frames, bool accumulate)
+{
+    if (!accumulate) {
+        CopyInputToOutput(inputs, outputs, frames);
+        return;
+    }
+    if (inputs == nullptr || outputs == nullptr || frames <= 0) {
+        return;
+    }
+    const int32_t channels = std::min(InputChannelCount(), OutputChannelCount());
+    for (int32_t c = 0; c < channels; ++c) {
+        if (inputs[c] == nullptr || outputs[c] == nullptr) {
+            continue;
+        }
+        for (int32_t i = 0; i < frames; ++i) {
+            outputs[c][i] += inputs[c][i];
+        }
+    }
+}
+
 void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool accumulate,
                          int32_t mode)
 {
     if (outputs == nullptr || frames <= 0) {
+        return;
+    }
+    const Platform::ProcessGate::Pass pass(mProcessGate);
+    if (!pass.IsOpen()) {
+        // The host is changing the rate or block size: the audio goes on unmeasured.
+        PassThrough(inputs, outputs, frames, accumulate);
         return;
     }
     if (mode == 2) {
@@ -80,6 +106,7 @@ void PluginCore::ProcessPiece(float** inputs, float** outputs, int32_t frames, b
 
 void PluginCore::ResetLatencyBuffers()
 {
+    const Platform::ProcessGate::Closure closure(mProcessGate);
     mLatency = std::max<int32_t>(0, GetLatency());
     const size_t frames = static_cast<size_t>(mLatency > 0 ? mLatency : 16);
     mLatencyScratch.assign(static_cast<size_t>(OutputChannelCount()), std::vector<float>(frames, 0.0f));
@@ -97,6 +124,11 @@ int32_t PluginCore::ProcessWithLatency(float** inputs, float** outputs, int32_t 
 {
     if (frames <= 0) {
         return 0;
+    }
+    const Platform::ProcessGate::Pass pass(mProcessGate);
+    if (!pass.IsOpen()) {
+        PassThrough(inputs, outputs, frames, accumulate);
+        return frames;
     }
     int32_t preRoll = 0;
     if (mPreRollFramesDone < mLatency && mLatencyScratchPointers.size() == mLatencyScratch.size()) {

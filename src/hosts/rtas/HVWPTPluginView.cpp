@@ -3,6 +3,9 @@
 #include "framework/gui/Frame.h"
 #include "framework/gui/HeadlessWindowContext.h"
 #include "framework/plugin/PluginCore.h"
+#include "hosts/rtas/PTWindowContext.h"
+#include "hosts/rtas/RTASWinWindowContext.h"
+#include "platform/x11/X11Window.h"
 
 namespace {
 
@@ -58,11 +61,22 @@ void HVWPTPluginView::ViewMouseDown(int32_t x, int32_t y) {
 }
 
 void HVWPTPluginView::ViewIdle() {
+    if (auto* window = dynamic_cast<RTASWinWindowContext*>(GetWindowContext())) {
+        // The window's events and its 30 ms timer are served from the host's
+        // idle; mouse input runs in a scope that does not draw.
+        UIUpdateScope scope(this, false);
+        window->Idle();
+    }
+    if (!IsOpen()) {
+        return;
+    }
     UIUpdateScope scope(this, true);
     // While a frame tracks the mouse the window context's own timer keeps the
     // editor going; the host's idle would only interfere.
     if (GetMouseTracker() == nullptr) {
         HostIdle();
+    } else if (auto* port = dynamic_cast<PTWindowContext*>(GetWindowContext())) {
+        port->TrackingIdle();
     }
 }
 
@@ -78,9 +92,20 @@ void HVWPTPluginView::GetSize(int32_t* width, int32_t* height) {
 }
 
 void HVWPTPluginView::SetWindowOrigin(int32_t x, int32_t y) {
-    if (auto* context = dynamic_cast<HeadlessWindowContext*>(GetWindowContext())) {
+    if (auto* port = dynamic_cast<PTWindowContext*>(GetWindowContext())) {
+        port->SetOrigin(x, y);
+    } else if (auto* context = dynamic_cast<HeadlessWindowContext*>(GetWindowContext())) {
         context->SetOrigin(Point{x, y});
     }
+}
+
+DrawContext* HVWPTPluginView::CreateWindowContext() {
+    const Rect bounds = *GetBounds();
+    if (mWindow != 0 && Platform::X11Window::IsDisplayAvailable()) {
+        return new RTASWinWindowContext(static_cast<unsigned long>(mWindow), this, bounds.left, bounds.top,
+                                        bounds.right, bounds.bottom);
+    }
+    return HeadlessUIRoot::CreateWindowContext();
 }
 
 Point* HVWPTPluginView::GetWindowOrigin(Point* out) {

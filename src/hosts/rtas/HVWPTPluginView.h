@@ -1,7 +1,10 @@
 #pragma once
-// The editor of an RTAS instance: the UI root for this host. On this platform
-// its window is the headless window context (drawn into memory); the origin
-// given at opening is the window origin the frames see. Host main thread only.
+// The editor of an RTAS instance: the UI root for this host. Its window is an
+// RTASWinWindowContext inside the host's native window when the host gives one
+// and a display is available; otherwise the headless window context (drawn
+// into memory). The origin given at opening is the window origin the frames
+// see. Pictures and offscreen worlds are those of HeadlessUIRoot. Host main
+// thread only.
 
 #include <cstdint>
 
@@ -25,6 +28,7 @@ public:
     void SetWindowOrigin(int32_t x, int32_t y) override;
 
     Point* GetWindowOrigin(Point* out) override;
+    DrawContext* CreateWindowContext() override;
     void BeginParameterEdit(Frame* frame) override;
     void EndParameterEdit(Frame* frame) override;
 

@@ -28,6 +28,7 @@ void BalanceMeasurement::Reset() {
     mMidSide.smoothedMid = 0.0f;
     mMidSide.smoothedSide = 0.0f;
     for (auto& s : mSmoothed) s.store(0.0f, std::memory_order_relaxed);
+    mHistoryChanged = true;
 }
 
 void BalanceMeasurement::Process(const float* const* channels, int32_t frames) {
@@ -37,6 +38,7 @@ void BalanceMeasurement::Process(const float* const* channels, int32_t frames) {
         AccumulateRmsWindows(channels[c], frames, mWindowLength, mWindows[c], [this, c](float rms) {
             mHistory[c][mWriteIndex[c]].store(rms, std::memory_order_relaxed);
             mWriteIndex[c] = (mWriteIndex[c] + 1) % kHistoryLength;
+            mHistoryChanged = true;
         });
     }
     if (mChannels >= 2 && channels[0] != nullptr && channels[1] != nullptr) {
@@ -51,7 +53,13 @@ void BalanceMeasurement::Process(const float* const* channels, int32_t frames) {
         mMidPeak.UpdatePeak(peaks.mid);
         mSidePeak.UpdatePeak(peaks.side);
     }
-    const float average = GetBalanceHistory(nullptr);
+    // The mean of the history changes only with the history (once per window),
+    // so a host call that completes no window compares the same mean again.
+    if (mHistoryChanged) {
+        mHistoryAverage = GetBalanceHistory(nullptr);
+        mHistoryChanged = false;
+    }
+    const float average = mHistoryAverage;
     float peak = mPeakBalance.load(std::memory_order_relaxed);
     // A GUI reset between the load and the exchange wins; the next block
     // compares again.

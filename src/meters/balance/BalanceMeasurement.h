@@ -66,6 +66,8 @@ private:
     uint32_t mWriteIndex[kMaxChannels] = {};
     RmsWindowState mWindows[kMaxChannels] = {};
     std::atomic<float> mPeakBalance{0.0f};
+    bool mHistoryChanged = true;   // audio side: the mean below is out of date
+    float mHistoryAverage = 0.0f;  // audio side: mean of the history in dB
 
     MidSideState mMidSide;
     std::atomic<float> mSmoothed[2] = {};  // copies of the smoothed mid and side for readers

@@ -2,13 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-void RaiseTo(std::atomic<uint32_t>& target, uint32_t value) {
-    if (value > target.load(std::memory_order_relaxed)) target.store(value, std::memory_order_relaxed);
-}
-
-}  // namespace
+#include "framework/audio/RaiseTo.h"
 
 void ClipStatistics::ClearChannel(int32_t c) {
     mRuns[c] = ClipRunState{};

@@ -30,7 +30,9 @@ int32_t KavrelLevelService::ConfiguredWeighting() const {
 }
 
 void KavrelLevelService::HandleConfigMessage(int32_t code) {
-    if (code == FourCharCode("wegt")) SetWeightingType(ConfiguredWeighting());
+    // The weighting belongs to the current meter type: choosing another type
+    // (also what a settings load announces) can change it as much as 'wegt'.
+    if (code == FourCharCode("wegt") || code == FourCharCode("mtyp")) SetWeightingType(ConfiguredWeighting());
 }
 
 void KavrelLevelService::Prepare(float sampleRate, int32_t maxFrames, int32_t channels) {
@@ -59,5 +61,9 @@ void KavrelLevelService::Write(Serialization::Archive& archive) {
 }
 
 void KavrelLevelService::Read(Serialization::Archive& archive) {
-    if (mConfig != nullptr) mConfig->ReadObject(archive, "KVLLevelMeterConfig");
+    if (mConfig == nullptr) return;
+    mConfig->ReadObject(archive, "KVLLevelMeterConfig");
+    // Loaded settings measure with their own weighting at once, whether or not
+    // the configuration's message reached the service.
+    SetWeightingType(ConfiguredWeighting());
 }

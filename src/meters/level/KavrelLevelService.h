@@ -52,7 +52,8 @@ public:
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override;
 
-    // 'wegt' selects the configuration's weighting; other codes are ignored.
+    // 'wegt' and 'mtyp' select the configuration's (current type's) weighting;
+    // other codes are ignored. Loading settings selects it too.
     void HandleConfigMessage(int32_t code);
 
     // GUI thread.

@@ -6,6 +6,7 @@
 #include "dsp/EllipticLowPass.h"
 #include "dsp/IirFilter.h"
 #include "dsp/KVLWeightingProcessor.h"
+#include "framework/audio/RaiseTo.h"
 
 LevelMeasurement::LevelMeasurement(TickSource ticks) : mTicks(ticks) {
     for (int32_t c = 0; c < kMaxChannels; ++c) {
@@ -42,16 +43,9 @@ void LevelMeasurement::Reset() {
         s.rmsCount = 0;
     }
     std::fill(std::begin(mPending), std::end(mPending), 0.0f);
-    // The audio side never waits for the lock: when the GUI holds it, the
-    // snapshot is cleared by the next publish instead.
-    std::unique_lock<std::mutex> lock(mMutex, std::try_to_lock);
-    if (lock.owns_lock()) {
-        std::fill(std::begin(mSnapshot), std::end(mSnapshot), 0.0f);
-        mClearSnapshot = false;
-    } else {
-        mClearSnapshot = true;
-    }
-    lock = {};
+    // The cleared snapshot keeps the stamp of the last publish.
+    mSnapshot.fill(0.0f);
+    mSlot.Publish(mSnapshot, mPublishTick);
     for (auto& channel : mLowPass) {
         for (IirFilter* f : channel) ResetIirFilter(f, 0.0f);
     }
@@ -99,24 +93,16 @@ void LevelMeasurement::MeasurePiece(const float* const* channels, int32_t frames
             mRmsWindowsCompleted += r.windowsCompleted;
         }
         mPending[c] = std::max(mPending[c], r.peak);
-        if (r.peak > mHeadroomPeak[c].load(std::memory_order_relaxed)) {
-            mHeadroomPeak[c].store(r.peak, std::memory_order_relaxed);
-        }
-        if (r.maxFullScaleRun > mMaxFullScaleRun[c].load(std::memory_order_relaxed)) {
-            mMaxFullScaleRun[c].store(r.maxFullScaleRun, std::memory_order_relaxed);
-        }
+        RaiseTo(mHeadroomPeak[c], r.peak);
+        RaiseTo(mMaxFullScaleRun[c], r.maxFullScaleRun);
     }
 }
 
 void LevelMeasurement::PublishLevels() {
     mSamplesSinceUpdate = 0;
-    std::unique_lock<std::mutex> lock(mMutex, std::try_to_lock);
-    if (!lock.owns_lock()) return;  // pending keeps gathering; the next block publishes again
-    if (mClearSnapshot) {
-        std::fill(std::begin(mSnapshot), std::end(mSnapshot), 0.0f);
-        mClearSnapshot = false;
-    }
-    const bool fresh = mReadCount == mPublishCount;
+    // Until the GUI has read the last snapshot, each value keeps the larger of
+    // the two, so no peak goes unseen.
+    const bool fresh = mSlot.IsRead();
     for (int i = 0; i < 2; ++i) {
         if (fresh || mPending[i] > mSnapshot[i]) mSnapshot[i] = mPending[i];
         mPending[i] = 0.0f;
@@ -129,20 +115,15 @@ void LevelMeasurement::PublishLevels() {
         mRmsWindowsCompleted = 0;
     }
     mPublishTick = mTicks != nullptr ? mTicks() : 0;
-    ++mPublishCount;
+    mSlot.Publish(mSnapshot, mPublishTick);
+    mPublishCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 uint32_t LevelMeasurement::GetLevels(std::vector<float>& out) {
-    out.resize(4);
-    std::lock_guard<std::mutex> lock(mMutex);
-    std::copy(std::begin(mSnapshot), std::end(mSnapshot), out.begin());
-    mReadCount = mPublishCount;
-    return mPublishTick;
-}
-
-int32_t LevelMeasurement::GetPublishCount() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mPublishCount;
+    SnapshotSlot<float, 4>::Values values;
+    const uint32_t tick = mSlot.Read(values);
+    out.assign(values.begin(), values.end());
+    return tick;
 }
 
 double LevelMeasurement::GetHeadroom(int32_t channel) const {

@@ -6,22 +6,21 @@
 // snapshot of four linear values (peak L, peak R, RMS L, RMS R).
 //
 // Threads:
-// - Prepare, Reset and Process: the audio side. Process never allocates and
-//   only try-locks the snapshot mutex; a failed try keeps the gathered values
-//   for the next block.
+// - Prepare, Reset and Process: the audio side. Process never allocates or
+//   blocks; the snapshot crosses through a SnapshotSlot (no lock).
 // - GetLevels, GetHeadroom, ResetHeadroom, GetMaxFullScaleRun,
-//   ResetFullScaleRuns: the GUI side. GetLevels takes the mutex for the copy
-//   of four floats; the other values are atomics read and reset without it
-//   (a reset that meets the audio side's update of the same value may be
-//   undone by it).
-//
+//   ResetFullScaleRuns, GetPublishCount: the GUI side. Headroom peaks and
+//   full-scale runs are atomics raised by the audio side (RaiseTo) and reset
+//   without a lock (a reset that meets the audio side's update of the same
+//   value may be undone by it).
+
 // At most kMaxChannels channels are measured; a larger count is clamped.
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
+#include "framework/audio/SnapshotSlot.h"
 #include "meters/kernels/LevelKernel.h"
 
 struct IirFilter;
@@ -72,11 +71,7 @@ public:
     int32_t GetChannelCount() const { return mChannels; }
     int32_t GetLowPassRateIndex() const { return mLowPassRateIndex; }
     int32_t GetUpdateIntervalSamples() const { return mUpdateIntervalSamples; }
-    int32_t GetPublishCount() const;
-
-    // GUI: holds the snapshot lock while the returned object lives, so that
-    // the audio side's try-lock fails meanwhile.
-    std::unique_lock<std::mutex> HoldSnapshotLock() { return std::unique_lock<std::mutex>(mMutex); }
+    int32_t GetPublishCount() const { return static_cast<int32_t>(mPublishCount.load(std::memory_order_relaxed)); }
 
 private:
     void MeasurePiece(const float* const* channels, int32_t frames, int32_t measured, int32_t windowSamples,
@@ -100,11 +95,9 @@ private:
     std::vector<float> mFilterOut[kMaxChannels];
     IirFilter* mLowPass[kMaxChannels][kLowPassRates] = {};
 
-    // Guarded by mMutex.
-    mutable std::mutex mMutex;
-    bool mClearSnapshot = false;  // a Reset could not take the lock; the next publish clears first
-    float mSnapshot[4] = {};
-    int32_t mPublishCount = 0;
-    int32_t mReadCount = 0;
+    // The audio side's copy of the snapshot it last published.
+    SnapshotSlot<float, 4>::Values mSnapshot = {};
+    SnapshotSlot<float, 4> mSlot;
     uint32_t mPublishTick = 0;
+    std::atomic<uint32_t> mPublishCount{0};  // publishes of measured values (not resets)
 };

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "meters/kernels/CorrelationKernel.h"
-#include "meters/kernels/HandOffFlags.h"
+#include "framework/audio/HandOffFlags.h"
 
 class PhaseMeasurement {
 public:

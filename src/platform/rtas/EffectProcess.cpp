@@ -206,6 +206,7 @@ int16_t CEffectProcess::HostInitialize(double sampleRate) {
         if (!std::isfinite(sampleRate) || sampleRate <= 0.0) {
             throw CDAEError(RtasErr::kBadIndex);
         }
+        const Platform::ProcessGate::Closure closure(mRenderGate);
         mSampleRate = sampleRate;
         mControls.clear();
         mMeters.clear();
@@ -245,6 +246,20 @@ int16_t CEffectProcess::HostRender(const float* const* inputs, int32_t numInputs
     if (frames < 0 || numInputs < 0 || numOutputs < 0 ||
         (numInputs > 0 && inputs == nullptr) || (numOutputs > 0 && outputs == nullptr)) {
         return RtasErr::kBadIndex;
+    }
+    const Platform::ProcessGate::Pass pass(mRenderGate);
+    if (!pass.IsOpen()) {
+        // The plug-in is being initialised: the audio passes through it unchanged.
+        const int32_t channels = std::min(numInputs, numOutputs);
+        for (int32_t c = 0; c < channels; ++c) {
+            if (outputs[c] != nullptr && inputs[c] != nullptr && outputs[c] != inputs[c]) {
+                std::memmove(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
+            }
+        }
+        if (framesWritten != nullptr) {
+            *framesWritten = frames;
+        }
+        return 0;
     }
     for (int32_t c = 0; c < kMaxConnections; ++c) {
         const size_t i = static_cast<size_t>(c);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProcessGate.h"
 #include "platform/rtas/ChunkHeader.h"
 #include "platform/rtas/HostMeter.h"
 #include "platform/rtas/PluginControl.h"
@@ -121,6 +122,9 @@ public:
     // Called by the group when it creates the process for a type.
     void AttachToType(const CEffectType& type);
     // Removes the controls and meters, sets the rate and runs InitializeEffect.
+    // A render that comes meanwhile on the audio thread passes its inputs
+    // through without reaching the plug-in; the initialisation waits for a
+    // render already inside the plug-in to end.
     int16_t HostInitialize(double sampleRate);
     // A rate that is not a positive finite number is refused (kBadIndex).
     int16_t HostSetSampleRate(double sampleRate);
@@ -180,6 +184,7 @@ private:
     std::vector<HostMeterDescription> mMeters;
     bool mClipFlag;
     HostListener mListener;
+    Platform::ProcessGate mRenderGate;  // closed while the plug-in is (re)initialised
 };
 
 // The offline-capable process: adds the render start/stop and position hooks.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/vst2/AEffEditor.h"
 #include "platform/vst2/HostText.h"
 #include "platform/vst2/Opcodes.h"
 
@@ -95,6 +96,7 @@ AudioEffect::AudioEffect(HostCallback host, int32_t numPrograms, int32_t numPara
       mNumPrograms(numPrograms),
       mNumParams(numParams),
       mCurProgram(0),
+      mEditor(nullptr),
       mEffect{} {
   mEffect.magic = kEffectMagic;
   mEffect.dispatcher = &DispatchEntry;
@@ -240,6 +242,26 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
         return 0;
       }
       return setChunk(ptr, static_cast<int32_t>(value), index != 0);
+    case effEditGetRect: {
+      if (ptr == nullptr || mEditor == nullptr) {
+        return 0;
+      }
+      ERect** rect = static_cast<ERect**>(ptr);
+      *rect = nullptr;
+      return mEditor->getRect(rect);
+    }
+    case effEditOpen:
+      return mEditor != nullptr ? mEditor->open(ptr) : 0;
+    case effEditClose:
+      if (mEditor != nullptr) {
+        mEditor->close();
+      }
+      return 0;
+    case effEditIdle:
+      if (mEditor != nullptr) {
+        mEditor->idle();
+      }
+      return 0;
     default:
       return 0;
   }

@@ -22,6 +22,8 @@
 
 namespace Vst2 {
 
+class AEffEditor;
+
 class AudioEffect {
  public:
   // Starts with the given numbers of programs and parameters, 44100 Hz, a block of 1024
@@ -69,6 +71,11 @@ class AudioEffect {
   virtual void process(float** inputs, float** outputs, int32_t frames) {}
   virtual void processReplacing(float** inputs, float** outputs, int32_t frames) {}
 
+  // The editor that receives the editor opcodes (not owned; null: none, the opcodes
+  // answer 0). The caller keeps the has-editor flag in step.
+  void setEditor(AEffEditor* editor) noexcept { mEditor = editor; }
+  AEffEditor* getEditor() const noexcept { return mEditor; }
+
   // Effect record settings.
   void setUniqueID(int32_t id) noexcept { mEffect.uniqueID = id; }
   void setNumInputs(int32_t inputs) noexcept { mEffect.numInputs = inputs; }
@@ -100,6 +107,7 @@ class AudioEffect {
   int32_t mNumPrograms;
   int32_t mNumParams;
   int32_t mCurProgram;
+  AEffEditor* mEditor;
   AEffect mEffect;
 };
 

@@ -21,6 +21,41 @@ struct X11Window::Impl {
     std::int32_t editTop = 0;
 };
 
+namespace {
+
+// Errors of one request sequence are caught instead of reaching Xlib's default handler,
+// which would end the host's process (a host may hand over a window that is already gone).
+// The handler is process-wide in Xlib: the previous one is put back at once.
+int gTrappedError = 0;
+
+int TrapError(Display*, XErrorEvent* error) {
+    gTrappedError = error->error_code;
+    return 0;
+}
+
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display) : mDisplay(display) {
+        XSync(mDisplay, False);
+        gTrappedError = 0;
+        mPrevious = XSetErrorHandler(&TrapError);
+    }
+    ~ErrorTrap() { XSetErrorHandler(mPrevious); }
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+    // Waits for the server's answers to the requests so far; true when one failed.
+    bool Failed() {
+        XSync(mDisplay, False);
+        return gTrappedError != 0;
+    }
+
+private:
+    Display* mDisplay;
+    int (*mPrevious)(Display*, XErrorEvent*) = nullptr;
+};
+
+}  // namespace
+
 bool X11Window::IsDisplayAvailable() {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') return false;
@@ -30,7 +65,8 @@ bool X11Window::IsDisplayAvailable() {
     return true;
 }
 
-X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t height, const std::string& title)
+X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t height, const std::string& title,
+                     const std::string& className)
     : mImpl(std::make_unique<Impl>()) {
     Impl& d = *mImpl;
     d.display = XOpenDisplay(nullptr);
@@ -46,18 +82,28 @@ X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t heig
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(d.display, screen);
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            KeyPressMask | StructureNotifyMask;
+                            KeyPressMask | StructureNotifyMask | LeaveWindowMask;
+    ErrorTrap trap(d.display);
     d.window = XCreateWindow(d.display, parentWindow, 0, 0, static_cast<unsigned>(width > 0 ? width : 1),
                              static_cast<unsigned>(height > 0 ? height : 1), 0, CopyFromParent, InputOutput,
                              CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-    if (d.window == 0) {
-        XCloseDisplay(d.display);
-        throw std::runtime_error("cannot create the X window");
+    if (d.window == 0 || trap.Failed()) {
+        XCloseDisplay(d.display);  // also frees what the server made for this connection
+        throw std::runtime_error("cannot create the X window (no such parent window?)");
     }
     XStoreName(d.display, d.window, title.c_str());
+    if (!className.empty()) {
+        XClassHint hint{};
+        hint.res_name = const_cast<char*>(className.c_str());
+        hint.res_class = const_cast<char*>(className.c_str());
+        XSetClassHint(d.display, d.window, &hint);
+    }
     d.gc = XCreateGC(d.display, d.window, 0, nullptr);
     XMapWindow(d.display, d.window);
-    XFlush(d.display);
+    if (trap.Failed()) {
+        XCloseDisplay(d.display);
+        throw std::runtime_error("cannot show the X window");
+    }
 }
 
 X11Window::~X11Window() {
@@ -118,6 +164,13 @@ bool X11Window::NextEvent(WindowEvent& event) {
                 event.state = e.xkey.state;
                 return true;
             }
+            case LeaveNotify:
+                // Another client grabbed the pointer: a drag in progress loses its capture.
+                if (e.xcrossing.mode != NotifyGrab || inEdit) continue;
+                event.kind = WindowEvent::Kind::kCaptureLost;
+                event.x = e.xcrossing.x;
+                event.y = e.xcrossing.y;
+                return true;
             case FocusOut:
                 if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) continue;
                 event.kind = WindowEvent::Kind::kFocusOut;
@@ -237,19 +290,6 @@ void X11Window::Move(std::int32_t x, std::int32_t y) {
     XFlush(mImpl->display);
 }
 
-namespace {
-
-// Counts the errors the server reports while a query runs: a window id from a
-// host may name no window, and the default handler would end the process.
-int gQueryErrors = 0;
-
-int CountQueryError(Display*, XErrorEvent*) {
-    ++gQueryErrors;
-    return 0;
-}
-
-}  // namespace
-
 bool X11Window::QueryParentSize(std::int32_t& width, std::int32_t& height) const {
     const Impl& d = *mImpl;
     width = 0;
@@ -260,14 +300,10 @@ bool X11Window::QueryParentSize(std::int32_t& width, std::int32_t& height) const
     unsigned int count = 0;
     if (XQueryTree(d.display, d.window, &root, &parent, &children, &count) == 0) return false;
     if (children != nullptr) XFree(children);
-    XSync(d.display, False);
-    gQueryErrors = 0;
-    XErrorHandler previous = XSetErrorHandler(&CountQueryError);
+    ErrorTrap trap(d.display);
     XWindowAttributes attributes{};
     const Status status = XGetWindowAttributes(d.display, parent, &attributes);
-    XSync(d.display, False);
-    XSetErrorHandler(previous);
-    if (status == 0 || gQueryErrors != 0) return false;
+    if (status == 0 || trap.Failed()) return false;
     width = attributes.width;
     height = attributes.height;
     return true;

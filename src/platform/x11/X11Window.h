@@ -21,7 +21,8 @@
 namespace Platform {
 
 struct WindowEvent {
-    enum class Kind { kExpose, kPress, kRelease, kMotion, kKey, kFocusOut, kOther };
+    // kCaptureLost: another client grabbed the pointer; no release will come.
+    enum class Kind { kExpose, kPress, kRelease, kMotion, kKey, kFocusOut, kCaptureLost, kOther };
     // Modifier and button bits of `state` (the X11 values).
     static constexpr std::uint32_t kShift = 1u << 0;
     static constexpr std::uint32_t kControl = 1u << 2;
@@ -44,8 +45,11 @@ public:
     // True when a display can be opened (DISPLAY set and a server answers).
     static bool IsDisplayAvailable();
 
-    // parent: the host's X11 window id, or 0 for a top-level window.
-    X11Window(unsigned long parent, std::int32_t width, std::int32_t height, const std::string& title);
+    // parent: the host's X11 window id, or 0 for a top-level window. className: the
+    // window's WM_CLASS (none when empty). A parent that does not exist is a failure
+    // (std::runtime_error), not an X error that ends the process.
+    X11Window(unsigned long parent, std::int32_t width, std::int32_t height, const std::string& title,
+              const std::string& className = std::string());
     ~X11Window();
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;

@@ -69,6 +69,8 @@ void Kavrel::Open()
 
 Frame* Kavrel::CreateMainFrame(PluginUIRoot* root)
 {
+    // The pictures every editor draws from (idempotent).
+    Pictures::RegisterCommonPictures();
     return new KavrelMainFrame(this, root->GetMainFrame(), 0, 0);
 }
 

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Kvl::Spectrum {
 
 namespace {
@@ -215,6 +219,91 @@ float ThirdOctBandKernelOrder6(BandFilterRecord& r, const float* input, int32_t 
     r.outputHistory[3] = y4; r.outputHistory[4] = y5; r.outputHistory[5] = y6;
     return peak;
 }
+
+#if defined(__SSE2__)
+
+// The two channels of one band run in the two lanes of a vector of doubles;
+// each lane does exactly the scalar kernel's operations in the same order (no
+// fused multiply-add), so results are the same to the bit.
+void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands], int32_t bands,
+                                   const float* const input[2], bool oneChannel, int32_t count,
+                                   float peaks[2][kThirdOctGroupBands]) {
+    const int32_t lanes = oneChannel ? 1 : 2;
+    struct Lane {
+        __m128d b[7], a[7];   // coefficients, both lanes alike
+        __m128d x[6], y[6];   // histories, most recent first
+        float peak[2];
+        bool candidateSeen[2];
+    };
+    Lane band[kThirdOctGroupBands];
+    bands = std::clamp(bands, 0, kThirdOctGroupBands);
+    for (int32_t i = 0; i < bands; ++i) {
+        Lane& l = band[i];
+        // Lane 1 repeats lane 0 when only one channel runs; it is never stored.
+        const BandFilterRecord& r0 = *records[0][i];
+        const BandFilterRecord& r1 = lanes == 2 ? *records[1][i] : r0;
+        for (int k = 0; k < 7; ++k) {
+            l.b[k] = _mm_set1_pd(static_cast<double>(r0.b[k]));
+            l.a[k] = _mm_set1_pd(static_cast<double>(r0.a[k]));
+        }
+        for (int k = 0; k < 6; ++k) {
+            l.x[k] = _mm_setr_pd(r0.inputHistory[k], r1.inputHistory[k]);
+            l.y[k] = _mm_setr_pd(r0.outputHistory[k], r1.outputHistory[k]);
+        }
+        l.peak[0] = l.peak[1] = 0.0f;
+        l.candidateSeen[0] = l.candidateSeen[1] = false;
+    }
+    const float* in0 = input[0];
+    const float* in1 = lanes == 2 ? input[1] : input[0];
+    for (int32_t n = 0; n < count; ++n) {
+        const __m128d x = _mm_setr_pd(in0[n], in1[n]);
+        for (int32_t i = 0; i < bands; ++i) {
+            Lane& l = band[i];
+            __m128d older = _mm_mul_pd(l.b[0], x);
+            for (int k = 1; k < 7; ++k) older = _mm_add_pd(older, _mm_mul_pd(l.b[k], l.x[k - 1]));
+            __m128d feedback = _mm_mul_pd(l.a[6], l.y[5]);
+            for (int k = 5; k >= 2; --k) feedback = _mm_add_pd(feedback, _mm_mul_pd(l.a[k], l.y[k - 1]));
+            older = _mm_sub_pd(older, feedback);
+            const __m128 yf = _mm_cvtpd_ps(_mm_sub_pd(older, _mm_mul_pd(l.a[1], l.y[0])));
+            for (int k = 5; k > 0; --k) {
+                l.x[k] = l.x[k - 1];
+                l.y[k] = l.y[k - 1];
+            }
+            l.x[0] = x;
+            l.y[0] = _mm_cvtps_pd(yf);
+            for (int32_t c = 0; c < lanes; ++c) {
+                const float y = _mm_cvtss_f32(c == 0 ? yf : _mm_shuffle_ps(yf, yf, 1));
+                l.peak[c] = std::max(l.peak[c], std::fabs(y));
+                UpdateRms(*records[c][i], y, l.candidateSeen[c]);
+            }
+        }
+    }
+    for (int32_t i = 0; i < bands; ++i) {
+        const Lane& l = band[i];
+        for (int32_t c = 0; c < lanes; ++c) {
+            BandFilterRecord& r = *records[c][i];
+            for (int k = 0; k < 6; ++k) {
+                r.inputHistory[k] = static_cast<float>(c == 0 ? _mm_cvtsd_f64(l.x[k]) : _mm_cvtsd_f64(_mm_unpackhi_pd(l.x[k], l.x[k])));
+                r.outputHistory[k] = static_cast<float>(c == 0 ? _mm_cvtsd_f64(l.y[k]) : _mm_cvtsd_f64(_mm_unpackhi_pd(l.y[k], l.y[k])));
+            }
+            peaks[c][i] = l.peak[c];
+        }
+    }
+}
+
+#else
+
+void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands], int32_t bands,
+                                   const float* const input[2], bool oneChannel, int32_t count,
+                                   float peaks[2][kThirdOctGroupBands]) {
+    for (int32_t c = 0; c < (oneChannel ? 1 : 2); ++c) {
+        for (int32_t i = 0; i < std::clamp(bands, 0, kThirdOctGroupBands); ++i) {
+            peaks[c][i] = ThirdOctBandKernelOrder6(*records[c][i], input[c], count);
+        }
+    }
+}
+
+#endif
 
 const ThirdOctaveCoefficients* GetThirdOctaveCoefficients(int32_t baseRate) {
     // Designed once, on first use, from the rule; constant afterwards.

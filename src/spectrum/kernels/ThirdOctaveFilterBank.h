@@ -44,6 +44,17 @@ using ThirdOctBandKernelFn = float (*)(BandFilterRecord& record, const float* in
 float ThirdOctBandKernelAnyOrder(BandFilterRecord& record, const float* input, int32_t count);
 float ThirdOctBandKernelOrder6(BandFilterRecord& record, const float* input, int32_t count);
 
+// Up to three order-6 bands of one group over one or two channels at once:
+// records[c][i] is band i of channel c, fed from input[c] (count samples, the
+// same for both channels). With oneChannel only channel 0 runs (records[1] and
+// input[1] are not read). peaks[c][i] and every record end bit for bit as
+// after one ThirdOctBandKernelOrder6 call per record; the filters run side by
+// side, so a host call costs a fraction of the separate calls.
+inline constexpr int32_t kThirdOctGroupBands = 3;
+void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands], int32_t bands,
+                                   const float* const input[2], bool oneChannel, int32_t count,
+                                   float peaks[2][kThirdOctGroupBands]);
+
 // The bank's analysis per base rate (32000, 44100 or 48000): the channel-0
 // records, their kernels, the decimators with their phases, and the stage list
 // (a value >= 0 measures that band index, -1 decimates by two).

@@ -422,3 +422,75 @@ TEST(PluginUIRootFailureTest, AFlushThatThrowsLeavesTheUpdateCountBalanced) {
     EXPECT_EQ(h.root.GetUpdateScopeCount(), 0);
     EXPECT_FALSE(h.root.IsInUpdate());
 }
+
+namespace {
+
+// Records the gestures the root reports to its host adapter.
+class GestureRoot : public HeadlessUIRoot {
+public:
+    using HeadlessUIRoot::HeadlessUIRoot;
+    void BeginParameterEdit(Frame* frame) override { gestures.emplace_back(frame, true); }
+    void EndParameterEdit(Frame* frame) override { gestures.emplace_back(frame, false); }
+    std::vector<std::pair<Frame*, bool>> gestures;
+};
+
+// Takes the mouse on a press and gives it back itself on the release.
+class SelfReleasingFrame : public ColourFrame {
+public:
+    using ColourFrame::ColourFrame;
+    void HandleMouse(int code, Point local) override {
+        ColourFrame::HandleMouse(code, local);
+        if (code == kMouseUp) ReleaseMouse();
+    }
+};
+
+TEST(PluginUIRootGestureTest, EveryGestureEndsOnceWhetherOrNotTheFrameReleasesTheMouse) {
+    TestMetaClassScope meta;
+    FakePluginPlatform platform;
+    EditorTestCore core{&platform, IOConfig{2, 2}};
+    GestureRoot root(&core, Rect{0, 0, 200, 120});
+    ASSERT_TRUE(root.Open());
+    auto* keeper = new ColourFrame(root.GetMainFrame(), 10, 10, 30, 30, kRed);
+    keeper->captureOnPress = true;
+    auto* releaser = new SelfReleasingFrame(root.GetMainFrame(), 100, 10, 30, 30, kRed);
+    releaser->captureOnPress = true;
+    using Gestures = std::vector<std::pair<Frame*, bool>>;
+
+    root.MouseDown(20, 20);
+    root.MouseUp(Point{20, 20});
+    EXPECT_EQ(root.gestures, (Gestures{{keeper, true}, {keeper, false}}));
+    root.gestures.clear();
+    root.MouseDown(110, 20);
+    root.MouseUp(Point{110, 20});
+    EXPECT_EQ(root.gestures, (Gestures{{releaser, true}, {releaser, false}}));
+    root.gestures.clear();
+    // A press elsewhere cancels the first gesture before the second begins.
+    root.MouseDown(20, 20);
+    root.MouseDown(110, 20);
+    EXPECT_EQ(root.gestures, (Gestures{{keeper, true}, {keeper, false}, {releaser, true}}));
+    root.MouseUp(Point{110, 20});
+    EXPECT_EQ(root.gestures.back(), (std::pair<Frame*, bool>{releaser, false}));
+    EXPECT_EQ(root.GetMouseTracker(), nullptr);
+    root.Close();
+}
+
+TEST(PluginUIRootGestureTest, ParameterEditEntriesListEachIndexOnceUntilTheEditorCloses) {
+    TestMetaClassScope meta;
+    FakePluginPlatform platform;
+    EditorTestCore core{&platform, IOConfig{2, 2}};
+    GestureRoot root(&core, Rect{0, 0, 200, 120});
+    ASSERT_TRUE(root.Open());
+    EXPECT_TRUE(root.GetParameterEntry(7).values.empty());
+    root.AddParameterEditEntry(7, 2);
+    root.AddParameterEditEntry(7, 2);
+    root.AddParameterEditEntry(7, -1);
+    root.AddParameterEditEntry(7, 0);
+    root.AddParameterEditEntry(8, 1);
+    EXPECT_EQ(root.GetParameterEntry(7).values, (std::vector<std::int32_t>{2, 0}));
+    root.RemoveParameterEditEntries(8);
+    EXPECT_TRUE(root.GetParameterEntry(8).values.empty());
+    root.Close();
+    EXPECT_TRUE(root.GetParameterEntry(7).values.empty());
+}
+
+}  // namespace

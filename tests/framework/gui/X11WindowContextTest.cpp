@@ -21,10 +21,11 @@
 #include "support/EditorHarness.h"
 #include "support/FakeClock.h"
 #include "support/SnapshotPath.h"
-#include "support/X11InputSender.h"
 
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
+
+#include "support/X11InputSender.h"
 #include <X11/keysym.h>
 #undef None
 #undef Bool

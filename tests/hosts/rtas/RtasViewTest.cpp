@@ -8,6 +8,7 @@
 #include "hosts/rtas/HVWPTPluginView.h"
 #include "hosts/rtas/HVWPTPluginViewBridge.h"
 #include "hosts/rtas/HVWPTProcessAS.h"
+#include "hosts/rtas/RtasEnvironment.h"
 #include "hosts/rtas/RtasTestEdition.h"
 #include "hosts/rtas/SimulatedRtasHost.h"
 #include "platform/rtas/DAEError.h"
@@ -48,6 +49,8 @@ protected:
         ASSERT_EQ(mInstance->HostSetViewPort(&mPort), RtasErr::kNoErr);
     }
 
+    // The port's window 42 is a stand-in: the view opens headless.
+    NoDisplay mNoDisplay;
     std::optional<RtasTestEditionScope> mScope;
     SimulatedRtasHost mHost;
     SimulatedRtasHost::Instance mInstance{nullptr, {nullptr}};

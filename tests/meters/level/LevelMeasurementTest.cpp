@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -87,20 +88,29 @@ TEST(LevelMeasurement, UnreadSnapshotsMergeByMaximumAndReadOnesAreReplaced) {
     EXPECT_GT(v[2], 0.1f);
 }
 
-TEST(LevelMeasurement, FailedTryLockKeepsGatheredValuesForNextBlock) {
+TEST(LevelMeasurement, GuiReadingMeanwhileNeitherStopsNorTearsAPublish) {
+    // Both channels get the same blocks, so every snapshot the GUI sees holds
+    // equal left and right values; the audio side publishes every block.
     Rig rig;
     rig.settings.rmsWindow = 0.01f;
-    {
-        auto hold = rig.level.HoldSnapshotLock();
-        std::thread audio([&] { rig.Feed(std::vector<float>(512, 0.9f), std::vector<float>(512, 0.9f)); });
-        audio.join();
+    constexpr int kBlocks = 400;
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        for (int b = 0; b < kBlocks; ++b) {
+            const std::vector<float> x(512, (b % 2 == 0) ? 0.25f : 0.5f);
+            rig.Feed(x, x);
+        }
+        done.store(true);
+    });
+    int torn = 0;
+    while (!done.load()) {
+        const auto v = rig.Levels();
+        torn += (v[0] != v[1] || v[2] != v[3]) ? 1 : 0;
     }
-    EXPECT_EQ(rig.level.GetPublishCount(), 0);
-    rig.Feed(std::vector<float>(16, 0.1f), std::vector<float>(16, 0.1f));  // no window completes here
-    EXPECT_EQ(rig.level.GetPublishCount(), 1);
-    const auto v = rig.Levels();
-    EXPECT_FLOAT_EQ(v[0], 0.9f);
-    EXPECT_NEAR(v[2], 0.9f, 1e-5f);
+    audio.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(rig.level.GetPublishCount(), kBlocks);
+    EXPECT_FLOAT_EQ(rig.Levels()[0], 0.5f);
 }
 
 TEST(LevelMeasurement, LowPassActsOnlyAtItsRatesAndOnlyOnRms) {
@@ -188,13 +198,10 @@ TEST(LevelMeasurement, ResetClearsValuesButKeepsRuns) {
     EXPECT_EQ(rig.Levels(), std::vector<float>(4, 0.0f));
     EXPECT_EQ(rig.level.GetHeadroom(0), 1000.0);
     EXPECT_EQ(rig.level.GetMaxFullScaleRun(0), 512u);
-    // A reset while the GUI holds the lock clears at the next publish.
+    // A reset also clears a snapshot the GUI has not read: the next publish
+    // does not keep the larger value from before the reset.
     rig.Feed(std::vector<float>(512, 0.7f), std::vector<float>(512, 0.7f));
-    {
-        auto hold = rig.level.HoldSnapshotLock();
-        std::thread audio([&] { rig.level.Reset(); });
-        audio.join();
-    }
+    rig.level.Reset();
     rig.Feed(std::vector<float>(512, 0.1f), std::vector<float>(512, 0.1f));
     EXPECT_FLOAT_EQ(rig.Levels()[0], 0.1f);
 }

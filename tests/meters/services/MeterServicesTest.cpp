@@ -3,11 +3,13 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "framework/serialization/XMLArchive.h"
 #include "meters/balance/KavrelBalanceService.h"
 #include "meters/clip/KVLClipStatsService.h"
+#include "meters/level/KVLLevelMeterConfig.h"
 #include "meters/level/KavrelLevelService.h"
 #include "meters/phase/KavrelPhaseService.h"
 #include "product/KVLAlarmManager.h"
@@ -92,6 +94,50 @@ TEST_F(MeterServices, WeightingFollowsTheConfigurationMessage) {
     EXPECT_EQ(level.GetWeightingType(), 0);
     level.Prepare(48000.0f, 512, 2);
     EXPECT_EQ(level.GetWeightingType(), 3);
+}
+
+// The weighting belongs to the meter type: a change of type, or settings that
+// bring another type, weight the RMS with the new type's weighting at once.
+TEST_F(MeterServices, WeightingFollowsTheMeterTypeAndLoadedSettings) {
+    auto& level = Get<KavrelLevelService>();
+    KVLLevelMeterConfig& config = *level.GetConfig();
+    const auto sine = filtertest::Sine(48000, 100.0, 48000.0);  // A-weighting: about -19 dB at 100 Hz
+    std::vector<float> levels;
+    auto rmsOfSine = [&] {
+        level.GetLevels(levels);  // what came before is read; the next publish replaces it
+        Feed(sine, sine);
+        level.GetLevels(levels);
+        return levels[2];
+    };
+    std::string settingsText;
+    {
+        FakePluginPlatform otherPlatform;
+        Kavrel other(&otherPlatform, IOConfig{2, 2}, &MakeMeterServices);
+        other.GetServiceList()->GetService<KavrelLevelService>()->GetConfig()->SetMeterType(KVLLevelMeterConfig::kK20, false);
+        std::ostringstream out;
+        Serialization::XMLArchive archive(out, "HVW Plugin Settings (Halvane Audio Works)", true);
+        archive.BeginArchive();
+        other.GetServiceList()->GetService<KavrelLevelService>()->Save(archive);
+        archive.EndArchive();
+        settingsText = out.str();
+    }
+
+    config.SetMeterType(KVLLevelMeterConfig::kLog, true);
+    config.SetWeighting(1, true);
+    EXPECT_LT(rmsOfSine(), 0.1f) << "A-weighted";
+    config.SetMeterType(KVLLevelMeterConfig::kK20, true);
+    EXPECT_EQ(level.GetWeightingType(), 0);
+    // K-20 measures after its 20 kHz low-pass, whose pass band ripples by about 0.1 dB.
+    EXPECT_NEAR(rmsOfSine(), 0.70711f, 0.015f) << "K-20 has no weighting";
+    config.SetMeterType(KVLLevelMeterConfig::kLog, true);
+    EXPECT_EQ(level.GetWeightingType(), 1) << "back to the A-weighted type";
+
+    Serialization::XMLArchive in(settingsText.data(), settingsText.size(), nullptr);
+    in.BeginRead();
+    level.Load(in);
+    EXPECT_EQ(config.GetMeterType(), KVLLevelMeterConfig::kK20);
+    EXPECT_EQ(level.GetWeightingType(), 0);
+    EXPECT_NEAR(rmsOfSine(), 0.70711f, 0.015f) << "loaded K-20 settings: unweighted at once";
 }
 
 TEST_F(MeterServices, InvertedChannelsAndUnequalLevels) {

@@ -6,12 +6,16 @@
 // pixels; snapshots land next to the test executable (the build tree).
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "framework/gui/ErrorFrame.h"
 #include "framework/gui/HeadlessUIRoot.h"
 #include "framework/pictures/CommonPictures.h"
 #include "platform/png/PngWriter.h"
@@ -52,6 +56,46 @@ inline const EditionEditor& TestEdition() {
     return editor;
 }
 
+// A headless window whose settings-file dialogs answer from a script.
+class ScriptedWindow : public HeadlessWindowContext {
+public:
+    using HeadlessWindowContext::HeadlessWindowContext;
+
+    std::unique_ptr<char[]> OpenSettingsFile(const std::string& extension, std::uint32_t* size) override {
+        openExtensions.push_back(extension);
+        if (size != nullptr) *size = 0;
+        if (!nextFile) return nullptr;
+        const std::string text = *nextFile;
+        nextFile.reset();
+        auto data = std::make_unique<char[]>(text.size() + 1);
+        std::memcpy(data.get(), text.data(), text.size());
+        data[text.size()] = '\0';
+        if (size != nullptr) *size = static_cast<std::uint32_t>(text.size());
+        return data;
+    }
+    void SaveSettingsFile(const char* data, std::uint32_t size, const std::string& defaultName,
+                          const std::string& extension, bool) override {
+        saved.push_back(SavedFile{std::string(data, size), defaultName, extension});
+    }
+
+    struct SavedFile {
+        std::string bytes;  // as written, the terminating zero included
+        std::string defaultName;
+        std::string extension;
+    };
+    // The file the next open dialog yields; none: the user cancels.
+    std::optional<std::string> nextFile;
+    std::vector<std::string> openExtensions;
+    std::vector<SavedFile> saved;
+};
+
+class ScriptedUIRoot : public HeadlessUIRoot {
+public:
+    using HeadlessUIRoot::HeadlessUIRoot;
+    DrawContext* CreateWindowContext() override { return new ScriptedWindow(*GetBounds()); }
+    ScriptedWindow* GetScriptedWindow() const { return dynamic_cast<ScriptedWindow*>(GetWindowContext()); }
+};
+
 class Harness {
 public:
     // The editor is opened by Open, with the builder given.
@@ -81,6 +125,15 @@ public:
 
     KVLAlarmManager& Alarms() { return *core.GetAlarmManager(); }
     HeadlessWindowContext* Window() { return root.GetWindow(); }
+    ScriptedWindow* Files() { return root.GetScriptedWindow(); }
+    // The error frames shown in the editor, oldest first.
+    std::vector<ErrorFrame*> ErrorFrames() {
+        std::vector<ErrorFrame*> frames;
+        for (Frame* child : root.GetMainFrame()->GetChildren()) {
+            if (auto* error = dynamic_cast<ErrorFrame*>(child)) frames.push_back(error);
+        }
+        return frames;
+    }
     Raster::Pixel PixelAt(int32_t x, int32_t y) { return Window()->GetSurface().GetPixel(x, y); }
     void Paint() { root.Paint(); }
     void Click(int32_t x, int32_t y, bool shift = false) {
@@ -105,7 +158,7 @@ public:
     TestMetaClassScope meta;
     FakePluginPlatform platform;
     Kavrel core;
-    HeadlessUIRoot root;
+    ScriptedUIRoot root;
 };
 
 // Pixel of picture 2000.

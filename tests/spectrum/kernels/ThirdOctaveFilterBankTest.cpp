@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <complex>
 #include <random>
 #include <vector>
@@ -326,6 +328,64 @@ TEST(ThirdOctBandKernel, ThirdOrderTopBandMatchesTheDifferenceEquation) {
     }
     EXPECT_NEAR(r.outputHistory[0], ref[699], 1e-5);
     EXPECT_NEAR(r.outputHistory[2], ref[697], 1e-5);
+}
+
+// The grouped kernel leaves every record and peak exactly as one
+// ThirdOctBandKernelOrder6 call per record does, for one and two channels,
+// one to three bands and block sizes 0, 1 and odd, with the state carried.
+TEST(ThirdOctBandKernel, GroupMatchesSeparateCallsBitForBit) {
+    const ThirdOctaveCoefficients* c = GetThirdOctaveCoefficients(44100);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> x[2] = {std::vector<float>(600), std::vector<float>(600)};
+    for (auto& ch : x) {
+        for (float& v : ch) v = dist(rng);
+    }
+    auto same = [](const BandFilterRecord& a, const BandFilterRecord& b) {
+        return std::memcmp(a.inputHistory, b.inputHistory, sizeof a.inputHistory) == 0 &&
+               std::memcmp(a.outputHistory, b.outputHistory, sizeof a.outputHistory) == 0 &&
+               std::bit_cast<uint32_t>(a.runningSum) == std::bit_cast<uint32_t>(b.runningSum) &&
+               a.runningCount == b.runningCount &&
+               std::bit_cast<uint32_t>(a.rmsLevel) == std::bit_cast<uint32_t>(b.rmsLevel);
+    };
+    for (const bool oneChannel : {false, true}) {
+        for (int32_t bands = 1; bands <= kThirdOctGroupBands; ++bands) {
+            SCOPED_TRACE(testing::Message() << "one channel " << oneChannel << ", bands " << bands);
+            BandFilterRecord grouped[2][3], separate[2][3];
+            for (int ch = 0; ch < 2; ++ch) {
+                for (int i = 0; i < 3; ++i) {
+                    BandFilterRecord& r = grouped[ch][i];
+                    r.b = c->bandB[i];
+                    r.a = c->bandA[i];
+                    r.order = 6;
+                    r.rmsWindow = 37;
+                    r.windowScale = 1.0f / 37.0f;
+                    separate[ch][i] = r;
+                }
+            }
+            BandFilterRecord* records[2][3];
+            for (int ch = 0; ch < 2; ++ch) {
+                for (int i = 0; i < 3; ++i) records[ch][i] = &grouped[ch][i];
+            }
+            size_t pos = 0;
+            for (const int32_t n : {0, 1, 7, 100, 33, 300}) {
+                const float* in[2] = {x[0].data() + pos, x[1].data() + pos};
+                float peaks[2][3] = {};
+                ThirdOctBandKernelOrder6Group(records, bands, in, oneChannel, n, peaks);
+                for (int ch = 0; ch < (oneChannel ? 1 : 2); ++ch) {
+                    for (int i = 0; i < bands; ++i) {
+                        const float peak = ThirdOctBandKernelOrder6(separate[ch][i], in[ch], n);
+                        EXPECT_EQ(std::bit_cast<uint32_t>(peaks[ch][i]), std::bit_cast<uint32_t>(peak));
+                        EXPECT_TRUE(same(grouped[ch][i], separate[ch][i])) << ch << " " << i << " " << n;
+                    }
+                }
+                pos += static_cast<size_t>(n);
+            }
+            if (oneChannel) {
+                EXPECT_TRUE(same(grouped[1][0], separate[1][0]));  // channel 1 untouched
+            }
+        }
+    }
 }
 
 }  // namespace

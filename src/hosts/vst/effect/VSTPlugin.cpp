@@ -14,6 +14,7 @@
 #include "framework/win32/PlatformMutex.h"
 #include "hosts/vst/HostEntryScope.h"
 #include "hosts/vst/HostValues.h"
+#include "hosts/vst/editor/VSTEditor.h"
 #include "platform/vst2/HostText.h"
 #include "platform/vst2/Opcodes.h"
 
@@ -48,8 +49,10 @@ VSTPlugin::VSTPlugin(Vst2::HostCallback host)
       mIOConfigs(),
       mProcessing(false),
       mCore(),
-      mPendingProgram(-1),
+      mPendingLoads(),
+      mProgramReadBack(0),
       mMutex(),
+      mEditor(),
       mLatency(0),
       mPieceFrames(0) {
   setNumParams(mMetaClass->GetNumParameters());
@@ -76,6 +79,9 @@ VSTPlugin::VSTPlugin(Vst2::HostCallback host)
 }
 
 VSTPlugin::~VSTPlugin() {
+  // The editor first: closing it still reaches the core.
+  setEditor(nullptr);
+  mEditor.reset();
   mCore.reset();
   mMutex.reset();
 }
@@ -86,8 +92,17 @@ void VSTPlugin::SetCore(PluginCore* core) {
   if (auto* vst = dynamic_cast<VSTPluginMetaClassInterface*>(mMetaClass.Get())) {
     setUniqueID(vst->GetUniqueID());
   }
-  // No editor yet: the host is told there is none.
-  setFlag(Vst2::effFlagsHasEditor, false);
+  // A core without an editor size builds no editor frames: the host is told there is no
+  // editor rather than being shown an empty window.
+  EditorSize size;
+  mCore->GetEditorSize(size);
+  const int16_t width = static_cast<int16_t>(size.width);
+  const int16_t height = static_cast<int16_t>(size.height);
+  if (width > 0 && height > 0) {
+    mEditor = std::make_unique<VSTEditor>(this, width, height);
+  }
+  setEditor(mEditor.get());
+  setFlag(Vst2::effFlagsHasEditor, mEditor != nullptr);
   UpdatePinConnections(false);
   suspend();
 }
@@ -102,8 +117,52 @@ void VSTPlugin::UnlockPlugin() {
   }
 }
 
-int32_t VSTPlugin::TakePendingProgram() {
-  return mPendingProgram.exchange(-1, std::memory_order_acq_rel);
+void VSTPlugin::ApplyPendingLoads() {
+  if (mCore == nullptr) {
+    return;
+  }
+  for (const HostStateLoad& load : mPendingLoads.TakeAll()) {
+    try {
+      if (load.kind == HostStateLoad::Kind::kProgram) {
+        mCore->SetCurrentProgram(load.program);
+      } else {
+        mCore->SetChunk(load.bytes.data(), static_cast<int32_t>(load.bytes.size()), load.isPreset);
+      }
+    } catch (...) {
+      // The core reports its own failures; the next load still runs.
+    }
+  }
+  if (mPendingLoads.IsEmpty()) {
+    mProgramReadBack.store(mCore->GetCurrentProgram(), std::memory_order_release);
+  }
+}
+
+bool VSTPlugin::EditorHoldsState() const {
+  return mEditor != nullptr && mEditor->IsOpenForHost() && mEditor->HoldsMouseLock();
+}
+
+void VSTPlugin::ApplyPendingLoadsFromHost() {
+  // During a drag the editor keeps the state until the release (or its close).
+  if (EditorHoldsState()) {
+    return;
+  }
+  if (!LockPlugin(true)) {
+    // The open editor is idling or painting: its next idle or its close applies them. The
+    // close marks the editor closed before it applies what is pending, so nothing is left.
+    if (mEditor != nullptr && mEditor->IsOpenForHost()) {
+      return;
+    }
+    // Another host thread holds the mutex briefly.
+    if (!LockPlugin(false)) {
+      return;
+    }
+  }
+  ApplyPendingLoads();
+  UnlockPlugin();
+}
+
+bool VSTPlugin::IsEditorOpen() {
+  return mEditor != nullptr && mEditor->IsOpenForHost();
 }
 
 void VSTPlugin::UpdatePinConnections(bool askHost) {
@@ -215,12 +274,26 @@ void VSTPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, bo
 }
 
 void VSTPlugin::open() {
-  if (mCore != nullptr) {
-    mCore->Open();
+  if (mCore == nullptr) {
+    return;
   }
+  // Loads the edition's default settings: exclusive with an editor at work.
+  if (!LockPlugin(false)) {
+    return;
+  }
+  try {
+    mCore->Open();
+  } catch (...) {
+    UnlockPlugin();
+    throw;
+  }
+  UnlockPlugin();
 }
 
 void VSTPlugin::close() {
+  if (mEditor != nullptr) {
+    mEditor->close();
+  }
   if (mCore != nullptr) {
     mCore->Close();
   }
@@ -232,19 +305,12 @@ void VSTPlugin::setProgram(int32_t program) {
     return;
   }
   mCurProgram = program;
+  mProgramReadBack.store(program, std::memory_order_release);
   if (mCore == nullptr) {
     return;
   }
-  if (LockPlugin(true)) {
-    mPendingProgram.store(-1, std::memory_order_release);
-    try {
-      mCore->SetCurrentProgram(program);
-    } catch (...) {
-    }
-    UnlockPlugin();
-  } else {
-    mPendingProgram.store(program, std::memory_order_release);
-  }
+  mPendingLoads.AddProgram(program);
+  ApplyPendingLoadsFromHost();
 }
 
 void VSTPlugin::setProgramName(const char* name) {
@@ -289,23 +355,47 @@ int32_t VSTPlugin::getChunk(void** data, bool isPreset) {
     *data = nullptr;
     return 0;
   }
+  // The state is read while nothing changes it; what the host set before is in it.
+  if (!LockPlugin(false)) {
+    *data = nullptr;
+    return 0;
+  }
+  int32_t size = 0;
   try {
-    return mCore->GetChunk(data, isPreset);
+    ApplyPendingLoads();
+    size = mCore->GetChunk(data, isPreset);
   } catch (const std::bad_alloc&) {
     ReportError(kNoMemoryToSave, "");
+    *data = nullptr;
   } catch (...) {
     ReportError(kUnableToSave, kUnknownErrorNoStop);
+    *data = nullptr;
   }
-  *data = nullptr;
-  return 0;
+  UnlockPlugin();
+  return *data != nullptr ? size : 0;
 }
 
 int32_t VSTPlugin::setChunk(void* data, int32_t size, bool isPreset) {
   if (mCore == nullptr) {
     return 0;
   }
-  // The host learns whether the chunk was taken.
-  return mCore->SetChunk(data, size, isPreset) ? 1 : 0;
+  if (mPendingLoads.IsEmpty() && !EditorHoldsState() && LockPlugin(true)) {
+    // Nothing in the way: the host learns whether the chunk was taken.
+    bool taken = false;
+    try {
+      taken = mCore->SetChunk(data, size, isPreset);
+    } catch (...) {
+    }
+    if (mPendingLoads.IsEmpty()) {
+      mProgramReadBack.store(mCore->GetCurrentProgram(), std::memory_order_release);
+    }
+    UnlockPlugin();
+    return taken ? 1 : 0;
+  }
+  // The editor is at work: the chunk waits for it (the core reports a bad one then).
+  mPendingLoads.AddChunk(data, size, isPreset);
+  ApplyPendingLoadsFromHost();
+  return 1;
 }
 
 void VSTPlugin::setSampleRate(float rate) {

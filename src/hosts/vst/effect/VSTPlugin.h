@@ -2,14 +2,22 @@
 // VSTPlugin: the effect object of a VST build, one per plug-in instance that the host
 // creates through the entry point (VstEntry.h). Its AudioEffectX overrides turn the host's
 // calls into calls of the plug-in core; its PluginPlatform implementation is how the core
-// reaches the host. It owns the core and the mutex that it will share with the editor.
+// reaches the host. It owns the core, the editor (VSTEditor, created when the core has an
+// editor size) and the effect mutex that it shares with the editor.
 //
 // Threads:
 // - process, processReplacing: the host's audio thread; no lock, no allocation, no wait.
 //   A host block longer than the block size in force is handed to the core in pieces.
 // - setParameter, getParameter: any host thread; no lock (the core queues changes).
-// - dispatcher opcodes: the host's main thread. setProgram only try-locks the effect
-//   mutex; when the editor holds it the change is kept pending for the editor.
+// - dispatcher opcodes: the host's main (GUI) thread, or another thread of the host.
+//   State loads (setProgram, setChunk, the default settings of open) and getChunk are
+//   exclusive with the editor's work through the effect mutex. setProgram and setChunk
+//   never wait for the editor: while it holds the mutex (its idle, or a mouse drag from
+//   press to release) they are kept pending (HostStateLoads.h) and applied, in order, by
+//   its next idle or its close; the program index the host reads back is the one asked
+//   for at once and the one really loaded afterwards. getChunk applies what is pending
+//   first and so always answers the state the host set; it waits for the mutex (on the
+//   GUI thread the mutex is recursive, so a drag there never blocks it).
 // - Values read across threads (processing flag, pin bits, pending program, latency, the
 //   block size used to cut host blocks) are atomics.
 // Every entry from the host runs inside a HostEntryScope (plug-in floating-point
@@ -28,6 +36,7 @@
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/meta/IOConfig.h"
 #include "framework/plugin/PluginPlatform.h"
+#include "hosts/vst/effect/HostStateLoads.h"
 #include "platform/vst2/AudioEffectX.h"
 
 class PluginCore;
@@ -35,6 +44,8 @@ class PlatformMutex;
 struct ParameterDescriptor;
 
 namespace VstAdapter {
+
+class VSTEditor;
 
 // The vendor string answered to the host.
 inline constexpr const char* kVendorString = "Halvane Audio Works";
@@ -48,15 +59,18 @@ class VSTPlugin : public Vst2::AudioEffectX, public PluginPlatform {
   ~VSTPlugin() override;
 
   // Takes ownership of the core (called once, by the entry point): number of programs and
-  // unique ID into the record, every pin connected, then suspend.
+  // unique ID into the record, the editor (with has-editor) when the core's editor size is
+  // not empty (a core without editor frames has none), every pin connected, then suspend.
   void SetCore(PluginCore* core);
   PluginCore* GetCore() const { return mCore.get(); }
+  VSTEditor* GetEditor() const { return mEditor.get(); }
 
-  // The effect mutex shared with the editor. tryOnly: never waits.
+  // The effect mutex shared with the editor (recursive). tryOnly: never waits.
   bool LockPlugin(bool tryOnly);
   void UnlockPlugin();
-  // The program change that setProgram could not hand to the core (-1: none), cleared.
-  int32_t TakePendingProgram();
+  // Applies the pending host state loads in order; the caller holds the effect mutex.
+  void ApplyPendingLoads();
+  bool HasPendingLoads() const { return !mPendingLoads.IsEmpty(); }
   // askHost false: every pin counts as connected. Never asks "Digital Performer".
   void UpdatePinConnections(bool askHost);
 
@@ -73,6 +87,7 @@ class VSTPlugin : public Vst2::AudioEffectX, public PluginPlatform {
   void open() override;
   void close() override;
   void setProgram(int32_t program) override;
+  int32_t getProgram() override { return mProgramReadBack.load(std::memory_order_acquire); }
   void setProgramName(const char* name) override;
   void getProgramName(char* name) override;
   void getParameterLabel(int32_t index, char* label) override;
@@ -106,7 +121,7 @@ class VSTPlugin : public Vst2::AudioEffectX, public PluginPlatform {
   int32_t GetNumOutputs() override { return mEffect.numOutputs; }
   int32_t GetNumInputs() override { return mEffect.numInputs; }
   bool IsProcessing() override { return mProcessing.load(std::memory_order_acquire); }
-  bool IsEditorOpen() override { return false; }
+  bool IsEditorOpen() override;
   bool GetHostFlag() override { return false; }
   void Reserved16(intptr_t, intptr_t) override {}
   bool ReadDefaultSettings(const char* editionName, std::string& text) override;
@@ -117,6 +132,9 @@ class VSTPlugin : public Vst2::AudioEffectX, public PluginPlatform {
 
  private:
   void ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate);
+  // Applies the pending loads now unless the editor is working with the state.
+  void ApplyPendingLoadsFromHost();
+  bool EditorHoldsState() const;
   void ReportError(const char* caption, const char* message);
   const ParameterDescriptor* Descriptor(int32_t index);
 
@@ -130,8 +148,10 @@ class VSTPlugin : public Vst2::AudioEffectX, public PluginPlatform {
   std::vector<IOConfig> mIOConfigs;
   std::atomic<bool> mProcessing;
   std::unique_ptr<PluginCore> mCore;
-  std::atomic<int32_t> mPendingProgram;
+  HostStateLoads mPendingLoads;
+  std::atomic<int32_t> mProgramReadBack;
   std::unique_ptr<PlatformMutex> mMutex;
+  std::unique_ptr<VSTEditor> mEditor;  // after the mutex and the core: goes first
   std::atomic<int32_t> mLatency;
   std::atomic<int32_t> mPieceFrames;  // the core's block size, for cutting host blocks
 };

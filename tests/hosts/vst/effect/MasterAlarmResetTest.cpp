@@ -1,19 +1,23 @@
 // The host's one parameter, 'rest', reaching a real master alarm through the
-// VST effect of an edition, called as a host calls it: setParameter on the
-// effect record, then the editor's idle, which hands the change to the
-// product on the GUI thread.
+// VST effect of an edition, called as a host calls it: the editor opened (its
+// master alarm strip registers the master group), setParameter on the effect
+// record, then the editor's idle, which hands the change to the product on
+// the GUI thread.
 
 #include <gtest/gtest.h>
 
 #include "editions/common/EditionMetaClasses.h"
 #include "framework/meta/HVWPluginMetaClass.h"
+#include "hosts/vst/editor/VSTEditor.h"
 #include "hosts/vst/effect/VSTPlugin.h"
 #include "hosts/vst/effect/VstEntry.h"
 #include "platform/vst2/Opcodes.h"
 #include "product/KVLAlarmManager.h"
 #include "product/ValueNames.h"
-#include "product/alarms/MasterAlarm.h"
+#include "product/alarms/KVLMasterAlarmFrame.h"
 #include "product/core/Kavrel.h"
+#include "product/editor/EditionEditor.h"
+#include "product/editor/KavrelMainFrame.h"
 
 namespace {
 
@@ -21,31 +25,49 @@ intptr_t HostCallback(Vst2::AEffect*, int32_t opcode, int32_t, intptr_t, void*, 
     return opcode == Vst2::audioMasterVersion ? 2400 : 0;
 }
 
+// A small edition editor: the master alarm strip over the balance alarm.
+const EditionEditor kMasterStripEditor{
+    [](bool) { return EditorSize{300, KVLMasterAlarmFrame::GetFrameHeight()}; },
+    [](Kavrel* core, KavrelMainFrame* main) {
+        KVLAlarmManager::AlarmParams member;
+        member.maximum = 100.0f;
+        member.threshold = 10.0f;
+        core->GetAlarmManager()->RegisterAlarm(ValueNames::kBalanceLevel, member);
+        new KVLMasterAlarmFrame(core, main, 0, 0, 300, {ValueNames::kBalanceLevel}, 0,
+                                30, 10);
+    }};
+
 class MasterAlarmResetThroughVstTest : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallEditionMetaClass(Edition::StereoAnalyzer, HostFormat::VST);
+        InstallEditionEditor(&kMasterStripEditor);
         mEffect = VstAdapter::CreateVstEffect(&HostCallback);
         ASSERT_NE(mEffect, nullptr);
         auto* plugin = static_cast<VstAdapter::VSTPlugin*>(Vst2::AudioEffect::FromRecord(mEffect));
         mCore = dynamic_cast<Kavrel*>(plugin->GetCore());
         ASSERT_NE(mCore, nullptr);
         Dispatch(Vst2::effOpen);
-        KVLAlarmManager& alarms = *mCore->GetAlarmManager();
-        KVLAlarmManager::AlarmParams member;
-        member.maximum = 100.0f;
-        member.threshold = 10.0f;
-        alarms.RegisterAlarm(ValueNames::kBalanceLevel, member);
-        RegisterMasterAlarm(&alarms, {ValueNames::kBalanceLevel});
-        alarms.UpdateAlarmValue(ValueNames::kBalanceLevel, 50.0f, false, true);
-        ASSERT_TRUE(MasterTriggered());
     }
     void TearDown() override {
         if (mEffect != nullptr) Dispatch(Vst2::effClose);
+        InstallEditionEditor(nullptr);
         HVWPluginMetaClass::SetFactory(nullptr);
+    }
+    // Opens the editor in memory (no host window), paints it as the window's
+    // first expose would, and triggers the member.
+    void OpenEditorWithTriggeredMaster() {
+        ASSERT_EQ(Dispatch(Vst2::effEditOpen), 1);
+        Editor()->Paint(Rect{0, 0, 300, KVLMasterAlarmFrame::GetFrameHeight()});
+        Dispatch(Vst2::effEditIdle);
+        mCore->GetAlarmManager()->UpdateAlarmValue(ValueNames::kBalanceLevel, 50.0f, false, true);
+        ASSERT_TRUE(MasterTriggered());
     }
     intptr_t Dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr) {
         return mEffect->dispatcher(mEffect, opcode, index, value, ptr, 0.0f);
+    }
+    VstAdapter::VSTEditor* Editor() {
+        return static_cast<VstAdapter::VSTPlugin*>(Vst2::AudioEffect::FromRecord(mEffect))->GetEditor();
     }
     int32_t ResetIndex() {
         MetaClassHolder meta;
@@ -60,10 +82,7 @@ protected:
 
 TEST_F(MasterAlarmResetThroughVstTest, ResetFromTheHostClearsTheMasterGroupWhileTheEditorIsOpen) {
     ASSERT_GE(ResetIndex(), 0);
-    if (Dispatch(Vst2::effEditOpen) == 0) {
-        GTEST_SKIP() << "this VST effect has no editor yet, so the editor-only 'rest' is not delivered";
-    }
-    Dispatch(Vst2::effEditIdle);
+    OpenEditorWithTriggeredMaster();
     mEffect->setParameter(mEffect, ResetIndex(), 0.0f);
     Dispatch(Vst2::effEditIdle);
     EXPECT_TRUE(MasterTriggered()) << "0 resets nothing";
@@ -74,11 +93,16 @@ TEST_F(MasterAlarmResetThroughVstTest, ResetFromTheHostClearsTheMasterGroupWhile
     Dispatch(Vst2::effEditClose);
 }
 
-TEST_F(MasterAlarmResetThroughVstTest, ResetWithoutAnOpenEditorChangesNothing) {
+TEST_F(MasterAlarmResetThroughVstTest, ResetWhileTheEditorIsClosedChangesNothing) {
     ASSERT_GE(ResetIndex(), 0);
+    OpenEditorWithTriggeredMaster();
+    Dispatch(Vst2::effEditClose);
     mEffect->setParameter(mEffect, ResetIndex(), 1.0f);
-    mCore->DeliverParameterChanges();
+    ASSERT_EQ(Dispatch(Vst2::effEditOpen), 1);
+    Editor()->Paint(Rect{0, 0, 300, KVLMasterAlarmFrame::GetFrameHeight()});
+    Dispatch(Vst2::effEditIdle);
     EXPECT_TRUE(MasterTriggered()) << "'rest' belongs to the editor";
+    Dispatch(Vst2::effEditClose);
 }
 
 }  // namespace

@@ -29,8 +29,15 @@ struct EditionSetup {
   TestMetaClassSettings settings;
   std::vector<IOConfig> configs{{2, 2}, {1, 1}};
   enum class CoreResult { Make, None, Throw } core = CoreResult::Make;
+  EditorSize editorSize{0, 0};  // empty: the core builds no editor frames
 };
 EditionSetup gSetup;
+
+class SizedCore : public TestCore {
+ public:
+  using TestCore::TestCore;
+  void GetEditorSize(EditorSize& size) override { size = gSetup.editorSize; }
+};
 
 class VstTestMetaClass : public VstPluginMetaClassBase<TestMetaClass> {
  public:
@@ -42,7 +49,7 @@ class VstTestMetaClass : public VstPluginMetaClassBase<TestMetaClass> {
       case EditionSetup::CoreResult::Throw:
         throw std::runtime_error("no core");
       default:
-        return new TestCore(platform, config);
+        return new SizedCore(platform, config);
     }
   }
   void GetIOConfigurations(std::vector<IOConfig>& configs) override { configs = gSetup.configs; }
@@ -222,7 +229,7 @@ TEST_F(VSTPluginTest, UnusableSampleRatesNeverReachTheCore) {
   EXPECT_EQ(Plugin()->GetSampleRate(), 96000.0);
 }
 
-TEST_F(VSTPluginTest, ProgramChangesAreCheckedAndDeferredWhileTheEditorHoldsTheLock) {
+TEST_F(VSTPluginTest, ProgramChangesAreCheckedAndWaitForAnotherHostThread) {
   ASSERT_NE(Create(), nullptr);
   for (intptr_t bad : {intptr_t{3}, intptr_t{-1}, intptr_t{INT32_MIN}, intptr_t{1} << 40}) {
     Dispatch(Vst2::effSetProgram, 0, bad);
@@ -231,26 +238,50 @@ TEST_F(VSTPluginTest, ProgramChangesAreCheckedAndDeferredWhileTheEditorHoldsTheL
   }
   Dispatch(Vst2::effSetProgram, 0, 2);
   EXPECT_EQ(Core()->GetCurrentProgram(), 2);
-  EXPECT_EQ(Plugin()->TakePendingProgram(), -1);
+  EXPECT_FALSE(Plugin()->HasPendingLoads());
 
-  // Another thread (the editor) holds the effect lock.
+  // Another host thread holds the effect lock and no editor is open: the change waits for
+  // the lock instead of being left for an editor that will not come.
   std::promise<void> locked;
   std::promise<void> release;
-  std::thread editor([&] {
+  std::thread other([&] {
     Plugin()->LockPlugin(false);
     locked.set_value();
     release.get_future().wait();
     Plugin()->UnlockPlugin();
   });
   locked.get_future().wait();
-  Dispatch(Vst2::effSetProgram, 0, 0);
-  Dispatch(Vst2::effSetProgram, 0, 1);  // the later change wins
-  EXPECT_EQ(Dispatch(Vst2::effGetProgram), 1);
-  EXPECT_EQ(Core()->GetCurrentProgram(), 2);
+  std::thread change([&] { Dispatch(Vst2::effSetProgram, 0, 1); });
   release.set_value();
-  editor.join();
-  EXPECT_EQ(Plugin()->TakePendingProgram(), 1);
-  EXPECT_EQ(Plugin()->TakePendingProgram(), -1);
+  other.join();
+  change.join();
+  EXPECT_EQ(Core()->GetCurrentProgram(), 1);
+  EXPECT_EQ(Dispatch(Vst2::effGetProgram), 1);
+  EXPECT_FALSE(Plugin()->HasPendingLoads());
+}
+
+TEST_F(VSTPluginTest, HasAnEditorOnlyWhenTheCoreHasAnEditorSize) {
+  for (EditorSize size : {EditorSize{0, 0}, EditorSize{320, 0}, EditorSize{320, 200}}) {
+    gSetup.editorSize = size;
+    ASSERT_NE(Create(), nullptr);
+    const bool expected = size.width > 0 && size.height > 0;
+    EXPECT_EQ((mEffect->flags & Vst2::effFlagsHasEditor) != 0, expected) << size.width << "x" << size.height;
+    EXPECT_EQ(Plugin()->GetEditor() != nullptr, expected);
+    Vst2::ERect* rect = nullptr;
+    EXPECT_EQ(Dispatch(Vst2::effEditGetRect, 0, 0, &rect), expected ? 1 : 0);
+    if (expected) {
+      ASSERT_NE(rect, nullptr);
+      EXPECT_EQ(rect->top, 0);
+      EXPECT_EQ(rect->left, 0);
+      EXPECT_EQ(rect->bottom, 200);
+      EXPECT_EQ(rect->right, 320);
+    } else {
+      EXPECT_EQ(rect, nullptr);
+      EXPECT_EQ(Dispatch(Vst2::effEditOpen), 0);
+    }
+    EXPECT_FALSE(Plugin()->IsEditorOpen());
+    Close();
+  }
 }
 
 TEST_F(VSTPluginTest, SetChunkAnswersWhetherTheCoreTookIt) {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "meters/kernels/HandOffFlags.h"
+#include "framework/audio/HandOffFlags.h"
 
 namespace {
 

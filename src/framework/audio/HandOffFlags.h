@@ -7,6 +7,12 @@
 // changes b (MarkFull), only the reader changes a (Release). The writer's
 // release store of b publishes the buffer it has filled; the reader's release
 // store of a hands the buffer back once it has finished reading it.
+//
+// Thread contract: one writer thread (usually the audio thread) calls IsFree
+// and MarkFull and fills only free buffers; one reader thread (usually the
+// GUI thread) calls IsFull and Release and reads only full buffers. Neither
+// side blocks or allocates. The other tools of this hand-off toolkit are
+// listed in SnapshotSlot.h.
 
 #include <atomic>
 #include <cstdint>

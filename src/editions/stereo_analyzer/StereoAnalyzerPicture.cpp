@@ -1,0 +1,252 @@
+#include "editions/stereo_analyzer/StereoAnalyzerPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editions/stereo_analyzer/StereoAnalyzerLayout.h"
+#include "framework/pictures/PictureStyle.h"
+#include "platform/text/RasterFont.h"
+
+namespace StereoAnalyzerPicture {
+
+namespace {
+
+using namespace Pictures;
+using namespace Pictures::Colour;
+using namespace StereoAnalyzerLayout;
+using Raster::Box;
+using Raster::Canvas;
+using Raster::Pixel;
+
+constexpr Pixel kCaption = 0xB9C0C8;
+constexpr Pixel kScale = 0x8A929B;
+constexpr Pixel kScopeField = 0x0B0D0F;
+constexpr Pixel kScopeGrid = 0x23282D;
+constexpr Pixel kScopeAxis = 0x343B42;
+
+int TextWidth(const char* text) {
+    Text::RasterFont font(9);
+    return font.MeasureWidth(text);
+}
+
+void RightText(Canvas& c, int right, int baseline, const char* text, Pixel colour) {
+    TextAt(c, right - TextWidth(text), baseline, text, colour, 9);
+}
+
+void CentreText(Canvas& c, int centre, int baseline, const char* text, Pixel colour) {
+    TextAt(c, centre - TextWidth(text) / 2, baseline, text, colour, 9);
+}
+
+void Section(Canvas& c, const Box& box, const char* title) {
+    c.FillBox(box, kPanelLight);
+    c.FrameBox(box, kPanelEdge);
+    c.FillBox(Box{box.left + 1, box.top + 1, box.right - 1, box.top + 2}, Mix(kPanelLight, 0xFFFFFF, 30));
+    if (title != nullptr) TextAt(c, box.left + 6, box.top + 13, title, kText, 11);
+}
+
+// A recessed well one pixel around a meter of the given area.
+void MeterWell(Canvas& c, const Area& a) {
+    Well(c, Box{a.x - 1, a.y - 1, a.x + a.width + 1, a.y + a.height + 1}, kWell, kWellEdge);
+}
+
+// Caption right-aligned before a control row whose top is y (11 pixels high).
+void RowCaption(Canvas& c, int right, int y, const char* text) { RightText(c, right, y + 9, text, kCaption); }
+
+void BalanceSection(Canvas& c) {
+    Section(c, Box{4, 4, 212, 80}, "BALANCE");
+    const Area meter{kBalanceMeter.x, kBalanceMeter.y, 189, 6};
+    MeterWell(c, meter);
+    // The balance scale is compressed toward the ends: -10 dB on the first
+    // column, 0 dB at the centre, +10 dB on the last.
+    const int centre = meter.x + meter.width / 2;
+    TextAt(c, meter.x, meter.y - 3, "L", kScale, 9);
+    CentreText(c, centre, meter.y - 3, "0", kScale);
+    RightText(c, meter.x + meter.width, meter.y - 3, "R", kScale);
+    for (int x : {meter.x, centre, meter.x + meter.width - 1}) {
+        c.FillBox(Box{x, meter.y + meter.height + 1, x + 1, meter.y + meter.height + 4}, kScale);
+    }
+    RowCaption(c, kBalanceRow.value.x - 4, kBalanceRow.value.y, "PEAK");
+}
+
+void CorrelationSection(Canvas& c) {
+    Section(c, Box{216, 4, 395, 118}, "CORRELATION");
+    RightText(c, kAntiphaseSeverity.x - 4, kAntiphaseSeverity.y + 9, "ALARM", kCaption);
+    const Area meter{kCorrelationMeter.x, kCorrelationMeter.y, 117, 6};
+    MeterWell(c, meter);
+    TextAt(c, meter.x, meter.y - 3, "-1", kScale, 9);
+    CentreText(c, meter.x + meter.width / 2, meter.y - 3, "0", kScale);
+    RightText(c, meter.x + meter.width, meter.y - 3, "+1", kScale);
+    for (int x : {meter.x, meter.x + meter.width / 2, meter.x + meter.width - 1}) {
+        c.FillBox(Box{x, meter.y + meter.height + 1, x + 1, meter.y + meter.height + 4}, kScale);
+    }
+    RowCaption(c, kAverageRow.value.x - 4, kAverageRow.value.y, "AVG");
+    RowCaption(c, kInstantRow.value.x - 4, kInstantRow.value.y, "INST");
+    RowCaption(c, kAntiphaseLamp.x - 4, kAntiphaseLamp.y - 1, "ANTI");
+}
+
+// The scope's field: a dark square with a grid, the L and R diagonals of the
+// centred view, the axes and the polar half-circle, so each plot type finds
+// its guides.
+void ScopeField(Canvas& c) {
+    const Area& a = kPhaseScope;
+    Section(c, Box{4, 84, 214, 293}, nullptr);
+    const Box field{a.x, a.y, a.x + a.width, a.y + a.height};
+    c.FillBox(field, kScopeField);
+    for (int i = 1; i < 8; ++i) {
+        const int x = a.x + i * a.width / 8;
+        const int y = a.y + i * a.height / 8;
+        c.FillBox(Box{x, field.top, x + 1, field.bottom}, kScopeGrid);
+        c.FillBox(Box{field.left, y, field.right, y + 1}, kScopeGrid);
+    }
+    const int cx = a.x + a.width / 2;
+    const int cy = a.y + a.height / 2;
+    c.FillBox(Box{cx, field.top, cx + 1, field.bottom}, kScopeAxis);
+    c.FillBox(Box{field.left, cy, field.right, cy + 1}, kScopeAxis);
+    c.DrawLine(field.left, field.top, field.right - 1, field.bottom - 1, kScopeAxis, Raster::LineEnd::Included);
+    c.DrawLine(field.left, field.bottom - 1, field.right - 1, field.top, kScopeAxis, Raster::LineEnd::Included);
+    const int r = a.width / 2 - 4;
+    c.FrameEllipse(Box{cx - r, cy - r, cx + r + 1, cy + r + 1}, kScopeAxis);
+    c.FrameBox(field, kScopeAxis);
+    TextAt(c, field.left + 4, field.top + 11, "L", kScale, 9);
+    RightText(c, field.right - 4, field.top + 11, "R", kScale);
+    CentreText(c, cx + 7, field.top + 11, "M", kScale);
+    TextAt(c, field.left + 4, cy - 3, "-S", kScale, 9);
+    RightText(c, field.right - 4, cy - 3, "+S", kScale);
+}
+
+void SettingsSection(Canvas& c) {
+    Section(c, Box{216, 122, 395, 293}, "SCOPE");
+    RightText(c, kScopeButton.x - 4, kScopeButton.y + 9, "ON", kCaption);
+    const int right = kPlotTypeField.x - 5;
+    RowCaption(c, right, kPlotTypeField.y, "TYPE");
+    RowCaption(c, right, kPlotStyleField.y, "STYLE");
+    RowCaption(c, right, kDensitySlider.y, "DENSITY");
+    RowCaption(c, right, kDecaySlider.y, "DECAY");
+    RowCaption(c, right, kGainSlider.y, "GAIN");
+    TextAt(c, kAutoGainBox.x + 13, kAutoGainBox.y + 9, "AUTO", kCaption, 9);
+    TextAt(c, kGateBox.x + 13, kGateBox.y + 9, "GATE", kCaption, 9);
+    RowCaption(c, right, kPicker.y - 1, "COLOUR");
+    // The picker's field, framed; the picker shows this area while hovered
+    // and picks its colours from it.
+    Well(c, Box{kPicker.x - 1, kPicker.y - 1, kSwatch.x + kSwatch.width + 1, kPicker.y + kPicker.height + 1}, kWell,
+         kWellEdge);
+    for (int y = 0; y < kPicker.height; ++y) {
+        for (int x = 0; x < kPicker.width; ++x) c.PlotPixel(kPicker.x + x, kPicker.y + y, PickerFieldColour(x, y));
+    }
+}
+
+void MidSideSection(Canvas& c) {
+    Section(c, Box{4, 297, 214, 365}, "MID / SIDE");
+    MeterWell(c, kMidMeter);
+    MeterWell(c, kSideMeter);
+    RowCaption(c, kMidMeter.x - 5, kMidMeter.y - 2, "MID");
+    RowCaption(c, kSideMeter.x - 5, kSideMeter.y - 2, "SIDE");
+    // dB marks of the meters' scale: linear from -26 dB over the last 100
+    // pixels, compressed below.
+    struct Mark {
+        int offset;
+        const char* text;
+    };
+    const Mark marks[] = {{0, "-60"}, {37, "-26"}, {75, "-12"}, {117, "-6"}, {136, "0"}};
+    for (const Mark& m : marks) {
+        const int x = kMidMeter.x + m.offset;
+        c.FillBox(Box{x, kMidMeter.y - 4, x + 1, kMidMeter.y - 2}, kScale);
+        CentreText(c, x, kMidMeter.y - 6, m.text, kScale);
+    }
+}
+
+void RatioSection(Canvas& c) {
+    Section(c, Box{216, 297, 395, 365}, "SIDE / MID");
+    MeterWell(c, kRatioMeter);
+    const int baseline = kRatioMeter.y - 6;
+    TextAt(c, kRatioMeter.x, baseline, "-40", kScale, 9);
+    RightText(c, kRatioMeter.x + kRatioMeter.width, baseline, "0 dB", kScale);
+}
+
+void Panel(Canvas& c) {
+    c.FillBox(Box{0, 0, kPanelWidth, kPanelHeight}, kPanel);
+    BalanceSection(c);
+    CorrelationSection(c);
+    ScopeField(c);
+    SettingsSection(c);
+    MidSideSection(c);
+    RatioSection(c);
+}
+
+// Below the panel: the sampled bar colours, the picker's normal image and the
+// antiphase lamps.
+void Parts(Canvas& c) {
+    c.FillBox(Box{0, kPanelHeight, kWidth, kHeaderSourceY}, kPanelEdge);
+    const Pixel bars[3] = {kMidColour, kSideColour, kRatioColour};
+    const int ys[3] = {kMidColourY, kSideColourY, kRatioColourY};
+    for (int i = 0; i < 3; ++i) {
+        c.FillBox(Box{kBarColourX - 4, ys[i] - 4, kBarColourX + 5, ys[i] + 5}, bars[i]);
+    }
+    for (int y = 0; y < kPicker.height; ++y) {
+        for (int x = 0; x < kPicker.width; ++x) {
+            c.PlotPixel(kPickerNormalX + x, kPickerNormalY + y, Mix(PickerFieldColour(x, y), kPanel, 150));
+        }
+    }
+    for (int s = 0; s < 4; ++s) {
+        const Box box{kLampX + kLampStep * s, kLampY, kLampX + kLampStep * s + kAntiphaseLamp.width,
+                      kLampY + kAntiphaseLamp.height};
+        c.FillBox(box, kPanelEdge);
+        const Pixel body = s == 0 ? kSeverityDim[0] : kSeverity[s];
+        FillGradient(c, Box{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, Mix(body, 0xFFFFFF, 50),
+                     Mix(body, 0x000000, 40));
+        CentreText(c, box.left + kAntiphaseLamp.width / 2, box.top + 8, "ANTIPHASE",
+                   s == 0 ? kTextDisabled : 0x101112);
+    }
+}
+
+void Header(Canvas& c) {
+    const Box box{0, kHeaderSourceY, kWidth, kHeaderSourceY + 24};
+    FillGradient(c, box, kFaceTop, kFaceBottom);
+    c.FillBox(Box{0, box.bottom - 1, kWidth, box.bottom}, kPanelEdge);
+    TextAt(c, 10, kHeaderSourceY + 16, "KAVREL", kAccent, 11);
+    TextAt(c, 62, kHeaderSourceY + 16, "STEREO ANALYZER", kText, 11);
+}
+
+Pixel Hue(double h) {
+    // h in [0, 6): red, yellow, green, cyan, blue, magenta.
+    const double f = h - std::floor(h);
+    const int sector = static_cast<int>(std::floor(h)) % 6;
+    const auto up = static_cast<std::uint8_t>(std::lround(255.0 * f));
+    const auto down = static_cast<std::uint8_t>(255 - up);
+    switch (sector) {
+        case 0: return Raster::MakePixel(255, up, 0);
+        case 1: return Raster::MakePixel(down, 255, 0);
+        case 2: return Raster::MakePixel(0, 255, up);
+        case 3: return Raster::MakePixel(0, down, 255);
+        case 4: return Raster::MakePixel(up, 0, 255);
+        default: return Raster::MakePixel(255, 0, down);
+    }
+}
+
+}  // namespace
+
+Pixel PickerFieldColour(int x, int y) {
+    x = std::clamp(x, 0, kPicker.width - 1);
+    y = std::clamp(y, 0, kPicker.height - 1);
+    // The last six columns are greys from white to a dark grey.
+    constexpr int kHueColumns = 70;
+    if (x >= kHueColumns) {
+        const int grey = 255 - (x - kHueColumns) * 40;
+        return Raster::MakePixel(static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey),
+                                 static_cast<std::uint8_t>(grey));
+    }
+    const Pixel hue = Hue(6.0 * x / kHueColumns);
+    return Mix(hue, 0xFFFFFF, y * 22);
+}
+
+void Paint(Canvas& canvas) {
+    Panel(canvas);
+    Parts(canvas);
+    Header(canvas);
+}
+
+void Register(Raster::PictureRegistry& registry) {
+    if (!registry.IsRegistered(kPictureId)) registry.Register(kPictureId, kWidth, kHeight, &Paint);
+}
+
+}  // namespace StereoAnalyzerPicture
