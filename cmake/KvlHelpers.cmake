@@ -88,6 +88,15 @@ function(kvl_test_dir name)
                        PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
 endfunction()
 
+# Plug-in modules are linked with --no-undefined, so a missing symbol fails the build
+# rather than the host's load. clang's sanitizer runtimes are linked into executables
+# only; a sanitized module leaves their symbols to the program that loads it, so such
+# builds (the fuzz preset, or a sanitizer preset built with clang) link without it.
+set(KVL_MODULE_NO_UNDEFINED "LINKER:--no-undefined")
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (KVL_SANITIZE OR KVL_TSAN OR KVL_BUILD_FUZZ))
+  set(KVL_MODULE_NO_UNDEFINED "")
+endif()
+
 # kvl_vst_plugin(NAME SOURCES <files>... DEPS <targets>...)
 # A VST 2 plug-in shared object that exports VSTPluginMain and main and nothing else.
 # The version script hides everything else, so two of our plug-ins never share globals.
@@ -100,7 +109,7 @@ function(kvl_vst_plugin name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
   target_link_options(${name} PRIVATE
                       "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/vst2-exports.map"
-                      "LINKER:--no-undefined")
+                      ${KVL_MODULE_NO_UNDEFINED})
 endfunction()
 
 # kvl_rtas_plugin(NAME SOURCES <files>... DEPS <targets>...)
@@ -119,7 +128,7 @@ function(kvl_rtas_plugin name)
                       "LINKER:--undefined=WinPlugInOpen"
                       "LINKER:--undefined=WinPlugInClose"
                       "LINKER:--undefined=_PI_GetRoutineDescriptor"
-                      "LINKER:--no-undefined")
+                      ${KVL_MODULE_NO_UNDEFINED})
 endfunction()
 
 # kvl_ardour_check(NAME PLUGIN <target> PLUGIN_NAME <text> CHUNK_FROM <text> CHUNK_TO <text>

@@ -1,42 +1,55 @@
 #!/usr/bin/env bash
-# Builds the plug-ins and the tools, shows what was built, then runs every VST 2 plug-in
-# through the headless host (kvl-vsthost) on a demo signal: what a host sees of it, audio
-# in host-sized blocks checked bit for bit, and its chunk saved and restored. Then every
-# RTAS plug-in through the headless RTAS host (kvl-rtashost) likewise, its view opened in
-# an X11 window (a virtual one when there is no display) and drawn into
-# build/release/snapshots/.
+# Builds what the demo runs (the VST 2 and RTAS plug-ins and the two headless hosts, not
+# the tests), then runs every VST 2 plug-in through the headless host (kvl-vsthost) on a
+# demo signal: what a host sees of it, audio in host-sized blocks checked bit for bit, its
+# chunks saved and restored (the messages a plug-in shows for the chunks damaged on purpose
+# are printed as expected notes), and, for a plug-in with an editor, its editor opened in
+# an X11 window while the signal runs, kept as a picture. Then every RTAS plug-in through
+# the headless RTAS host likewise, its view drawn the same way. Without a display the
+# windows are made on a virtual one (xvfb-run). Pictures: build/release/snapshots/.
 set -euo pipefail
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
+  sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'
+  echo "usage: bash scripts/demo.sh"
+  exit 0
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$ROOT"
 bash scripts/setup.sh
-build_preset release
+# The two test plug-ins with an editor show editors that draw while the editions build none.
+build_preset release kvl_vst_plugins kvl_rtas_plugins kvl-vsthost kvl-rtashost \
+  kvl_editor_test_vst kvl_rtas_probe
 echo "Built in build/release:"
-find build/release -maxdepth 3 \( -name '*.so' -o -name '*.a' \) -newer CMakeLists.txt | sort
+find build/release/vst build/release/rtas build/release/tools build/release/tests/hosts \
+  -maxdepth 2 -type f \( -name '*.so' -o -name 'kvl-*host' \) | sort
 
-host="build/release/tools/vsthost/kvl-vsthost"
-mapfile -t plugins < <(find build/release/vst -maxdepth 1 -name '*.so' 2>/dev/null | sort)
-if [ ${#plugins[@]} -eq 0 ]; then
-  # Until the editions are built, the pass-through test plug-in shows the host at work.
-  mapfile -t plugins < <(find build/release/tests/hosts/passthrough -maxdepth 1 -name '*.so' | sort)
-fi
+snapshots="build/release/snapshots"
+mkdir -p "$snapshots"
+rm -f "$snapshots"/kvl_*.png
+# Runs a command with an X display: the user's, or a virtual one.
+with_display() {
+  if [ -n "${DISPLAY:-}" ] || ! command -v xvfb-run > /dev/null; then
+    "$@"
+  else
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
+  fi
+}
+
 status=0
+host="build/release/tools/vsthost/kvl-vsthost"
+mapfile -t plugins < <(find build/release/vst -maxdepth 1 -name '*.so' | sort)
+editor_test="build/release/tests/hosts/editorplugin/kvl_editor_test_vst.so"
+[ -f "$editor_test" ] && plugins+=("$editor_test")
 for plugin in "${plugins[@]}"; do
   echo
   echo "== $plugin"
-  "$host" --signal sine --signal noise --signal hostile --seconds 1 "$plugin" || status=1
+  name="$(basename "$plugin" .so)"
+  with_display "$host" --signal sine --signal noise --signal hostile --seconds 1 \
+    --editor-snapshot "$snapshots/$name.png" "$plugin" || status=1
 done
 
 rtas_host="build/release/tools/rtashost/kvl-rtashost"
-snapshots="build/release/snapshots"
-mkdir -p "$snapshots"
-run_rtas() {
-  if [ -n "${DISPLAY:-}" ] || ! command -v xvfb-run > /dev/null; then
-    "$rtas_host" "$@"
-  else
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$rtas_host" "$@"
-  fi
-}
-mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' 2>/dev/null | sort)
+mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' | sort)
 # The editor probe (the multimeter with a small test panel) shows a view that draws while the
 # editions build no editor yet.
 probe="build/release/tests/hosts/rtasprobe/kvl_rtas_probe.so"
@@ -45,7 +58,11 @@ for plugin in "${rtas_plugins[@]}"; do
   echo
   echo "== $plugin"
   name="$(basename "$plugin" .so)"
-  run_rtas --signal sine --signal noise --signal hostile --seconds 1 \
+  with_display "$rtas_host" --signal sine --signal noise --signal hostile --seconds 1 \
     --editor-snapshot "$snapshots/$name.png" "$plugin" || status=1
 done
+
+echo
+echo "Editor pictures (plug-ins that have an editor):"
+find "$snapshots" -maxdepth 1 -name 'kvl_*.png' | sort | sed 's/^/  /'
 exit "$status"

@@ -3,6 +3,11 @@
 # tests under ThreadSanitizer, then the optimised build with its integration tests,
 # then the fuzzers for a bounded time.
 set -euo pipefail
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
+  sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'
+  echo "usage: bash scripts/test.sh   (FUZZ_SECONDS=N sets the fuzzers' time, default 60)"
+  exit 0
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$ROOT"
 bash scripts/setup.sh
@@ -14,7 +19,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan -j "$JOBS" --output-on-failure -LE integration
 
 echo "== audio-to-GUI hand-off tests (ThreadSanitizer, a small build of just these tests)"
-build_preset tsan test_threads
+build_preset tsan test_threads test_threads_editor
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build/tsan -j "$JOBS" --output-on-failure -L threads
 

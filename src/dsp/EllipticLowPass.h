@@ -5,7 +5,8 @@
 // DesignEllipticLowPass follows the classical route: the analogue prototype
 // from Jacobi elliptic functions (even orders have -rippleDb at DC), scaled to
 // the pre-warped passband edge, then the bilinear transform. The tables of the
-// five rates are computed once on first use and never change.
+// five rates are computed once on first use and never change; at 48 and 96 kHz
+// they hold the published ten-decimal coefficients of that design.
 
 #include <cstdint>
 

@@ -322,10 +322,18 @@ void KVLAlarmManager::EvaluateGroup(AlarmInfo& group) {
 }
 
 void KVLAlarmManager::Write(Serialization::Archive& archive) {
-    archive.WriteInt("alarm_count", static_cast<int32_t>(mAlarms.size()));
-    int32_t index = 0;
+    // Values read for alarms that have not registered yet (settings loaded while
+    // no editor was open) are saved too, so a save before the editor opens keeps
+    // them. Records and waiting values never share a name; both go in name order.
+    std::map<std::string, PersistentAlarmInfo> entries;
     for (const auto& [name, record] : mAlarms) {
-        PersistentAlarmInfo info(name, record.params.threshold, record.severity, record.params.groupTriggerSeverity);
+        entries.emplace(name, PersistentAlarmInfo(name, record.params.threshold, record.severity,
+                                                  record.params.groupTriggerSeverity));
+    }
+    for (const auto& [name, info] : mPending) entries.emplace(name, info);
+    archive.WriteInt("alarm_count", static_cast<int32_t>(entries.size()));
+    int32_t index = 0;
+    for (auto& [name, info] : entries) {
         info.WriteObject(archive, std::to_string(index).c_str());
         ++index;
     }

@@ -19,7 +19,8 @@
 // Threads: GUI thread only; no lock. Subscribers may call back into the
 // manager from inside a message.
 // Persistence: Write/Read through the object archive as "KVLAlarmManager";
-// values read for alarms not registered yet wait until they register.
+// values read for alarms not registered yet wait until they register, and
+// Write saves them with the records, so they survive a save meanwhile.
 // Severities and trigger severities outside 0..4 and thresholds that are not
 // finite numbers are refused when read: the alarm keeps its own value.
 // Failures: the archive's exceptions pass through Read and

@@ -214,6 +214,21 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
     for (size_t s = 0; s < stages.size();) {
         const int32_t entry = stages[s];
         if (entry < 0) {
+            if (activeCount == 2 && counts[0] == counts[1] && counts[0] > 0 &&
+                mDecimatorPhases[0][stage] == mDecimatorPhases[1][stage]) {
+                // Both channels side by side; the shared phase goes to both.
+                Kvl::Spectrum::DecimatorRecord* records[2] = {&mDecimators[0][stage], &mDecimators[1][stage]};
+                float* const out[2] = {mWork[0].data(), mWork[1].data()};
+                const float* const in[2] = {current[0], current[1]};
+                int32_t& phase = mDecimatorPhases[0][stage];
+                counts[0] = counts[1] = ThirdOctDecimatePair(records, in, out, counts[0], phase);
+                mDecimatorPhases[1][stage] = phase;
+                current[0] = out[0];
+                current[1] = out[1];
+                ++stage;
+                ++s;
+                continue;
+            }
             for (int32_t a = 0; a < activeCount; ++a) {
                 const auto c = static_cast<size_t>(active[a]);
                 float* out = mWork[c].data();
@@ -261,7 +276,7 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
             }
             const float* inputs[2] = {current[active[0]], current[active[activeCount - 1]]};
             Kvl::Spectrum::ThirdOctBandKernelOrder6Group(records, static_cast<int32_t>(run), inputs,
-                                                         activeCount == 1, n, peaks);
+                                                         activeCount == 1, n, peaks, mGroupCache);
         }
         for (size_t i = 0; i < run; ++i) {
             for (int32_t a = 0; a < activeCount; ++a) publish(active[a], stages[s + i], peaks[a][i]);

@@ -102,6 +102,7 @@ private:
     std::vector<std::vector<float>> mInput, mPreDecimated, mWork, mWeighted;
     Kvl::Spectrum::ThirdOctaveBank mBank;  // channel 0's records, kernels, stages
     std::vector<std::vector<Kvl::Spectrum::BandFilterRecord>> mBands;        // per channel
+    Kvl::Spectrum::ThirdOctGroupCache mGroupCache;                           // audio thread
     std::vector<std::vector<Kvl::Spectrum::DecimatorRecord>> mDecimators;    // per channel
     std::vector<std::vector<int32_t>> mDecimatorPhases;                      // per channel
     // kMaxChannels * kThirdOctaveBandCount each, index MeterIndex; made by the

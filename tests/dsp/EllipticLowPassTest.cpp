@@ -8,13 +8,8 @@ namespace {
 
 using filtertest::ResponseDb;
 
-// The check rows are met to about 1e-7: the design here solves the
-// degree equation exactly (gain at the 20.2 kHz edge exactly -0.1 dB), while
-// the rows come from a numerically searched design whose edge gain is
-// -0.1000001 dB.
-double CheckRowTolerance(double) { return 2e-7; }
-
-TEST(EllipticLowPass, TablesMatchCheckRows) {
+// At 48 and 96 kHz the tables are the published ten-decimal rows themselves.
+TEST(EllipticLowPass, TablesAt48And96kHzAreThePublishedRows) {
     struct Row {
         int32_t index;
         double b[7];
@@ -33,8 +28,16 @@ TEST(EllipticLowPass, TablesMatchCheckRows) {
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->order, 6);
         for (int k = 0; k < 7; ++k) {
-            EXPECT_NEAR(t->b[k], row.b[k], CheckRowTolerance(row.b[k])) << row.index << " b" << k;
-            EXPECT_NEAR(t->a[k], row.a[k], CheckRowTolerance(row.a[k])) << row.index << " a" << k;
+            EXPECT_NEAR(t->b[k], row.b[k], 1e-10) << row.index << " b" << k;
+            EXPECT_NEAR(t->a[k], row.a[k], 1e-10) << row.index << " a" << k;
+        }
+        // The design rule of the other rates lands within 2e-7 of the rows (it
+        // solves the degree equation exactly; the rows' edge gain is -0.1000001 dB).
+        IirCoefficients designed;
+        ASSERT_TRUE(DesignEllipticLowPass(6, 0.1, 64.0, 20200.0, LowPass20k::kRates[row.index], designed));
+        for (int k = 0; k < 7; ++k) {
+            EXPECT_NEAR(designed.b[k], row.b[k], 2e-7) << row.index << " b" << k;
+            EXPECT_NEAR(designed.a[k], row.a[k], 2e-7) << row.index << " a" << k;
         }
     }
 }

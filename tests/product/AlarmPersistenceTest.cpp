@@ -84,6 +84,31 @@ TEST_F(AlarmPersistenceTest, ValuesReadBeforeRegistrationWaitAndApplyUnclamped) 
     EXPECT_EQ(MaskIds(Save(target)), MaskIds(text));
 }
 
+// Settings loaded while no editor is open (nothing registered) and saved again
+// before it opens, e.g. a host that loads a session and saves it: the alarms'
+// values are not lost.
+TEST_F(AlarmPersistenceTest, ValuesWaitingForRegistrationAreSavedToo) {
+    RegisterLevelAlarms(source);
+    source.SetAlarmSeverity("lev_meter.headroom.L", 1);
+    source.SetAlarmThreshold("lev_meter.headroom.L", -30);
+    source.SetGroupTriggerSeverity("lev_meter.headroom.group", 2);
+    const std::string text = Save(source);
+
+    PluginServices services2;
+    KVLAlarmManager unregistered(&services2);
+    Load(unregistered, text);
+    const std::string again = Save(unregistered);
+    EXPECT_EQ(MaskIds(again), MaskIds(text));
+
+    // One registered alarm and two waiting values: all three saved, in name order.
+    PluginServices services3;
+    KVLAlarmManager partly(&services3);
+    Load(partly, again);
+    partly.RegisterAlarm("lev_meter.headroom.R", Params(-60, 0, -20, M::kLess));
+    EXPECT_EQ(partly.GetPendingValues().size(), 2u);
+    EXPECT_EQ(MaskIds(Save(partly)), MaskIds(text));
+}
+
 TEST_F(AlarmPersistenceTest, ValuesReadAfterRegistrationApplyAtOnceClampedWithMessages) {
     RegisterLevelAlarms(source);
     source.FindAlarm("lev_meter.headroom.L")->params.threshold = -80;

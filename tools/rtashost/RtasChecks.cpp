@@ -6,6 +6,7 @@
 #include "platform/rtas/ChunkHeader.h"
 #include "platform/rtas/DAEError.h"
 #include "tools/vsthost/ChunkCheck.h"
+#include "tools/vsthost/StderrCapture.h"
 
 namespace RtasHost {
 namespace {
@@ -183,6 +184,13 @@ CheckResult RunControls(RtasInstance& instance, const EffectTypeDescription& typ
 
 namespace {
 
+void AddNote(CheckResult* result, std::string note) {
+  if (!note.empty()) {
+    result->notes.push_back(std::move(note));
+  }
+}
+
+
 std::vector<char> ReadChunk(RtasInstance& instance, int32_t chunkId, int16_t* error) {
   int32_t size = 0;
   *error = instance.Routines().getChunk(instance.Handle(), chunkId, nullptr, 0, &size);
@@ -234,7 +242,10 @@ CheckResult RunChunks(RtasInstance& instance) {
     std::vector<char> lying = saved;
     const int32_t wrongSize = static_cast<int32_t>(saved.size()) + 100;
     std::memcpy(lying.data(), &wrongSize, sizeof wrongSize);
-    if (WriteChunk(instance, chunkId, lying) == RtasErr::kNoErr) {
+    VstHost::StderrCapture lyingCapture;
+    const auto lyingAnswer = WriteChunk(instance, chunkId, lying);
+    AddNote(&result, VstHost::ExpectedMessageNote(lyingCapture.Finish(), name + " with a wrong size field"));
+    if (lyingAnswer == RtasErr::kNoErr) {
       result.message = name + ": a record with a wrong size field was accepted";
       return result;
     }
@@ -244,7 +255,10 @@ CheckResult RunChunks(RtasInstance& instance) {
                    saved.begin() + kChunkHeaderSize + static_cast<long>((saved.size() - kChunkHeaderSize) / 2));
     const auto damagedSize = static_cast<int32_t>(damaged.size());
     std::memcpy(damaged.data(), &damagedSize, sizeof damagedSize);
-    if (WriteChunk(instance, chunkId, damaged) == RtasErr::kNoErr) {
+    VstHost::StderrCapture damagedCapture;
+    const auto damagedAnswer = WriteChunk(instance, chunkId, damaged);
+    AddNote(&result, VstHost::ExpectedMessageNote(damagedCapture.Finish(), "the damaged " + name));
+    if (damagedAnswer == RtasErr::kNoErr) {
       result.notes.push_back(name + ": a damaged chunk was answered as taken");
     }
     if (WriteChunk(instance, chunkId, saved) != RtasErr::kNoErr ||

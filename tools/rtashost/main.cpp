@@ -32,6 +32,7 @@ std::string Usage() {
          "                         (PNG gets the type code before its extension); needs a display\n"
          "  --require-display      fail instead of skipping the window when there is no display\n"
          "  --quiet                print failures only\n"
+         "  --help                 print this text and stop\n"
          "exit status: 0 all checks passed, 1 a check failed, 2 usage or loading error\n";
 }
 
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
   bool requireDisplay = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << Usage();
+      return 0;
+    }
     if (arg == "--editor-snapshot") {
       if (i + 1 >= argc) {
         std::cerr << "kvl-rtashost: --editor-snapshot needs a value\n" << Usage();

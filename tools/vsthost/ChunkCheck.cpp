@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/vst2/Opcodes.h"
+#include "tools/vsthost/StderrCapture.h"
 
 namespace VstHost {
 namespace {
@@ -46,6 +47,19 @@ intptr_t WriteChunk(const PluginModule& plugin, bool preset, std::vector<char> b
                          bytes.empty() ? nullptr : bytes.data());
 }
 
+// Hands the plug-in a chunk that is bad on purpose; what it reports about it meanwhile is
+// noted as expected rather than left on standard error as if something went wrong.
+intptr_t WriteBadChunk(const PluginModule& plugin, bool preset, std::vector<char> bytes,
+                       const std::string& what, std::vector<std::string>* notes) {
+  StderrCapture capture;
+  const intptr_t answer = WriteChunk(plugin, preset, std::move(bytes));
+  const std::string note = ExpectedMessageNote(capture.Finish(), what);
+  if (!note.empty()) {
+    notes->push_back(note);
+  }
+  return answer;
+}
+
 std::string CheckOne(const PluginModule& plugin, bool preset, std::vector<std::string>* notes) {
   const std::string kind = preset ? "preset" : "bank";
   const std::vector<char> saved = ReadChunk(plugin, preset);
@@ -64,13 +78,13 @@ std::string CheckOne(const PluginModule& plugin, bool preset, std::vector<std::s
   damaged.insert(damaged.begin(), {'\x01', '\xff', 'x'});
   // A plug-in may take a damaged chunk as far as it reads (and report the rest itself); that
   // is noted, and the saved chunk is given back before going on.
-  if (WriteChunk(plugin, preset, damaged) != 0) {
+  if (WriteBadChunk(plugin, preset, damaged, "the damaged " + kind + " chunk", notes) != 0) {
     notes->push_back(kind + " chunk: a damaged chunk was answered as taken");
     if (WriteChunk(plugin, preset, saved) == 0) {
       return kind + " chunk: the plug-in refused its own chunk after a damaged one";
     }
   }
-  if (WriteChunk(plugin, preset, {}) != 0) {
+  if (WriteBadChunk(plugin, preset, {}, "the empty " + kind + " chunk", notes) != 0) {
     return kind + " chunk: an empty chunk was accepted";
   }
   const std::vector<char> after = RenumberObjectIds(ReadChunk(plugin, preset));

@@ -50,6 +50,12 @@ std::string HostUsage() {
          "  --no-chunks         skip the chunk save and restore\n"
          "  --quiet             print failures only\n"
          "  --skip-without-effect  exit 77 (skipped) when the plug-in creates no effect\n"
+         "  --editor-snapshot FILE.png\n"
+         "                      open the editor in an X11 window as a host does, run a sine\n"
+         "                      through the plug-in while idling it, write the window's\n"
+         "                      picture to FILE.png (needs a display: use xvfb-run)\n"
+         "  --editor-seconds S  how long the editor runs before the picture (default 1.5)\n"
+         "  --help              print this text and stop\n"
          "exit status: 0 all checks passed, 1 a check failed, 2 usage or loading error\n";
 }
 
@@ -68,7 +74,10 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       return true;
     };
     std::string text;
-    if (arg == "--info") {
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return options;
+    } else if (arg == "--info") {
       options.infoOnly = true;
     } else if (arg == "--no-chunks") {
       options.chunks = false;
@@ -117,6 +126,23 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       if (!ParseNumber(text, &options.announcedBlockSize) || options.announcedBlockSize <= 0 ||
           options.announcedBlockSize > (1 << 20)) {
         *error = "--block wants a block size from 1 to 1048576";
+        return std::nullopt;
+      }
+    } else if (arg == "--editor-snapshot") {
+      if (!value(&options.editorSnapshotPath)) {
+        return std::nullopt;
+      }
+      if (options.editorSnapshotPath.empty()) {
+        *error = "--editor-snapshot wants a file name";
+        return std::nullopt;
+      }
+    } else if (arg == "--editor-seconds") {
+      if (!value(&text)) {
+        return std::nullopt;
+      }
+      if (!ParseNumber(text, &options.editorSeconds) || !(options.editorSeconds > 0.0) ||
+          options.editorSeconds > 600.0) {
+        *error = "--editor-seconds wants a number of seconds above 0 (at most 600)";
         return std::nullopt;
       }
     } else if (arg == "--blocks") {

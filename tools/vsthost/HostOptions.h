@@ -22,6 +22,9 @@ struct HostOptions {
   bool chunks = true;
   bool quiet = false;
   bool skipWithoutEffect = false;     // a plug-in that creates no effect: exit kSkipExitCode
+  bool help = false;                  // --help: print the usage and stop
+  std::string editorSnapshotPath;     // non-empty: open the editor and write its picture here
+  double editorSeconds = 1.5;         // how long the editor idles with the signal running
 };
 
 // Exit status for a plug-in that gives no effect when --skip-without-effect is set (the

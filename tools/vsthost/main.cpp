@@ -8,6 +8,7 @@
 
 #include "tools/vsthost/AudioCheck.h"
 #include "tools/vsthost/ChunkCheck.h"
+#include "tools/vsthost/EditorSnapshot.h"
 #include "tools/vsthost/HostOptions.h"
 #include "tools/vsthost/PluginModule.h"
 #include "tools/vsthost/PluginReport.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
   if (!options) {
     std::cerr << "kvl-vsthost: " << error << "\n" << VstHost::HostUsage();
     return 2;
+  }
+  if (options->help) {
+    std::cout << VstHost::HostUsage();
+    return 0;
   }
 
   VstHost::WavData wav;
@@ -84,6 +89,15 @@ int main(int argc, char** argv) {
       std::cout << "NOTE " << note << "\n";
     }
     report("chunks", result.passed, result.message);
+  }
+  if (!options->editorSnapshotPath.empty()) {
+    VstHost::EditorSnapshotSettings snapshot;
+    snapshot.path = options->editorSnapshotPath;
+    snapshot.seconds = options->editorSeconds;
+    snapshot.sampleRate = options->sampleRate;
+    snapshot.blockSize = options->announcedBlockSize;
+    const auto result = VstHost::RunEditorSnapshot(*plugin, snapshot);
+    report("editor", result.passed, result.message);
   }
   plugin.reset();  // close the effect and unload it before reporting
   std::cout << (passed ? "all checks passed" : "CHECKS FAILED") << "\n";

@@ -3,6 +3,12 @@
 #include "framework/controls/GenericControl.h"
 #include "framework/core/MessagingServer.h"
 
+namespace {
+
+constexpr const char* kContainerPath = "VSTFramework\\Source\\CoreFramework\\Controls\\ControlContainer";
+
+}  // namespace
+
 ControlContainer::ControlContainer(PluginServices* services, void* owner)
     : MessagePublisher(services), mOwner(owner), mEntries() {
     Publish(kMsgClass);
@@ -14,7 +20,7 @@ ControlContainer::~ControlContainer() {
 
 void ControlContainer::AddControl(GenericControl* control, int32_t id, bool flag) {
     if (mEntries.count(id) != 0) {
-        APPFRAME_THROW(AppFrame::DuplicateEntry);
+        throw AppFrame::DuplicateEntry(kContainerPath, 62);
     }
     SubscriptionRecord* subscription = GetMessagingServer()->Subscribe(
         control->GetMsgClass(), &ControlContainer::OnControlMessage, this, id, &ControlContainer::OnControlDetached);

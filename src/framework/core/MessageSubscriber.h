@@ -16,6 +16,7 @@
 // Failures: Subscribe of a subRef in use (replace false) throws BadSubRef and
 // subscribes nothing; Unsubscribe of an unknown subRef does nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 

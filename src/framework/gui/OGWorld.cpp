@@ -8,6 +8,12 @@
 
 namespace {
 
+// The throw sites as the error location records them: the bitmap of a new
+// world (59) and the picture of a world made from a resource (95).
+constexpr const char* kOGWorldPath = "VSTFramework\\Source\\(Win)\\OGWorld";
+constexpr int kBitmapLine = 59;
+constexpr int kResourceLine = 95;
+
 std::int32_t Width16(const Rect& r) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(
         static_cast<std::uint32_t>(r.right) - static_cast<std::uint32_t>(r.left)));
@@ -19,11 +25,11 @@ std::int32_t Height16(const Rect& r) {
 }
 
 Raster::Surface MakeSurface(std::int32_t width, std::int32_t height) {
-    if (width < 0 || height < 0) APPFRAME_THROW(AppFrame::ResAlloc);
+    if (width < 0 || height < 0) throw AppFrame::ResAlloc(kOGWorldPath, kBitmapLine);
     try {
         return Raster::Surface(width, height, Raster::kBlack);
     } catch (const std::exception&) {
-        APPFRAME_THROW(AppFrame::ResAlloc);
+        throw AppFrame::ResAlloc(kOGWorldPath, kBitmapLine);
     }
 }
 
@@ -34,7 +40,7 @@ Raster::Surface CopyOfPicture(std::uint16_t resourceId) {
         if (picture) return *picture;
     } catch (const std::exception&) {
     }
-    APPFRAME_THROW(AppFrame::ResAlloc);
+    throw AppFrame::ResAlloc(kOGWorldPath, kResourceLine);
 }
 
 }  // namespace

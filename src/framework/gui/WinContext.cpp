@@ -196,7 +196,7 @@ void WinContext::DrawBitmapResource(std::uint16_t resourceId, const Rect& destin
     } catch (const std::exception&) {
         picture = nullptr;
     }
-    if (!picture) APPFRAME_THROW(AppFrame::ResAlloc);
+    if (!picture) throw AppFrame::ResAlloc("VSTFramework\\Source\\(Win)\\WinContext", 808);
     if (mDevice == nullptr) return;
     const Rect d = ToDevice16(destination);
     mDevice->Blit(d.left, d.top, d.right - d.left, d.bottom - d.top, *picture, 0, 0,

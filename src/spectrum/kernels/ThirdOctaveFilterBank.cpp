@@ -227,10 +227,11 @@ float ThirdOctBandKernelOrder6(BandFilterRecord& r, const float* input, int32_t 
 // fused multiply-add), so results are the same to the bit.
 void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands], int32_t bands,
                                    const float* const input[2], bool oneChannel, int32_t count,
-                                   float peaks[2][kThirdOctGroupBands]) {
+                                   float peaks[2][kThirdOctGroupBands], ThirdOctGroupCache& cache) {
     const int32_t lanes = oneChannel ? 1 : 2;
     struct Lane {
-        __m128d b[7], a[7];   // coefficients, both lanes alike
+        const __m128d* b;     // coefficients, both lanes alike
+        const __m128d* a;
         __m128d x[6], y[6];   // histories, most recent first
         float peak[2];
         bool candidateSeen[2];
@@ -242,10 +243,16 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
         // Lane 1 repeats lane 0 when only one channel runs; it is never stored.
         const BandFilterRecord& r0 = *records[0][i];
         const BandFilterRecord& r1 = lanes == 2 ? *records[1][i] : r0;
-        for (int k = 0; k < 7; ++k) {
-            l.b[k] = _mm_set1_pd(static_cast<double>(r0.b[k]));
-            l.a[k] = _mm_set1_pd(static_cast<double>(r0.a[k]));
+        if (cache.b[i] != r0.b || cache.a[i] != r0.a) {
+            for (int k = 0; k < 7; ++k) {
+                cache.wideB[i][k][0] = cache.wideB[i][k][1] = static_cast<double>(r0.b[k]);
+                cache.wideA[i][k][0] = cache.wideA[i][k][1] = static_cast<double>(r0.a[k]);
+            }
+            cache.b[i] = r0.b;
+            cache.a[i] = r0.a;
         }
+        l.b = reinterpret_cast<const __m128d*>(cache.wideB[i]);
+        l.a = reinterpret_cast<const __m128d*>(cache.wideA[i]);
         for (int k = 0; k < 6; ++k) {
             l.x[k] = _mm_setr_pd(r0.inputHistory[k], r1.inputHistory[k]);
             l.y[k] = _mm_setr_pd(r0.outputHistory[k], r1.outputHistory[k]);
@@ -295,7 +302,8 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
 
 void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands], int32_t bands,
                                    const float* const input[2], bool oneChannel, int32_t count,
-                                   float peaks[2][kThirdOctGroupBands]) {
+                                   float peaks[2][kThirdOctGroupBands], ThirdOctGroupCache& cache) {
+    (void)cache;
     for (int32_t c = 0; c < (oneChannel ? 1 : 2); ++c) {
         for (int32_t i = 0; i < std::clamp(bands, 0, kThirdOctGroupBands); ++i) {
             peaks[c][i] = ThirdOctBandKernelOrder6(*records[c][i], input[c], count);
@@ -415,6 +423,72 @@ int32_t ThirdOctDecimate(Kvl::Spectrum::DecimatorRecord& r, const float* input, 
     phase = p;
     return written;
 }
+
+#if defined(__SSE2__)
+
+// Each lane does exactly the scalar decimator's operations in the same order.
+int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorRecord* const record[2], const float* const input[2],
+                             float* const output[2], int32_t count, int32_t& phase) {
+    const Kvl::Spectrum::DecimatorRecord& r0 = *record[0];
+    __m128d b[8], a[8], x[7], y[7];
+    for (int k = 0; k < 8; ++k) {
+        b[k] = _mm_set1_pd(static_cast<double>(r0.b[k]));
+        a[k] = _mm_set1_pd(static_cast<double>(r0.a[k]));
+    }
+    for (int k = 0; k < 7; ++k) {
+        x[k] = _mm_setr_pd(record[0]->inputHistory[k], record[1]->inputHistory[k]);
+        y[k] = _mm_setr_pd(record[0]->outputHistory[k], record[1]->outputHistory[k]);
+    }
+    const float* in0 = input[0];
+    const float* in1 = input[1];
+    float* out0 = output[0];
+    float* out1 = output[1];
+    int32_t written = 0;
+    int32_t p = phase;
+    for (int32_t n = 0; n < count; ++n) {
+        const __m128d xn = _mm_setr_pd(in0[n], in1[n]);
+        __m128d older = _mm_mul_pd(b[0], xn);
+        for (int k = 1; k < 8; ++k) older = _mm_add_pd(older, _mm_mul_pd(b[k], x[k - 1]));
+        __m128d feedback = _mm_mul_pd(a[7], y[6]);
+        for (int k = 6; k >= 2; --k) feedback = _mm_add_pd(feedback, _mm_mul_pd(a[k], y[k - 1]));
+        older = _mm_sub_pd(older, feedback);
+        const __m128 yf = _mm_cvtpd_ps(_mm_sub_pd(older, _mm_mul_pd(a[1], y[0])));
+        for (int k = 6; k > 0; --k) {
+            x[k] = x[k - 1];
+            y[k] = y[k - 1];
+        }
+        x[0] = xn;
+        y[0] = _mm_cvtps_pd(yf);
+        if (++p >= 2) {
+            p = 0;
+            out0[written] = _mm_cvtss_f32(yf);
+            out1[written] = _mm_cvtss_f32(_mm_shuffle_ps(yf, yf, 1));
+            ++written;
+        }
+    }
+    for (int c = 0; c < 2; ++c) {
+        Kvl::Spectrum::DecimatorRecord& r = *record[c];
+        for (int k = 0; k < 7; ++k) {
+            const __m128d xs = c == 0 ? x[k] : _mm_unpackhi_pd(x[k], x[k]);
+            const __m128d ys = c == 0 ? y[k] : _mm_unpackhi_pd(y[k], y[k]);
+            r.inputHistory[k] = static_cast<float>(_mm_cvtsd_f64(xs));
+            r.outputHistory[k] = static_cast<float>(_mm_cvtsd_f64(ys));
+        }
+    }
+    phase = p;
+    return written;
+}
+
+#else
+
+int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorRecord* const record[2], const float* const input[2],
+                             float* const output[2], int32_t count, int32_t& phase) {
+    int32_t phase1 = phase;
+    ThirdOctDecimate(*record[1], input[1], output[1], count, phase1);
+    return ThirdOctDecimate(*record[0], input[0], output[0], count, phase);
+}
+
+#endif
 
 int32_t ThirdOctKeepEveryNth(float* buf, int32_t count, int32_t factor, int32_t phase, int32_t& nextPhase) {
     int32_t kept = 0;

@@ -50,10 +50,18 @@ float ThirdOctBandKernelOrder6(BandFilterRecord& record, const float* input, int
 // input[1] are not read). peaks[c][i] and every record end bit for bit as
 // after one ThirdOctBandKernelOrder6 call per record; the filters run side by
 // side, so a host call costs a fraction of the separate calls.
+// cache keeps the coefficients widened to double between calls (every group
+// of a bank uses the same three filters); it belongs to one caller's thread.
 inline constexpr int32_t kThirdOctGroupBands = 3;
+struct ThirdOctGroupCache {
+    const float* b[kThirdOctGroupBands] = {};  // the coefficients held below
+    const float* a[kThirdOctGroupBands] = {};
+    alignas(16) double wideB[kThirdOctGroupBands][7][2] = {};  // each value in both lanes
+    alignas(16) double wideA[kThirdOctGroupBands][7][2] = {};
+};
 void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands], int32_t bands,
                                    const float* const input[2], bool oneChannel, int32_t count,
-                                   float peaks[2][kThirdOctGroupBands]);
+                                   float peaks[2][kThirdOctGroupBands], ThirdOctGroupCache& cache);
 
 // The bank's analysis per base rate (32000, 44100 or 48000): the channel-0
 // records, their kernels, the decimators with their phases, and the stage list
@@ -108,6 +116,13 @@ int32_t ThirdOctaveBaseRateFor(int32_t hostRate);
 // number written. output may equal input.
 int32_t ThirdOctDecimate(Kvl::Spectrum::DecimatorRecord& record, const float* input, float* output,
                          int32_t count, int32_t& phase);
+
+// Two channels' decimators at once, side by side: record[c] from input[c]
+// into output[c], both with count samples and the same phase. Records,
+// outputs and the phase end bit for bit as after one ThirdOctDecimate call
+// per channel. Returns the number written per channel.
+int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorRecord* const record[2], const float* const input[2],
+                             float* const output[2], int32_t count, int32_t& phase);
 
 // Keeps every factor-th sample of buf[0 .. count-1], moved down in place. The
 // counter starts at `phase` (0 .. factor-1) and keeps the sample at which it

@@ -166,6 +166,8 @@ TEST_F(GenericControlTest, ContainerRepublishesAndForgetsDestroyedControls) {
     container.AddControl(a.get(), 7, true);
     container.AddControl(&b, 8, false);
     EXPECT_THROW(container.AddControl(&b, 7, false), AppFrame::DuplicateEntry);
+    EXPECT_STREQ(AppFrame::LastErrorLocation().path, "VSTFramework\\Source\\CoreFramework\\Controls\\ControlContainer");
+    EXPECT_EQ(AppFrame::LastErrorLocation().line, 62);
     EXPECT_EQ(container.GetControl(7), a.get());
     EXPECT_NE(container.GetControlSubscription(8), nullptr);
     EXPECT_EQ(container.GetControlSubscription(9), nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -229,6 +230,29 @@ TEST(WinContextTest, PicturesAreDrawnByResourceId) {
     EXPECT_THROW(f.world.DrawBitmapResource(64003, Rect{0, 0, 2, 2}), AppFrame::ResAlloc);
     EXPECT_THROW(OGWorld(std::uint16_t{64003}), AppFrame::ResAlloc);
     registry.Unregister(64003);
+}
+
+// Each failure to make a bitmap or to get a picture records its throw site.
+TEST(WinContextTest, ResourceFailuresRecordTheirThrowSites) {
+    OGWorld world(Rect{0, 0, 4, 4});
+    const struct Case {
+        const char* what;
+        std::function<void()> fail;
+        const char* path;
+        int line;
+    } cases[] = {
+        {"picture drawn", [&] { world.DrawBitmapResource(64009, Rect{0, 0, 4, 4}); },
+         "VSTFramework\\Source\\(Win)\\WinContext", 808},
+        {"world of a size", [] { OGWorld(Rect{10, 0, 0, 10}); }, "VSTFramework\\Source\\(Win)\\OGWorld", 59},
+        {"new size", [&] { world.SetSize(Rect{0, 0, -4, 3}); }, "VSTFramework\\Source\\(Win)\\OGWorld", 59},
+        {"world of a picture", [] { OGWorld(std::uint16_t{64009}); }, "VSTFramework\\Source\\(Win)\\OGWorld", 95},
+    };
+    for (const Case& c : cases) {
+        AppFrame::RecordErrorLocation(nullptr, 0);
+        EXPECT_THROW(c.fail(), AppFrame::ResAlloc) << c.what;
+        EXPECT_STREQ(AppFrame::LastErrorLocation().path, c.path) << c.what;
+        EXPECT_EQ(AppFrame::LastErrorLocation().line, c.line) << c.what;
+    }
 }
 
 TEST(WinContextTest, RegionsCombineOnlyWithTheirOwnKind) {

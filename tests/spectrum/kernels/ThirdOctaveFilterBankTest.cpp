@@ -367,11 +367,12 @@ TEST(ThirdOctBandKernel, GroupMatchesSeparateCallsBitForBit) {
             for (int ch = 0; ch < 2; ++ch) {
                 for (int i = 0; i < 3; ++i) records[ch][i] = &grouped[ch][i];
             }
+            ThirdOctGroupCache cache;
             size_t pos = 0;
             for (const int32_t n : {0, 1, 7, 100, 33, 300}) {
                 const float* in[2] = {x[0].data() + pos, x[1].data() + pos};
                 float peaks[2][3] = {};
-                ThirdOctBandKernelOrder6Group(records, bands, in, oneChannel, n, peaks);
+                ThirdOctBandKernelOrder6Group(records, bands, in, oneChannel, n, peaks, cache);
                 for (int ch = 0; ch < (oneChannel ? 1 : 2); ++ch) {
                     for (int i = 0; i < bands; ++i) {
                         const float peak = ThirdOctBandKernelOrder6(separate[ch][i], in[ch], n);
@@ -385,6 +386,41 @@ TEST(ThirdOctBandKernel, GroupMatchesSeparateCallsBitForBit) {
                 EXPECT_TRUE(same(grouped[1][0], separate[1][0]));  // channel 1 untouched
             }
         }
+    }
+}
+
+TEST(ThirdOctDecimate, PairMatchesSeparateCallsBitForBit) {
+    const ThirdOctaveCoefficients* c = GetThirdOctaveCoefficients(48000);
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> x[2] = {std::vector<float>(500), std::vector<float>(500)};
+    for (auto& ch : x) {
+        for (float& v : ch) v = dist(rng);
+    }
+    DecimatorRecord paired[2], separate[2];
+    for (int ch = 0; ch < 2; ++ch) {
+        paired[ch].b = c->decimatorB;
+        paired[ch].a = c->decimatorA;
+        separate[ch] = paired[ch];
+    }
+    int32_t pairPhase = 0;
+    int32_t phases[2] = {0, 0};
+    size_t pos = 0;
+    for (const int32_t n : {0, 1, 7, 100, 33, 300}) {
+        std::vector<float> pairOut[2] = {std::vector<float>(300), std::vector<float>(300)};
+        std::vector<float> soloOut[2] = {std::vector<float>(300), std::vector<float>(300)};
+        DecimatorRecord* records[2] = {&paired[0], &paired[1]};
+        const float* in[2] = {x[0].data() + pos, x[1].data() + pos};
+        float* out[2] = {pairOut[0].data(), pairOut[1].data()};
+        const int32_t written = ThirdOctDecimatePair(records, in, out, n, pairPhase);
+        for (int ch = 0; ch < 2; ++ch) {
+            EXPECT_EQ(written, ThirdOctDecimate(separate[ch], in[ch], soloOut[ch].data(), n, phases[ch]));
+            EXPECT_EQ(std::memcmp(pairOut[ch].data(), soloOut[ch].data(), sizeof(float) * 300), 0) << n;
+            EXPECT_EQ(std::memcmp(paired[ch].inputHistory, separate[ch].inputHistory, sizeof(float) * 8), 0);
+            EXPECT_EQ(std::memcmp(paired[ch].outputHistory, separate[ch].outputHistory, sizeof(float) * 8), 0);
+            EXPECT_EQ(pairPhase, phases[ch]);
+        }
+        pos += static_cast<size_t>(n);
     }
 }
 

@@ -64,3 +64,28 @@ TEST(HostOptions, RefusesBadArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostOptions, HelpAndTheEditorPicture) {
+  std::string error;
+  const auto help = VstHost::ParseHostOptions({"--help"}, &error);
+  ASSERT_TRUE(help) << error;
+  EXPECT_TRUE(help->help);
+  EXPECT_NE(VstHost::HostUsage().find("--editor-snapshot FILE.png"), std::string::npos);
+
+  const auto editor = VstHost::ParseHostOptions(
+      {"--editor-snapshot", "out/editor.png", "--editor-seconds", "0.5", "plug.so"}, &error);
+  ASSERT_TRUE(editor) << error;
+  EXPECT_EQ(editor->editorSnapshotPath, "out/editor.png");
+  EXPECT_DOUBLE_EQ(editor->editorSeconds, 0.5);
+  EXPECT_FALSE(editor->help);
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--editor-snapshot", "", "a.so"}, {"a.so", "--editor-snapshot"},
+        {"--editor-seconds", "0", "a.so"}, {"--editor-seconds", "nan", "a.so"}}) {
+    EXPECT_FALSE(VstHost::ParseHostOptions(bad, &error)) << bad[0];
+  }
+}
+
+}  // namespace

@@ -148,6 +148,9 @@ void VSTEditor::idle() {
             EffectLockGuard lock(this);
             UIUpdateScope scope(this, false);
             window->Idle();
+        } else if (!mPaintedOnce) {
+            // A window in memory has no expose to wait for: it is shown at once.
+            Paint(*GetBounds());
         }
         if (!mTimerRanIdle) IdleWork();
     } catch (...) {

@@ -15,6 +15,7 @@
 
 #include "framework/meta/VSTPluginMetaClassInterface.h"
 #include "hosts/vst/HostValues.h"
+#include "hosts/vst/editor/VSTEditor.h"
 #include "hosts/vst/effect/VstEntry.h"
 #include "platform/vst2/Opcodes.h"
 #include "support/TestCore.h"
@@ -405,6 +406,34 @@ TEST(VstPlatformCapability, AnswersForTheVstBuild) {
   EXPECT_FALSE(VstAdapter::VstPlatformCapability(3));
   EXPECT_FALSE(VstAdapter::VstPlatformCapability(4));
   EXPECT_EQ(VstAdapter::GetPlatformCapabilityQuery(), &VstAdapter::VstPlatformCapability);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VSTPluginTest, AnEditorWithoutAHostWindowDrawsInMemoryAndIdles) {
+  for (const char* product : {"Test Host", "sonicWORX Studio"}) {
+    Host::Reset();
+    Host::sProduct = product;
+    gSetup.editorSize = EditorSize{160, 90};
+    ASSERT_NE(Create(), nullptr);
+    EXPECT_EQ(Dispatch(Vst2::effEditOpen), 1);  // no window: drawn in memory
+    EXPECT_TRUE(Plugin()->IsEditorOpen());
+    EXPECT_TRUE(Core()->IsEditorOpen());
+    // An editor-only parameter reaches the core at the editor's idle.
+    mEffect->setParameter(mEffect, 0, 1.0f);
+    Dispatch(Vst2::effEditIdle);
+    EXPECT_TRUE(Plugin()->GetEditor()->HasPaintedOnce());
+    ASSERT_EQ(Core()->mChanged.size(), 1u) << product;
+    EXPECT_EQ(Core()->mChanged[0].first, kTestResetId);
+    // Each idle asks the host for idle time, except of sonicWORX.
+    const bool asks = std::string(product) == "Test Host";
+    EXPECT_EQ(Host::Count(Vst2::audioMasterIdle) > 0, asks) << product;
+    Dispatch(Vst2::effEditClose);
+    EXPECT_FALSE(Plugin()->IsEditorOpen());
+    Close();
+  }
 }
 
 }  // namespace
