@@ -18,6 +18,10 @@
 
 namespace metertest {
 
+// Archive text helpers (support/ArchiveText.h), also by their metertest names.
+using ::ReadFromText;
+using ::WriteToText;
+
 struct Message {
     int32_t code;
     intptr_t b;
