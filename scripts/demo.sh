@@ -6,7 +6,8 @@
 # are printed as expected notes), and, for a plug-in with an editor, its editor opened in
 # an X11 window while the signal runs, kept as a picture. Then every RTAS plug-in through
 # the headless RTAS host likewise, its view drawn the same way. Without a display the
-# windows are made on a virtual one (xvfb-run). Pictures: build/release/snapshots/.
+# windows are made on a virtual one (xvfb-run). Pictures: build/release/snapshots/, with
+# the stereo analyser's editor also in each scope mode (drawn headless by its editor test).
 set -euo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
   sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'
@@ -48,6 +49,31 @@ for plugin in "${plugins[@]}"; do
     --editor-snapshot "$snapshots/$name.png" "$plugin" || status=1
 done
 
+# The clip statistics editor once more: quiet (silence), and counting a clipping test signal
+# (clipped flat at full scale, over full scale, and flat just below it).
+clip_stats="build/release/vst/kvl_clip_statistics_vst.so"
+if [ -f "$clip_stats" ]; then
+  for run in silence:quiet clip:clipping; do
+    echo
+    echo "== $clip_stats, editor with the ${run%%:*} signal"
+    with_display "$host" --quiet --no-chunks --signal "${run%%:*}" --seconds 0.25 \
+      --editor-signal "${run%%:*}" \
+      --editor-snapshot "$snapshots/kvl_clip_statistics_vst_${run##*:}.png" "$clip_stats" || status=1
+  done
+fi
+
+# The stereo analyser's editor once more with an in-phase, an anti-phase and a one-channel
+# signal: the scope, the correlation and the mid and side meters follow each.
+stereo="build/release/vst/kvl_stereo_analyzer_vst.so"
+if [ -f "$stereo" ]; then
+  for signal in inphase antiphase left; do
+    echo
+    echo "== $stereo, editor with the $signal signal"
+    with_display "$host" --quiet --no-chunks --signal "$signal" --seconds 0.25 --editor-signal "$signal" \
+      --editor-snapshot "$snapshots/kvl_stereo_analyzer_vst_${signal}.png" "$stereo" || status=1
+  done
+fi
+
 rtas_host="build/release/tools/rtashost/kvl-rtashost"
 mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' | sort)
 # The editor probe (the multimeter with a small test panel) shows a view that draws while the
@@ -62,7 +88,20 @@ for plugin in "${rtas_plugins[@]}"; do
     --editor-snapshot "$snapshots/$name.png" "$plugin" || status=1
 done
 
+# The stereo analyser's editor in each scope mode (XY, vector, polar), drawn headless over
+# its real core with a test signal by its editor test.
+echo
+echo "== stereo analyser editor, each scope mode"
+rm -f "$snapshots"/stereo_analyzer_editor_*.png
+build_preset release test_editions > /dev/null
+if build/release/tests/test_editions --gtest_filter='PanelFixture.SnapshotsOfEachScopeMode' > /dev/null; then
+  cp build/release/tests/stereo_analyzer_editor_*.png "$snapshots/"
+else
+  status=1
+fi
+
 echo
 echo "Editor pictures (plug-ins that have an editor):"
-find "$snapshots" -maxdepth 1 -name 'kvl_*.png' | sort | sed 's/^/  /'
+find "$snapshots" -maxdepth 1 \( -name 'kvl_*.png' -o -name 'stereo_analyzer_editor_*.png' \) | sort |
+  sed 's/^/  /'
 exit "$status"

@@ -19,7 +19,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan -j "$JOBS" --output-on-failure -LE integration
 
 echo "== audio-to-GUI hand-off tests (ThreadSanitizer, a small build of just these tests)"
-build_preset tsan test_threads test_threads_editor
+build_preset tsan test_threads test_threads_editor test_threads_hosts
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build/tsan -j "$JOBS" --output-on-failure -L threads
 

@@ -5,7 +5,7 @@
 // - ProcessWhileEditorRedraws/<key>: processReplacing on the benchmark's (audio) thread while
 //   another thread (the host's GUI thread) idles the open editor every 10 ms; each call
 //   timed, the mean as the benchmark's time and the worst call as a counter: the audio
-//   thread is never blocked by the editor.
+//   thread is never blocked by the editor. ProcessWithEditorClosed/<key> is the baseline.
 // The editor opens in an X11 window when a display is available (xvfb-run), else in memory.
 // Every edition's plug-in is registered; one whose edition builds no editor frames yet is
 // skipped. KVL_BENCH_EDITOR_PLUGINS="key=path,..." adds plug-ins (e.g. the test plug-in
@@ -143,7 +143,9 @@ void EditorIdle(benchmark::State& state, const std::string& path) {
   state.counters["x11_window"] = window.window ? 1 : 0;
 }
 
-void ProcessWhileEditorRedraws(benchmark::State& state, const std::string& path) {
+// withEditor false: the same calls with the editor closed, the baseline for the worst call
+// (a busy machine preempts the audio thread now and then, editor or not).
+void ProcessWhileEditorRedraws(benchmark::State& state, const std::string& path, bool withEditor) {
   Session session;
   std::string error;
   if (!session.Start(path, &error)) {
@@ -159,6 +161,12 @@ void ProcessWhileEditorRedraws(benchmark::State& state, const std::string& path)
   std::atomic<int> phase{0};  // 0 opening, 1 open, 2 stop, 3 closed, -1 failed
   std::atomic<int64_t> idles{0};
   std::thread gui([&] {
+    if (!withEditor) {
+      phase = 1;
+      while (phase.load() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      phase = 3;
+      return;
+    }
     EditorWindow window;
     if (!window.Open(*session.plugin)) {
       phase = -1;
@@ -201,11 +209,16 @@ void Register(const std::string& key, const std::string& path) {
       ->UseManualTime()
       ->Iterations(150)
       ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark(("ProcessWhileEditorRedraws/" + key).c_str(),
-                               [path](benchmark::State& state) { ProcessWhileEditorRedraws(state, path); })
-      ->UseManualTime()
-      ->MinTime(3.0)
-      ->Unit(benchmark::kMicrosecond);
+  for (bool withEditor : {true, false}) {
+    const std::string name = withEditor ? "ProcessWhileEditorRedraws/" : "ProcessWithEditorClosed/";
+    benchmark::RegisterBenchmark((name + key).c_str(),
+                                 [path, withEditor](benchmark::State& state) {
+                                   ProcessWhileEditorRedraws(state, path, withEditor);
+                                 })
+        ->UseManualTime()
+        ->MinTime(3.0)
+        ->Unit(benchmark::kMicrosecond);
+  }
 }
 
 // "key=path,key=path,..."

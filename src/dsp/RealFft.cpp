@@ -242,6 +242,36 @@ KVL_TARGET_AVX2 inline __m256 ReverseComplex256(__m256 a) {
     return _mm256_permute_ps(halves, _MM_SHUFFLE(1, 0, 3, 2));
 }
 
+// The twiddles w^t = cos - j sin for t = t0, t0 + stride, .., t0 + 3 stride
+// (angles below pi/2), each part duplicated for the real and the imaginary
+// lane of its complex value. The table's strides 1 and 2 (the last stages,
+// where twiddles are loaded for every butterfly) are read as whole vectors.
+KVL_TARGET_AVX2 inline void LoadTwiddles4(const float* cosTable, int32_t quarter, int32_t t0, int32_t stride,
+                                          __m256& wr, __m256& wi) {
+    const __m256 sign = _mm256_set1_ps(-0.0f);
+    if (stride == 1) {
+        const __m128 c = _mm_loadu_ps(cosTable + t0);                 // c0 c1 c2 c3
+        const __m128 sr = _mm_loadu_ps(cosTable + quarter - t0 - 3);  // s3 s2 s1 s0
+        const __m128 s = _mm_shuffle_ps(sr, sr, _MM_SHUFFLE(0, 1, 2, 3));
+        wr = _mm256_set_m128(_mm_unpackhi_ps(c, c), _mm_unpacklo_ps(c, c));
+        wi = _mm256_xor_ps(_mm256_set_m128(_mm_unpackhi_ps(s, s), _mm_unpacklo_ps(s, s)), sign);
+        return;
+    }
+    if (stride == 2 && quarter - t0 - 7 >= 0) {
+        const __m256 c = _mm256_loadu_ps(cosTable + t0);                 // c0 . c1 . c2 . c3 .
+        const __m256 s = _mm256_loadu_ps(cosTable + quarter - t0 - 7);  // . s3 . s2 . s1 . s0
+        wr = _mm256_permutevar8x32_ps(c, _mm256_setr_epi32(0, 0, 2, 2, 4, 4, 6, 6));
+        wi = _mm256_xor_ps(_mm256_permutevar8x32_ps(s, _mm256_setr_epi32(7, 7, 5, 5, 3, 3, 1, 1)), sign);
+        return;
+    }
+    const int32_t t1 = t0 + stride, t2 = t1 + stride, t3 = t2 + stride;
+    wr = _mm256_setr_ps(cosTable[t0], cosTable[t0], cosTable[t1], cosTable[t1], cosTable[t2], cosTable[t2],
+                        cosTable[t3], cosTable[t3]);
+    wi = _mm256_setr_ps(-cosTable[quarter - t0], -cosTable[quarter - t0], -cosTable[quarter - t1],
+                        -cosTable[quarter - t1], -cosTable[quarter - t2], -cosTable[quarter - t2],
+                        -cosTable[quarter - t3], -cosTable[quarter - t3]);
+}
+
 // Radix-4 stages of span 4q for q >= 4, four butterflies per vector.
 KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t n, const float* cosTable) {
     const int32_t q = span / 4;
@@ -250,12 +280,9 @@ KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t
     const __m256 negOdd = _mm256_castsi256_ps(
         _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
     for (int32_t k = 0; k < q; k += 4) {
-        const int32_t t0 = k * tStride, t1 = t0 + tStride, t2 = t1 + tStride, t3 = t2 + tStride;
-        const __m256 w1r = _mm256_setr_ps(cosTable[t0], cosTable[t0], cosTable[t1], cosTable[t1], cosTable[t2],
-                                          cosTable[t2], cosTable[t3], cosTable[t3]);
-        const __m256 w1i = _mm256_setr_ps(-cosTable[quarter - t0], -cosTable[quarter - t0], -cosTable[quarter - t1],
-                                          -cosTable[quarter - t1], -cosTable[quarter - t2], -cosTable[quarter - t2],
-                                          -cosTable[quarter - t3], -cosTable[quarter - t3]);
+        const int32_t t0 = k * tStride;
+        __m256 w1r, w1i;
+        LoadTwiddles4(cosTable, quarter, t0, tStride, w1r, w1i);
         const __m256 w1 = _mm256_blend_ps(w1r, w1i, 0xAA);
         const __m256 w2 = ComplexMul256(w1, w1r, w1i);
         const __m256 w2r = _mm256_moveldup_ps(w2), w2i = _mm256_movehdup_ps(w2);
@@ -300,12 +327,8 @@ KVL_TARGET_AVX2 int32_t RealSplitAvx2(float* z, int32_t nc, int32_t k, const flo
         const __m256 bConj = _mm256_xor_ps(b, negOdd);
         const __m256 e = _mm256_mul_ps(half, _mm256_add_ps(a, bConj));
         const __m256 o = _mm256_mul_ps(half, _mm256_sub_ps(a, bConj));
-        const __m256 wr = _mm256_setr_ps(cosTable[k], cosTable[k], cosTable[k + 1], cosTable[k + 1], cosTable[k + 2],
-                                         cosTable[k + 2], cosTable[k + 3], cosTable[k + 3]);
-        const __m256 wi = _mm256_setr_ps(-cosTable[quarter - k], -cosTable[quarter - k], -cosTable[quarter - k - 1],
-                                         -cosTable[quarter - k - 1], -cosTable[quarter - k - 2],
-                                         -cosTable[quarter - k - 2], -cosTable[quarter - k - 3],
-                                         -cosTable[quarter - k - 3]);
+        __m256 wr, wi;
+        LoadTwiddles4(cosTable, quarter, k, 1, wr, wi);
         const __m256 wo = ComplexMul256(o, wr, wi);
         const __m256 jwo = _mm256_xor_ps(SwapPairs256(wo), negEven);
         _mm256_storeu_ps(pa, _mm256_sub_ps(e, jwo));

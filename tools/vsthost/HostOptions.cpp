@@ -40,7 +40,8 @@ std::string HostUsage() {
   return "usage: kvl-vsthost [options] PLUGIN.so\n"
          "  --info              print what the host sees and stop\n"
          "  --wav FILE          run a WAV file (any format libsndfile reads)\n"
-         "  --signal NAME       sine, noise, silence, nan, inf, denormal, hostile or all\n"
+         "  --signal NAME       sine, noise, silence, nan, inf, denormal, hostile, clip,\n"
+         "                      inphase, antiphase, left or all\n"
          "                      (may be given more than once; default all)\n"
          "  --seconds S         length of each generated signal (default 0.5)\n"
          "  --rate HZ           sample rate for generated signals (default 48000)\n"
@@ -51,10 +52,11 @@ std::string HostUsage() {
          "  --quiet             print failures only\n"
          "  --skip-without-effect  exit 77 (skipped) when the plug-in creates no effect\n"
          "  --editor-snapshot FILE.png\n"
-         "                      open the editor in an X11 window as a host does, run a sine\n"
+         "                      open the editor in an X11 window as a host does, run a signal\n"
          "                      through the plug-in while idling it, write the window's\n"
          "                      picture to FILE.png (needs a display: use xvfb-run)\n"
          "  --editor-seconds S  how long the editor runs before the picture (default 1.5)\n"
+         "  --editor-signal NAME  the signal that runs while the editor is open (default sine)\n"
          "  --help              print this text and stop\n"
          "exit status: 0 all checks passed, 1 a check failed, 2 usage or loading error\n";
 }
@@ -134,6 +136,16 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
       }
       if (options.editorSnapshotPath.empty()) {
         *error = "--editor-snapshot wants a file name";
+        return std::nullopt;
+      }
+    } else if (arg == "--editor-signal") {
+      if (!value(&text)) {
+        return std::nullopt;
+      }
+      if (const auto kind = ParseSignalKind(text)) {
+        options.editorSignal = *kind;
+      } else {
+        *error = "unknown signal '" + text + "'";
         return std::nullopt;
       }
     } else if (arg == "--editor-seconds") {

@@ -14,7 +14,9 @@ const struct {
     {SignalKind::Sine, "sine"},         {SignalKind::Noise, "noise"},
     {SignalKind::Silence, "silence"},   {SignalKind::NaN, "nan"},
     {SignalKind::Infinity, "inf"},      {SignalKind::Denormal, "denormal"},
-    {SignalKind::Hostile, "hostile"},
+    {SignalKind::Hostile, "hostile"},   {SignalKind::Clipping, "clip"},
+    {SignalKind::InPhase, "inphase"},   {SignalKind::AntiPhase, "antiphase"},
+    {SignalKind::LeftOnly, "left"},
 };
 
 // A small deterministic generator (64-bit linear congruential, top bits used).
@@ -35,6 +37,19 @@ class Lcg {
 float Sine(int channel, int64_t i, double sampleRate) {
   const double phase = 2.0 * std::numbers::pi * 997.0 * static_cast<double>(i) / sampleRate;
   return static_cast<float>(0.5 * std::sin(phase + 0.7 * channel));
+}
+
+// The sine of channel 0 (no shift between channels).
+float StereoSample(SignalKind kind, int channel, int64_t i, double sampleRate) {
+  const float sine = Sine(0, i, sampleRate);
+  switch (kind) {
+    case SignalKind::AntiPhase:
+      return channel % 2 == 0 ? sine : -sine;
+    case SignalKind::LeftOnly:
+      return channel == 0 ? sine : 0.0f;
+    default:
+      return sine;
+  }
 }
 
 float HostileSample(int channel, int64_t i, double sampleRate, Lcg& random) {
@@ -64,6 +79,15 @@ float HostileSample(int channel, int64_t i, double sampleRate, Lcg& random) {
     default:
       return Sine(channel, i, sampleRate) * 8.0f;  // far over full scale
   }
+}
+
+float ClippingSample(int channel, int64_t i, double sampleRate) {
+  const float sine = Sine(channel, i, sampleRate);  // amplitude 0.5
+  if (channel % 2 == 0) {
+    return std::fmax(-1.0f, std::fmin(1.0f, 4.0f * sine));
+  }
+  const bool overs = static_cast<int64_t>(20.0 * static_cast<double>(i) / sampleRate) % 2 == 0;
+  return overs ? 2.5f * sine : std::fmax(-0.9f, std::fmin(0.9f, 3.0f * sine));
 }
 
 }  // namespace
@@ -126,6 +150,14 @@ Audio MakeSignal(SignalKind kind, int channels, int64_t frames, double sampleRat
           break;
         case SignalKind::Hostile:
           sample = HostileSample(c, i, sampleRate, random);
+          break;
+        case SignalKind::Clipping:
+          sample = ClippingSample(c, i, sampleRate);
+          break;
+        case SignalKind::InPhase:
+        case SignalKind::AntiPhase:
+        case SignalKind::LeftOnly:
+          sample = StereoSample(kind, c, i, sampleRate);
           break;
       }
       channel[static_cast<std::size_t>(i)] = sample;

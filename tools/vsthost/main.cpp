@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     VstHost::EditorSnapshotSettings snapshot;
     snapshot.path = options->editorSnapshotPath;
     snapshot.seconds = options->editorSeconds;
+    snapshot.signal = options->editorSignal;
     snapshot.sampleRate = options->sampleRate;
     snapshot.blockSize = options->announcedBlockSize;
     const auto result = VstHost::RunEditorSnapshot(*plugin, snapshot);

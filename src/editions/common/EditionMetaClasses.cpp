@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "editions/common/EditionEditors.h"
+
 #include "meters/balance/KavrelBalanceService.h"
 #include "meters/clip/KVLClipStatsService.h"
 #include "meters/level/KavrelLevelService.h"
@@ -55,4 +57,5 @@ void InstallEditionMetaClass(Edition edition, HostFormat format) {
     gInstalledEdition.store(edition);
     gInstalledFormat.store(format);
     HVWPluginMetaClass::SetFactory(&CreateInstalledEditionMetaClass);
+    InstallEditionEditor(GetEditionEditorOf(edition));
 }

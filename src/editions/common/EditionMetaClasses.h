@@ -15,6 +15,7 @@ KavrelCoreFactory GetEditionCoreFactory(Edition edition);
 // A new meta class of the edition for the host format, owned by the caller.
 HVWPluginMetaClass* CreateEditionMetaClass(Edition edition, HostFormat format);
 
-// Makes the singleton create CreateEditionMetaClass (edition, format). Any
-// thread; the last call wins.
+// Makes the singleton create CreateEditionMetaClass (edition, format) and
+// installs the edition's editor (EditionEditors.h; none for an edition that
+// builds none). Any thread; the last call wins.
 void InstallEditionMetaClass(Edition edition, HostFormat format);

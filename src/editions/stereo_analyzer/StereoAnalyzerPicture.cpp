@@ -84,34 +84,40 @@ void CorrelationSection(Canvas& c) {
     RowCaption(c, kAntiphaseLamp.x - 4, kAntiphaseLamp.y - 1, "ANTI");
 }
 
-// The scope's field: a dark square with a grid, the L and R diagonals of the
-// centred view, the axes and the polar half-circle, so each plot type finds
-// its guides.
+// The scope's field. The XY views paint their own guides over black; the
+// polar view shows this field under its plot, so it carries the polar
+// guides: the rim (radius 97 round the point 14 below the field's centre),
+// the inner ring where a full-scale signal lands (0.27 of the radius), and
+// rays to the directions of the stereo image every 45 degrees: the right
+// channel alone at 0, mono at 90, the left channel alone at 180.
 void ScopeField(Canvas& c) {
     const Area& a = kPhaseScope;
     Section(c, Box{4, 84, 214, 293}, nullptr);
     const Box field{a.x, a.y, a.x + a.width, a.y + a.height};
     c.FillBox(field, kScopeField);
-    for (int i = 1; i < 8; ++i) {
-        const int x = a.x + i * a.width / 8;
-        const int y = a.y + i * a.height / 8;
-        c.FillBox(Box{x, field.top, x + 1, field.bottom}, kScopeGrid);
-        c.FillBox(Box{field.left, y, field.right, y + 1}, kScopeGrid);
-    }
     const int cx = a.x + a.width / 2;
-    const int cy = a.y + a.height / 2;
-    c.FillBox(Box{cx, field.top, cx + 1, field.bottom}, kScopeAxis);
-    c.FillBox(Box{field.left, cy, field.right, cy + 1}, kScopeAxis);
-    c.DrawLine(field.left, field.top, field.right - 1, field.bottom - 1, kScopeAxis, Raster::LineEnd::Included);
-    c.DrawLine(field.left, field.bottom - 1, field.right - 1, field.top, kScopeAxis, Raster::LineEnd::Included);
-    const int r = a.width / 2 - 4;
+    const int cy = a.y + a.height / 2 + 14;
+    const int r = a.width / 2 - 3;
+    const int inner = static_cast<int>(std::lround(r * 0.27));
+    // The rim runs below the field's bottom edge: keep it inside.
+    c.SetClip(field);
     c.FrameEllipse(Box{cx - r, cy - r, cx + r + 1, cy + r + 1}, kScopeAxis);
+    c.FrameEllipse(Box{cx - inner, cy - inner, cx + inner + 1, cy + inner + 1}, kScopeGrid);
+    for (int ring = 1; ring < 4; ++ring) {
+        const int rr = inner + (r - inner) * ring / 4;
+        c.FrameEllipse(Box{cx - rr, cy - rr, cx + rr + 1, cy + rr + 1}, kScopeGrid);
+    }
+    for (int degrees = 0; degrees <= 180; degrees += 45) {
+        const double angle = degrees * 3.14159265358979 / 180.0;
+        const int x = cx + static_cast<int>(std::lround(std::cos(angle) * r));
+        const int y = cy - static_cast<int>(std::lround(std::sin(angle) * r));
+        c.DrawLine(cx, cy, x, y, degrees % 90 == 0 ? kScopeAxis : kScopeGrid, Raster::LineEnd::Included);
+    }
+    c.ResetClip();
     c.FrameBox(field, kScopeAxis);
-    TextAt(c, field.left + 4, field.top + 11, "L", kScale, 9);
-    RightText(c, field.right - 4, field.top + 11, "R", kScale);
-    CentreText(c, cx + 7, field.top + 11, "M", kScale);
-    TextAt(c, field.left + 4, cy - 3, "-S", kScale, 9);
-    RightText(c, field.right - 4, cy - 3, "+S", kScale);
+    CentreText(c, cx, cy - r - 2, "M", kScale);
+    TextAt(c, cx - r + 1, cy - 3, "L", kScale, 9);
+    RightText(c, cx + r, cy - 3, "R", kScale);
 }
 
 void SettingsSection(Canvas& c) {
@@ -141,13 +147,13 @@ void MidSideSection(Canvas& c) {
     MeterWell(c, kSideMeter);
     RowCaption(c, kMidMeter.x - 5, kMidMeter.y - 2, "MID");
     RowCaption(c, kSideMeter.x - 5, kSideMeter.y - 2, "SIDE");
-    // dB marks of the meters' scale: linear from -26 dB over the last 100
-    // pixels, compressed below.
+    // dB marks of the meters' scale (their pixel offsets): linear in
+    // amplitude from -26 dB over the last 100 pixels, compressed below.
     struct Mark {
         int offset;
         const char* text;
     };
-    const Mark marks[] = {{0, "-60"}, {37, "-26"}, {75, "-12"}, {117, "-6"}, {136, "0"}};
+    const Mark marks[] = {{0, "-60"}, {37, "-26"}, {60, "-20"}, {90, "-12"}, {113, "-6"}, {136, "0"}};
     for (const Mark& m : marks) {
         const int x = kMidMeter.x + m.offset;
         c.FillBox(Box{x, kMidMeter.y - 4, x + 1, kMidMeter.y - 2}, kScale);

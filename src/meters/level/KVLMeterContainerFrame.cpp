@@ -94,7 +94,8 @@ KVLMeterContainerFrame::KVLMeterContainerFrame(Kavrel* core, Frame* parent, int 
       mAlarmNames(),
       mLevels(4, 0.0f),
       mLevelsDb{0.0f, 0.0f, 0.0f, 0.0f},
-      mLastPublishTick(0) {
+      mLastPublishTick(0),
+      mRebuildPending(false) {
     if (mConfig == nullptr || mAlarmManager == nullptr) APPFRAME_THROW(AppFrame::BadParameter);
     SetContentOffset(mLayout.contentOffset);
     for (int i = 0; i < 5; ++i) mSkin.GetWorld()->GetPixelColor(Point{200 + 10 * i, 28}, &mSkinColors[i]);
@@ -227,6 +228,7 @@ void KVLMeterContainerFrame::ForRange(std::pair<int, int> range, F&& f) {
 }
 
 void KVLMeterContainerFrame::RefreshMeters() {
+    if (mRebuildPending.exchange(false, std::memory_order_acq_rel)) ApplyConfiguration();
     KavrelLevelService* service = GetService();
     if (service == nullptr) return;
     const uint32_t now = GetTicks();
@@ -351,7 +353,13 @@ void KVLMeterContainerFrame::HandleClearGroupMessage(int32_t code) {
 }
 
 void KVLMeterContainerFrame::HandleCoreConfigMessage(int32_t code) {
-    if (code == CoreMessages::kSampleRateCode) ApplyConfiguration();
+    if (code != CoreMessages::kSampleRateCode) return;
+    PluginUIRoot* root = GetUIRoot();
+    if (root != nullptr && root->IsGuiThread()) {
+        ApplyConfiguration();
+    } else {
+        mRebuildPending.store(true, std::memory_order_release);
+    }
 }
 
 void KVLMeterContainerFrame::UpdateSegmentThresholds() {

@@ -11,7 +11,8 @@
 // service's readings when their alarms are reset or cleared, and rebuilds the
 // meters from the level-meter configuration whenever that changes.
 //
-// Threads: GUI thread only (timers, messages, drawing).
+// Threads: GUI thread only (timers, messages, drawing). The core's sample-rate message
+// may come from a host thread; the rebuild it asks for then waits for the next tick.
 // Ownership: a frame of the tree; owns its mappers and the lamps' clear group;
 // its child frames go with the frame tree. The core, the configuration and the
 // alarm manager are not owned; the alarms stay registered after the frame.
@@ -20,6 +21,7 @@
 // An exception while the meters are rebuilt shows the frame again and passes on.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -129,4 +131,7 @@ private:
     std::vector<float> mLevels;
     float mLevelsDb[4];
     uint32_t mLastPublishTick;
+    // A sample-rate change announced on another thread than the editor's: the meters are
+    // rebuilt at the next tick, on the editor's thread.
+    std::atomic<bool> mRebuildPending;
 };

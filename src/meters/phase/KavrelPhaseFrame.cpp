@@ -52,6 +52,7 @@ KavrelPhaseFrame::KavrelPhaseFrame(Kavrel* core, Frame* parent, int x, int y, in
       mPoints(static_cast<size_t>(kGenerations) * kBlockSize, Point{0, 0}),
       mRadii(static_cast<size_t>(kGenerations) * kBlockSize, 0.0f),
       mAngles(static_cast<size_t>(kGenerations) * kBlockSize, kClearedAngle),
+      mPolarPixels(static_cast<size_t>(kGenerations) * kBlockSize, PolarPixel(kClearedAngle, 0.0f)),
       mAngleHold(kMaxBins, -1.0f),
       mAngleAccumulator(kMaxBins, kAccumulatorStart),
       mZeroBlock(2 * static_cast<size_t>(kBlockSize), 0.0f),
@@ -109,12 +110,21 @@ void KavrelPhaseFrame::ClearGenerations() {
     std::fill(mPoints.begin(), mPoints.end(), Point{0, 0});
     std::fill(mRadii.begin(), mRadii.end(), 0.0f);
     std::fill(mAngles.begin(), mAngles.end(), kClearedAngle);
+    std::fill(mPolarPixels.begin(), mPolarPixels.end(), PolarPixel(kClearedAngle, 0.0f));
     std::fill(mAngleHold.begin(), mAngleHold.end(), -1.0f);
 }
 
 int KavrelPhaseFrame::PlotRadius() const {
     const Point size = GetSize();
     return std::min(size.x, size.y) / 2 - (size.y > 150 ? 3 : 1);
+}
+
+// A polar point: silence on the rim, full scale at 0.27 of the radius from the centre.
+Point KavrelPhaseFrame::PolarPixel(float angle, float radius) const {
+    const float r = static_cast<float>(PlotRadius());
+    const float distance = r - r * radius * kInnerRadius;
+    return Point{static_cast<int>(GetSize().x / 2 + std::cos(angle) * distance),
+                 static_cast<int>(PolarCentreY() - std::sin(angle) * distance)};
 }
 
 int KavrelPhaseFrame::PolarCentreY() const {
@@ -244,6 +254,8 @@ void KavrelPhaseFrame::Draw(DrawContext* context, const Rect* area) {
                         mRadii.begin() + static_cast<std::ptrdiff_t>(Index(k, 0)));
             std::copy_n(mAngles.begin() + static_cast<std::ptrdiff_t>(Index(k - 1, 0)), n,
                         mAngles.begin() + static_cast<std::ptrdiff_t>(Index(k, 0)));
+            std::copy_n(mPolarPixels.begin() + static_cast<std::ptrdiff_t>(Index(k - 1, 0)), n,
+                        mPolarPixels.begin() + static_cast<std::ptrdiff_t>(Index(k, 0)));
         }
     }
     std::fill(mAngleAccumulator.begin(), mAngleAccumulator.end(), kAccumulatorStart);
@@ -290,21 +302,20 @@ void KavrelPhaseFrame::DrawPolarPoints(DrawContext* context, bool enabled, float
         for (int i = 0; i < n; ++i) {
             left[i] = std::clamp(left[i], -1.0f, 1.0f);
             right[i] = std::clamp(right[i], -1.0f, 1.0f);
-            mRadii[Index(0, i)] = std::max(std::fabs(left[i]), std::fabs(right[i]));
-            mAngles[Index(0, i)] = PhaseScope::PolarAngle(PhaseScope::PolarTangent(left[i], right[i])).angle;
+            const float radius = std::max(std::fabs(left[i]), std::fabs(right[i]));
+            const float angle = PhaseScope::PolarAngle(PhaseScope::PolarTangent(left[i], right[i])).angle;
+            mRadii[Index(0, i)] = radius;
+            mAngles[Index(0, i)] = angle;
+            // Older generations keep their pixels: each point is placed once.
+            mPolarPixels[Index(0, i)] = PolarPixel(angle, radius);
         }
     }
-    const int r = PlotRadius();
-    const int cx = GetSize().x / 2;
-    const int cy = PolarCentreY();
     for (int k = generations - 1; k >= 0; --k) {
         context->SetForeColor(FadeColor(k, generations));
+        const Point* points = &mPolarPixels[Index(k, 0)];
         for (int i = 0; i < n; ++i) {
-            const float a = mAngles[Index(k, i)];
-            const float distance = static_cast<float>(r) - static_cast<float>(r) * mRadii[Index(k, i)] * kInnerRadius;
-            const Point p{static_cast<int>(cx + std::cos(a) * distance), static_cast<int>(cy - std::sin(a) * distance)};
-            context->MoveTo(p);
-            context->LineTo(p);
+            context->MoveTo(points[i]);
+            context->LineTo(points[i]);
         }
     }
 }

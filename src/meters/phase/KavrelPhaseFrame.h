@@ -78,6 +78,7 @@ private:
                             int bins, float release);
     HVWCanvas::ColorSpec FadeColor(int generation, int generations) const;
     int PlotRadius() const;
+    Point PolarPixel(float angle, float radius) const;
     int PolarCentreY() const;
 
     KVLPhaseConfig* mConfig;
@@ -89,6 +90,7 @@ private:
     std::vector<Point> mPoints;         // kGenerations x kBlockSize, newest first
     std::vector<float> mRadii;          // kGenerations x kBlockSize
     std::vector<float> mAngles;         // kGenerations x kBlockSize (angle of each pair)
+    std::vector<Point> mPolarPixels;    // kGenerations x kBlockSize: where each polar point lies
     std::vector<float> mAngleHold;      // kMaxBins
     std::vector<float> mAngleAccumulator;
     std::vector<float> mZeroBlock;      // 2 x kBlockSize: the left and right of no block

@@ -1,5 +1,6 @@
 #include "platform/raster/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -137,12 +138,23 @@ void Canvas::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::in
     }
     const std::int64_t dx = std::llabs(bx - ax), dy = -std::llabs(by - ay);
     const std::int64_t sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    // A line wholly inside the surface and one clip box needs no check per pixel.
+    const Box extent{static_cast<std::int32_t>(std::min(ax, bx)), static_cast<std::int32_t>(std::min(ay, by)),
+                     static_cast<std::int32_t>(std::max(ax, bx) + 1), static_cast<std::int32_t>(std::max(ay, by) + 1)};
+    const auto holds = [&extent](const Box& b) {
+        return extent.left >= b.left && extent.top >= b.top && extent.right <= b.right && extent.bottom <= b.bottom;
+    };
+    const bool unchecked =
+        holds(mSurface->GetBounds()) &&
+        (!mHasClip || std::any_of(mClip.GetBoxes().begin(), mClip.GetBoxes().end(), holds));
     std::int64_t err = dx + dy;
     std::int64_t x = ax, y = ay;
     for (;;) {
         const bool atEnd = x == bx && y == by;
         if (!atEnd || includeEnd) {
-            if (x >= 0 && x < w && y >= 0 && y < h) {
+            if (unchecked) {
+                mSurface->SetPixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), colour);
+            } else if (x >= 0 && x < w && y >= 0 && y < h) {
                 PlotPixel(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), colour);
             }
         }

@@ -46,7 +46,8 @@ public:
 protected:
     bool ApplyParameter(const ParameterDescriptor&, float) override { return true; }
     void OnParameterChanged(const ParameterDescriptor&, float) override {}
-    void ProcessAudio(float** inputs, float**, int32_t frames, int32_t) override {
+    void ProcessAudio(float** inputs, float** outputs, int32_t frames, int32_t) override {
+        CopyInputToOutput(inputs, outputs, frames);
         const int32_t channels = std::min(GetIOConfiguration()->inputs, 2);
         for (int c = 0; c < channels; ++c) {
             if (inputs == nullptr || inputs[c] == nullptr) continue;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/gui/StaticTextPMFrame.h"
@@ -201,6 +202,15 @@ TEST_F(MeterContainerTest, OverloadLightsTheLampOnceAndItsAlarmClearsIt) {
     e.alarms->ResetAlarm(ValueNames::kLevHeadroomL);
     EXPECT_GT(e.h.Service<KavrelLevelService>().GetHeadroom(0), 100.0);
     EXPECT_NEAR(e.h.Service<KavrelLevelService>().GetHeadroom(1), 6.02, 0.01);
+
+    // A threshold change that leaves the left headroom alarm untriggered resets the
+    // service's reading, as a reset of the alarm does.
+    e.h.Feed(Constant(4410, 0.9f), Constant(4410, 0.5f));
+    e.h.Ticks(30);
+    ASSERT_TRUE(e.alarms->FindAlarm(ValueNames::kLevHeadroomL)->triggered);
+    e.alarms->SetAlarmThreshold(ValueNames::kLevHeadroomL, -20.0f);
+    EXPECT_FALSE(e.alarms->FindAlarm(ValueNames::kLevHeadroomL)->triggered);
+    EXPECT_GT(e.h.Service<KavrelLevelService>().GetHeadroom(0), 100.0);
 }
 
 TEST_F(MeterContainerTest, HoldReadoutFormat) {
@@ -241,6 +251,20 @@ TEST_F(MeterContainerTest, ConfigurationChangesRebuildTheMeters) {
     e.h.Feed(square, square);
     e.h.Ticks(1);
     EXPECT_NEAR(e.container->GetMeter(2)->GetLevel(0), e.container->GetMeter(0)->GetLevel(0), 1e-3f);
+
+    // A sample-rate change rebuilds the meters: at once on the editor's thread, at the next
+    // tick when a host announces it on another thread.
+    e.config->SetMeterType(KVLLevelMeterConfig::kK20, false);
+    e.h.core.SetSampleRate(48000.0f);
+    e.config->SetMeterType(KVLLevelMeterConfig::kLog, false);
+    std::thread([&e]() { e.h.core.SetSampleRate(88200.0f); }).join();
+    EXPECT_EQ(e.container->GetMeter(0)->LevelToPosition(-20.0f), 195);
+    e.h.Ticks(1);
+    const int logPosition = e.container->GetMeter(0)->LevelToPosition(-20.0f);
+    EXPECT_NE(logPosition, 195);
+    e.config->SetMeterType(KVLLevelMeterConfig::kK20, false);
+    e.h.core.SetSampleRate(96000.0f);
+    EXPECT_EQ(e.container->GetMeter(0)->LevelToPosition(-20.0f), 195);
 }
 
 TEST_F(MeterContainerTest, MonoShowsTheLeftChannelOnly) {

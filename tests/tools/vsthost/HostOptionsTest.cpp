@@ -79,11 +79,16 @@ TEST(HostOptions, HelpAndTheEditorPicture) {
   ASSERT_TRUE(editor) << error;
   EXPECT_EQ(editor->editorSnapshotPath, "out/editor.png");
   EXPECT_DOUBLE_EQ(editor->editorSeconds, 0.5);
+  EXPECT_EQ(editor->editorSignal, VstHost::SignalKind::Sine);
   EXPECT_FALSE(editor->help);
+  const auto clipping = VstHost::ParseHostOptions({"--editor-signal", "clip", "plug.so"}, &error);
+  ASSERT_TRUE(clipping) << error;
+  EXPECT_EQ(clipping->editorSignal, VstHost::SignalKind::Clipping);
 
   for (const std::vector<std::string>& bad :
        {std::vector<std::string>{"--editor-snapshot", "", "a.so"}, {"a.so", "--editor-snapshot"},
-        {"--editor-seconds", "0", "a.so"}, {"--editor-seconds", "nan", "a.so"}}) {
+        {"--editor-seconds", "0", "a.so"}, {"--editor-seconds", "nan", "a.so"},
+        {"--editor-signal", "all", "a.so"}, {"a.so", "--editor-signal"}}) {
     EXPECT_FALSE(VstHost::ParseHostOptions(bad, &error)) << bad[0];
   }
 }

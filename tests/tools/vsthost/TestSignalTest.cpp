@@ -51,6 +51,37 @@ TEST(TestSignal, EachKindHoldsWhatItsNameSays) {
   EXPECT_GT(hostile.normal, 0);
 }
 
+TEST(TestSignal, ClippingSignalClipsAtFullScaleGoesOverItAndHasFlatTopsBelowIt) {
+  const auto clip = MakeSignal(SignalKind::Clipping, 2, 9600, 48000.0);
+  int atFullScale = 0, over = 0, flatBelow = 0;
+  for (float x : clip[0]) {
+    EXPECT_LE(std::fabs(x), 1.0f);
+    atFullScale += std::fabs(x) == 1.0f;
+  }
+  for (float x : clip[1]) {
+    over += std::fabs(x) > 1.0f;
+    flatBelow += std::fabs(x) == 0.9f;
+  }
+  EXPECT_GT(atFullScale, 9600 / 4);
+  EXPECT_GT(over, 0);
+  EXPECT_GT(flatBelow, 0);
+}
+
+TEST(TestSignal, StereoSignalsAreInPhaseAntiPhaseOrInOneChannel) {
+  const auto in = MakeSignal(SignalKind::InPhase, 2, 480, 48000.0);
+  const auto anti = MakeSignal(SignalKind::AntiPhase, 2, 480, 48000.0);
+  const auto left = MakeSignal(SignalKind::LeftOnly, 2, 480, 48000.0);
+  float peak = 0.0f;
+  for (int i = 0; i < 480; ++i) {
+    EXPECT_EQ(in[1][i], in[0][i]);
+    EXPECT_EQ(anti[1][i], -anti[0][i]);
+    EXPECT_EQ(left[0][i], in[0][i]);
+    EXPECT_EQ(left[1][i], 0.0f);
+    peak = std::fmax(peak, std::fabs(in[0][i]));
+  }
+  EXPECT_NEAR(peak, 0.5f, 0.01f);
+}
+
 TEST(TestSignal, SameArgumentsGiveTheSameBitsAndChannelsDiffer) {
   for (SignalKind kind : VstHost::AllSignalKinds()) {
     const auto a = MakeSignal(kind, 2, 1000, 44100.0);

@@ -144,10 +144,18 @@ void VSTEditor::idle() {
         if (!IsOpen()) return;
         mTimerRanIdle = false;
         if (X11WindowContext* window = GetX11Context()) {
-            // The window's events, timer and painting, exclusive with host state loads.
-            EffectLockGuard lock(this);
-            UIUpdateScope scope(this, false);
-            window->Idle();
+            // The window's events, timer and painting, exclusive with host state loads. The
+            // lock is taken even inside a drag (it is recursive): a release among the events
+            // gives back the press's hold, not this one.
+            if (!mVstEffect->LockPlugin(false)) return;
+            try {
+                UIUpdateScope scope(this, false);
+                window->Idle();
+            } catch (...) {
+                mVstEffect->UnlockPlugin();
+                throw;
+            }
+            mVstEffect->UnlockPlugin();
         } else if (!mPaintedOnce) {
             // A window in memory has no expose to wait for: it is shown at once.
             Paint(*GetBounds());

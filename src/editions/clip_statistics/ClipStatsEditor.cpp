@@ -1,0 +1,52 @@
+#include "editions/clip_statistics/ClipStatsEditor.h"
+
+#include <string>
+#include <vector>
+
+#include "editions/clip_statistics/ClipStatsLayout.h"
+#include "editions/clip_statistics/ClipStatsPicture.h"
+#include "editions/clip_statistics/KVLLevelStatsFrame.h"
+#include "product/alarms/KVLMasterAlarmFrame.h"
+#include "product/editor/KVLGlobalFrame.h"
+#include "product/editor/KVLHeaderFrame.h"
+#include "product/editor/KavrelMainFrame.h"
+
+namespace ClipStatsEdition {
+
+namespace {
+
+constexpr int kMasterAlarmLeftInset = 30;
+constexpr int kMasterAlarmRightInset = 10;
+
+// Left and right of every statistic, then the two section groups.
+std::vector<std::string> MasterAlarmMembers() {
+    std::vector<std::string> names;
+    for (const ClipStatsLayout::StatisticRow& row : ClipStatsLayout::kRows) {
+        names.emplace_back(row.left);
+        names.emplace_back(row.right);
+    }
+    names.emplace_back(ValueNames::kClipGroup);
+    names.emplace_back(ValueNames::kOverGroup);
+    return names;
+}
+
+}  // namespace
+
+EditorSize EditionMainFrameSize(bool) { return EditorSize{kEditorWidth, kEditorHeight}; }
+
+void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame) {
+    ClipStatsPicture::Register();
+    new KVLHeaderFrame(core, mainFrame, 0, 0, kEditorWidth, 0, ClipStatsPicture::kHeaderSourceY,
+                       ClipStatsPicture::kPictureId);
+    new KVLLevelStatsFrame(core, mainFrame, 0, kPanelY);
+    new KVLMasterAlarmFrame(core, mainFrame, 0, kMasterAlarmY, kEditorWidth, MasterAlarmMembers(), 0,
+                            kMasterAlarmLeftInset, kMasterAlarmRightInset);
+    new KVLGlobalFrame(core, mainFrame, 0, kGlobalY, kEditorWidth, true);
+}
+
+const EditionEditor& GetEditionEditor() {
+    static const EditionEditor editor{&EditionMainFrameSize, &EditionMainFrameBuilder};
+    return editor;
+}
+
+}  // namespace ClipStatsEdition

@@ -1,0 +1,33 @@
+#include "editions/stereo_analyzer/StereoAnalyzerEditor.h"
+
+#include "editions/stereo_analyzer/KavrelPhaseAndBalanceMeterFrame.h"
+#include "editions/stereo_analyzer/StereoAnalyzerPicture.h"
+#include "meters/pictures/MeterPictures.h"
+#include "product/alarms/KVLMasterAlarmFrame.h"
+#include "product/editor/KVLGlobalFrame.h"
+#include "product/editor/KVLHeaderFrame.h"
+#include "product/editor/KavrelMainFrame.h"
+
+namespace StereoAnalyzerEditor {
+
+EditorSize MainFrameSize(bool) { return EditorSize{kWidth, kHeight}; }
+
+void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
+    StereoAnalyzerPicture::Register();
+    Pictures::RegisterMeterPictures();
+    new KVLHeaderFrame(core, mainFrame, 0, 0, kWidth, 0, StereoAnalyzerPicture::kHeaderSourceY,
+                       StereoAnalyzerPicture::kPictureId);
+    // The panel registers the five alarms that the master alarm groups, so it
+    // comes first.
+    new KavrelPhaseAndBalanceMeterFrame(core, mainFrame, 0, kPanelY);
+    new KVLMasterAlarmFrame(core, mainFrame, 0, kMasterAlarmY, kWidth, KavrelPhaseAndBalanceMeterFrame::AlarmNames(),
+                            0, 30, 10);
+    new KVLGlobalFrame(core, mainFrame, 0, kGlobalY, kWidth, true);
+}
+
+const EditionEditor& Editor() {
+    static const EditionEditor editor{&MainFrameSize, &BuildMainFrame};
+    return editor;
+}
+
+}  // namespace StereoAnalyzerEditor

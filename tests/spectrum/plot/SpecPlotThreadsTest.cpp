@@ -1,0 +1,51 @@
+// The plot's update and drawing on the GUI thread while an audio thread feeds
+// the core: the capture slots and the band meters are the only data the two
+// share (run under ThreadSanitizer in the tsan build).
+#include "spectrum/KVLSpecConfig.h"
+#include "spectrum/plot/SpecPlotHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+using SpecPlotTest::Harness;
+
+TEST(SpecPlotThreadsTest, ViewsUpdateAndDrawWhileTheAudioThreadFeeds) {
+    Harness h;
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        std::vector<float> l(512), r(512), ol(512), orr(512);
+        for (size_t i = 0; i < l.size(); ++i) {
+            l[i] = static_cast<float>(std::sin(0.13 * static_cast<double>(i)));
+            r[i] = 0.5f * l[i];
+        }
+        float* in[2] = {l.data(), r.data()};
+        float* out[2] = {ol.data(), orr.data()};
+        // Bounded, whatever happens on the GUI side.
+        for (int i = 0; i < 3000 && !stop.load(std::memory_order_relaxed); ++i) {
+            h.core.Process(in, out, 512, false, 0);
+            blocks.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+    for (int32_t view : {0, 1, 2, 0}) {
+        h.Config().SetSpectrumView(view, true);
+        for (int32_t channel : {2, 3}) {
+            h.Config().SetAnalysisChannel(channel, true);
+            for (int i = 0; i < 6; ++i) h.Idle();
+        }
+    }
+    h.plot->GetFreezeController().SetValue(1);
+    for (int i = 0; i < 5; ++i) h.Idle();
+    h.plot->GetFreezeController().SetValue(0);
+    for (int i = 0; i < 5; ++i) h.Idle();
+    stop.store(true, std::memory_order_relaxed);
+    audio.join();
+    EXPECT_GT(blocks.load(), 0);
+}
+
+}  // namespace
