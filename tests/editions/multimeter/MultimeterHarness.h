@@ -26,6 +26,7 @@
 #include "meters/level/KavrelLevelService.h"
 #include "meters/phase/KavrelPhaseService.h"
 #include "product/KVLAlarmManager.h"
+#include "product/ValueNames.h"
 #include "product/core/Kavrel.h"
 #include "product/editor/KavrelMainFrame.h"
 #include "product/editor/ProductEditorHarness.h"
