@@ -290,7 +290,8 @@ void KavrelVerticalMeterFrame::RefreshAllSettings() {
             for (Frame* frame : group) frame->SetEnabled(true);
         }
         RefreshColorSwatches();
-        for (int field : {0, 1, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 18}) UpdateSettingText(field);
+        // The type's name too: a newly built panel hears no 'mtyp' before it shows.
+        for (int field : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 15, 18}) UpdateSettingText(field);
         SetControlQuietly(kWeightingGroupId, mConfig->GetWeighting());
         for (int field : {10, 12, 14, 16, 17}) UpdateSettingText(field);
         RefreshCheckboxes();

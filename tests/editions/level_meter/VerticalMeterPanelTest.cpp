@@ -107,6 +107,11 @@ TEST_F(VerticalPanel, StripsStackAtTheirPlaces) {
     EXPECT_EQ(h.Alarms().FindAlarm(Kavrel::kMasterAlarmName)->params.memberNames.size(), 6u);
 }
 
+TEST_F(VerticalPanel, NewPanelShowsEverySetting) {
+    EXPECT_EQ(Text(2), KVLLevelMeterConfig::GetMeterTypeName(Config().GetMeterType()));
+    for (int field = 0; field < 19; ++field) EXPECT_FALSE(Text(field).empty()) << field;
+}
+
 TEST_F(VerticalPanel, MeterTypesLockTheirControls) {
     const std::set<std::string> all = EnabledControls();
     EXPECT_EQ(all.size(), 19u + 6u + 4u + 6u + 1u);
