@@ -20,7 +20,7 @@
 #include "framework/text/NumberText.h"
 #include "meters/level/KVLLevelMeterConfig.h"
 #include "meters/level/KVLMeterContainerFrame.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "product/KVLAlarmManager.h"
 #include "product/TextConvertor.h"
 #include "product/ValueNames.h"
