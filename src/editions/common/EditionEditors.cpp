@@ -1,12 +1,15 @@
 #include "editions/common/EditionEditors.h"
 
 #include "editions/clip_statistics/ClipStatsEditor.h"
+#include "editions/spectrum_analyzer/SpectrumAnalyzerEditor.h"
 #include "editions/stereo_analyzer/StereoAnalyzerEditor.h"
 
 const EditionEditor* GetEditionEditorOf(Edition edition) {
     switch (edition) {
     case Edition::StereoAnalyzer:
         return &StereoAnalyzerEditor::Editor();
+    case Edition::SpectrumAnalyzer:
+        return &SpectrumAnalyzerEdition::GetEditionEditor();
     case Edition::ClipStatistics:
         return &ClipStatsEdition::GetEditionEditor();
     default:
