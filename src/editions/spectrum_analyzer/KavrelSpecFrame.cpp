@@ -15,7 +15,7 @@
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/pictures/CommonPictures.h"
 #include "framework/plugin/CoreMessages.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "product/alarms/AlarmSkin.h"
 #include "product/core/Kavrel.h"
 #include "product/editor/ColorFillFrame.h"

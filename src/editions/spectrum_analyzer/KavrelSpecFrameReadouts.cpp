@@ -10,7 +10,7 @@
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/plugin/CoreMessages.h"
 #include "framework/text/TypedNumber.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "product/core/Kavrel.h"
 #include "spectrum/KVLSpecConfig.h"
 #include "spectrum/SpecConfigMessages.h"
