@@ -1,6 +1,7 @@
 #include "editions/common/EditionEditors.h"
 
 #include "editions/clip_statistics/ClipStatsEditor.h"
+#include "editions/horz_level_meter/HorzMeterEditor.h"
 #include "editions/spectrum_analyzer/SpectrumAnalyzerEditor.h"
 #include "editions/stereo_analyzer/StereoAnalyzerEditor.h"
 
@@ -12,6 +13,8 @@ const EditionEditor* GetEditionEditorOf(Edition edition) {
         return &SpectrumAnalyzerEdition::GetEditionEditor();
     case Edition::ClipStatistics:
         return &ClipStatsEdition::GetEditionEditor();
+    case Edition::HorzLevelMeter:
+        return &HorzMeterEditor::Editor();
     default:
         return nullptr;
     }
