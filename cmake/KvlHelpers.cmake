@@ -13,23 +13,50 @@ endif()
 
 find_package(Threads REQUIRED)
 
+# kvl_include_root(<name> <dir> <out-var>): the public include folder of library <name>, a
+# folder in the build tree that holds only <dir>, under its path below src/ (a symbolic
+# link: build/<preset>/include/kvl_meters/meters -> src/meters). Code sees the headers of
+# the libraries it links and nothing else, so the build refuses an include against the
+# layers (tests/CMakeLists.txt also checks every include edge of src/). Empty for a <dir>
+# outside src/.
+function(kvl_include_root name dir out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${dir})
+  if(rel MATCHES "^\\.\\.")
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  if(NOT IS_SYMLINK ${root}/${rel})
+    get_filename_component(parent ${root}/${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${dir} ${root}/${rel} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
 # kvl_library(NAME DIR <src dir> [EXCLUDE <subdir>...] [DEPS <targets>...])
 # A static library from every .cpp below DIR (minus EXCLUDE subfolders).
-# Headers are included relative to src/, e.g. "framework/core/MessagingServer.h".
+# Headers are included relative to src/, e.g. "framework/core/MessagingServer.h"; a library
+# sees its own folder and the public folders of its DEPS (kvl_include_root).
 function(kvl_library name)
   cmake_parse_arguments(A "" "DIR" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${A_DIR}/*.cpp" "${A_DIR}/*.c")
   foreach(ex IN LISTS A_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "^${A_DIR}/${ex}/")
   endforeach()
+  kvl_include_root(${name} ${A_DIR} root)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    if(root)
+      target_include_directories(${name} PUBLIC ${root})
+    endif()
     target_compile_options(${name} PRIVATE ${KVL_WARNINGS})
     target_link_libraries(${name} PUBLIC ${A_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    if(root)
+      target_include_directories(${name} INTERFACE ${root})
+    endif()
     target_link_libraries(${name} INTERFACE ${A_DEPS})
   endif()
 endfunction()

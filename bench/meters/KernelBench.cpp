@@ -4,10 +4,10 @@
 #include "meters/kernels/BalanceKernel.h"
 #include "meters/kernels/ClipKernel.h"
 #include "meters/kernels/CorrelationKernel.h"
-#include "meters/kernels/EllipticLowPass.h"
-#include "meters/kernels/IirFilter.h"
+#include "dsp/EllipticLowPass.h"
+#include "dsp/IirFilter.h"
 #include "meters/kernels/LevelKernel.h"
-#include "meters/kernels/WeightingFilters.h"
+#include "dsp/WeightingFilters.h"
 
 namespace {
 

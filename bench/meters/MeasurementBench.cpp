@@ -5,7 +5,7 @@
 #include "meters/clip/ClipStatistics.h"
 #include "meters/level/LevelMeasurement.h"
 #include "meters/phase/PhaseMeasurement.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The real FFT against FFTW's single-precision real-to-complex transform, same
 // sizes, same run. FFTW is linked into this benchmark only.
-#include "spectrum/kernels/RealFft.h"
+#include "dsp/RealFft.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>

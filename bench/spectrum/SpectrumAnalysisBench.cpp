@@ -2,7 +2,7 @@
 // 512 frames (the third-octave analysis also in blocks of 32, where a fixed cost
 // per call shows): items are stereo frames, so the time per item is the cost of
 // one frame of the analysis.
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
 #include "spectrum/SpecFrameAnalyser.h"
 #include "spectrum/ThirdOctAnalyser.h"

@@ -6,16 +6,12 @@
 
 #include "FuzzGraph.h"
 #include "framework/serialization/XMLArchive.h"
+#include "support/ArchiveText.h"
 
 namespace {
 
 std::string Archive(FuzzGraph::Settings& settings, bool omitDeclaration) {
-    std::ostringstream out;
-    Serialization::XMLArchive archive(out, "HVW Plugin Settings (Halvane Audio Works)", omitDeclaration);
-    archive.BeginArchive();
-    settings.WriteObject(archive, "settings");
-    archive.EndArchive();
-    return out.str();
+    return WriteToText(settings, "settings", omitDeclaration);
 }
 
 void Save(const std::string& directory, const std::string& name, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "fuzz/setchunk/FuzzEdition.h"
 
+#include "framework/core/FourCharCode.h"
 #include "framework/serialization/Archive.h"
 
 namespace {
@@ -11,12 +12,11 @@ class FuzzMetaClass : public HVWPluginMetaClass {
 public:
     FuzzMetaClass()
     {
-        ParameterDescriptor reset(FourCCValue(), 2, 1, "", 0.0f, 1.0f, 0.0f, 1.0f, 1, "prmReset");
+        ParameterDescriptor reset(FourCharCode("rest"), 2, 1, "", 0.0f, 1.0f, 0.0f, 1.0f, 1, "prmReset");
         reset.mValueNameTexts = {"/", "/"};
         AddParameter(reset);
     }
-    static int32_t FourCCValue() { return ('r' << 24) | ('e' << 16) | ('s' << 8) | 't'; }
-    PluginCore* CreateCore(PluginPlatform* platform, const IOConfig& config) override
+        PluginCore* CreateCore(PluginPlatform* platform, const IOConfig& config) override
     {
         return new FuzzCore(platform, config);
     }
@@ -41,29 +41,6 @@ HVWPluginMetaClass* CreateFuzzMetaClass()
 {
     return new FuzzMetaClass();
 }
-
-class FuzzPlatform : public PluginPlatform {
-public:
-    const char* GetHostName() override { return "Fuzz"; }
-    int32_t GetLatency() override { return 0; }
-    double GetSampleRate() override { return 44100.0; }
-    int32_t GetBlockSize() override { return 1024; }
-    void SetLatency(int32_t) override {}
-    void SetLatencyAndNotify(int32_t) override {}
-    void Reserved6(intptr_t) override {}
-    void Reserved7(intptr_t) override {}
-    bool IsInputConnected(int32_t) override { return true; }
-    bool IsOutputConnected(int32_t) override { return true; }
-    int32_t GetNumOutputs() override { return 2; }
-    int32_t GetNumInputs() override { return 2; }
-    bool IsProcessing() override { return false; }
-    bool IsEditorOpen() override { return false; }
-    bool GetHostFlag() override { return false; }
-    void Reserved16(intptr_t, intptr_t) override {}
-    bool ReadDefaultSettings(const char*, std::string&) override { return false; }
-    bool WriteDefaultSettings(const char*, const std::string&) override { return false; }
-    void AutomateParameter(int32_t, float) override {}
-};
 
 }  // namespace
 
@@ -93,8 +70,9 @@ void FuzzCore::LoadState(Serialization::Archive& archive, const HVWPluginSetting
     }
 }
 
-FuzzEdition::FuzzEdition(int32_t programs, bool keepsProgramBank) : mPlatform(new FuzzPlatform())
+FuzzEdition::FuzzEdition(int32_t programs, bool keepsProgramBank) : mPlatform(new FakePluginPlatform())
 {
+    mPlatform->mDefaultSettingsWritable = false;
     gPrograms = programs;
     gKeepsBank = keepsProgramBank;
     HVWPluginMetaClass::SetFactory(&CreateFuzzMetaClass);

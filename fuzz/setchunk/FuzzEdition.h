@@ -10,6 +10,7 @@
 #include "framework/plugin/PluginCore.h"
 #include "framework/plugin/PluginPlatform.h"
 #include "framework/serialization/Serializable.h"
+#include "support/FakePluginPlatform.h"
 
 class FuzzState : public Serialization::Serializable {
 public:
@@ -50,5 +51,5 @@ public:
     std::unique_ptr<FuzzCore> CreateCore();
 
 private:
-    std::unique_ptr<PluginPlatform> mPlatform;
+    std::unique_ptr<FakePluginPlatform> mPlatform;
 };

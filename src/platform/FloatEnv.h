@@ -21,3 +21,20 @@ FloatEnvState ResetFloatingPointEnvironment();
 // Puts back the control and status register that state found (loaded only when
 // it differs now).
 void RestoreFloatingPointEnvironment(const FloatEnvState& state);
+
+// Put at the top of every call from a host into the plug-in. While it lives, the calling
+// thread's floating-point environment is the one the plug-in's arithmetic expects
+// (ResetFloatingPointEnvironment), whatever the host left there. On leaving, the host's
+// own environment (its control and status word, including flush-to-zero or unmasked
+// exceptions it chose) is put back, so the plug-in never changes the host thread's
+// floating-point behaviour. Any thread; no allocation, no lock.
+class FloatEnvScope {
+public:
+    FloatEnvScope() noexcept : mHostState(ResetFloatingPointEnvironment()) {}
+    ~FloatEnvScope() { RestoreFloatingPointEnvironment(mHostState); }
+    FloatEnvScope(const FloatEnvScope&) = delete;
+    FloatEnvScope& operator=(const FloatEnvScope&) = delete;
+
+private:
+    FloatEnvState mHostState;  // the host's, put back on leaving
+};

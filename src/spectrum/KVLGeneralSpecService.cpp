@@ -5,12 +5,6 @@
 
 KVLGeneralSpecService::~KVLGeneralSpecService() = default;
 
-void KVLGeneralSpecService::Save(Serialization::Archive& archive) { WriteObject(archive, kName); }
-
-void KVLGeneralSpecService::Load(Serialization::Archive& archive) {
-    if (archive.HasAttribute(kName)) ReadObject(archive, kName);
-}
-
 void KVLGeneralSpecService::SetCore(Kavrel* core) {
     KavrelService::SetCore(core);
     mConfig.reset();

@@ -6,30 +6,23 @@
 //
 // Threads: GUI or host thread only. Ownership: owns the configuration, which
 // lives from SetCore to the service's destruction (a later SetCore replaces it).
-#include "framework/serialization/Serializable.h"
-#include "product/services/KavrelService.h"
 #include "product/services/KavrelServiceClient.h"
+#include "product/services/SavedKavrelService.h"
 #include "spectrum/KVLSpecConfig.h"
 
 #include <memory>
 
 class KVLGeneralSpecService
-    : public KavrelService<KVLGeneralSpecService, false, KavrelServiceClient<KVLGeneralSpecService>>,
-      public Serialization::Serializable {
+    : public SavedKavrelService<KVLGeneralSpecService, false, KavrelServiceClient<KVLGeneralSpecService>> {
 public:
     static constexpr const char* kName = "KVLGeneralSpecService";
 
     KVLGeneralSpecService() = default;
     ~KVLGeneralSpecService() override;
 
-    void Save(Serialization::Archive& archive) override;
-    // Reads the service's object only when the archive holds it.
-    void Load(Serialization::Archive& archive) override;
     // Makes a new configuration for the core (the previous one is deleted).
     void SetCore(Kavrel* core) override;
-    const char* GetName() const override { return kName; }
 
-    const char* GetTypeName() const override { return kName; }
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override;
 

@@ -9,12 +9,6 @@ Kavrel3rdOctAnalysisService::Kavrel3rdOctAnalysisService() : mAnalyser(*this) {}
 
 Kavrel3rdOctAnalysisService::~Kavrel3rdOctAnalysisService() = default;
 
-void Kavrel3rdOctAnalysisService::Save(Serialization::Archive& archive) { WriteObject(archive, kName); }
-
-void Kavrel3rdOctAnalysisService::Load(Serialization::Archive& archive) {
-    if (archive.HasAttribute(kName)) ReadObject(archive, kName);
-}
-
 void Kavrel3rdOctAnalysisService::Write(Serialization::Archive& archive) { archive.WriteInt("One", 34); }
 
 void Kavrel3rdOctAnalysisService::SetCore(Kavrel* core) {

@@ -7,10 +7,9 @@
 // Threads: Process on the audio thread; SetCore, Prepare and the
 // configuration's messages on the host or GUI thread; the GUI reads through the
 // metering managers and the getters below (no lock).
-#include "framework/serialization/Serializable.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
-#include "product/services/KavrelService.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "product/services/KavrelServiceClient.h"
+#include "product/services/SavedKavrelService.h"
 #include "spectrum/SpecConfigProxy.h"
 #include "spectrum/ThirdOctAnalyser.h"
 
@@ -19,8 +18,7 @@
 class KVLSpecConfig;
 
 class Kavrel3rdOctAnalysisService
-    : public KavrelService<Kavrel3rdOctAnalysisService, true, KavrelServiceClient<Kavrel3rdOctAnalysisService>>,
-      public Serialization::Serializable,
+    : public SavedKavrelService<Kavrel3rdOctAnalysisService, true, KavrelServiceClient<Kavrel3rdOctAnalysisService>>,
       public KVLWeightingProcessor {
 public:
     static constexpr const char* kName = "Kavrel3rdOctAnalysisService";
@@ -28,15 +26,11 @@ public:
     Kavrel3rdOctAnalysisService();
     ~Kavrel3rdOctAnalysisService() override;
 
-    void Save(Serialization::Archive& archive) override;
-    void Load(Serialization::Archive& archive) override;
     void SetCore(Kavrel* core) override;
     void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
     void Reset() override { mAnalyser.Reset(); }
     void Process(float** channels, int32_t frames) override;
-    const char* GetName() const override { return kName; }
 
-    const char* GetTypeName() const override { return kName; }
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override {}
 

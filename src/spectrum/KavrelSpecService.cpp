@@ -10,12 +10,6 @@ KavrelSpecService::KavrelSpecService()
 
 KavrelSpecService::~KavrelSpecService() = default;
 
-void KavrelSpecService::Save(Serialization::Archive& archive) { WriteObject(archive, kName); }
-
-void KavrelSpecService::Load(Serialization::Archive& archive) {
-    if (archive.HasAttribute(kName)) ReadObject(archive, kName);
-}
-
 void KavrelSpecService::Write(Serialization::Archive& archive) { archive.WriteInt("One", 34); }
 
 void KavrelSpecService::SetCore(Kavrel* core) {

@@ -11,10 +11,9 @@
 // Ownership: the configuration is not owned (the general spectrum service
 // outlives this service: it comes first in the list, which is destroyed last
 // first).
-#include "framework/serialization/Serializable.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
-#include "product/services/KavrelService.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "product/services/KavrelServiceClient.h"
+#include "product/services/SavedKavrelService.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
 #include "spectrum/SpecConfigProxy.h"
 #include "spectrum/SpecFrameAnalyser.h"
@@ -24,8 +23,7 @@
 
 class KVLSpecConfig;
 
-class KavrelSpecService : public KavrelService<KavrelSpecService, true, KavrelServiceClient<KavrelSpecService>>,
-                          public Serialization::Serializable,
+class KavrelSpecService : public SavedKavrelService<KavrelSpecService, true, KavrelServiceClient<KavrelSpecService>>,
                           public SpecCaptureAgentDyn,
                           public KVLWeightingProcessor {
 public:
@@ -35,16 +33,12 @@ public:
     KavrelSpecService();
     ~KavrelSpecService() override;
 
-    void Save(Serialization::Archive& archive) override;
-    void Load(Serialization::Archive& archive) override;
     void SetCore(Kavrel* core) override;
     // Throws AppFrame::BadParameter when the configuration's FFT size cannot be tabled.
     void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
     void Reset() override;
     void Process(float** channels, int32_t frames) override;
-    const char* GetName() const override { return kName; }
 
-    const char* GetTypeName() const override { return kName; }
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override {}
 

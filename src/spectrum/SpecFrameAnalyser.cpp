@@ -1,7 +1,7 @@
 #include "spectrum/SpecFrameAnalyser.h"
 
 #include "framework/core/AppFrameException.h"
-#include "spectrum/kernels/RealFft.h"
+#include "dsp/RealFft.h"
 #include "spectrum/kernels/SpectrumWindows.h"
 
 #include "framework/win32/PlatformMutex.h"

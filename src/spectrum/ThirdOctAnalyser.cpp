@@ -1,8 +1,8 @@
 #include "spectrum/ThirdOctAnalyser.h"
 
 #include "framework/audio/AudioMath.h"
-#include "meters/kernels/IirFilter.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/IirFilter.h"
+#include "dsp/KVLWeightingProcessor.h"
 
 #include "framework/win32/PlatformMutex.h"
 

@@ -14,8 +14,13 @@
 #include "framework/core/PluginServices.h"
 #include "framework/serialization/Serializable.h"
 #include "framework/serialization/XMLArchive.h"
+#include "support/ArchiveText.h"
 
 namespace metertest {
+
+// Archive text helpers (support/ArchiveText.h), also by their metertest names.
+using ::ReadFromText;
+using ::WriteToText;
 
 struct Message {
     int32_t code;
@@ -23,14 +28,11 @@ struct Message {
     friend bool operator==(const Message&, const Message&) = default;
 };
 
-inline int32_t Code(const char* text) {
-    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<unsigned char>(text[0])) << 24) |
-                                (static_cast<uint32_t>(static_cast<unsigned char>(text[1])) << 16) |
-                                (static_cast<uint32_t>(static_cast<unsigned char>(text[2])) << 8) |
-                                static_cast<uint32_t>(static_cast<unsigned char>(text[3])));
+// code: four characters, e.g. "wegt".
+inline Message Msg(const char* code, intptr_t b = 0) {
+    const char text[5] = {code[0], code[1], code[2], code[3], '\0'};
+    return Message{FourCharCode(text), b};
 }
-
-inline Message Msg(const char* code, intptr_t b = 0) { return Message{Code(code), b}; }
 
 class MessageRecorder : public MessageSubscriber<MessageRecorder> {
 public:
@@ -41,23 +43,6 @@ public:
     void OnMessage(int32_t code) { messages.push_back(Message{code, GetCurrentB()}); }
     std::vector<Message> messages;
 };
-
-// The text of an archive holding `object` as the object `name`.
-inline std::string WriteToText(Serialization::Serializable& object, const char* name) {
-    std::ostringstream out;
-    Serialization::XMLArchive archive(out, "HVW Plugin Settings (Halvane Audio Works)", true);
-    archive.BeginArchive();
-    object.WriteObject(archive, name);
-    archive.EndArchive();
-    return out.str();
-}
-
-// Reads `object` from the object `name` of the archive text.
-inline void ReadFromText(Serialization::Serializable& object, const char* name, const std::string& text) {
-    Serialization::XMLArchive archive(text.data(), text.size(), nullptr);
-    archive.BeginRead();
-    object.ReadObject(archive, name);
-}
 
 // Replaces the first `<att name="NAME" ...>VALUE</att>` value in text.
 inline std::string ReplaceAttribute(std::string text, const std::string& name, const std::string& value) {

@@ -10,6 +10,7 @@
 #include "framework/core/MessageSubscriber.h"
 #include "framework/serialization/XMLArchive.h"
 #include "product/KVLAlarmManager.h"
+#include "support/ArchiveText.h"
 
 namespace AlarmTest {
 
@@ -78,21 +79,10 @@ inline KVLAlarmManager::AlarmParams GroupParams(std::vector<std::string> members
 }
 
 // The manager written as the object "KVLAlarmManager" of a settings archive.
-inline std::string Save(KVLAlarmManager& manager) {
-    std::ostringstream out;
-    Serialization::XMLArchive archive(out, "HVW Plugin Settings (Halvane Audio Works)", true);
-    archive.BeginArchive();
-    manager.WriteObject(archive, "KVLAlarmManager");
-    archive.EndArchive();
-    return out.str();
-}
+inline std::string Save(KVLAlarmManager& manager) { return WriteToText(manager, "KVLAlarmManager"); }
 
 // Reads the object "KVLAlarmManager" of a text into the manager.
-inline void Load(KVLAlarmManager& manager, const std::string& text) {
-    Serialization::XMLArchive archive(text.data(), text.size(), nullptr);
-    archive.BeginRead();
-    manager.ReadObject(archive, "KVLAlarmManager");
-}
+inline void Load(KVLAlarmManager& manager, const std::string& text) { ReadFromText(manager, "KVLAlarmManager", text); }
 
 // A hand-made archive text whose manager object holds the given body lines.
 inline std::string ManagerText(const std::string& body) {

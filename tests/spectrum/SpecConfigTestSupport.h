@@ -8,6 +8,7 @@
 #include "framework/serialization/XMLArchive.h"
 #include "spectrum/KVLSpecConfig.h"
 #include "spectrum/SpecConfigMessages.h"
+#include "support/ArchiveText.h"
 
 #include <memory>
 #include <sstream>
@@ -37,20 +38,9 @@ struct Rig {
     bool isMono;
 };
 
-inline std::string Save(KVLSpecConfig& config) {
-    std::ostringstream out;
-    Serialization::XMLArchive archive(out, "HVW Plugin Settings (Halvane Audio Works)", true);
-    archive.BeginArchive();
-    config.WriteObject(archive, "KVLSpecConfig");
-    archive.EndArchive();
-    return out.str();
-}
+inline std::string Save(KVLSpecConfig& config) { return WriteToText(config, "KVLSpecConfig"); }
 
-inline void Load(KVLSpecConfig& config, const std::string& text) {
-    Serialization::XMLArchive archive(text.data(), text.size(), nullptr);
-    archive.BeginRead();
-    config.ReadObject(archive, "KVLSpecConfig");
-}
+inline void Load(KVLSpecConfig& config, const std::string& text) { ReadFromText(config, "KVLSpecConfig", text); }
 
 // Replaces the first occurrence of `from` in text; the test fails when absent.
 std::string Replace(std::string text, const std::string& from, const std::string& to);

@@ -1,6 +1,6 @@
 #include "spectrum/ThirdOctAnalyser.h"
 
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "spectrum/kernels/ThirdOctaveBands.h"
 
 #include <gtest/gtest.h>

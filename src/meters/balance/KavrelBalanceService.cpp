@@ -19,10 +19,4 @@ void KavrelBalanceService::Process(float** channels, int32_t frames) {
     mMeasurement.Process(channels, frames);
 }
 
-void KavrelBalanceService::Save(Serialization::Archive& archive) { WriteObject(archive, kName); }
-
-void KavrelBalanceService::Load(Serialization::Archive& archive) {
-    if (archive.HasAttribute(kName)) ReadObject(archive, kName);
-}
-
 void KavrelBalanceService::Write(Serialization::Archive& archive) { archive.WriteInt("One", 77); }

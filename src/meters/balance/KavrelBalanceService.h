@@ -9,28 +9,22 @@
 
 #include <vector>
 
-#include "framework/serialization/Serializable.h"
 #include "meters/balance/BalanceMeasurement.h"
-#include "product/services/KavrelService.h"
 #include "product/services/KavrelServiceClient.h"
+#include "product/services/SavedKavrelService.h"
 
 class KavrelBalanceService
-    : public KavrelService<KavrelBalanceService, true, KavrelServiceClient<KavrelBalanceService>>,
-      public Serialization::Serializable {
+    : public SavedKavrelService<KavrelBalanceService, true, KavrelServiceClient<KavrelBalanceService>> {
 public:
     static constexpr const char* kName = "KavrelBalanceService";
 
     KavrelBalanceService() = default;
 
-    void Save(Serialization::Archive& archive) override;
-    void Load(Serialization::Archive& archive) override;
     void SetCore(Kavrel* core) override;
     void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
     void Reset() override;
     void Process(float** channels, int32_t frames) override;
-    const char* GetName() const override { return kName; }
 
-    const char* GetTypeName() const override { return kName; }
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override {}
 

@@ -20,12 +20,6 @@ uint32_t KVLClipStatsService::GetMaxClipRun(int32_t channel) const {
     return mStats.GetMaxClipRun(channel, mConfig != nullptr ? mConfig->GetClipDefSampleLen() : 1);
 }
 
-void KVLClipStatsService::Save(Serialization::Archive& archive) { WriteObject(archive, kName); }
-
-void KVLClipStatsService::Load(Serialization::Archive& archive) {
-    if (archive.HasAttribute(kName)) ReadObject(archive, kName);
-}
-
 void KVLClipStatsService::Write(Serialization::Archive& archive) {
     if (mConfig != nullptr) mConfig->WriteObject(archive, "KVLClipStatsConfig");
 }

@@ -9,31 +9,25 @@
 
 #include <memory>
 
-#include "framework/serialization/Serializable.h"
 #include "meters/clip/ClipStatistics.h"
 #include "meters/clip/KVLClipStatsConfig.h"
-#include "product/services/KavrelService.h"
 #include "product/services/KavrelServiceClient.h"
+#include "product/services/SavedKavrelService.h"
 
 class KVLAlarmManager;
 
 class KVLClipStatsService
-    : public KavrelService<KVLClipStatsService, true, KavrelServiceClient<KVLClipStatsService>>,
-      public Serialization::Serializable {
+    : public SavedKavrelService<KVLClipStatsService, true, KavrelServiceClient<KVLClipStatsService>> {
 public:
     static constexpr const char* kName = "KVLClipStatsService";
 
     KVLClipStatsService() = default;
     ~KVLClipStatsService() override = default;
 
-    void Save(Serialization::Archive& archive) override;
-    void Load(Serialization::Archive& archive) override;
     void SetCore(Kavrel* core) override;
     void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
     void Process(float** channels, int32_t frames) override;
-    const char* GetName() const override { return kName; }
 
-    const char* GetTypeName() const override { return kName; }
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override;
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "meters/kernels/BlockMath.h"
+#include "dsp/BlockMath.h"
 
 struct RmsWindowState {
     float sumOfSquares = 0.0f;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "meters/kernels/BlockMath.h"
+#include "dsp/BlockMath.h"
 
 ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition,
                            ClipRunState& state) {

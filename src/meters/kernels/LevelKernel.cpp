@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "meters/kernels/BlockMath.h"
+#include "dsp/BlockMath.h"
 
 LevelBlockResult MeasureLevelChannel(const float* input, const float* rmsInput, int32_t frames,
                                      int32_t windowSamples, LevelChannelState& state) {

@@ -56,12 +56,6 @@ void KavrelLevelService::Process(float** channels, int32_t frames) {
     mMeasurement.Process(channels, frames, settings, *this);
 }
 
-void KavrelLevelService::Save(Serialization::Archive& archive) { WriteObject(archive, kName); }
-
-void KavrelLevelService::Load(Serialization::Archive& archive) {
-    if (archive.HasAttribute(kName)) ReadObject(archive, kName);
-}
-
 void KavrelLevelService::Write(Serialization::Archive& archive) {
     if (mConfig != nullptr) mConfig->WriteObject(archive, "KVLLevelMeterConfig");
 }

@@ -16,16 +16,14 @@
 
 #include "framework/audio/MeteringManager.h"
 #include "framework/core/MessageSubscriber.h"
-#include "framework/serialization/Serializable.h"
 #include "meters/level/KVLLevelMeterConfig.h"
 #include "meters/level/LevelMeasurement.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
-#include "product/services/KavrelService.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "product/services/KavrelServiceClient.h"
+#include "product/services/SavedKavrelService.h"
 
 class KavrelLevelService
-    : public KavrelService<KavrelLevelService, true, KavrelServiceClient<KavrelLevelService>>,
-      public Serialization::Serializable,
+    : public SavedKavrelService<KavrelLevelService, true, KavrelServiceClient<KavrelLevelService>>,
       public KVLWeightingProcessor {
 public:
     static constexpr const char* kName = "KavrelLevelService";
@@ -45,16 +43,12 @@ public:
     ~KavrelLevelService() override;
 
     // KavrelServiceBase
-    void Save(Serialization::Archive& archive) override;
-    void Load(Serialization::Archive& archive) override;
     void SetCore(Kavrel* core) override;
     void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
     void Reset() override;
     void Process(float** channels, int32_t frames) override;
-    const char* GetName() const override { return kName; }
 
     // Serializable
-    const char* GetTypeName() const override { return kName; }
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override;
 

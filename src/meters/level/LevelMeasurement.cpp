@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/EllipticLowPass.h"
+#include "dsp/IirFilter.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "framework/audio/RaiseTo.h"
-#include "meters/kernels/EllipticLowPass.h"
-#include "meters/kernels/IirFilter.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
 
 LevelMeasurement::LevelMeasurement(TickSource ticks) : mTicks(ticks) {
     for (int32_t c = 0; c < kMaxChannels; ++c) {

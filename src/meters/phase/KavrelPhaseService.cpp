@@ -31,12 +31,6 @@ void KavrelPhaseService::Process(float** channels, int32_t frames) {
     mMeasurement.Process(channels[0], channels[1], frames, mConfig->GetPhaseScopeEnabled());
 }
 
-void KavrelPhaseService::Save(Serialization::Archive& archive) { WriteObject(archive, kName); }
-
-void KavrelPhaseService::Load(Serialization::Archive& archive) {
-    if (archive.HasAttribute(kName)) ReadObject(archive, kName);
-}
-
 void KavrelPhaseService::Write(Serialization::Archive& archive) {
     if (mConfig != nullptr) mConfig->WriteObject(archive, "KVLPhaseConfig");
 }

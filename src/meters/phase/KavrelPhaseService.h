@@ -12,17 +12,15 @@
 #include <vector>
 
 #include "framework/core/MessageSubscriber.h"
-#include "framework/serialization/Serializable.h"
 #include "meters/phase/KVLPhaseConfig.h"
 #include "meters/phase/PhaseMeasurement.h"
-#include "product/services/KavrelService.h"
 #include "product/services/KavrelServiceClient.h"
+#include "product/services/SavedKavrelService.h"
 
 class KVLAlarmManager;
 
 class KavrelPhaseService
-    : public KavrelService<KavrelPhaseService, true, KavrelServiceClient<KavrelPhaseService>>,
-      public Serialization::Serializable {
+    : public SavedKavrelService<KavrelPhaseService, true, KavrelServiceClient<KavrelPhaseService>> {
 public:
     static constexpr const char* kName = "KavrelPhaseService";
     using ScopeBlock = PhaseMeasurement::ScopeBlock;
@@ -37,15 +35,11 @@ public:
     KavrelPhaseService() = default;
     ~KavrelPhaseService() override;
 
-    void Save(Serialization::Archive& archive) override;
-    void Load(Serialization::Archive& archive) override;
     void SetCore(Kavrel* core) override;
     void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
     void Reset() override;
     void Process(float** channels, int32_t frames) override;
-    const char* GetName() const override { return kName; }
 
-    const char* GetTypeName() const override { return kName; }
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override;
 

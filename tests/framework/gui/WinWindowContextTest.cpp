@@ -9,8 +9,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "platform/FileIO.h"
 #include "support/ErrorRecorder.h"
 #include "support/ScriptedFileDialog.h"
 
@@ -65,10 +65,9 @@ protected:
         out << text;
     }
     static std::string ReadFile(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        std::string text;
+        Platform::ReadWholeFile(path.string(), text);
+        return text;
     }
 
     fs::path dir;

@@ -10,10 +10,11 @@
 #include "framework/serialization/Serializable.h"
 #include "framework/serialization/SerializableColorSpec.h"
 #include "framework/serialization/XMLArchive.h"
+#include "support/ArchiveText.h"
 
 namespace ArchiveTest {
 
-inline constexpr const char* kSettingsType = "HVW Plugin Settings (Halvane Audio Works)";
+inline constexpr const char* kSettingsType = kSettingsArchiveType;
 
 // Holds one int attribute "value".
 class IntHolder : public Serialization::Serializable {
@@ -39,15 +40,10 @@ public:
     std::vector<HVWCanvas::SerializableColorSpec> mColors;
 };
 
-// Text of a whole archive written by `body` (declaration omitted), NUL included.
+// Text of a whole archive written by `body` (declaration omitted).
 template <typename Body>
 std::string WriteArchive(Body body, const char* type = kSettingsType, bool omitDeclaration = true) {
-    std::ostringstream out;
-    Serialization::XMLArchive archive(out, type, omitDeclaration);
-    archive.BeginArchive();
-    body(archive);
-    archive.EndArchive();
-    return out.str();
+    return WriteArchiveText(body, type, omitDeclaration);
 }
 
 // Replaces every object id in a text by "ID", so texts of different saves compare.

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "framework/win32/DefaultSettings.h"
 #include "framework/win32/SettingsFileProblem.h"
 #include "platform/Alert.h"
+#include "platform/FileIO.h"
 #include "platform/SettingsStore.h"
 
 namespace fs = std::filesystem;
@@ -37,10 +37,9 @@ protected:
         ASSERT_TRUE(Platform::SettingsStore::ForCurrentUser().SetValue(kDefaultSettingsKey, "", directory));
     }
     static std::string Slurp(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream out;
-        out << in.rdbuf();
-        return out.str();
+        std::string text;
+        Platform::ReadWholeFile(path.string(), text);
+        return text;
     }
 
     fs::path mRoot;

@@ -45,13 +45,13 @@ TEST(KVLClipStatsConfig, ArchiveRoundTripLogicStringsAndClampedReading) {
     config.SetClipDefSampleLen(5, false);
     config.SetClipDefThresholdDb(-1, false);
     config.SetClipDefThresholdLogic(0, false);
-    const std::string text = metertest::WriteToText(config, "KVLClipStatsConfig");
+    const std::string text = WriteToText(config, "KVLClipStatsConfig");
     EXPECT_NE(text.find(">logAbove<"), std::string::npos);
 
     PluginServices services;
     KVLClipStatsConfig loaded(&services);
     metertest::MessageRecorder recorder(&services, loaded, KVLClipStatsConfig::kMsgClass);
-    metertest::ReadFromText(loaded, "KVLClipStatsConfig", text);
+    ReadFromText(loaded, "KVLClipStatsConfig", text);
     EXPECT_EQ(loaded.GetClipDefSampleLen(), 5);
     EXPECT_FLOAT_EQ(loaded.GetClipDefThreshold(), config.GetClipDefThreshold());
     EXPECT_EQ(loaded.GetClipDefThresholdLogic(), 0);
@@ -66,7 +66,7 @@ TEST(KVLClipStatsConfig, ArchiveRoundTripLogicStringsAndClampedReading) {
         const std::string edited = c.logic ? metertest::ReplaceAttribute(text, "mClipDefThresholdLogic", c.logic)
                                            : metertest::RemoveAttribute(text, "mClipDefThresholdLogic");
         KVLClipStatsConfig x(nullptr);
-        metertest::ReadFromText(x, "KVLClipStatsConfig", edited);
+        ReadFromText(x, "KVLClipStatsConfig", edited);
         EXPECT_EQ(x.GetClipDefThresholdLogic(), c.expected) << (c.logic ? c.logic : "missing");
     }
 
@@ -75,7 +75,7 @@ TEST(KVLClipStatsConfig, ArchiveRoundTripLogicStringsAndClampedReading) {
     hostile = metertest::ReplaceAttribute(hostile, "mHiddenClipSampleRunLength", "-5");
     hostile = metertest::ReplaceAttribute(hostile, "mClipDefThreshold", "-1");
     KVLClipStatsConfig clamped(nullptr);
-    metertest::ReadFromText(clamped, "KVLClipStatsConfig", hostile);
+    ReadFromText(clamped, "KVLClipStatsConfig", hostile);
     EXPECT_EQ(clamped.GetClipDefSampleLen(), 1);
     EXPECT_EQ(clamped.GetHiddenClipSampleRunLength(), 3);
     EXPECT_NEAR(clamped.GetClipDefThresholdDb(), -60.0f, 1e-3f);

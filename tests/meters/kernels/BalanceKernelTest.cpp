@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "meters/kernels/BalanceKernel.h"
-#include "FilterTestHelpers.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "meters/kernels/ClipKernel.h"
-#include "FilterTestHelpers.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

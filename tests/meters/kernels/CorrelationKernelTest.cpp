@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "meters/kernels/CorrelationKernel.h"
-#include "FilterTestHelpers.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "meters/kernels/LevelKernel.h"
-#include "FilterTestHelpers.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

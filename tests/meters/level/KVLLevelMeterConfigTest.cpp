@@ -157,7 +157,7 @@ TEST_F(LevelMeterConfig, ArchiveRoundTripKeepsStoredPresetsAndType) {
     config.SetMeterType(3, false);
     config.SetPeakHoldTime(-1, false);
     config.SetPeakFallTime(50, false);  // not archived for K-System types
-    const std::string text = metertest::WriteToText(config, "KVLLevelMeterConfig");
+    const std::string text = WriteToText(config, "KVLLevelMeterConfig");
     for (const char* name : {"mtrCustom", "mtrCustomLin", "mtrK20_RMS", "mtrK14_RMS", "mtrK12_RMS", "mtrBBCPPM"}) {
         EXPECT_NE(text.find(std::string("name=\"") + name + "\""), std::string::npos) << name;
     }
@@ -165,7 +165,7 @@ TEST_F(LevelMeterConfig, ArchiveRoundTripKeepsStoredPresetsAndType) {
     PluginServices otherServices;
     KVLLevelMeterConfig loaded(&otherServices);
     metertest::MessageRecorder otherRecorder(&otherServices, loaded, KVLLevelMeterConfig::kMsgClass);
-    metertest::ReadFromText(loaded, "KVLLevelMeterConfig", text);
+    ReadFromText(loaded, "KVLLevelMeterConfig", text);
     EXPECT_EQ(otherRecorder.messages, (std::vector<metertest::Message>{Msg("mtyp")}));
     EXPECT_EQ(loaded.GetMeterType(), 3);
     EXPECT_EQ(loaded.GetPeakHoldTime(), -1.0f);
@@ -177,26 +177,26 @@ TEST_F(LevelMeterConfig, ArchiveRoundTripKeepsStoredPresetsAndType) {
 
 TEST_F(LevelMeterConfig, ArchivedTypeNameMustMatchExactly) {
     config.SetMeterType(3, false);
-    const std::string text = metertest::WriteToText(config, "KVLLevelMeterConfig");
+    const std::string text = WriteToText(config, "KVLLevelMeterConfig");
     KVLLevelMeterConfig a(nullptr);
-    metertest::ReadFromText(a, "KVLLevelMeterConfig", text);
+    ReadFromText(a, "KVLLevelMeterConfig", text);
     EXPECT_EQ(a.GetMeterType(), 3);
     KVLLevelMeterConfig b(nullptr);
-    metertest::ReadFromText(b, "KVLLevelMeterConfig", metertest::ReplaceAttribute(text, "mMeterType", "MTRK14_RMS"));
+    ReadFromText(b, "KVLLevelMeterConfig", metertest::ReplaceAttribute(text, "mMeterType", "MTRK14_RMS"));
     EXPECT_EQ(b.GetMeterType(), 0);
 }
 
 // Archived values used to be applied unclamped; a zero level range then fed
 // divisions in the meters.
 TEST_F(LevelMeterConfig, ArchivedValuesAreClampedLikeTheSetters) {
-    std::string text = metertest::WriteToText(config, "KVLLevelMeterConfig");
+    std::string text = WriteToText(config, "KVLLevelMeterConfig");
     text = metertest::ReplaceAttribute(text, "maxLevel", "-100");
     text = metertest::ReplaceAttribute(text, "minLevel", "0");
     text = metertest::ReplaceAttribute(text, "rmsWindow", "0");
     text = metertest::ReplaceAttribute(text, "cautionLevel_peak", "99");
     text = metertest::ReplaceAttribute(text, "peakHoldTime", "1e9");
     KVLLevelMeterConfig loaded(nullptr);
-    metertest::ReadFromText(loaded, "KVLLevelMeterConfig", text);
+    ReadFromText(loaded, "KVLLevelMeterConfig", text);
     EXPECT_EQ(loaded.GetMaxLevel(), 0.0f);
     EXPECT_EQ(loaded.GetMinLevel(), -6.0f);
     EXPECT_GE(loaded.GetLevelRange(), 6.0f);
@@ -207,22 +207,22 @@ TEST_F(LevelMeterConfig, ArchivedValuesAreClampedLikeTheSetters) {
 
 TEST_F(LevelMeterConfig, MissingHoldLinearFallFallsBackToTheMatchingFlag) {
     config.SetMeterType(0, false);
-    std::string text = metertest::WriteToText(config, "KVLLevelMeterConfig");
+    std::string text = WriteToText(config, "KVLLevelMeterConfig");
     // Log: peakLinearFall true, peakHoldLinearFall false.
     text = metertest::RemoveAttribute(text, "peakHoldLinearFall");
     KVLLevelMeterConfig loaded(nullptr);
-    metertest::ReadFromText(loaded, "KVLLevelMeterConfig", text);
+    ReadFromText(loaded, "KVLLevelMeterConfig", text);
     EXPECT_TRUE(loaded.GetPeakHoldLinearFall());
     EXPECT_FALSE(loaded.GetRmsHoldLinearFall());
 }
 
 TEST_F(LevelMeterConfig, MissingCustomObjectFailsTheRead) {
-    std::string text = metertest::WriteToText(config, "KVLLevelMeterConfig");
+    std::string text = WriteToText(config, "KVLLevelMeterConfig");
     const size_t at = text.find("name=\"mtrCustomLin\"");
     ASSERT_NE(at, std::string::npos);
     text.replace(at, 19, "name=\"mtrSomethingX\"");
     KVLLevelMeterConfig loaded(nullptr);
-    EXPECT_THROW(metertest::ReadFromText(loaded, "KVLLevelMeterConfig", text), Tarn::Exception);
+    EXPECT_THROW(ReadFromText(loaded, "KVLLevelMeterConfig", text), Tarn::Exception);
 }
 
 }  // namespace

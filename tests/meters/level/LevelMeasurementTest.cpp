@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "meters/level/LevelMeasurement.h"
-#include "meters/weighting/KVLWeightingProcessor.h"
-#include "../kernels/FilterTestHelpers.h"
+#include "dsp/KVLWeightingProcessor.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "meters/phase/KVLPhaseConfig.h"
 #include "meters/phase/PhaseMeasurement.h"
 #include "../MeterTestSupport.h"
-#include "../kernels/FilterTestHelpers.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 
@@ -46,13 +46,13 @@ TEST(KVLPhaseConfig, ArchiveRoundTripDefaultsAndClampedReading) {
     config.SetPolarPlotStyle(0, false);
     config.SetPhaseColor({1, 2, 3}, false);
     config.SetPhaseScopeEnabled(false, false);
-    const std::string text = metertest::WriteToText(config, "KVLPhaseConfig");
+    const std::string text = WriteToText(config, "KVLPhaseConfig");
     EXPECT_NE(text.find("name=\"mPlotDensity[typeXYCentered]\""), std::string::npos);
 
     PluginServices services;
     KVLPhaseConfig loaded(&services);
     metertest::MessageRecorder recorder(&services, loaded, KVLPhaseConfig::kMsgClass);
-    metertest::ReadFromText(loaded, "KVLPhaseConfig", text);
+    ReadFromText(loaded, "KVLPhaseConfig", text);
     EXPECT_EQ(loaded.GetPlotType(), 1);
     EXPECT_EQ(loaded.GetPlotDensity(), 3);
     EXPECT_EQ(loaded.GetPolarPlotStyle(), 0);
@@ -64,7 +64,7 @@ TEST(KVLPhaseConfig, ArchiveRoundTripDefaultsAndClampedReading) {
     // "typeXYCentered" without "mAutoGain": plot type 1, auto gain on.
     KVLPhaseConfig noAuto(nullptr);
     noAuto.SetAutoGain(false, false);
-    metertest::ReadFromText(noAuto, "KVLPhaseConfig", metertest::RemoveAttribute(text, "mAutoGain"));
+    ReadFromText(noAuto, "KVLPhaseConfig", metertest::RemoveAttribute(text, "mAutoGain"));
     EXPECT_EQ(noAuto.GetPlotType(), 1);
     EXPECT_TRUE(noAuto.GetAutoGain());
 
@@ -74,7 +74,7 @@ TEST(KVLPhaseConfig, ArchiveRoundTripDefaultsAndClampedReading) {
     hostile = metertest::ReplaceAttribute(hostile, "mPlotDecay[typeXYCentered]", "-4");
     hostile = metertest::ReplaceAttribute(hostile, "mGainDb", "99");
     KVLPhaseConfig clamped(nullptr);
-    metertest::ReadFromText(clamped, "KVLPhaseConfig", hostile);
+    ReadFromText(clamped, "KVLPhaseConfig", hostile);
     EXPECT_EQ(clamped.GetPlotDensity(), 10);
     EXPECT_EQ(clamped.GetPlotDecay(), 1);
     EXPECT_EQ(clamped.GetGainDb(), 25.0f);
@@ -85,7 +85,7 @@ TEST(KVLPhaseConfig, ArchiveRoundTripDefaultsAndClampedReading) {
     };
     for (const StyleCase c : {StyleCase{"ppsBars", 1}, StyleCase{"ppsLines", 2}, StyleCase{"ppsPoints", 0}, StyleCase{"odd", 0}}) {
         KVLPhaseConfig x(nullptr);
-        metertest::ReadFromText(x, "KVLPhaseConfig", metertest::ReplaceAttribute(text, "mPolarPlotStyle", c.text));
+        ReadFromText(x, "KVLPhaseConfig", metertest::ReplaceAttribute(text, "mPolarPlotStyle", c.text));
         EXPECT_EQ(x.GetPolarPlotStyle(), c.polar) << c.text;
     }
 }

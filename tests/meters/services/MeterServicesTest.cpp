@@ -18,7 +18,7 @@
 #include "support/ErrorRecorder.h"
 #include "support/FakePluginPlatform.h"
 #include "support/TestMetaClass.h"
-#include "../kernels/FilterTestHelpers.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/x11/X11Window.h"
+#include "support/X11InputSender.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -21,35 +22,9 @@ class X11MessageWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
     }
-    void TearDown() override {
-        if (display != nullptr) XCloseDisplay(display);
-    }
-    void Send(unsigned long window, XEvent& e, long mask) {
-        e.xany.display = display;
-        XSendEvent(display, window, True, mask, &e);
-        XSync(display, False);
-    }
-    void Key(unsigned long window, KeySym symbol) {
-        XEvent e{};
-        e.xkey.type = KeyPress;
-        e.xkey.window = window;
-        e.xkey.keycode = XKeysymToKeycode(display, symbol);
-        e.xkey.same_screen = True;
-        Send(window, e, KeyPressMask);
-    }
-    void Release(unsigned long window, int x, int y) {
-        XEvent e{};
-        e.xbutton.type = ButtonRelease;
-        e.xbutton.window = window;
-        e.xbutton.button = 1;
-        e.xbutton.x = x;
-        e.xbutton.y = y;
-        e.xbutton.same_screen = True;
-        Send(window, e, ButtonReleaseMask);
-    }
+    void Key(unsigned long window, KeySym symbol) { input.Key(window, symbol); }
+    void Release(unsigned long window, int x, int y) { input.Button(window, false, 1, x, y); }
     // A bounded wait for the window to see its events.
     X11MessageWindow::Result Wait(X11MessageWindow& window) {
         for (int i = 0; i < 200; ++i) {
@@ -59,7 +34,7 @@ protected:
         }
         return X11MessageWindow::Result::Open;
     }
-    Display* display = nullptr;
+    X11InputSender input;
 };
 
 TEST_F(X11MessageWindowTest, AlertClosesWithEnterEscapeOrTheButton) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numeric>
 #include <vector>
+
+#include "dsp/RealFft.h"
 
 namespace {
 
@@ -65,6 +68,32 @@ TEST(SpectrumWindows, ZeroSumWindowFallsBackToRectangular) {
     Kvl::Spectrum::FillSpectrumWindow(Kvl::Spectrum::kWindowHann, w, 2);
     EXPECT_EQ(w[0], 1.0f);
     EXPECT_EQ(w[1], 1.0f);
+}
+
+// A full-scale sine centred on a bin reaches N/2 under every window (coherent gain 1).
+TEST(SpectrumWindows, BinCentredSineGivesHalfNAfterTheFft) {
+    constexpr double kPi = 3.14159265358979323846;
+    for (int32_t n : {512, 2048, 8192}) {
+        std::vector<float> table(static_cast<size_t>(FftCosineTableSize(n)));
+        int32_t m = 0;
+        ASSERT_EQ(InitFftCosineTable(&m, n, table.data()), 0);
+        std::vector<float> w(static_cast<size_t>(n));
+        for (int32_t type = 0; type < kWindowTypeCount; ++type) {
+            FillSpectrumWindow(type, w.data(), n);
+            for (int32_t bin : {n / 16, n / 4 + 3}) {
+                std::vector<float> x(static_cast<size_t>(n));
+                for (int32_t i = 0; i < n; ++i) {
+                    x[static_cast<size_t>(i)] =
+                        static_cast<float>(std::sin(2 * kPi * bin * i / n)) * w[static_cast<size_t>(i)];
+                }
+                RealFftInPlace(x.data(), m, 1, table.data());
+                const std::complex<double> packed(x[2 * static_cast<size_t>(bin)], x[2 * static_cast<size_t>(bin) + 1]);
+                const double mag = std::abs(packed);
+                // The symmetric window's sum over one period differs from N by a few 1e-4.
+                EXPECT_NEAR(mag / (n / 2.0), 1.0, 2e-3) << "N " << n << " window " << type << " bin " << bin;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -54,6 +54,23 @@ TEST(SpecPlotSpectrogramTest, RowsPerChannelAndTheRowAge) {
     EXPECT_EQ(h.plot->GetSpectrogramRows(), 191);
 }
 
+TEST(SpecPlotSpectrogramTest, TimeMarksEveryHalfSecondOfRows) {
+    Harness h;
+    h.Config().SetSpectrumView(KVLSpecConfig::anaSpectrogram, true);
+    h.Paint();
+    // 46.875 rows a second: marks on rows 189, 165 (189 - 23.4), 142, 118 ...
+    for (int32_t row : {189, 165, 142, 118}) {
+        EXPECT_EQ(h.PlotPixel(0, row), Raster::kBlack) << row;
+        EXPECT_EQ(h.PlotPixel(3, row), Raster::kWhite) << row;
+        EXPECT_EQ(h.PlotPixel(4, row), Raster::kWhite) << row;
+        EXPECT_EQ(h.PlotPixel(251, row), Raster::kWhite) << row;
+    }
+    EXPECT_NE(h.PlotPixel(3, 177), Raster::kWhite);
+    h.Config().SetDisplayFlag(2, false, true);
+    h.Paint();
+    EXPECT_NE(h.PlotPixel(3, 165), Raster::kWhite);
+}
+
 // Rows (at the sine's column) that show the map's loudest colour.
 int32_t LoudRows(Harness& h, int32_t image, int32_t column) {
     OGWorld* world = h.plot->GetSpectrogramImage(image);

@@ -1,4 +1,4 @@
-#include "meters/kernels/IirFilter.h"
+#include "dsp/IirFilter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "meters/kernels/WeightingFilters.h"
-#include "FilterTestHelpers.h"
+#include "dsp/WeightingFilters.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

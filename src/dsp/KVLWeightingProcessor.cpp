@@ -1,7 +1,7 @@
-#include "meters/weighting/KVLWeightingProcessor.h"
+#include "dsp/KVLWeightingProcessor.h"
 
-#include "meters/kernels/IirFilter.h"
-#include "meters/kernels/WeightingFilters.h"
+#include "dsp/IirFilter.h"
+#include "dsp/WeightingFilters.h"
 
 KVLWeightingProcessor::~KVLWeightingProcessor() { DestroyFilters(); }
 

@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "meters/weighting/KVLWeightingProcessor.h"
-#include "../kernels/FilterTestHelpers.h"
+#include "dsp/KVLWeightingProcessor.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "meters/kernels/EllipticLowPass.h"
-#include "meters/kernels/IirFilter.h"
-#include "FilterTestHelpers.h"
+#include "dsp/EllipticLowPass.h"
+#include "dsp/IirFilter.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

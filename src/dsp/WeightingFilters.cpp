@@ -1,4 +1,4 @@
-#include "meters/kernels/WeightingFilters.h"
+#include "dsp/WeightingFilters.h"
 
 #include <array>
 #include <cmath>

@@ -1,5 +1,4 @@
-#include "spectrum/kernels/RealFft.h"
-#include "spectrum/kernels/SpectrumWindows.h"
+#include "dsp/RealFft.h"
 
 #include <gtest/gtest.h>
 
@@ -160,28 +159,6 @@ TEST(RealFftInPlace, TransformsRowsIndependentlyAndIgnoresBadArguments) {
     RealFftInPlace(second.data(), 3, 1, fft.table.data());
     RealFftInPlace(second.data(), 21, 1, fft.table.data());
     EXPECT_EQ(second, before);
-}
-
-// A full-scale sine centred on a bin reaches N/2 under every window (coherent gain 1).
-TEST(RealFftInPlace, BinCentredSineGivesHalfNUnderEveryWindow) {
-    for (int32_t n : {512, 2048, 8192}) {
-        Fft fft(n);
-        std::vector<float> w(static_cast<size_t>(n));
-        for (int32_t type = 0; type < Kvl::Spectrum::kWindowTypeCount; ++type) {
-            Kvl::Spectrum::FillSpectrumWindow(type, w.data(), n);
-            for (int32_t bin : {n / 16, n / 4 + 3}) {
-                std::vector<float> x(static_cast<size_t>(n));
-                for (int32_t i = 0; i < n; ++i) {
-                    x[static_cast<size_t>(i)] =
-                        static_cast<float>(std::sin(2 * kPi * bin * i / n)) * w[static_cast<size_t>(i)];
-                }
-                fft.Run(x);
-                const double mag = std::abs(PackedBin(x, static_cast<size_t>(bin)));
-                // The symmetric window's sum over one period differs from N by a few 1e-4.
-                EXPECT_NEAR(mag / (n / 2.0), 1.0, 2e-3) << "N " << n << " window " << type << " bin " << bin;
-            }
-        }
-    }
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "meters/kernels/IirCoefficients.h"
+#include "dsp/IirCoefficients.h"
 
 namespace LowPass20k {
 

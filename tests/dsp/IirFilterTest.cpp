@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "meters/kernels/IirFilter.h"
-#include "FilterTestHelpers.h"
+#include "dsp/IirFilter.h"
+#include "support/FilterTestHelpers.h"
 
 namespace {
 

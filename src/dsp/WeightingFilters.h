@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "meters/kernels/IirCoefficients.h"
+#include "dsp/IirCoefficients.h"
 
 namespace Weighting {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "meters/kernels/IirCoefficients.h"
+#include "dsp/IirCoefficients.h"
 
 namespace filtertest {
 

@@ -1,4 +1,4 @@
-#include "meters/kernels/EllipticLowPass.h"
+#include "dsp/EllipticLowPass.h"
 
 #include <array>
 #include <cmath>

@@ -2,7 +2,7 @@
 // transformed by an in-place radix-4 decimation-in-time FFT (bit-reversed input,
 // one radix-2 stage first when the stage count is odd), then split into the
 // spectrum of the real input. Twiddles come from the caller's cosine table only.
-#include "spectrum/kernels/RealFft.h"
+#include "dsp/RealFft.h"
 
 #include <array>
 #include <cmath>

@@ -1,0 +1,2 @@
+#include "editions/Allowed.h"
+#include "hosts/rtas/OtherHost.h"

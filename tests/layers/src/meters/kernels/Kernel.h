@@ -1,0 +1,2 @@
+#include "dsp/Allowed.h"
+#include "framework/core/NotStdOnly.h"

@@ -1,0 +1,2 @@
+#include "product/Allowed.h"
+#include "meters/level/SameLayer.h"
