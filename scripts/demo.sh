@@ -7,7 +7,8 @@
 # an X11 window while the signal runs, kept as a picture. Then every RTAS plug-in through
 # the headless RTAS host likewise, its view drawn the same way. Without a display the
 # windows are made on a virtual one (xvfb-run). Pictures: build/release/snapshots/, with
-# the stereo analyser's editor also in each scope mode (drawn headless by its editor test).
+# the stereo analyser's editor also in each scope mode, and the horizontal level meter's
+# in mono and stereo for each meter type family (both drawn headless by their editor tests).
 set -euo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
   sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'
@@ -100,8 +101,20 @@ else
   status=1
 fi
 
+# The horizontal level meter's editor in mono and stereo for the Log, K-20 and Digital PPM
+# meter types, drawn headless over its real core with a sine by its editor test.
+echo
+echo "== horizontal level meter editor, mono and stereo, each meter type family"
+rm -f "$snapshots"/horz_level_meter_editor_*.png
+if build/release/tests/test_editions --gtest_filter='HorzMeterEditor.SnapshotsOfEachMeterTypeFamily' > /dev/null; then
+  cp build/release/tests/horz_level_meter_editor_*.png "$snapshots/"
+else
+  status=1
+fi
+
 echo
 echo "Editor pictures (plug-ins that have an editor):"
-find "$snapshots" -maxdepth 1 \( -name 'kvl_*.png' -o -name 'stereo_analyzer_editor_*.png' \) | sort |
+find "$snapshots" -maxdepth 1 \( -name 'kvl_*.png' -o -name 'stereo_analyzer_editor_*.png' \
+  -o -name 'horz_level_meter_editor_*.png' \) | sort |
   sed 's/^/  /'
 exit "$status"

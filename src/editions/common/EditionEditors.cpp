@@ -1,6 +1,7 @@
 #include "editions/common/EditionEditors.h"
 
 #include "editions/clip_statistics/ClipStatsEditor.h"
+#include "editions/horz_level_meter/HorzMeterEditor.h"
 #include "editions/stereo_analyzer/StereoAnalyzerEditor.h"
 
 const EditionEditor* GetEditionEditorOf(Edition edition) {
@@ -9,6 +10,8 @@ const EditionEditor* GetEditionEditorOf(Edition edition) {
         return &StereoAnalyzerEditor::Editor();
     case Edition::ClipStatistics:
         return &ClipStatsEdition::GetEditionEditor();
+    case Edition::HorzLevelMeter:
+        return &HorzMeterEditor::Editor();
     default:
         return nullptr;
     }
