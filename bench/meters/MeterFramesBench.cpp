@@ -13,7 +13,6 @@
 
 #include "framework/gui/HeadlessUIRoot.h"
 #include "framework/pictures/CommonPictures.h"
-#include "framework/plugin/PluginPlatform.h"
 #include "framework/serialization/XMLArchive.h"
 #include "meters/balance/KavrelBalanceService.h"
 #include "meters/level/KVLLevelMeterConfig.h"
@@ -27,34 +26,12 @@
 #include "product/core/Kavrel.h"
 #include "product/meta/EditionMetaClassFactory.h"
 #include "product/meta/HVWKavrelMetaClass.h"
+#include "support/FakePluginPlatform.h"
 
 namespace {
 
 std::atomic<uint64_t> gMilliseconds{1000 * 17};
 uint64_t BenchClock() { return gMilliseconds.load(std::memory_order_relaxed); }
-
-class NullPlatform : public PluginPlatform {
-public:
-    const char* GetHostName() override { return "Bench"; }
-    int32_t GetLatency() override { return 0; }
-    double GetSampleRate() override { return 44100.0; }
-    int32_t GetBlockSize() override { return 512; }
-    void SetLatency(int32_t) override {}
-    void SetLatencyAndNotify(int32_t) override {}
-    void Reserved6(intptr_t) override {}
-    void Reserved7(intptr_t) override {}
-    bool IsInputConnected(int32_t) override { return true; }
-    bool IsOutputConnected(int32_t) override { return true; }
-    int32_t GetNumOutputs() override { return 2; }
-    int32_t GetNumInputs() override { return 2; }
-    bool IsProcessing() override { return true; }
-    bool IsEditorOpen() override { return true; }
-    bool GetHostFlag() override { return false; }
-    void Reserved16(intptr_t, intptr_t) override {}
-    bool ReadDefaultSettings(const char*, std::string&) override { return false; }
-    bool WriteDefaultSettings(const char*, const std::string&) override { return false; }
-    void AutomateParameter(int32_t, float) override {}
-};
 
 using BenchServices = ServiceListOf<KavrelLevelService, KavrelBalanceService, KavrelPhaseService>;
 std::unique_ptr<ServiceList> MakeBenchServices() { return std::make_unique<BenchServices>(); }
@@ -68,6 +45,11 @@ HVWPluginMetaClass* CreateBenchMetaClass() {
 // A stereo editor over the meter services, drawn into memory, with its own clock.
 struct BenchEditor {
     BenchEditor() {
+        // A host that is processing with the editor open, and keeps no default settings.
+        platform.mBlockSize = 512;
+        platform.mProcessing = true;
+        platform.mEditorOpen = true;
+        platform.mDefaultSettingsWritable = false;
         SetTickSourceForTesting(&BenchClock);
         HVWPluginMetaClass::SetFactory(&CreateBenchMetaClass);
         meta = std::make_unique<MetaClassHolder>();
@@ -108,7 +90,7 @@ struct BenchEditor {
         Service<T>().Process(channels, frames);
     }
 
-    NullPlatform platform;
+    FakePluginPlatform platform;
     std::unique_ptr<MetaClassHolder> meta;
     std::unique_ptr<Kavrel> core;
     std::unique_ptr<HeadlessUIRoot> root;

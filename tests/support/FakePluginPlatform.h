@@ -14,7 +14,7 @@ public:
     const char* GetHostName() override { return "Fake Host"; }
     int32_t GetLatency() override { return mLatency; }
     double GetSampleRate() override { return 44100.0; }
-    int32_t GetBlockSize() override { return 1024; }
+    int32_t GetBlockSize() override { return mBlockSize; }
     void SetLatency(int32_t frames) override { mLatency = frames; }
     void SetLatencyAndNotify(int32_t frames) override
     {
@@ -58,6 +58,7 @@ public:
         }
     }
 
+    int32_t mBlockSize = 1024;
     int32_t mLatency = 0;
     int32_t mLatencyNotifications = 0;
     bool mProcessing = false;

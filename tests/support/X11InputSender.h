@@ -44,6 +44,20 @@ public:
         e.xkey.same_screen = True;
         Send(window, e, KeyPressMask);
     }
+    // Where the window sits in its parent, and the parent.
+    void Geometry(unsigned long window, int& x, int& y, unsigned long& parent) {
+        ::Window root = 0;
+        ::Window parentWindow = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        XQueryTree(mDisplay, window, &root, &parentWindow, &children, &count);
+        if (children != nullptr) XFree(children);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(mDisplay, window, &attributes);
+        x = attributes.x;
+        y = attributes.y;
+        parent = parentWindow;
+    }
     // Another client grabbed the pointer while it was over the window at (x, y).
     void PointerGrabbedElsewhere(unsigned long window, int x, int y) {
         XEvent e{};

@@ -20,6 +20,7 @@
 #include "platform/x11/X11Window.h"
 #include "support/EditorHarness.h"
 #include "support/FakeClock.h"
+#include "support/RecordingEditUser.h"
 #include "support/SnapshotPath.h"
 
 // Xlib last: its macros clash with names in the headers above.
@@ -55,16 +56,6 @@ public:
 
 private:
     unsigned long mParent;
-};
-
-class EditUser : public TextEditDialogUser {
-public:
-    void EditFinished(const std::string* text) override {
-        finished = true;
-        result = text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
-    }
-    bool finished = false;
-    std::optional<std::string> result;
 };
 
 class X11WindowContextTest : public ::testing::Test {
@@ -176,7 +167,7 @@ TEST_F(X11WindowContextTest, EditBoxTakesTypingEnterEscapeAndFocusLoss) {
         {{XK_7}, true, std::nullopt},
     };
     for (const Case& c : cases) {
-        EditUser user;
+        RecordingEditUser user;
         const Rect area{60, 40, 120, 51};
         root->OpenTextEditor(&area, "-12", &user);
         ASSERT_TRUE(root->Window()->HasWindow());

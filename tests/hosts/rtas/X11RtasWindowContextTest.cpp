@@ -22,6 +22,7 @@
 #include "platform/x11/X11Window.h"
 #include "support/EditorHarness.h"
 #include "support/FakePluginPlatform.h"
+#include "support/RecordingEditUser.h"
 #include "support/SnapshotPath.h"
 #include "support/TestFrames.h"
 #include "support/TestMetaClass.h"
@@ -33,77 +34,9 @@
 #undef Bool
 #undef Status
 
+#include "support/X11InputSender.h"
+
 namespace {
-
-// Sends input to a window from a connection of its own, as the server would.
-class InputSender {
-public:
-    InputSender() : mDisplay(XOpenDisplay(nullptr)) {}
-    ~InputSender() {
-        if (mDisplay != nullptr) XCloseDisplay(mDisplay);
-    }
-    void Button(unsigned long window, bool press, int button, int x, int y, unsigned state = 0) {
-        XEvent e{};
-        e.xbutton.type = press ? ButtonPress : ButtonRelease;
-        e.xbutton.window = window;
-        e.xbutton.button = static_cast<unsigned>(button);
-        e.xbutton.x = x;
-        e.xbutton.y = y;
-        e.xbutton.state = state;
-        e.xbutton.same_screen = True;
-        Send(window, e, press ? ButtonPressMask : ButtonReleaseMask);
-    }
-    void Move(unsigned long window, int x, int y, unsigned state) {
-        XEvent e{};
-        e.xmotion.type = MotionNotify;
-        e.xmotion.window = window;
-        e.xmotion.x = x;
-        e.xmotion.y = y;
-        e.xmotion.state = state;
-        e.xmotion.same_screen = True;
-        Send(window, e, PointerMotionMask);
-    }
-    void Key(unsigned long window, KeySym symbol) {
-        XEvent e{};
-        e.xkey.type = KeyPress;
-        e.xkey.window = window;
-        e.xkey.keycode = XKeysymToKeycode(mDisplay, symbol);
-        e.xkey.same_screen = True;
-        Send(window, e, KeyPressMask);
-    }
-    // Where the window sits in its parent, and the parent.
-    void Geometry(unsigned long window, int& x, int& y, unsigned long& parent) {
-        ::Window root = 0;
-        ::Window parentWindow = 0;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        XQueryTree(mDisplay, window, &root, &parentWindow, &children, &count);
-        if (children != nullptr) XFree(children);
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(mDisplay, window, &attributes);
-        x = attributes.x;
-        y = attributes.y;
-        parent = parentWindow;
-    }
-
-private:
-    void Send(unsigned long window, XEvent& e, long mask) {
-        e.xany.display = mDisplay;
-        XSendEvent(mDisplay, window, True, mask, &e);
-        XSync(mDisplay, False);
-    }
-    Display* mDisplay;
-};
-
-class EditUser : public TextEditDialogUser {
-public:
-    void EditFinished(const std::string* text) override {
-        ++finished;
-        result = text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
-    }
-    int finished = 0;
-    std::optional<std::string> result;
-};
 
 class TouchRecorder : public HVWPTPluginViewInterface::Client {
 public:
@@ -155,7 +88,7 @@ protected:
     std::unique_ptr<Platform::X11Window> host;
     std::unique_ptr<HVWPTPluginView> view;
     ColourFrame* pane = nullptr;
-    InputSender input;
+    X11InputSender input;
 };
 
 TEST_F(X11RtasWindowContext, SitsAtTheBottomOfTheHostWindowCentredOrAtTheLeftWhenAsWide) {
@@ -225,7 +158,7 @@ TEST_F(X11RtasWindowContext, ARightButtonDragIsAPressMovesAndAReleaseWithControl
 TEST_F(X11RtasWindowContext, TheEditBoxHandsOverAtMost63Of64TypedCharacters) {
     OpenIn(100, 50);
     view->SetWindowOrigin(0, 0);
-    EditUser user;
+    RecordingEditUser user;
     const Rect area{10, 10, 90, 21};
     view->OpenTextEditor(&area, "", &user);
     ASSERT_TRUE(Context()->HasWindow());
@@ -254,7 +187,7 @@ TEST_F(X11RtasWindowContext, TheEditBoxHandsOverAtMost63Of64TypedCharacters) {
 TEST_F(X11RtasWindowContext, APressOutsideTheEditBoxEndsItWithoutAValueAndReachesNoFrame) {
     OpenIn(100, 50);
     view->SetWindowOrigin(0, 0);
-    EditUser user;
+    RecordingEditUser user;
     const Rect area{10, 10, 60, 21};
     view->OpenTextEditor(&area, "12", &user);
     ASSERT_TRUE(Context()->HasWindow());

@@ -33,6 +33,7 @@
 #include "platform/x11/X11Window.h"
 #include "support/EditorHarness.h"
 #include "support/FakeClock.h"
+#include "support/RecordingEditUser.h"
 #include "support/SnapshotPath.h"
 #include "support/TestCore.h"
 #include "support/TestMetaClass.h"
@@ -179,16 +180,6 @@ bool LockIsFree(VSTPlugin* plugin) {
     other.join();
     return taken;
 }
-
-class EditUser : public TextEditDialogUser {
-public:
-    void EditFinished(const std::string* text) override {
-        finished = true;
-        result = text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
-    }
-    bool finished = false;
-    std::optional<std::string> result;
-};
 
 class X11VstEditorTest : public ::testing::Test {
 protected:
@@ -361,7 +352,7 @@ TEST_F(X11VstEditorTest, TheEditBoxTakesTypingReturnEscapeAndFocusLoss) {
         {{XK_7}, true, std::nullopt},
     };
     for (const Case& c : cases) {
-        EditUser user;
+        RecordingEditUser user;
         const Rect area{60, 40, 120, 51};
         plugin.Editor()->OpenTextEditor(&area, "7.9", &user);
         ASSERT_TRUE(plugin.Window()->HasWindow());
@@ -378,7 +369,7 @@ TEST_F(X11VstEditorTest, TheEditBoxTakesTypingReturnEscapeAndFocusLoss) {
         EXPECT_FALSE(plugin.Window()->HasWindow());
     }
     // At most 64 characters are taken.
-    EditUser user;
+    RecordingEditUser user;
     const Rect area{60, 40, 120, 51};
     plugin.Editor()->OpenTextEditor(&area, "", &user);
     const unsigned long edit = plugin.Window()->GetEditWindowId();

@@ -1,0 +1,49 @@
+#include "editions/horz_level_meter/HorzMeterEditor.h"
+
+#include "editions/horz_level_meter/HorzMeterPicture.h"
+#include "editions/horz_level_meter/KavrelHorMeterFrame.h"
+#include "meters/pictures/MeterPictures.h"
+#include "product/ValueNames.h"
+#include "product/alarms/KVLMasterAlarmFrame.h"
+#include "product/editor/KVLGlobalFrame.h"
+#include "product/editor/KVLHeaderFrame.h"
+#include "product/editor/KavrelMainFrame.h"
+
+namespace HorzMeterEditor {
+
+namespace {
+
+// The master alarm fills the global strip's height but for its top and
+// bottom lines.
+const int kMasterAlarmHeight = KVLGlobalFrame::GetFrameHeight() - 2;
+
+}  // namespace
+
+const std::vector<std::string>& MasterAlarmMembers() {
+    static const std::vector<std::string> names{ValueNames::kLevFullScaleSamL, ValueNames::kLevFullScaleSamR,
+                                                ValueNames::kLevHeadroomL,     ValueNames::kLevHeadroomR,
+                                                ValueNames::kLevOverloadL,     ValueNames::kLevOverloadR};
+    return names;
+}
+
+EditorSize MainFrameSize(bool) { return EditorSize{kWidth, kHeight}; }
+
+void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
+    HorzMeterPicture::Register();
+    Pictures::RegisterMeterPictures();
+    new KVLHeaderFrame(core, mainFrame, 0, 0, kWidth, 0, HorzMeterPicture::kHeaderSourceY,
+                       HorzMeterPicture::kPictureId);
+    // The panel's meter container registers the alarms the master alarm
+    // groups, so the panel comes first.
+    new KavrelHorMeterFrame(core, mainFrame, 0, kPanelY);
+    auto* global = new KVLGlobalFrame(core, mainFrame, 0, kGlobalY, kWidth, false);
+    new KVLMasterAlarmFrame(core, global, kMasterAlarmX, kMasterAlarmY, kMasterAlarmWidth, MasterAlarmMembers(),
+                            kMasterAlarmHeight, 0, 0);
+}
+
+const EditionEditor& Editor() {
+    static const EditionEditor editor{&MainFrameSize, &BuildMainFrame};
+    return editor;
+}
+
+}  // namespace HorzMeterEditor

@@ -1,0 +1,133 @@
+#include "editions/horz_level_meter/KavrelHorMeterFrame.h"
+
+#include <vector>
+
+#include "editions/horz_level_meter/HorzMeterLayout.h"
+#include "editions/horz_level_meter/HorzMeterPicture.h"
+#include "framework/controls/PixMapButton.h"
+#include "framework/core/AppFrameException.h"
+#include "framework/gui/StaticTextPMFrame.h"
+#include "framework/pictures/CommonPictures.h"
+#include "meters/level/KVLLevelMeterConfig.h"
+#include "meters/level/KVLMeterContainerFrame.h"
+#include "product/KVLAlarmManager.h"
+#include "product/TextConvertor.h"
+#include "product/ValueNames.h"
+#include "product/alarms/KVLAlarmSeverityButton.h"
+#include "product/alarms/KVLAlarmTHDispFrame.h"
+#include "product/alarms/KVLAlarmedValueDispFrame.h"
+#include "product/core/Kavrel.h"
+#include "product/editor/KVLFillFrame.h"
+#include "product/editor/KVLValueIncDecFrame.h"
+
+namespace {
+
+namespace L = HorzMeterLayout;
+
+constexpr int32_t kConfigSubscription = 0;
+constexpr int32_t kMeterTypeCount = 6;
+
+// The picture must be registered before the panel's skin reference is made.
+int32_t SkinPictureId() {
+    HorzMeterPicture::Register();
+    return HorzMeterPicture::kPictureId;
+}
+
+}  // namespace
+
+int32_t KavrelHorMeterFrame::StepMeterType(int32_t type, int32_t step) {
+    int32_t next = type + step;
+    if (next >= kMeterTypeCount) next = 0;
+    if (next < 0) next = kMeterTypeCount - 1;
+    return next;
+}
+
+KavrelHorMeterFrame::KavrelHorMeterFrame(Kavrel* core, Frame* parent, int x, int y)
+    : PixMapDrawFrame(parent, x, y, kWidth, kHeight, 0, 0, nullptr, kOffscreen, 0),
+      TimerClient<KavrelHorMeterFrame>(static_cast<PluginServices*>(core), this),
+      MessageSubscriber<KavrelHorMeterFrame>(static_cast<PluginServices*>(core)),
+      ControlContainer(static_cast<PluginServices*>(core), this),
+      mLevelClient(*core->GetServiceList()),
+      mSkin(parent->GetUIRoot(), SkinPictureId()),
+      mControls(parent->GetUIRoot(), Pictures::kControlPictureId),
+      mCore(core),
+      mConfig(mLevelClient.GetService() != nullptr ? mLevelClient.GetService()->GetConfig() : nullptr),
+      mAlarmManager(core->GetAlarmManager()),
+      mContainer(nullptr),
+      mTypeField(nullptr),
+      mValueDisplays{} {
+    if (mConfig == nullptr || mAlarmManager == nullptr) APPFRAME_THROW(AppFrame::BadParameter);
+    SetPixMap(mSkin.GetWorld(), 0, 0, false);
+
+    const L::Area& c = L::kMeterContainer;
+    mContainer = new KVLMeterContainerFrame(core, this, c.x, c.y, c.width, c.height, mSkin.GetWorld(), c.x, c.y);
+    if (core->IsMonoConfiguration()) {
+        const L::Area& f = L::kMonoFill;
+        new KVLFillFrame(this, f.x, f.y, f.width, f.height, -1, -1, -1, -1);
+    }
+    BuildAlarmRows(core);
+
+    mTypeField = new KVLValueIncDecFrame(this, L::kMeterTypeField.x, L::kMeterTypeField.y, L::kMeterTypeTextWidth,
+                                         2, 2, TextFrame::kAlignCentre);
+    AddControl(mTypeField->GetIncrementButton(), kMeterTypeUp, false);
+    AddControl(mTypeField->GetDecrementButton(), kMeterTypeDown, false);
+    ShowMeterType();
+
+    Subscribe(mConfig->GetMsgClass(KVLLevelMeterConfig::kMsgClass), kConfigSubscription,
+              &KavrelHorMeterFrame::HandleLevelConfigMessage);
+}
+
+KavrelHorMeterFrame::~KavrelHorMeterFrame() {
+    RemoveAllControls();
+    SetPixMap(nullptr, 0, 0, false);
+}
+
+void KavrelHorMeterFrame::BuildAlarmRows(Kavrel* core) {
+    struct Row {
+        const L::AlarmRow& place;
+        const char* left;
+        const char* right;
+        const char* group;
+        const KVLTextConvertor& convertor;
+        int32_t decimals;
+        int first;  // index of the left display
+    };
+    const Row rows[] = {
+        {L::kHeadroomRow, ValueNames::kLevHeadroomL, ValueNames::kLevHeadroomR, ValueNames::kLevHeadroomGroup,
+         KVLHeadroomConvertor::Instance(), 2, 0},
+        {L::kFullScaleRow, ValueNames::kLevFullScaleSamL, ValueNames::kLevFullScaleSamR,
+         ValueNames::kLevFullScaleSamGroup, KVLIntConvertor::Instance(), 0, 2},
+    };
+    const bool mono = core->IsMonoConfiguration();
+    const int y = L::kAlarmRowY;
+    for (const Row& row : rows) {
+        const int leftX = mono ? row.place.monoLeftX : row.place.stereoLeftX;
+        mValueDisplays[static_cast<size_t>(row.first)] =
+            new KVLAlarmedValueDispFrame(core, this, leftX, y, row.left, {row.right}, &row.convertor);
+        auto* right = new KVLAlarmedValueDispFrame(core, this, row.place.rightX, y, row.right, {row.left},
+                                                   &row.convertor);
+        // Mono shows the left channel only; the right display stays, hidden and disabled.
+        right->SetVisible(!mono, true);
+        right->SetEnabled(!mono);
+        mValueDisplays[static_cast<size_t>(row.first + 1)] = right;
+        new KVLAlarmTHDispFrame(core, this, row.place.thresholdX, y, {row.left, row.right}, row.decimals, 1.0f);
+        new KVLAlarmSeverityButton(core, this, row.place.severityX, y, {row.left, row.right, row.group}, false,
+                                   KVLAlarmSeverityButton::kSingleAlarm);
+    }
+}
+
+const std::string& KavrelHorMeterFrame::GetMeterTypeText() const { return mTypeField->GetValueText()->GetText(); }
+
+void KavrelHorMeterFrame::ShowMeterType() {
+    mTypeField->GetValueText()->SetText(KVLLevelMeterConfig::GetMeterTypeName(mConfig->GetMeterType()), true);
+}
+
+void KavrelHorMeterFrame::OnControlValueChanged(int32_t id, int32_t, GenericControl*) {
+    if (id != kMeterTypeUp && id != kMeterTypeDown) return;
+    mConfig->SetMeterType(StepMeterType(mConfig->GetMeterType(), id == kMeterTypeUp ? 1 : -1), true);
+}
+
+void KavrelHorMeterFrame::HandleLevelConfigMessage(int32_t code) {
+    // The container follows every other code itself.
+    if (code == FourCharCode("mtyp")) ShowMeterType();
+}
