@@ -160,8 +160,11 @@ void KavrelSpecFrame::ImportViewSettings() {
             mConfig->ReadViewSettings(*archive);
         }
         if (mConfig->GetSpectrumView() == KVLSpecConfig::ana3rdOct) {
-            mCore->GetAlarmManager()->ReadReplacingSeverity({"spectrum.band_level.L", "spectrum.band_level.R"},
-                                                            *archive, 0);
+            Serialization::ArchivePathScope alarms(*archive, {Kavrel::kAlarmManagerObjectName});
+            if (alarms.IsEntered()) {
+                mCore->GetAlarmManager()->ReadReplacingSeverity({"spectrum.band_level.L", "spectrum.band_level.R"},
+                                                                *archive, 0);
+            }
         }
     } catch (...) {
         ReportNoData(mCore);

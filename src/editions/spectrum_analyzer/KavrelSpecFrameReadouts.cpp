@@ -113,9 +113,9 @@ void KavrelSpecFrame::SetGuarded(int32_t id, int32_t value) {
 }
 
 void KavrelSpecFrame::OnConfigMessage(int32_t code) {
-    using namespace SpecConfigMsg;
+    namespace M = SpecConfigMsg;
     switch (code) {
-        case kSpectrumView:
+        case M::kSpectrumView:
             SetGuarded(kView, mConfig->GetSpectrumView());
             ShowColorFrameForView();
             UpdateMemoryVisibilityButtons();
@@ -123,54 +123,54 @@ void KavrelSpecFrame::OnConfigMessage(int32_t code) {
             UpdateMemorySlotButtons();
             ApplyViewLayout();
             break;
-        case kAnalysisChannel:
+        case M::kAnalysisChannel:
             SetGuarded(kChannel, mConfig->GetAnalysisChannel());
             if (mLegend != nullptr) mLegend->Redraw();
             break;
-        case kThirdOctBarView: SetGuarded(kBarView, mConfig->GetThirdOctBarView()); break;
-        case kAmpScale: {
+        case M::kThirdOctBarView: SetGuarded(kBarView, mConfig->GetThirdOctBarView()); break;
+        case M::kAmpScale: {
             SubscriptionBlockScope guard(GetControlSubscription(kAmpScale));
             SetQuietly(kAmpScale, mConfig->GetAmplitudeScale());
             break;
         }
-        case kLogScale: {
+        case M::kLogScale: {
             SubscriptionBlockScope guard(GetControlSubscription(kLogScale));
             SetQuietly(kLogScale, mConfig->GetLogScale() ? 1 : 0);
             break;
         }
-        case kFreqZoom: SetQuietly(kZoom, mConfig->GetFreqZoom() ? 1 : 0); break;
-        case kPeakHold:
+        case M::kFreqZoom: SetQuietly(kZoom, mConfig->GetFreqZoom() ? 1 : 0); break;
+        case M::kPeakHold:
             SetQuietly(kPeakHold, mConfig->GetPeakHold() ? 1 : 0);
             UpdateSaveButtons();
             break;
-        case kInstantaneous:
+        case M::kInstantaneous:
             SetQuietly(kInstant, mConfig->GetInstantaneous() ? 1 : 0);
             UpdateSaveButtons();
             break;
-        case kShowAverage:
+        case M::kShowAverage:
             SetQuietly(kAverage, mConfig->GetShowAverage() ? 1 : 0);
             SetQuietly(kAverageBars, mConfig->GetShowAverage() ? 1 : 0);
             UpdateSaveButtons();
             break;
-        case kMemoryStoreButtons: UpdateSaveButtons(); break;
-        case kDisplayFlag:
+        case M::kMemoryStoreButtons: UpdateSaveButtons(); break;
+        case M::kDisplayFlag:
             for (int i = 0; i < 4; ++i) SetQuietly(kDisplayFlag0 + i, mConfig->IsDisplayFlagSet(i) ? 1 : 0);
             break;
-        case kMemSlotVisible: UpdateMemoryVisibilityButtons(); break;
-        case kMemSlot: UpdateMemorySlotButtons(); break;
-        case kWeighting: UpdateWeightingSelector(); break;
-        case kInstantaneousDecay: UpdateReadoutText(0); break;
-        case kPeakHoldTime: UpdateReadoutText(1); break;
-        case kPeakFallTime: UpdateReadoutText(2); break;
-        case kAveragingTime: UpdateReadoutText(3); break;
-        case kFftSize: UpdateReadoutText(4); break;
-        case kWindowType: UpdateReadoutText(5); break;
-        case kSpecGain:
-        case kSpecFloor:
-            UpdateReadoutText(code == kSpecGain ? 6 : 7);
+        case M::kMemSlotVisible: UpdateMemoryVisibilityButtons(); break;
+        case M::kMemSlot: UpdateMemorySlotButtons(); break;
+        case M::kWeighting: UpdateWeightingSelector(); break;
+        case M::kInstantaneousDecay: UpdateReadoutText(0); break;
+        case M::kPeakHoldTime: UpdateReadoutText(1); break;
+        case M::kPeakFallTime: UpdateReadoutText(2); break;
+        case M::kAveragingTime: UpdateReadoutText(3); break;
+        case M::kFftSize: UpdateReadoutText(4); break;
+        case M::kWindowType: UpdateReadoutText(5); break;
+        case M::kSpecGain:
+        case M::kSpecFloor:
+            UpdateReadoutText(code == M::kSpecGain ? 6 : 7);
             if (mLegend != nullptr) mLegend->Redraw();
             break;
-        case kColorMap:
+        case M::kColorMap:
             if (mLegend != nullptr) mLegend->Redraw();
             break;
         default: break;

@@ -88,6 +88,15 @@ public:
     // What a click on a control does: the value it reports.
     void Press(int32_t id, int32_t value) { Control(id)->ForceSetValue(value); }
 
+    // Captions of the error frames shown in the editor, oldest first.
+    std::vector<std::string> ShownErrors() {
+        std::vector<std::string> captions;
+        for (Frame* child : root.GetMainFrame()->GetChildren()) {
+            if (auto* error = dynamic_cast<ErrorFrame*>(child)) captions.push_back(error->GetCaption());
+        }
+        return captions;
+    }
+
     Raster::Pixel PixelAt(int32_t x, int32_t y) { return root.GetWindow()->GetSurface().GetPixel(x, y); }
     void Paint() { root.Paint(); }
     void Click(int32_t x, int32_t y, bool shift = false) {
