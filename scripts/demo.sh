@@ -63,6 +63,15 @@ if [ -f "$clip_stats" ]; then
   done
 fi
 
+# The spectrum analyser's editor once more with a sine running.
+spectrum="build/release/vst/kvl_spectrum_analyzer_vst.so"
+if [ -f "$spectrum" ]; then
+  echo
+  echo "== $spectrum, editor with the sine signal"
+  with_display "$host" --quiet --no-chunks --signal sine --seconds 0.25 --editor-signal sine \
+    --editor-snapshot "$snapshots/kvl_spectrum_analyzer_vst_sine.png" "$spectrum" || status=1
+fi
+
 # The stereo analyser's editor once more with an in-phase, an anti-phase and a one-channel
 # signal: the scope, the correlation and the mid and side meters follow each.
 stereo="build/release/vst/kvl_stereo_analyzer_vst.so"
@@ -112,9 +121,20 @@ else
   status=1
 fi
 
+# The spectrum analyser's editor in each view (FFT, spectrogram, third octave), mono and
+# stereo, drawn headless over its real core with a sine by its editor test.
+echo
+echo "== spectrum analyser editor, each view, mono and stereo"
+rm -f "$snapshots"/spectrum_analyzer_editor_*.png
+if build/release/tests/test_editions --gtest_filter='SpecAnalyzerEditor.EachViewShowsItsChildren' > /dev/null; then
+  cp build/release/tests/spectrum_analyzer_editor_*.png "$snapshots/"
+else
+  status=1
+fi
+
 echo
 echo "Editor pictures (plug-ins that have an editor):"
 find "$snapshots" -maxdepth 1 \( -name 'kvl_*.png' -o -name 'stereo_analyzer_editor_*.png' \
-  -o -name 'horz_level_meter_editor_*.png' \) | sort |
+  -o -name 'horz_level_meter_editor_*.png' -o -name 'spectrum_analyzer_editor_*.png' \) | sort |
   sed 's/^/  /'
 exit "$status"
