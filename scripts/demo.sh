@@ -7,8 +7,8 @@
 # an X11 window while the signal runs, kept as a picture. Then every RTAS plug-in through
 # the headless RTAS host likewise, its view drawn the same way. Without a display the
 # windows are made on a virtual one (xvfb-run). Pictures: build/release/snapshots/, with
-# the stereo analyser's editor also in each scope mode, and the horizontal level meter's
-# in mono and stereo for each meter type family (both drawn headless by their editor tests).
+# the stereo analyser's editor also in each scope mode, and the vertical and horizontal level
+# meters' in mono and stereo for each meter type family (drawn headless by their editor tests).
 set -euo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
   sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'
@@ -63,6 +63,15 @@ if [ -f "$clip_stats" ]; then
   done
 fi
 
+# The spectrum analyser's editor once more with a sine running.
+spectrum="build/release/vst/kvl_spectrum_analyzer_vst.so"
+if [ -f "$spectrum" ]; then
+  echo
+  echo "== $spectrum, editor with the sine signal"
+  with_display "$host" --quiet --no-chunks --signal sine --seconds 0.25 --editor-signal sine \
+    --editor-snapshot "$snapshots/kvl_spectrum_analyzer_vst_sine.png" "$spectrum" || status=1
+fi
+
 # The stereo analyser's editor once more with an in-phase, an anti-phase and a one-channel
 # signal: the scope, the correlation and the mid and side meters follow each.
 stereo="build/release/vst/kvl_stereo_analyzer_vst.so"
@@ -74,6 +83,17 @@ if [ -f "$stereo" ]; then
       --editor-snapshot "$snapshots/kvl_stereo_analyzer_vst_${signal}.png" "$stereo" || status=1
   done
 fi
+
+# The vertical and horizontal level meters' editors once more measuring a sine (left -6 dBFS
+# in the headless host's sine).
+for edition in level_meter horz_level_meter; do
+  level="build/release/vst/kvl_${edition}_vst.so"
+  [ -f "$level" ] || continue
+  echo
+  echo "== $level, editor with the sine signal"
+  with_display "$host" --quiet --no-chunks --signal sine --seconds 0.25 --editor-signal sine \
+    --editor-snapshot "$snapshots/kvl_${edition}_vst_sine.png" "$level" || status=1
+done
 
 rtas_host="build/release/tools/rtashost/kvl-rtashost"
 mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' | sort)
@@ -101,6 +121,17 @@ else
   status=1
 fi
 
+# The level meter's editor in mono and stereo for the Log, K-20 and Digital PPM meter types,
+# drawn headless over its real core with a sine by its editor tests.
+echo
+echo "== level meter editor, mono and stereo, each meter type family"
+rm -f "$snapshots"/level_meter_editor_*.png
+if build/release/tests/test_editions --gtest_filter='*VerticalPanel*' > /dev/null; then
+  cp build/release/tests/level_meter_editor_*.png "$snapshots/"
+else
+  status=1
+fi
+
 # The horizontal level meter's editor in mono and stereo for the Log, K-20 and Digital PPM
 # meter types, drawn headless over its real core with a sine by its editor test.
 echo
@@ -112,9 +143,20 @@ else
   status=1
 fi
 
+# The spectrum analyser's editor in each view (FFT, spectrogram, third octave), mono and
+# stereo, drawn headless over its real core with a sine by its editor test.
+echo
+echo "== spectrum analyser editor, each view, mono and stereo"
+rm -f "$snapshots"/spectrum_analyzer_editor_*.png
+if build/release/tests/test_editions --gtest_filter='SpecAnalyzerEditor.EachViewShowsItsChildren' > /dev/null; then
+  cp build/release/tests/spectrum_analyzer_editor_*.png "$snapshots/"
+else
+  status=1
+fi
+
 echo
 echo "Editor pictures (plug-ins that have an editor):"
 find "$snapshots" -maxdepth 1 \( -name 'kvl_*.png' -o -name 'stereo_analyzer_editor_*.png' \
-  -o -name 'horz_level_meter_editor_*.png' \) | sort |
+  -o -name '*level_meter_editor_*.png' -o -name 'spectrum_analyzer_editor_*.png' \) | sort |
   sed 's/^/  /'
 exit "$status"

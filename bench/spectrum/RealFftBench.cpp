@@ -48,18 +48,21 @@ void BM_KvlRealFft(benchmark::State& state) {
     int32_t m = 0;
     InitFftCosineTable(&m, n, table.data());
     const std::vector<float> input = RandomFrame(n);
-    std::vector<float> work(input);
-    RealFftInPlace(work.data(), m, 1, table.data());
+    // The frame sits in memory aligned as FFTW's own allocator aligns its buffers.
+    float* work = fftwf_alloc_real(static_cast<size_t>(n));
+    std::copy(input.begin(), input.end(), work);
+    RealFftInPlace(work, m, 1, table.data());
     // Reported beside the time: the accuracy the speed was bought with.
-    state.counters["error_vs_fftw"] = ErrorAgainstFftw(input, work);
+    state.counters["error_vs_fftw"] = ErrorAgainstFftw(input, std::vector<float>(work, work + n));
     for (auto _ : state) {
         // Re-filling keeps values bounded; FFTW's run below copies the same amount.
-        std::copy(input.begin(), input.end(), work.begin());
-        RealFftInPlace(work.data(), m, 1, table.data());
-        benchmark::DoNotOptimize(work.data());
+        std::copy(input.begin(), input.end(), work);
+        RealFftInPlace(work, m, 1, table.data());
+        benchmark::DoNotOptimize(work);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
+    fftwf_free(work);
 }
 
 void BM_FftwRealFft(benchmark::State& state) {

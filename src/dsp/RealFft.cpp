@@ -250,11 +250,10 @@ KVL_TARGET_AVX2 inline void LoadTwiddles4(const float* cosTable, int32_t quarter
                                           __m256& wr, __m256& wi) {
     const __m256 sign = _mm256_set1_ps(-0.0f);
     if (stride == 1) {
-        const __m128 c = _mm_loadu_ps(cosTable + t0);                 // c0 c1 c2 c3
-        const __m128 sr = _mm_loadu_ps(cosTable + quarter - t0 - 3);  // s3 s2 s1 s0
-        const __m128 s = _mm_shuffle_ps(sr, sr, _MM_SHUFFLE(0, 1, 2, 3));
-        wr = _mm256_set_m128(_mm_unpackhi_ps(c, c), _mm_unpacklo_ps(c, c));
-        wi = _mm256_xor_ps(_mm256_set_m128(_mm_unpackhi_ps(s, s), _mm_unpacklo_ps(s, s)), sign);
+        const __m256 c = _mm256_castps128_ps256(_mm_loadu_ps(cosTable + t0));                 // c0 c1 c2 c3
+        const __m256 s = _mm256_castps128_ps256(_mm_loadu_ps(cosTable + quarter - t0 - 3));  // s3 s2 s1 s0
+        wr = _mm256_permutevar8x32_ps(c, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+        wi = _mm256_xor_ps(_mm256_permutevar8x32_ps(s, _mm256_setr_epi32(3, 3, 2, 2, 1, 1, 0, 0)), sign);
         return;
     }
     if (stride == 2 && quarter - t0 - 7 >= 0) {
@@ -307,6 +306,79 @@ KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t
             _mm256_storeu_ps(p1, _mm256_add_ps(s1, u));
             _mm256_storeu_ps(p3, _mm256_sub_ps(s1, u));
         }
+    }
+}
+
+// Bit reversal fused with the first radix-4 stage. An index of the nc complex
+// values splits into two high bits a, middle bits m and two low bits b; reversal
+// maps (a, m, b) to (rev b, rev m, rev a), so the 4x4 block of rows a = 0..3 at
+// middle m (each row four adjacent values) lands, transposed, in the block at
+// rev m. Each block pair is loaded once: the 4-point DFTs run down the columns
+// (across the four rows), and the transposed result is stored in the partner's
+// rows. Needs nc >= 16.
+KVL_TARGET_AVX2 inline void Dft4Rows(__m256 r0, __m256 r1, __m256 r2, __m256 r3, __m256 negOdd, __m256d out[4]) {
+    const __m256 s02 = _mm256_add_ps(r0, r2), d02 = _mm256_sub_ps(r0, r2);
+    const __m256 s13 = _mm256_add_ps(r1, r3), d13 = _mm256_sub_ps(r1, r3);
+    const __m256 jd = _mm256_xor_ps(SwapPairs256(d13), negOdd);  // -j * (r1 - r3)
+    const __m256d x0 = _mm256_castps_pd(_mm256_add_ps(s02, s13));
+    const __m256d x1 = _mm256_castps_pd(_mm256_add_ps(d02, jd));
+    const __m256d x2 = _mm256_castps_pd(_mm256_sub_ps(s02, s13));
+    const __m256d x3 = _mm256_castps_pd(_mm256_sub_ps(d02, jd));
+    // Transpose of the 4x4 block of complex values (64 bits each).
+    const __m256d t0 = _mm256_unpacklo_pd(x0, x1), t1 = _mm256_unpackhi_pd(x0, x1);
+    const __m256d t2 = _mm256_unpacklo_pd(x2, x3), t3 = _mm256_unpackhi_pd(x2, x3);
+    // Column c goes to row rev2(c): columns 0, 1, 2, 3 to rows 0, 2, 1, 3.
+    out[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+    out[2] = _mm256_permute2f128_pd(t1, t3, 0x20);
+    out[1] = _mm256_permute2f128_pd(t0, t2, 0x31);
+    out[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+}
+
+KVL_TARGET_AVX2 void BitReverseRadix4Avx2(float* z, int32_t nc, int bits) {
+    const int midBits = bits - 4;
+    const int32_t middleCount = int32_t{1} << midBits;
+    const size_t rowStride = 2 * static_cast<size_t>(nc / 4);
+    const __m256 negOdd = _mm256_castsi256_ps(
+        _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+    for (int32_t m = 0; m < middleCount; ++m) {
+        const auto rm = static_cast<int32_t>(midBits > 0 ? ReverseBits(static_cast<uint32_t>(m), midBits) : 0u);
+        if (rm < m) continue;
+        float* pm = z + 8 * static_cast<size_t>(m);
+        float* pr = z + 8 * static_cast<size_t>(rm);
+        __m256d fromM[4], fromR[4];
+        Dft4Rows(_mm256_loadu_ps(pm), _mm256_loadu_ps(pm + rowStride), _mm256_loadu_ps(pm + 2 * rowStride),
+                 _mm256_loadu_ps(pm + 3 * rowStride), negOdd, fromM);
+        if (rm != m) {
+            Dft4Rows(_mm256_loadu_ps(pr), _mm256_loadu_ps(pr + rowStride), _mm256_loadu_ps(pr + 2 * rowStride),
+                     _mm256_loadu_ps(pr + 3 * rowStride), negOdd, fromR);
+            for (int a = 0; a < 4; ++a) _mm256_storeu_pd(reinterpret_cast<double*>(pm + a * rowStride), fromR[a]);
+        }
+        for (int a = 0; a < 4; ++a) _mm256_storeu_pd(reinterpret_cast<double*>(pr + a * rowStride), fromM[a]);
+    }
+}
+
+// The last stage when the stage count leaves a factor 2: butterflies k and
+// k + nc/2 with w^k = e^(-j 2 pi k / nc), run for k and k + nc/4 together since
+// w^(k + nc/4) = -j w^k keeps every twiddle in the table's quadrant.
+KVL_TARGET_AVX2 void Radix2LastStageAvx2(float* z, int32_t nc, const float* cosTable) {
+    const int32_t quarter = nc / 2;  // N / 4
+    const int32_t q = nc / 4;
+    const __m256 negOdd = _mm256_castsi256_ps(
+        _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+    for (int32_t k = 0; k < q; k += 4) {
+        __m256 wr, wi;
+        LoadTwiddles4(cosTable, quarter, 2 * k, 2, wr, wi);
+        float* p0 = z + 2 * k;
+        float* p1 = p0 + 2 * q;
+        float* p2 = p1 + 2 * q;
+        float* p3 = p2 + 2 * q;
+        const __m256 a0 = _mm256_loadu_ps(p0), a1 = _mm256_loadu_ps(p1);
+        const __m256 b0 = ComplexMul256(_mm256_loadu_ps(p2), wr, wi);
+        const __m256 b1 = _mm256_xor_ps(SwapPairs256(ComplexMul256(_mm256_loadu_ps(p3), wr, wi)), negOdd);
+        _mm256_storeu_ps(p0, _mm256_add_ps(a0, b0));
+        _mm256_storeu_ps(p2, _mm256_sub_ps(a0, b0));
+        _mm256_storeu_ps(p1, _mm256_add_ps(a1, b1));
+        _mm256_storeu_ps(p3, _mm256_sub_ps(a1, b1));
     }
 }
 
@@ -404,6 +476,16 @@ void RealFftFrame(float* x, int32_t m, const float* cosTable) {
     const int32_t n = kPowersOfTwo[static_cast<size_t>(m)];
     const int32_t nc = n / 2;
     const int stages = m - 1;
+#if KVL_FFT_AVX2
+    if (HasAvx2() && stages >= 4) {
+        BitReverseRadix4Avx2(x, nc, stages);
+        int32_t wideSpan = 16;
+        for (; wideSpan <= nc; wideSpan *= 4) Radix4StageAvx2(x, nc, wideSpan, n, cosTable);
+        if (wideSpan == 2 * nc) Radix2LastStageAvx2(x, nc, cosTable);
+        RealSplit(x, nc, cosTable);
+        return;
+    }
+#endif
     BitReversePermute(x, nc, stages);
     int32_t span;
     if (stages % 2 == 1) {

@@ -168,6 +168,18 @@ void KVLAlarmManager::RegisterAlarm(const std::string& name, const AlarmParams& 
     }
 }
 
+void KVLAlarmManager::SetAlarmActive(const std::string& name, bool active) {
+    AlarmInfo* record = FindAlarm(name);
+    if (record == nullptr || record->active == active) {
+        return;
+    }
+    if (record->triggered && !active) {
+        ResetAlarm(name);
+    }
+    record->active = active;
+    Send(kAlarmMsgClass, active ? kActivated : kDeactivated, *record);
+}
+
 void KVLAlarmManager::UpdateAlarmValue(const std::string& name, float value, bool force, bool notify) {
     AlarmInfo* record = FindAlarm(name);
     if (record == nullptr || !record->active) {

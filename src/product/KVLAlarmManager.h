@@ -10,7 +10,7 @@
 // Messages (sent synchronously; b = 0, c = the AlarmInfo pointer):
 //   'almM': 'acti' re-activated, 'asev' severity changed, 'trig' triggered,
 //           'clrA' not triggered, 'gtsc' group trigger severity changed,
-//           'aTHc' threshold changed ('deac' is reserved and never sent);
+//           'aTHc' threshold changed, 'deac' deactivated (SetAlarmActive);
 //   'aEvl': 'nval' current value renewed.
 //
 // Ownership: the manager owns its records and never removes one while it
@@ -130,6 +130,10 @@ public:
     AlarmInfo* FindAlarm(const std::string& name);
     const AlarmInfo* FindAlarm(const std::string& name) const;
     void UpdateAlarmValue(const std::string& name, float value, bool force, bool notify);
+    // Activates or deactivates a registered alarm ('acti' / 'deac'); a
+    // triggered alarm is reset before it is deactivated. An unchanged flag or
+    // an unknown name does nothing.
+    void SetAlarmActive(const std::string& name, bool active);
     void ResetAlarm(const std::string& name);
     void ResetTriggeredMembers(const std::string& name);
     void SetAlarmSeverity(const std::string& name, int32_t severity);

@@ -176,6 +176,19 @@ public:
     const char* GetTypeName() const override { return "KVLSpecConfig"; }
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override;
+    // Reads only the current view's part of a saved configuration (archive
+    // positioned inside the configuration's object): its options, memory slots
+    // and store gate, colours, bar view or spectrogram settings, band range.
+    // All of it applies with its messages, or (when the archive throws)
+    // nothing changes and nothing is sent.
+    void ReadViewSettings(Serialization::Archive& archive);
+    // Reads the current view's colours when the object holds them; false
+    // (nothing changed) when it does not.
+    bool ReadViewColors(Serialization::Archive& archive);
+
+    // Names used by the spectrum export.
+    static const char* GetWeightingName(int32_t weighting);
+    static const char* GetWindowName(int32_t window);
 
     // The settings that a read replaces as a whole.
     struct Settings {

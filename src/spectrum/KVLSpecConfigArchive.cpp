@@ -404,3 +404,112 @@ void KVLSpecConfig::ResetViewColors() {
             break;
     }
 }
+
+void KVLSpecConfig::ReadViewSettings(Serialization::Archive& a) {
+    using namespace SpecConfigMsg;
+    const int32_t view = GetSpectrumView();
+    const auto v = static_cast<size_t>(view);
+    const Settings before = Capture();
+    Settings s = before;
+    static const char* const kOptionNames[kViewCount] = {"anaFFT.specOptions", "anaSpectrogram.specOptions",
+                                                         "ana3rdOct.specOptions"};
+    s.options[v].ReadObject(a, kOptionNames[v]);
+    if (view == anaFFT) {
+        KVLSpecConfigArchivedMemSlots(s.memSlots[v]).ReadObject(a, "anaFFT.memory_slots");
+        s.activeMemoryMap[v] = a.ReadIntOr("mSpecViewActiveMemoryMap[anaFFT]", s.activeMemoryMap[v]);
+    } else if (view == ana3rdOct) {
+        KVLSpecConfigArchivedMemSlots(s.memSlots[v]).ReadObject(a, "ana3rdOct.memory_slots");
+        s.activeMemoryMap[v] = a.ReadIntOr("mSpecViewActiveMemoryMap[ana3rdOct]", s.activeMemoryMap[v]);
+    }
+    if (view == anaSpectrogram && a.HasAttribute("mSpectrogramChannelColorMap")) {
+        try {
+            Serialization::ArchiveSequence sequence(a, "mSpectrogramChannelColorMap");
+            std::vector<int32_t> map(2, 2);
+            const int32_t size = sequence.GetSize();
+            for (int32_t i = 0; i < 2 && i < size; ++i) map[static_cast<size_t>(i)] = sequence.ReadIntAt(i, 2);
+            s.spectrogramChannelColorMap = map;
+        } catch (const std::exception&) {
+            // A damaged colour-map entry keeps the current maps.
+        }
+    }
+    if (view == anaFFT) KVLSpecConfigArchivedColors(s.colorSets[anaFFT]).ReadObject(a, "anaFFT_colors");
+    if (view == ana3rdOct) {
+        KVLSpecConfigArchivedColors(s.colorSets[ana3rdOct]).ReadObject(a, "ana3rdOct_colors");
+        s.thirdOctBarView = a.ReadIntOr("mThirdOctBarView", s.thirdOctBarView);
+    }
+    if (view == anaSpectrogram) {
+        s.specGain = ReadFloatOr(a, "mSpecGain", s.specGain);
+        s.specFloor = ReadFloatOr(a, "mSpecFloor", s.specFloor);
+    }
+    static const char* const kRangeNames[kViewCount][2] = {
+        {"mBandLevelRangesMap[anaFFT].first", "mBandLevelRangesMap[anaFFT].second"},
+        {"mBandLevelRangesMap[anaSpectrogram].first", "mBandLevelRangesMap[anaSpectrogram].second"},
+        {"mBandLevelRangesMap[ana3rdOct].first", "mBandLevelRangesMap[ana3rdOct].second"}};
+    s.bandLevelRanges[v].first = a.ReadIntOr(kRangeNames[v][0], s.bandLevelRanges[v].first);
+    s.bandLevelRanges[v].second = a.ReadIntOr(kRangeNames[v][1], s.bandLevelRanges[v].second);
+
+    // Nothing below throws: validate, apply, announce.
+    int32_t unchangedView = view;
+    ValidateRead(s, before, unchangedView);
+    Apply(std::move(s));
+    for (int32_t code : {kAnalysisChannel, kLevelRange, kFreqZoom, kPeakHold, kPeakHoldTime, kInstantaneous,
+                         kInstantaneousDecay, kShowAverage, kAveragingTime}) {
+        Send(code);
+    }
+    SendColorMessages();
+    if (view == anaSpectrogram) {
+        Send(kColorMap, 0);
+        Send(kColorMap, 1);
+    }
+    for (int32_t code : {kLogScale, kAmpScale, kWeighting, kFftSize, kWindowType, kMemoryStoreButtons}) Send(code);
+    for (int32_t slot = 0; slot < kSlotsPerView; ++slot) Send(kMemSlot, slot);
+    for (int32_t code : {kThirdOctBarView, kSpecGain, kSpecFloor, kBandRange}) Send(code);
+}
+
+bool KVLSpecConfig::ReadViewColors(Serialization::Archive& a) {
+    const int32_t view = GetSpectrumView();
+    if (view == anaSpectrogram) {
+        if (!a.HasAttribute("mSpectrogramChannelColorMap")) return false;
+        try {
+            Serialization::ArchiveSequence sequence(a, "mSpectrogramChannelColorMap");
+            std::vector<int32_t> map = mSpectrogramChannelColorMap;
+            map.resize(2, 2);
+            const int32_t size = sequence.GetSize();
+            for (int32_t i = 0; i < 2 && i < size; ++i) {
+                map[static_cast<size_t>(i)] = std::clamp(sequence.ReadIntAt(i, 2), 0, kColorMapCount - 1);
+            }
+            mSpectrogramChannelColorMap = map;
+        } catch (const std::exception&) {
+            // A damaged entry keeps the current maps.
+        }
+        Send(SpecConfigMsg::kColorMap, 0);
+        Send(SpecConfigMsg::kColorMap, 1);
+        return true;
+    }
+    const char* name = view == anaFFT ? "anaFFT_colors" : "ana3rdOct_colors";
+    if (!a.HasAttribute(name)) return false;
+    ColorSet colors = mColorSets[static_cast<size_t>(view)];
+    KVLSpecConfigArchivedColors(colors).ReadObject(a, name);
+    mColorSets[static_cast<size_t>(view)] = std::move(colors);
+    SendColorMessages();
+    return true;
+}
+
+const char* KVLSpecConfig::GetWeightingName(int32_t weighting) {
+    switch (weighting) {
+        case 1: return "A-weighted";
+        case 2: return "B-weighted";
+        case 3: return "C-weighted";
+        default: return "NONE";
+    }
+}
+
+const char* KVLSpecConfig::GetWindowName(int32_t window) {
+    switch (window) {
+        case 0: return "Boxcar";
+        case 1: return "Hanning";
+        case 2: return "Blackman-Harris (4-term)";
+        case 3: return "Flat Top";
+        default: return "N/A";
+    }
+}

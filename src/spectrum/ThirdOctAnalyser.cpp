@@ -52,6 +52,7 @@ void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t chan
     mBands.assign(nch, mBank.bands);
     mDecimators.assign(nch, mBank.decimators);
     mDecimatorPhases.assign(nch, mBank.decimatorPhases);
+    mBandHistories.assign(mBank.bands.size(), Kvl::Spectrum::BandPairHistory{});
 
     const int32_t bandCount = static_cast<int32_t>(
         std::min<size_t>(mBank.bands.size(), static_cast<size_t>(Kvl::Spectrum::kThirdOctaveBandCount)));
@@ -195,15 +196,9 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
     for (int32_t c = 0; c < nch; ++c) {
         if (takesPart(c)) active[activeCount++] = c;
     }
-    auto publish = [&](int32_t c, int32_t entry, float level) {
-        if (entry >= lowIndex && entry <= highIndex && level > bestLevel[c]) {
-            bestLevel[c] = level;
-            bestIndex[c] = entry;
-        }
-        const size_t meter = MeterIndex(c, entry);
-        mPeakMeters[meter]->UpdatePeak(level);
-        mRmsMeters[meter]->UpdatePeak(mBands[static_cast<size_t>(c)][static_cast<size_t>(entry)].rmsLevel);
-    };
+    // Every band of a taking-part channel gets its level in this call; the
+    // meters are fed together after the bank, in one tight pass.
+    float levels[kMaxChannels][Kvl::Spectrum::kThirdOctaveBandCount] = {};
     auto isGroupBand = [&](int32_t entry) {
         return entry >= 0 && entry < bandCount &&
                mBank.kernels[static_cast<size_t>(entry)] == &Kvl::Spectrum::ThirdOctBandKernelOrder6;
@@ -244,44 +239,64 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
             continue;
         }
         // Up to three order-6 bands in a row run side by side over the taking-part
-        // channels; every other band runs alone. Either way each band and channel
-        // is published in the stage list's order.
+        // channels; every other band runs alone.
         size_t run = 0;
         while (run < static_cast<size_t>(Kvl::Spectrum::kThirdOctGroupBands) && s + run < stages.size() &&
                isGroupBand(stages[s + run])) {
             ++run;
         }
-        const bool grouped = run > 0 && activeCount > 0 && (activeCount == 1 || counts[active[0]] == counts[active[1]]);
-        if (!grouped) {
+        if (run == 0) {
             if (entry < bandCount) {
                 for (int32_t a = 0; a < activeCount; ++a) {
                     const int32_t c = active[a];
                     auto& record = mBands[static_cast<size_t>(c)][static_cast<size_t>(entry)];
-                    const float level = counts[c] > 0
+                    levels[c][entry] = counts[c] > 0
                         ? mBank.kernels[static_cast<size_t>(entry)](record, current[c], counts[c]) : 0.0f;
-                    publish(c, entry, level);
                 }
             }
             ++s;
             continue;
         }
-        float peaks[2][Kvl::Spectrum::kThirdOctGroupBands] = {};
-        const int32_t n = counts[active[0]];
-        if (n > 0) {
-            Kvl::Spectrum::BandFilterRecord* records[2][Kvl::Spectrum::kThirdOctGroupBands] = {};
-            for (int32_t a = 0; a < activeCount; ++a) {
-                for (size_t i = 0; i < run; ++i) {
-                    records[a][i] = &mBands[static_cast<size_t>(active[a])][static_cast<size_t>(stages[s + i])];
-                }
-            }
-            const float* inputs[2] = {current[active[0]], current[active[activeCount - 1]]};
-            Kvl::Spectrum::ThirdOctBandKernelOrder6Group(records, static_cast<int32_t>(run), inputs,
-                                                         activeCount == 1, n, peaks, mGroupCache);
-        }
+        // Both channels in one call when their sample counts agree, else each alone.
+        Kvl::Spectrum::BandPairHistory* histories[Kvl::Spectrum::kThirdOctGroupBands] = {};
+        Kvl::Spectrum::BandFilterRecord* records[2][Kvl::Spectrum::kThirdOctGroupBands] = {};
         for (size_t i = 0; i < run; ++i) {
-            for (int32_t a = 0; a < activeCount; ++a) publish(active[a], stages[s + i], peaks[a][i]);
+            const auto band = static_cast<size_t>(stages[s + i]);
+            histories[i] = &mBandHistories[band];
+            for (int32_t c = 0; c < nch; ++c) records[c][i] = &mBands[static_cast<size_t>(c)][band];
+        }
+        const bool together = activeCount == 2 && counts[0] == counts[1];
+        for (int32_t a = 0; a < activeCount; ++a) {
+            const int32_t c = active[a];
+            const int32_t lanes = together ? 3 : 1 << c;
+            float peaks[2][Kvl::Spectrum::kThirdOctGroupBands] = {};
+            if (counts[c] > 0) {
+                Kvl::Spectrum::ThirdOctBandKernelOrder6Group(records, histories, static_cast<int32_t>(run), current,
+                                                             lanes, counts[c], peaks, mGroupCache);
+            }
+            for (int32_t l = 0; l < 2; ++l) {
+                if ((lanes & (1 << l)) == 0) continue;
+                for (size_t i = 0; i < run; ++i) levels[l][stages[s + i]] = peaks[l][i];
+            }
+            if (together) break;
         }
         s += run;
+    }
+    for (int32_t a = 0; a < activeCount; ++a) {
+        const int32_t c = active[a];
+        const std::vector<Kvl::Spectrum::BandFilterRecord>& records = mBands[static_cast<size_t>(c)];
+        const std::unique_ptr<MeteringManager>* peakMeters = &mPeakMeters[MeterIndex(c, 0)];
+        const std::unique_ptr<MeteringManager>* rmsMeters = &mRmsMeters[MeterIndex(c, 0)];
+        // The stage list runs from the top band down: the first of equal levels wins.
+        for (int32_t entry = bandCount - 1; entry >= 0; --entry) {
+            const float level = levels[c][entry];
+            if (entry >= lowIndex && entry <= highIndex && level > bestLevel[c]) {
+                bestLevel[c] = level;
+                bestIndex[c] = entry;
+            }
+            peakMeters[entry]->UpdatePeak(level);
+            rmsMeters[entry]->UpdatePeak(records[static_cast<size_t>(entry)].rmsLevel);
+        }
     }
     for (int c = 0; c < 2 && c < nch; ++c) {
         if (bestLevel[c] > mLoudestLevel[c].load(std::memory_order_relaxed)) {

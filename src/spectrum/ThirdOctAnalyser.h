@@ -102,6 +102,9 @@ private:
     std::vector<std::vector<float>> mInput, mPreDecimated, mWork, mWeighted;
     Kvl::Spectrum::ThirdOctaveBank mBank;  // channel 0's records, kernels, stages
     std::vector<std::vector<Kvl::Spectrum::BandFilterRecord>> mBands;        // per channel
+    // Per band, both channels' filter histories for the order-6 bands (the
+    // records' own histories serve the other bands only).
+    std::vector<Kvl::Spectrum::BandPairHistory> mBandHistories;
     Kvl::Spectrum::ThirdOctGroupCache mGroupCache;                           // audio thread
     std::vector<std::vector<Kvl::Spectrum::DecimatorRecord>> mDecimators;    // per channel
     std::vector<std::vector<int32_t>> mDecimatorPhases;                      // per channel

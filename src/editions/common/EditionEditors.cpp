@@ -2,7 +2,9 @@
 
 #include "editions/clip_statistics/ClipStatsEditor.h"
 #include "editions/horz_level_meter/HorzMeterEditor.h"
+#include "editions/level_meter/LevelMeterEditor.h"
 #include "editions/multimeter/MultimeterEditor.h"
+#include "editions/spectrum_analyzer/SpectrumAnalyzerEditor.h"
 #include "editions/stereo_analyzer/StereoAnalyzerEditor.h"
 
 const EditionEditor* GetEditionEditorOf(Edition edition) {
@@ -11,6 +13,10 @@ const EditionEditor* GetEditionEditorOf(Edition edition) {
         return &MultimeterEdition::GetEditionEditor();
     case Edition::StereoAnalyzer:
         return &StereoAnalyzerEditor::Editor();
+    case Edition::LevelMeter:
+        return &LevelMeterEdition::GetEditionEditor();
+    case Edition::SpectrumAnalyzer:
+        return &SpectrumAnalyzerEdition::GetEditionEditor();
     case Edition::ClipStatistics:
         return &ClipStatsEdition::GetEditionEditor();
     case Edition::HorzLevelMeter:

@@ -67,8 +67,8 @@ KavrelHorMeterFrame::KavrelHorMeterFrame(Kavrel* core, Frame* parent, int x, int
     }
     BuildAlarmRows(core);
 
-    mTypeField = new KVLValueIncDecFrame(this, L::kMeterTypeField.x, L::kMeterTypeField.y, L::kMeterTypeTextWidth,
-                                         2, 2, TextFrame::kAlignCentre);
+    mTypeField = new KVLValueIncDecFrame(this, L::kMeterTypeField.x, L::kMeterTypeField.y, L::kMeterTypeTextWidth, 2, 2,
+                                         TextFrame::kAlignCentre);
     AddControl(mTypeField->GetIncrementButton(), kMeterTypeUp, false);
     AddControl(mTypeField->GetDecrementButton(), kMeterTypeDown, false);
     ShowMeterType();
@@ -104,8 +104,8 @@ void KavrelHorMeterFrame::BuildAlarmRows(Kavrel* core) {
         const int leftX = mono ? row.place.monoLeftX : row.place.stereoLeftX;
         mValueDisplays[static_cast<size_t>(row.first)] =
             new KVLAlarmedValueDispFrame(core, this, leftX, y, row.left, {row.right}, &row.convertor);
-        auto* right = new KVLAlarmedValueDispFrame(core, this, row.place.rightX, y, row.right, {row.left},
-                                                   &row.convertor);
+        auto* right =
+            new KVLAlarmedValueDispFrame(core, this, row.place.rightX, y, row.right, {row.left}, &row.convertor);
         // Mono shows the left channel only; the right display stays, hidden and disabled.
         right->SetVisible(!mono, true);
         right->SetEnabled(!mono);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 
 #include "framework/core/MessagingServer.h"
 #include "framework/core/Ticks.h"
@@ -111,20 +112,32 @@ void PluginUIRoot::ReportFailure(const char* caption, const char* message) {
     ErrorDisplay(dynamic_cast<PluginCore*>(mCore), caption, message, 0, 2);
 }
 
+template <class Work>
+bool PluginUIRoot::RunReportingFailure(const FailureTexts& texts, Work&& work, void (PluginUIRoot::*cleanUp)()) {
+    try {
+        if constexpr (std::is_void_v<decltype(work())>) {
+            work();
+            return true;
+        } else {
+            return work();
+        }
+    } catch (const std::bad_alloc&) {
+        if (cleanUp != nullptr) (this->*cleanUp)();
+        ReportFailure(texts.memoryCaption, kNoMemory);
+    } catch (...) {
+        if (cleanUp != nullptr) (this->*cleanUp)();
+        ReportFailure(texts.otherCaption, texts.otherMessage);
+    }
+    return false;
+}
+
 // ---- opening and closing ---------------------------------------------------
 
 bool PluginUIRoot::Open() {
     if (mOpen) return true;
-    try {
-        return OpenSteps();
-    } catch (const std::bad_alloc&) {
-        TearDownEditor();
-        ReportFailure("Cannot open editor window.", kNoMemory);
-    } catch (...) {
-        TearDownEditor();
-        ReportFailure("Cannot open editor window.", "An unknown error has occurred.");
-    }
-    return false;
+    return RunReportingFailure(
+        {"Cannot open editor window.", "Cannot open editor window.", "An unknown error has occurred."},
+        [this] { return OpenSteps(); }, &PluginUIRoot::TearDownEditor);
 }
 
 bool PluginUIRoot::OpenSteps() {
@@ -188,15 +201,11 @@ void PluginUIRoot::Close() {
 
 void PluginUIRoot::SetActive(bool active) {
     if (!mOpen) return;
-    try {
+    RunReportingFailure({"An error occurred.", "An unknown error has occurred.", ""}, [&] {
         mMainFrame->SetActive(active);
         if (!active && mWindowContext != nullptr) mWindowContext->RestoreCursor();
         CancelMouseTracking();
-    } catch (const std::bad_alloc&) {
-        ReportFailure("An error occurred.", kNoMemory);
-    } catch (...) {
-        ReportFailure("An unknown error has occurred.", "");
-    }
+    });
 }
 
 // ---- drawing ---------------------------------------------------------------
@@ -237,14 +246,10 @@ void PluginUIRoot::RemoveDirtyFrame(Frame* frame) {
 
 void PluginUIRoot::Draw(const Rect* area) {
     if (!mOpen) return;
-    try {
+    RunReportingFailure({"Cannot open editor window.", "An unknown error occurred.", ""}, [&] {
         mDrawnOnce = true;
         if (mMainFrame != nullptr) mMainFrame->Redraw(area, true);
-    } catch (const std::bad_alloc&) {
-        ReportFailure("Cannot open editor window.", kNoMemory);
-    } catch (...) {
-        ReportFailure("An unknown error occurred.", "");
-    }
+    });
 }
 
 void PluginUIRoot::EnsureOffscreenWorld(Frame* frame) {
@@ -326,7 +331,7 @@ void PluginUIRoot::UpdateHoverFromCursor() {
 
 void PluginUIRoot::MouseDown(std::int32_t x, std::int32_t y) {
     if (!mOpen) return;
-    try {
+    RunReportingFailure({"Cannot handle mouse click.", "An unknown error occurred.", ""}, [&] {
         const std::uint32_t now = GetTicks();
         if (mMouseTracker != nullptr) CancelMouseTracking();
         const auto elapsed = static_cast<std::int32_t>(now - mLastClickTick);
@@ -342,11 +347,7 @@ void PluginUIRoot::MouseDown(std::int32_t x, std::int32_t y) {
             target->TrackMouse(Frame::kMouseDown, local.x, local.y);
         }
         if (mMouseTracker != nullptr && mWindowContext != nullptr) mWindowContext->SetMouseCapturer(this);
-    } catch (const std::bad_alloc&) {
-        ReportFailure("Cannot handle mouse click.", kNoMemory);
-    } catch (...) {
-        ReportFailure("An unknown error occurred.", "");
-    }
+    });
 }
 
 void PluginUIRoot::MouseMoved(const Point& windowPoint) {
@@ -433,15 +434,11 @@ void PluginUIRoot::ServiceTimersAndMessages() {
 
 void PluginUIRoot::HostIdle() {
     if (!mOpen || !mDrawnOnce) return;
-    try {
+    RunReportingFailure({"An unknown error occurred.", "An unknown error occurred.", ""}, [&] {
         if (auto* core = dynamic_cast<PluginCore*>(mCore)) core->DeliverParameterChanges();
         if (mMouseTracker == nullptr && mMainFrame != nullptr && mMainFrame->IsActive()) UpdateHoverFromCursor();
         ServiceTimersAndMessages();
-    } catch (const std::bad_alloc&) {
-        ReportFailure("An unknown error occurred.", kNoMemory);
-    } catch (...) {
-        ReportFailure("An unknown error occurred.", "");
-    }
+    });
 }
 
 void PluginUIRoot::OpenTextEditor(const Rect* area, const char* text, TextEditDialogUser* user) {

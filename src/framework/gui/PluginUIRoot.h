@@ -185,6 +185,17 @@ private:
     void EndUnfinishedParameterEdit(Frame* tracker);
     void TearDownEditor();
     void ReportFailure(const char* caption, const char* message);
+    // What an entry from the host or the window reports when its work throws: the caption
+    // for running out of memory, and caption and message for any other exception.
+    struct FailureTexts {
+        const char* memoryCaption;
+        const char* otherCaption;
+        const char* otherMessage;
+    };
+    // Runs work; an exception it throws is reported with texts (after cleanUp, when given)
+    // and goes no further. Returns work's result, or false when it threw.
+    template <class Work>
+    bool RunReportingFailure(const FailureTexts& texts, Work&& work, void (PluginUIRoot::*cleanUp)() = nullptr);
 
     PluginCoreInterface* mCore;
     Rect mBounds;

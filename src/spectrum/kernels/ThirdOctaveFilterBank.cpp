@@ -220,15 +220,33 @@ float ThirdOctBandKernelOrder6(BandFilterRecord& r, const float* input, int32_t 
     return peak;
 }
 
+void LoadBandPairHistory(const BandFilterRecord& record, int32_t lane, BandPairHistory& history) {
+    for (int k = 0; k < 6; ++k) {
+        history.x[k][lane] = record.inputHistory[k];
+        history.y[k][lane] = record.outputHistory[k];
+    }
+}
+
+void StoreBandPairHistory(const BandPairHistory& history, int32_t lane, BandFilterRecord& record) {
+    for (int k = 0; k < 6; ++k) {
+        record.inputHistory[k] = static_cast<float>(history.x[k][lane]);
+        record.outputHistory[k] = static_cast<float>(history.y[k][lane]);
+    }
+}
+
 #if defined(__SSE2__)
 
 // The two channels of one band run in the two lanes of a vector of doubles;
 // each lane does exactly the scalar kernel's operations in the same order (no
-// fused multiply-add), so results are the same to the bit.
-void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands], int32_t bands,
-                                   const float* const input[2], bool oneChannel, int32_t count,
+// fused multiply-add), so results are the same to the bit. A lane left out
+// runs on the other lane's input and is put back unchanged at the end.
+void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands],
+                                   BandPairHistory* const histories[kThirdOctGroupBands], int32_t bands,
+                                   const float* const input[2], int32_t lanes, int32_t count,
                                    float peaks[2][kThirdOctGroupBands], ThirdOctGroupCache& cache) {
-    const int32_t lanes = oneChannel ? 1 : 2;
+    lanes &= 3;
+    const int32_t firstLane = lanes == 2 ? 1 : 0;
+    const int32_t lastLane = lanes == 1 ? 0 : 1;
     struct Lane {
         const __m128d* b;     // coefficients, both lanes alike
         const __m128d* a;
@@ -237,12 +255,10 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
         bool candidateSeen[2];
     };
     Lane band[kThirdOctGroupBands];
-    bands = std::clamp(bands, 0, kThirdOctGroupBands);
+    bands = lanes == 0 ? 0 : std::clamp(bands, 0, kThirdOctGroupBands);
     for (int32_t i = 0; i < bands; ++i) {
         Lane& l = band[i];
-        // Lane 1 repeats lane 0 when only one channel runs; it is never stored.
-        const BandFilterRecord& r0 = *records[0][i];
-        const BandFilterRecord& r1 = lanes == 2 ? *records[1][i] : r0;
+        const BandFilterRecord& r0 = *records[firstLane][i];
         if (cache.b[i] != r0.b || cache.a[i] != r0.a) {
             for (int k = 0; k < 7; ++k) {
                 cache.wideB[i][k][0] = cache.wideB[i][k][1] = static_cast<double>(r0.b[k]);
@@ -253,15 +269,16 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
         }
         l.b = reinterpret_cast<const __m128d*>(cache.wideB[i]);
         l.a = reinterpret_cast<const __m128d*>(cache.wideA[i]);
+        const BandPairHistory& h = *histories[i];
         for (int k = 0; k < 6; ++k) {
-            l.x[k] = _mm_setr_pd(r0.inputHistory[k], r1.inputHistory[k]);
-            l.y[k] = _mm_setr_pd(r0.outputHistory[k], r1.outputHistory[k]);
+            l.x[k] = _mm_load_pd(h.x[k]);
+            l.y[k] = _mm_load_pd(h.y[k]);
         }
         l.peak[0] = l.peak[1] = 0.0f;
         l.candidateSeen[0] = l.candidateSeen[1] = false;
     }
-    const float* in0 = input[0];
-    const float* in1 = lanes == 2 ? input[1] : input[0];
+    const float* in0 = input[firstLane];
+    const float* in1 = input[lastLane];
     for (int32_t n = 0; n < count; ++n) {
         const __m128d x = _mm_setr_pd(in0[n], in1[n]);
         for (int32_t i = 0; i < bands; ++i) {
@@ -278,35 +295,40 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
             }
             l.x[0] = x;
             l.y[0] = _mm_cvtps_pd(yf);
-            for (int32_t c = 0; c < lanes; ++c) {
+            for (int32_t c = firstLane; c <= lastLane; ++c) {
                 const float y = _mm_cvtss_f32(c == 0 ? yf : _mm_shuffle_ps(yf, yf, 1));
                 l.peak[c] = std::max(l.peak[c], std::fabs(y));
                 UpdateRms(*records[c][i], y, l.candidateSeen[c]);
             }
         }
     }
+    // Lanes kept: all bits set where the lane ran.
+    const __m128d keep = _mm_castsi128_pd(_mm_set_epi64x((lanes & 2) != 0 ? -1 : 0, (lanes & 1) != 0 ? -1 : 0));
     for (int32_t i = 0; i < bands; ++i) {
         const Lane& l = band[i];
-        for (int32_t c = 0; c < lanes; ++c) {
-            BandFilterRecord& r = *records[c][i];
-            for (int k = 0; k < 6; ++k) {
-                r.inputHistory[k] = static_cast<float>(c == 0 ? _mm_cvtsd_f64(l.x[k]) : _mm_cvtsd_f64(_mm_unpackhi_pd(l.x[k], l.x[k])));
-                r.outputHistory[k] = static_cast<float>(c == 0 ? _mm_cvtsd_f64(l.y[k]) : _mm_cvtsd_f64(_mm_unpackhi_pd(l.y[k], l.y[k])));
-            }
-            peaks[c][i] = l.peak[c];
+        BandPairHistory& h = *histories[i];
+        for (int k = 0; k < 6; ++k) {
+            _mm_store_pd(h.x[k], _mm_or_pd(_mm_and_pd(keep, l.x[k]), _mm_andnot_pd(keep, _mm_load_pd(h.x[k]))));
+            _mm_store_pd(h.y[k], _mm_or_pd(_mm_and_pd(keep, l.y[k]), _mm_andnot_pd(keep, _mm_load_pd(h.y[k]))));
         }
+        for (int32_t c = firstLane; c <= lastLane; ++c) peaks[c][i] = l.peak[c];
     }
 }
 
 #else
 
-void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands], int32_t bands,
-                                   const float* const input[2], bool oneChannel, int32_t count,
+void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands],
+                                   BandPairHistory* const histories[kThirdOctGroupBands], int32_t bands,
+                                   const float* const input[2], int32_t lanes, int32_t count,
                                    float peaks[2][kThirdOctGroupBands], ThirdOctGroupCache& cache) {
     (void)cache;
-    for (int32_t c = 0; c < (oneChannel ? 1 : 2); ++c) {
+    for (int32_t c = 0; c < 2; ++c) {
+        if ((lanes & (1 << c)) == 0) continue;
         for (int32_t i = 0; i < std::clamp(bands, 0, kThirdOctGroupBands); ++i) {
-            peaks[c][i] = ThirdOctBandKernelOrder6(*records[c][i], input[c], count);
+            BandFilterRecord& r = *records[c][i];
+            StoreBandPairHistory(*histories[i], c, r);
+            peaks[c][i] = ThirdOctBandKernelOrder6(r, input[c], count);
+            LoadBandPairHistory(r, c, *histories[i]);
         }
     }
 }

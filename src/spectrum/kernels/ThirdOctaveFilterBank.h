@@ -44,12 +44,26 @@ using ThirdOctBandKernelFn = float (*)(BandFilterRecord& record, const float* in
 float ThirdOctBandKernelAnyOrder(BandFilterRecord& record, const float* input, int32_t count);
 float ThirdOctBandKernelOrder6(BandFilterRecord& record, const float* input, int32_t count);
 
+// The filter histories of one order-6 band for both channels, side by side:
+// channel c in lane c, most recent first, each value a float held as the double
+// the filter widens it to anyway. The group kernel keeps a band's histories
+// here between calls, so a call loads and stores them without conversions.
+struct BandPairHistory {
+    alignas(16) double x[6][2] = {};
+    alignas(16) double y[6][2] = {};
+};
+// Moves one channel's histories between a record and lane `lane` of a pair.
+void LoadBandPairHistory(const BandFilterRecord& record, int32_t lane, BandPairHistory& history);
+void StoreBandPairHistory(const BandPairHistory& history, int32_t lane, BandFilterRecord& record);
+
 // Up to three order-6 bands of one group over one or two channels at once:
-// records[c][i] is band i of channel c, fed from input[c] (count samples, the
-// same for both channels). With oneChannel only channel 0 runs (records[1] and
-// input[1] are not read). peaks[c][i] and every record end bit for bit as
-// after one ThirdOctBandKernelOrder6 call per record; the filters run side by
-// side, so a host call costs a fraction of the separate calls.
+// band i of channel c filters with histories[i] (lane c) and measures into
+// records[c][i] (only its RMS fields; its histories are not used), fed from
+// input[c] (count samples, the same for both channels). lanes picks the
+// channels: 1 channel 0, 2 channel 1, 3 both; a channel left out is neither
+// read nor changed. peaks[c][i], the records and the histories end bit for bit
+// as after one ThirdOctBandKernelOrder6 call per band and channel; the filters
+// run side by side, so a host call costs a fraction of the separate calls.
 // cache keeps the coefficients widened to double between calls (every group
 // of a bank uses the same three filters); it belongs to one caller's thread.
 inline constexpr int32_t kThirdOctGroupBands = 3;
@@ -59,8 +73,9 @@ struct ThirdOctGroupCache {
     alignas(16) double wideB[kThirdOctGroupBands][7][2] = {};  // each value in both lanes
     alignas(16) double wideA[kThirdOctGroupBands][7][2] = {};
 };
-void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands], int32_t bands,
-                                   const float* const input[2], bool oneChannel, int32_t count,
+void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands],
+                                   BandPairHistory* const histories[kThirdOctGroupBands], int32_t bands,
+                                   const float* const input[2], int32_t lanes, int32_t count,
                                    float peaks[2][kThirdOctGroupBands], ThirdOctGroupCache& cache);
 
 // The bank's analysis per base rate (32000, 44100 or 48000): the channel-0

@@ -172,6 +172,29 @@ TEST(HorzMeterEditor, MeterTypeFieldWrapsBothWaysAndTheMetersFollow) {
     EXPECT_EQ(panel->GetMeterTypeText(), "K-14/RMS");
 }
 
+// The settings hold the level service's object and nothing of the dummy
+// service; loading them into an open editor brings the saved type back to
+// the field and the meters.
+TEST(HorzMeterEditor, SettingsWithoutTheDummyServiceLoadIntoTheOpenEditor) {
+    std::string saved;
+    {
+        Harness source;
+        source.Config().SetMeterType(Config::kK12, false);
+        source.core->SaveSettingsToString(saved);
+    }
+    EXPECT_NE(saved.find("KavrelLevelService"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("DummyService"), std::string::npos) << saved;
+
+    Harness h;
+    ASSERT_TRUE(h.Open());
+    h.core->LoadSettings(saved);
+    h.Tick();
+    EXPECT_EQ(h.Config().GetMeterType(), Config::kK12);
+    EXPECT_EQ(h.Panel()->GetMeterTypeText(), "K-12/RMS");
+    EXPECT_EQ(h.Panel()->GetMeterContainer()->GetRmsMeterRange().first, 0);
+    EXPECT_TRUE(h.errors.mErrors.empty());
+}
+
 TEST(HorzMeterEditor, KSystemTableOfTheLongBars) {
     Harness h;
     ASSERT_TRUE(h.Open());

@@ -330,9 +330,9 @@ TEST(ThirdOctBandKernel, ThirdOrderTopBandMatchesTheDifferenceEquation) {
     EXPECT_NEAR(r.outputHistory[2], ref[697], 1e-5);
 }
 
-// The grouped kernel leaves every record and peak exactly as one
-// ThirdOctBandKernelOrder6 call per record does, for one and two channels,
-// one to three bands and block sizes 0, 1 and odd, with the state carried.
+// The grouped kernel leaves every record, history and peak exactly as one
+// ThirdOctBandKernelOrder6 call per record does, for both channels or either
+// alone, one to three bands and block sizes 0, 1 and odd, with the state carried.
 TEST(ThirdOctBandKernel, GroupMatchesSeparateCallsBitForBit) {
     const ThirdOctaveCoefficients* c = GetThirdOctaveCoefficients(44100);
     std::mt19937 rng(5);
@@ -348,10 +348,11 @@ TEST(ThirdOctBandKernel, GroupMatchesSeparateCallsBitForBit) {
                a.runningCount == b.runningCount &&
                std::bit_cast<uint32_t>(a.rmsLevel) == std::bit_cast<uint32_t>(b.rmsLevel);
     };
-    for (const bool oneChannel : {false, true}) {
+    for (const int32_t lanes : {3, 1, 2}) {
         for (int32_t bands = 1; bands <= kThirdOctGroupBands; ++bands) {
-            SCOPED_TRACE(testing::Message() << "one channel " << oneChannel << ", bands " << bands);
+            SCOPED_TRACE(testing::Message() << "lanes " << lanes << ", bands " << bands);
             BandFilterRecord grouped[2][3], separate[2][3];
+            BandPairHistory pairs[3];
             for (int ch = 0; ch < 2; ++ch) {
                 for (int i = 0; i < 3; ++i) {
                     BandFilterRecord& r = grouped[ch][i];
@@ -360,10 +361,15 @@ TEST(ThirdOctBandKernel, GroupMatchesSeparateCallsBitForBit) {
                     r.order = 6;
                     r.rmsWindow = 37;
                     r.windowScale = 1.0f / 37.0f;
+                    // A channel left out keeps a state of its own.
+                    r.inputHistory[0] = 0.25f * static_cast<float>(ch + 1);
+                    r.outputHistory[1] = -0.125f * static_cast<float>(i + 1);
+                    LoadBandPairHistory(r, ch, pairs[i]);
                     separate[ch][i] = r;
                 }
             }
             BandFilterRecord* records[2][3];
+            BandPairHistory* histories[3] = {&pairs[0], &pairs[1], &pairs[2]};
             for (int ch = 0; ch < 2; ++ch) {
                 for (int i = 0; i < 3; ++i) records[ch][i] = &grouped[ch][i];
             }
@@ -372,18 +378,19 @@ TEST(ThirdOctBandKernel, GroupMatchesSeparateCallsBitForBit) {
             for (const int32_t n : {0, 1, 7, 100, 33, 300}) {
                 const float* in[2] = {x[0].data() + pos, x[1].data() + pos};
                 float peaks[2][3] = {};
-                ThirdOctBandKernelOrder6Group(records, bands, in, oneChannel, n, peaks, cache);
-                for (int ch = 0; ch < (oneChannel ? 1 : 2); ++ch) {
+                ThirdOctBandKernelOrder6Group(records, histories, bands, in, lanes, n, peaks, cache);
+                for (int ch = 0; ch < 2; ++ch) {
                     for (int i = 0; i < bands; ++i) {
-                        const float peak = ThirdOctBandKernelOrder6(separate[ch][i], in[ch], n);
-                        EXPECT_EQ(std::bit_cast<uint32_t>(peaks[ch][i]), std::bit_cast<uint32_t>(peak));
-                        EXPECT_TRUE(same(grouped[ch][i], separate[ch][i])) << ch << " " << i << " " << n;
+                        if ((lanes & (1 << ch)) != 0) {
+                            const float peak = ThirdOctBandKernelOrder6(separate[ch][i], in[ch], n);
+                            EXPECT_EQ(std::bit_cast<uint32_t>(peaks[ch][i]), std::bit_cast<uint32_t>(peak));
+                        }
+                        BandFilterRecord withHistory = grouped[ch][i];
+                        StoreBandPairHistory(pairs[i], ch, withHistory);
+                        EXPECT_TRUE(same(withHistory, separate[ch][i])) << ch << " " << i << " " << n;
                     }
                 }
                 pos += static_cast<size_t>(n);
-            }
-            if (oneChannel) {
-                EXPECT_TRUE(same(grouped[1][0], separate[1][0]));  // channel 1 untouched
             }
         }
     }
