@@ -88,6 +88,16 @@ TEST(SpecAnalyzerEditor, EachViewShowsItsChildren) {
         KavrelSpecFrame* panel = h.Panel();
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->GetMonoCover() != nullptr, mono);
+        // The channel group stays registered; its buttons hide in mono.
+        ASSERT_NE(panel->GetControl(KavrelSpecFrame::kChannel), nullptr);
+        int shownChannelButtons = 0;
+        for (Frame* child : panel->GetChildren()) {
+            if (child->GetPosition().x == 8 && child->GetPosition().y >= 306 && child->GetPosition().y <= 348 &&
+                child->IsVisibleFlagSet()) {
+                ++shownChannelButtons;
+            }
+        }
+        EXPECT_EQ(shownChannelButtons, mono ? 0 : 4);
         h.Feed(0.5, 1000.0);
         const char* names[3] = {"fft", "spectrogram", "third_octave"};
         for (int view : {0, 1, 2}) {
