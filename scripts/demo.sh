@@ -7,8 +7,8 @@
 # an X11 window while the signal runs, kept as a picture. Then every RTAS plug-in through
 # the headless RTAS host likewise, its view drawn the same way. Without a display the
 # windows are made on a virtual one (xvfb-run). Pictures: build/release/snapshots/, with
-# the stereo analyser's editor also in each scope mode, and the horizontal level meter's
-# in mono and stereo for each meter type family (both drawn headless by their editor tests).
+# the stereo analyser's editor also in each scope mode, and the vertical and horizontal level
+# meters' in mono and stereo for each meter type family (drawn headless by their editor tests).
 set -euo pipefail
 if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
   sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'
@@ -84,6 +84,17 @@ if [ -f "$stereo" ]; then
   done
 fi
 
+# The vertical and horizontal level meters' editors once more measuring a sine (left -6 dBFS
+# in the headless host's sine).
+for edition in level_meter horz_level_meter; do
+  level="build/release/vst/kvl_${edition}_vst.so"
+  [ -f "$level" ] || continue
+  echo
+  echo "== $level, editor with the sine signal"
+  with_display "$host" --quiet --no-chunks --signal sine --seconds 0.25 --editor-signal sine \
+    --editor-snapshot "$snapshots/kvl_${edition}_vst_sine.png" "$level" || status=1
+done
+
 rtas_host="build/release/tools/rtashost/kvl-rtashost"
 mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' | sort)
 # The editor probe (the multimeter with a small test panel) shows a view that draws while the
@@ -106,6 +117,17 @@ rm -f "$snapshots"/stereo_analyzer_editor_*.png
 build_preset release test_editions > /dev/null
 if build/release/tests/test_editions --gtest_filter='PanelFixture.SnapshotsOfEachScopeMode' > /dev/null; then
   cp build/release/tests/stereo_analyzer_editor_*.png "$snapshots/"
+else
+  status=1
+fi
+
+# The level meter's editor in mono and stereo for the Log, K-20 and Digital PPM meter types,
+# drawn headless over its real core with a sine by its editor tests.
+echo
+echo "== level meter editor, mono and stereo, each meter type family"
+rm -f "$snapshots"/level_meter_editor_*.png
+if build/release/tests/test_editions --gtest_filter='*VerticalPanel*' > /dev/null; then
+  cp build/release/tests/level_meter_editor_*.png "$snapshots/"
 else
   status=1
 fi
@@ -135,6 +157,6 @@ fi
 echo
 echo "Editor pictures (plug-ins that have an editor):"
 find "$snapshots" -maxdepth 1 \( -name 'kvl_*.png' -o -name 'stereo_analyzer_editor_*.png' \
-  -o -name 'horz_level_meter_editor_*.png' -o -name 'spectrum_analyzer_editor_*.png' \) | sort |
+  -o -name '*level_meter_editor_*.png' -o -name 'spectrum_analyzer_editor_*.png' \) | sort |
   sed 's/^/  /'
 exit "$status"

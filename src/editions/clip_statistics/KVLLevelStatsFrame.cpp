@@ -210,7 +210,8 @@ void KVLLevelStatsFrame::OnFieldEdited(int32_t code) {
     const auto* edit = reinterpret_cast<const TextEditRecord*>(MessageSubscriber<KVLLevelStatsFrame>::GetCurrentC());
     if (edit == nullptr || edit->text == nullptr) return;
     const int32_t field = MessageSubscriber<KVLLevelStatsFrame>::GetCurrentSubRef() - kFieldSubRefBase;
-    const float value = ParseEditedValue(*edit->text, 0);
+    float value = 0.0f;
+    if (!ParseFiniteEditedValue(*edit->text, 0, value)) return;
     switch (field) {
     case kHiddenClipLevelThreshold:
         mConfig->SetHiddenClipLevelThresholdDb(value, true);

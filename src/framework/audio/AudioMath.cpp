@@ -153,3 +153,12 @@ float ParseEditedValue(const std::string& text, int kind) {
         return 0.0f;
     }
 }
+
+bool ParseFiniteEditedValue(const std::string& text, int kind, float& value) {
+    const float parsed = ParseEditedValue(text, kind);
+    if (!std::isfinite(parsed)) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}

@@ -43,3 +43,8 @@ float ParseSIPrefixedNumber(std::istream& in);  // reads the rest of the stream
 // optional word starting with 'k' or 'K' (x 1000); kind 6: SI prefixed; other
 // kinds 0. Text after the number is ignored.
 float ParseEditedValue(const std::string& text, int kind);
+// The typed value of ParseEditedValue, refused (false, value left as it is)
+// when the text gives no finite number ("1e39" overflows the float range).
+// Every field that takes typed text reads it through this, and clamps the
+// value before any conversion to an integer.
+bool ParseFiniteEditedValue(const std::string& text, int kind, float& value);

@@ -107,6 +107,26 @@ TEST(AudioMath, ParseSIPrefixedNumberFromAStream) {
     EXPECT_EQ(ParseSIPrefixedNumber(empty), 0.01f);
 }
 
+TEST(AudioMath, TypedValuesThatAreNotFiniteAreRefused) {
+    struct Case {
+        const char* text;
+        int kind;
+        bool accepted;
+        float expected;
+    };
+    const Case cases[] = {
+        {"1e39", 0, false, 0.0f}, {"-1e39", 0, false, 0.0f}, {"1e30", 0, true, 1e30f},
+        {"1e39 m", 6, false, 0.0f}, {"5m", 6, true, 0.005f},   {"nan", 0, true, 0.0f},
+        {"-3,5", 0, true, -3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        float value = 42.0f;
+        EXPECT_EQ(ParseFiniteEditedValue(c.text, c.kind, value), c.accepted);
+        EXPECT_FLOAT_EQ(value, c.accepted ? c.expected : 42.0f);
+    }
+}
+
 TEST(AudioMath, TypedNumbersIgnoreTheLocale) {
     CommaLocaleScope scope;
     EXPECT_EQ(ParseEditedValue("2.5", 0), 2.5f);

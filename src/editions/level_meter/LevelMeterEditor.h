@@ -1,0 +1,36 @@
+#pragma once
+// The level meter edition's editor: 321 x 649 pixels, the header strip, the
+// vertical meter panel, the master alarm strip over the full-scale-sample,
+// headroom and overload alarms of both channels, and the global strip.
+// Installed with the edition's meta class by both plug-in formats
+// (editions/common/EditionEditors.h).
+//
+// Threads: GUI thread (the builder); the size from any thread.
+
+#include <string>
+#include <vector>
+
+#include "framework/plugin/PluginCoreInterface.h"
+#include "product/editor/EditionEditor.h"
+
+namespace LevelMeterEdition {
+
+inline constexpr int kEditorWidth = 321;
+inline constexpr int kPanelY = 24;
+inline constexpr int kMasterAlarmY = 572;
+inline constexpr int kGlobalY = 613;
+inline constexpr int kEditorHeight = 649;
+
+// The six alarms the master alarm of both level meter editions covers.
+const std::vector<std::string>& MasterAlarmMembers();
+
+// The same size with one channel or two.
+EditorSize EditionMainFrameSize(bool mono);
+// Builds the four strips as children of the main frame; registers the
+// pictures first.
+void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame);
+
+// The hook record of this edition (a static constant).
+const EditionEditor& GetEditionEditor();
+
+}  // namespace LevelMeterEdition
