@@ -13,8 +13,8 @@
 namespace RtasHost {
 
 struct EditorCheckSettings {
-  bool useDisplay = false;   // open the view in an X11 window of this host
-  std::string snapshotPath;  // empty: no picture
+    bool useDisplay = false;   // open the view in an X11 window of this host
+    std::string snapshotPath;  // empty: no picture
 };
 
 CheckResult RunEditor(RtasInstance& instance, const EditorCheckSettings& settings);

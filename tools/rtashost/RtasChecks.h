@@ -15,9 +15,9 @@
 namespace RtasHost {
 
 struct CheckResult {
-  bool passed = false;
-  std::string message;             // the first failure, or a summary
-  std::vector<std::string> notes;  // findings that are no failure
+    bool passed = false;
+    std::string message;             // the first failure, or a summary
+    std::vector<std::string> notes;  // findings that are no failure
 };
 
 // Host block sizes used when none are given: small, odd, the library's 4096, and longer.
@@ -25,8 +25,8 @@ std::vector<int32_t> DefaultBlockSizes();
 
 // Input channel c of the instance is fed from input[c % input.size()]. Runs every block
 // once with outputs starting as copies of the inputs and once without.
-CheckResult RunAudio(RtasInstance& instance, const EffectTypeDescription& type,
-                     const VstHost::Audio& input, const std::vector<int32_t>& blockSizes);
+CheckResult RunAudio(RtasInstance& instance, const EffectTypeDescription& type, const VstHost::Audio& input,
+                     const std::vector<int32_t>& blockSizes);
 
 CheckResult RunControls(RtasInstance& instance, const EffectTypeDescription& type);
 

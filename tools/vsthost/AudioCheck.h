@@ -14,17 +14,17 @@
 namespace VstHost {
 
 struct AudioRunSettings {
-  double sampleRate = 48000.0;
-  int32_t announcedBlockSize = 512;  // told to the plug-in with the block-size opcode
-  std::vector<int32_t> blockSizes;   // host blocks, used in turn; may exceed the announced size
-  bool inPlace = false;              // outputs share the input buffers
+    double sampleRate = 48000.0;
+    int32_t announcedBlockSize = 512;  // told to the plug-in with the block-size opcode
+    std::vector<int32_t> blockSizes;   // host blocks, used in turn; may exceed the announced size
+    bool inPlace = false;              // outputs share the input buffers
 };
 
 struct AudioRunResult {
-  bool passed = false;
-  int64_t blocks = 0;
-  int64_t frames = 0;
-  std::string message;  // the first failure, or a summary when passed
+    bool passed = false;
+    int64_t blocks = 0;
+    int64_t frames = 0;
+    std::string message;  // the first failure, or a summary when passed
 };
 
 // The host block sizes used when none are given: the announced size, tiny and odd sizes,
@@ -35,7 +35,6 @@ std::vector<int32_t> DefaultBlockSizes(int32_t announcedBlockSize);
 // and closes processing again (mains off). Input channel c feeds plug-in input
 // c % input.size(). Uses processReplacing when the plug-in can replace, else the
 // accumulating process on zeroed outputs.
-AudioRunResult RunAudio(const PluginModule& plugin, const Audio& input,
-                        const AudioRunSettings& settings);
+AudioRunResult RunAudio(const PluginModule& plugin, const Audio& input, const AudioRunSettings& settings);
 
 }  // namespace VstHost

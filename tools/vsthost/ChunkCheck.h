@@ -13,9 +13,9 @@
 namespace VstHost {
 
 struct ChunkCheckResult {
-  bool passed = false;
-  std::string message;  // the first failure, or a summary
-  std::vector<std::string> notes;  // findings that are no failure
+    bool passed = false;
+    std::string message;             // the first failure, or a summary
+    std::vector<std::string> notes;  // findings that are no failure
 };
 
 ChunkCheckResult RunChunkCheck(const PluginModule& plugin);

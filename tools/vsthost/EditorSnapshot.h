@@ -14,18 +14,18 @@
 namespace VstHost {
 
 struct EditorSnapshotSettings {
-  std::string path;            // the PNG to write
-  double seconds = 1.5;        // how long the signal runs with the editor open
-  double sampleRate = 48000.0;
-  int32_t blockSize = 512;
-  SignalKind signal = SignalKind::Sine;
+    std::string path;      // the PNG to write
+    double seconds = 1.5;  // how long the signal runs with the editor open
+    double sampleRate = 48000.0;
+    int32_t blockSize = 512;
+    SignalKind signal = SignalKind::Sine;
 };
 
 struct EditorSnapshotResult {
-  bool passed = false;
-  bool skipped = false;  // the plug-in has no editor
-  std::string message;
-  Raster::Surface picture;  // what the host window showed
+    bool passed = false;
+    bool skipped = false;  // the plug-in has no editor
+    std::string message;
+    Raster::Surface picture;  // what the host window showed
 };
 
 EditorSnapshotResult RunEditorSnapshot(const PluginModule& plugin, const EditorSnapshotSettings& settings);

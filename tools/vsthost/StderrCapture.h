@@ -8,19 +8,19 @@
 namespace VstHost {
 
 class StderrCapture {
- public:
-  // Redirects standard error to a temporary file; when that fails nothing is caught.
-  StderrCapture();
-  ~StderrCapture();
-  StderrCapture(const StderrCapture&) = delete;
-  StderrCapture& operator=(const StderrCapture&) = delete;
+public:
+    // Redirects standard error to a temporary file; when that fails nothing is caught.
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
 
-  // Restores standard error and returns what was written meanwhile.
-  std::string Finish();
+    // Restores standard error and returns what was written meanwhile.
+    std::string Finish();
 
- private:
-  int mSaved;
-  int mFile;
+private:
+    int mSaved;
+    int mFile;
 };
 
 // The note for what a plug-in wrote while it was handed bad input on purpose (what: the

@@ -11,7 +11,19 @@
 
 namespace VstHost {
 
-enum class SignalKind { Sine, Noise, Silence, NaN, Infinity, Denormal, Hostile, Clipping, InPhase, AntiPhase, LeftOnly };
+enum class SignalKind {
+    Sine,
+    Noise,
+    Silence,
+    NaN,
+    Infinity,
+    Denormal,
+    Hostile,
+    Clipping,
+    InPhase,
+    AntiPhase,
+    LeftOnly
+};
 
 // Channels of equal length, one vector per channel.
 using Audio = std::vector<std::vector<float>>;

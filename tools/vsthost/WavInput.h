@@ -8,8 +8,8 @@
 namespace VstHost {
 
 struct WavData {
-  Audio channels;
-  double sampleRate = 0.0;
+    Audio channels;
+    double sampleRate = 0.0;
 };
 
 // False with *error set when the file cannot be read, has no frames or no channels, or is

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vst2/Opcodes.h"
 #include "tools/vsthost/AudioCheck.h"
 #include "tools/vsthost/ChunkCheck.h"
 #include "tools/vsthost/EditorSnapshot.h"
@@ -13,94 +14,92 @@
 #include "tools/vsthost/PluginModule.h"
 #include "tools/vsthost/PluginReport.h"
 #include "tools/vsthost/WavInput.h"
-#include "platform/vst2/Opcodes.h"
 
 int main(int argc, char** argv) {
-  std::cout.imbue(std::locale::classic());
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  const auto options = VstHost::ParseHostOptions(args, &error);
-  if (!options) {
-    std::cerr << "kvl-vsthost: " << error << "\n" << VstHost::HostUsage();
-    return 2;
-  }
-  if (options->help) {
-    std::cout << VstHost::HostUsage();
-    return 0;
-  }
-
-  VstHost::WavData wav;
-  if (!options->wavPath.empty() && !VstHost::ReadWav(options->wavPath, &wav, &error)) {
-    std::cerr << "kvl-vsthost: " << error << "\n";
-    return 2;
-  }
-
-  bool noEffect = false;
-  auto plugin = VstHost::PluginModule::Load(options->pluginPath, &error, &noEffect);
-  if (!plugin) {
-    std::cerr << "kvl-vsthost: " << error << "\n";
-    return noEffect && options->skipWithoutEffect ? VstHost::kSkipExitCode : 2;
-  }
-  plugin->Dispatch(Vst2::effOpen);
-  if (!options->quiet) {
-    std::cout << VstHost::DescribePlugin(*plugin);
-  }
-  if (options->infoOnly) {
-    return 0;
-  }
-
-  bool passed = true;
-  auto report = [&](const std::string& what, bool ok, const std::string& message) {
-    if (!ok) {
-      passed = false;
+    std::cout.imbue(std::locale::classic());
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = VstHost::ParseHostOptions(args, &error);
+    if (!options) {
+        std::cerr << "kvl-vsthost: " << error << "\n" << VstHost::HostUsage();
+        return 2;
     }
-    if (!ok || !options->quiet) {
-      std::cout << (ok ? "PASS " : "FAIL ") << what << ": " << message << "\n";
+    if (options->help) {
+        std::cout << VstHost::HostUsage();
+        return 0;
     }
-  };
 
-  VstHost::AudioRunSettings settings;
-  settings.announcedBlockSize = options->announcedBlockSize;
-  settings.blockSizes = options->blockSizes;
-  if (!options->wavPath.empty()) {
-    settings.sampleRate = wav.sampleRate;
-    for (bool inPlace : {false, true}) {
-      settings.inPlace = inPlace;
-      const auto result = VstHost::RunAudio(*plugin, wav.channels, settings);
-      report(options->wavPath + (inPlace ? " (in place)" : ""), result.passed, result.message);
+    VstHost::WavData wav;
+    if (!options->wavPath.empty() && !VstHost::ReadWav(options->wavPath, &wav, &error)) {
+        std::cerr << "kvl-vsthost: " << error << "\n";
+        return 2;
     }
-  } else {
-    settings.sampleRate = options->sampleRate;
-    const auto frames = static_cast<int64_t>(std::ceil(options->seconds * options->sampleRate));
-    for (VstHost::SignalKind kind : options->signals) {
-      const auto input = VstHost::MakeSignal(kind, 2, frames, options->sampleRate);
-      for (bool inPlace : {false, true}) {
-        settings.inPlace = inPlace;
-        const auto result = VstHost::RunAudio(*plugin, input, settings);
-        report(VstHost::SignalName(kind) + (inPlace ? " (in place)" : ""), result.passed,
-               result.message);
-      }
-    }
-  }
 
-  if (options->chunks) {
-    const auto result = VstHost::RunChunkCheck(*plugin);
-    for (const std::string& note : result.notes) {
-      std::cout << "NOTE " << note << "\n";
+    bool noEffect = false;
+    auto plugin = VstHost::PluginModule::Load(options->pluginPath, &error, &noEffect);
+    if (!plugin) {
+        std::cerr << "kvl-vsthost: " << error << "\n";
+        return noEffect && options->skipWithoutEffect ? VstHost::kSkipExitCode : 2;
     }
-    report("chunks", result.passed, result.message);
-  }
-  if (!options->editorSnapshotPath.empty()) {
-    VstHost::EditorSnapshotSettings snapshot;
-    snapshot.path = options->editorSnapshotPath;
-    snapshot.seconds = options->editorSeconds;
-    snapshot.signal = options->editorSignal;
-    snapshot.sampleRate = options->sampleRate;
-    snapshot.blockSize = options->announcedBlockSize;
-    const auto result = VstHost::RunEditorSnapshot(*plugin, snapshot);
-    report("editor", result.passed, result.message);
-  }
-  plugin.reset();  // close the effect and unload it before reporting
-  std::cout << (passed ? "all checks passed" : "CHECKS FAILED") << "\n";
-  return passed ? 0 : 1;
+    plugin->Dispatch(Vst2::effOpen);
+    if (!options->quiet) {
+        std::cout << VstHost::DescribePlugin(*plugin);
+    }
+    if (options->infoOnly) {
+        return 0;
+    }
+
+    bool passed = true;
+    auto report = [&](const std::string& what, bool ok, const std::string& message) {
+        if (!ok) {
+            passed = false;
+        }
+        if (!ok || !options->quiet) {
+            std::cout << (ok ? "PASS " : "FAIL ") << what << ": " << message << "\n";
+        }
+    };
+
+    VstHost::AudioRunSettings settings;
+    settings.announcedBlockSize = options->announcedBlockSize;
+    settings.blockSizes = options->blockSizes;
+    if (!options->wavPath.empty()) {
+        settings.sampleRate = wav.sampleRate;
+        for (bool inPlace : {false, true}) {
+            settings.inPlace = inPlace;
+            const auto result = VstHost::RunAudio(*plugin, wav.channels, settings);
+            report(options->wavPath + (inPlace ? " (in place)" : ""), result.passed, result.message);
+        }
+    } else {
+        settings.sampleRate = options->sampleRate;
+        const auto frames = static_cast<int64_t>(std::ceil(options->seconds * options->sampleRate));
+        for (VstHost::SignalKind kind : options->signals) {
+            const auto input = VstHost::MakeSignal(kind, 2, frames, options->sampleRate);
+            for (bool inPlace : {false, true}) {
+                settings.inPlace = inPlace;
+                const auto result = VstHost::RunAudio(*plugin, input, settings);
+                report(VstHost::SignalName(kind) + (inPlace ? " (in place)" : ""), result.passed, result.message);
+            }
+        }
+    }
+
+    if (options->chunks) {
+        const auto result = VstHost::RunChunkCheck(*plugin);
+        for (const std::string& note : result.notes) {
+            std::cout << "NOTE " << note << "\n";
+        }
+        report("chunks", result.passed, result.message);
+    }
+    if (!options->editorSnapshotPath.empty()) {
+        VstHost::EditorSnapshotSettings snapshot;
+        snapshot.path = options->editorSnapshotPath;
+        snapshot.seconds = options->editorSeconds;
+        snapshot.signal = options->editorSignal;
+        snapshot.sampleRate = options->sampleRate;
+        snapshot.blockSize = options->announcedBlockSize;
+        const auto result = VstHost::RunEditorSnapshot(*plugin, snapshot);
+        report("editor", result.passed, result.message);
+    }
+    plugin.reset();  // close the effect and unload it before reporting
+    std::cout << (passed ? "all checks passed" : "CHECKS FAILED") << "\n";
+    return passed ? 0 : 1;
 }

@@ -17,31 +17,31 @@ namespace Vst2 {
 class AudioEffect;
 
 class AEffEditor {
- public:
-  explicit AEffEditor(AudioEffect* effect) noexcept : mEffect(effect), mSystemWindow(nullptr) {}
-  virtual ~AEffEditor() = default;
-  AEffEditor(const AEffEditor&) = delete;
-  AEffEditor& operator=(const AEffEditor&) = delete;
+public:
+    explicit AEffEditor(AudioEffect* effect) noexcept : mEffect(effect), mSystemWindow(nullptr) {}
+    virtual ~AEffEditor() = default;
+    AEffEditor(const AEffEditor&) = delete;
+    AEffEditor& operator=(const AEffEditor&) = delete;
 
-  // Points *rect at the editor's rectangle (owned by the editor); 1 when it did.
-  virtual intptr_t getRect(ERect** rect) {
-    *rect = nullptr;
-    return 0;
-  }
-  // parent: the host's window. 1 when the editor is open afterwards.
-  virtual intptr_t open(void* parent) {
-    mSystemWindow = parent;
-    return 0;
-  }
-  virtual void close() { mSystemWindow = nullptr; }
-  virtual void idle() {}
+    // Points *rect at the editor's rectangle (owned by the editor); 1 when it did.
+    virtual intptr_t getRect(ERect** rect) {
+        *rect = nullptr;
+        return 0;
+    }
+    // parent: the host's window. 1 when the editor is open afterwards.
+    virtual intptr_t open(void* parent) {
+        mSystemWindow = parent;
+        return 0;
+    }
+    virtual void close() { mSystemWindow = nullptr; }
+    virtual void idle() {}
 
-  AudioEffect* getEffect() const noexcept { return mEffect; }
-  void* getSystemWindow() const noexcept { return mSystemWindow; }
+    AudioEffect* getEffect() const noexcept { return mEffect; }
+    void* getSystemWindow() const noexcept { return mSystemWindow; }
 
- protected:
-  AudioEffect* mEffect;
-  void* mSystemWindow;
+protected:
+    AudioEffect* mEffect;
+    void* mSystemWindow;
 };
 
 }  // namespace Vst2

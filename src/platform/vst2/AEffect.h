@@ -17,13 +17,11 @@ namespace Vst2 {
 struct AEffect;
 
 // Host to plug-in and plug-in to host: (effect, opcode, index, value, pointer, opt).
-using HostCallback = intptr_t (*)(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
-                                  void* ptr, float opt);
-using DispatcherProc = intptr_t (*)(AEffect* effect, int32_t opcode, int32_t index,
-                                    intptr_t value, void* ptr, float opt);
+using HostCallback = intptr_t (*)(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
+using DispatcherProc = intptr_t (*)(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                                    float opt);
 using ProcessProc = void (*)(AEffect* effect, float** inputs, float** outputs, int32_t frames);
-using ProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs,
-                                   int32_t frames);
+using ProcessDoubleProc = void (*)(AEffect* effect, double** inputs, double** outputs, int32_t frames);
 using SetParameterProc = void (*)(AEffect* effect, int32_t index, float value);
 using GetParameterProc = float (*)(AEffect* effect, int32_t index);
 
@@ -43,37 +41,37 @@ inline constexpr int32_t kPlugCategAnalysis = 3;
 inline constexpr int32_t kVstVersion = 2400;
 
 struct AEffect {
-  int32_t magic;
-  DispatcherProc dispatcher;
-  ProcessProc process;  // accumulating
-  SetParameterProc setParameter;
-  GetParameterProc getParameter;
-  int32_t numPrograms;
-  int32_t numParams;
-  int32_t numInputs;
-  int32_t numOutputs;
-  int32_t flags;
-  intptr_t resvd1;
-  intptr_t resvd2;
-  int32_t initialDelay;
-  int32_t realQualities;
-  int32_t offQualities;
-  float ioRatio;
-  void* object;  // the plug-in's own pointer
-  void* user;    // the host's
-  int32_t uniqueID;
-  int32_t version;
-  ProcessProc processReplacing;
-  ProcessDoubleProc processDoubleReplacing;  // may be null
-  char future[56];
+    int32_t magic;
+    DispatcherProc dispatcher;
+    ProcessProc process;  // accumulating
+    SetParameterProc setParameter;
+    GetParameterProc getParameter;
+    int32_t numPrograms;
+    int32_t numParams;
+    int32_t numInputs;
+    int32_t numOutputs;
+    int32_t flags;
+    intptr_t resvd1;
+    intptr_t resvd2;
+    int32_t initialDelay;
+    int32_t realQualities;
+    int32_t offQualities;
+    float ioRatio;
+    void* object;  // the plug-in's own pointer
+    void* user;    // the host's
+    int32_t uniqueID;
+    int32_t version;
+    ProcessProc processReplacing;
+    ProcessDoubleProc processDoubleReplacing;  // may be null
+    char future[56];
 };
 
 // Editor rectangle: four 16-bit values.
 struct ERect {
-  int16_t top;
-  int16_t left;
-  int16_t bottom;
-  int16_t right;
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
 };
 
 static_assert(sizeof(void*) == 8, "the effect record layout here is the 64-bit one");

@@ -16,7 +16,7 @@ X11WindowContext::WindowClass VSTWinWindowContext::MakeWindowClass() {
 // mInput is handed to the base before it is built: the base only keeps the pointer.
 VSTWinWindowContext::VSTWinWindowContext(unsigned long parentWindow, VSTEditor* owner, const Rect& bounds)
     : X11WindowContext(&mInput, bounds, parentWindow, MakeWindowClass()), mOwner(owner), mInput(owner) {
-    SetMouseDownHandler([owner](std::int32_t x, std::int32_t y) { 
+    SetMouseDownHandler([owner](std::int32_t x, std::int32_t y) {
         owner->MouseDown(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y));
     });
     SetPaintHandler([owner](const Rect& area) { owner->Paint(area); });

@@ -19,26 +19,26 @@
 namespace VstAdapter {
 
 struct HostStateLoad {
-  enum class Kind { kProgram, kChunk } kind = Kind::kProgram;
-  int32_t program = -1;
-  std::vector<char> bytes;
-  bool isPreset = false;
+    enum class Kind { kProgram, kChunk } kind = Kind::kProgram;
+    int32_t program = -1;
+    std::vector<char> bytes;
+    bool isPreset = false;
 };
 
 class HostStateLoads {
- public:
-  void AddProgram(int32_t program);
-  void AddChunk(const void* data, int32_t size, bool isPreset);
-  // Every pending load, oldest first; the list is empty afterwards.
-  std::vector<HostStateLoad> TakeAll();
-  bool IsEmpty() const { return mCount.load(std::memory_order_acquire) == 0; }
-  // The last pending program change, or -1.
-  int32_t GetLastProgram() const;
+public:
+    void AddProgram(int32_t program);
+    void AddChunk(const void* data, int32_t size, bool isPreset);
+    // Every pending load, oldest first; the list is empty afterwards.
+    std::vector<HostStateLoad> TakeAll();
+    bool IsEmpty() const { return mCount.load(std::memory_order_acquire) == 0; }
+    // The last pending program change, or -1.
+    int32_t GetLastProgram() const;
 
- private:
-  mutable std::mutex mMutex;
-  std::vector<HostStateLoad> mLoads;
-  std::atomic<std::size_t> mCount{0};
+private:
+    mutable std::mutex mMutex;
+    std::vector<HostStateLoad> mLoads;
+    std::atomic<std::size_t> mCount{0};
 };
 
 }  // namespace VstAdapter

@@ -31,9 +31,7 @@ constexpr const char* kUnknownError = "An unknown error occurred.";
 constexpr const char* kUnableToSave = "Unable to save settings.";
 constexpr const char* kUnknownErrorNoStop = "An unknown error occurred";
 
-int32_t CountOrZero(int32_t count) {
-  return count < 0 ? 0 : count;
-}
+int32_t CountOrZero(int32_t count) { return count < 0 ? 0 : count; }
 
 }  // namespace
 
@@ -55,522 +53,507 @@ VSTPlugin::VSTPlugin(Vst2::HostCallback host)
       mEditor(),
       mLatency(0),
       mPieceFrames(0) {
-  setNumParams(mMetaClass->GetNumParameters());
-  mMutex.reset(CreatePlatformMutex());
-  char product[Vst2::kProductStringBytes] = {};
-  if (getHostProductString(product)) {
-    mHostProduct = product;
-  }
-  canProcessReplacing(true);
-  programsAreChunks(true);
-  mHostIsDigitalPerformer = mHostProduct.find("Digital Performer") != std::string::npos;
+    setNumParams(mMetaClass->GetNumParameters());
+    mMutex.reset(CreatePlatformMutex());
+    char product[Vst2::kProductStringBytes] = {};
+    if (getHostProductString(product)) {
+        mHostProduct = product;
+    }
+    canProcessReplacing(true);
+    programsAreChunks(true);
+    mHostIsDigitalPerformer = mHostProduct.find("Digital Performer") != std::string::npos;
 
-  mMetaClass->GetIOConfigurations(mIOConfigs);
-  if (mIOConfigs.empty()) {
-    APPFRAME_THROW(AppFrame::BadParameter);
-  }
-  setNumInputs(CountOrZero(mIOConfigs.front().inputs));
-  setNumOutputs(CountOrZero(mIOConfigs.front().outputs));
-  const bool stereo = std::any_of(mIOConfigs.begin(), mIOConfigs.end(),
-                                  [](const IOConfig& c) { return c.inputs == 2 && c.outputs == 2; });
-  setFlag(Vst2::effFlagsCanMono, stereo);
-  mInputConnected = std::vector<std::atomic<bool>>(static_cast<std::size_t>(mEffect.numInputs));
-  mOutputConnected = std::vector<std::atomic<bool>>(static_cast<std::size_t>(mEffect.numOutputs));
+    mMetaClass->GetIOConfigurations(mIOConfigs);
+    if (mIOConfigs.empty()) {
+        APPFRAME_THROW(AppFrame::BadParameter);
+    }
+    setNumInputs(CountOrZero(mIOConfigs.front().inputs));
+    setNumOutputs(CountOrZero(mIOConfigs.front().outputs));
+    const bool stereo = std::any_of(mIOConfigs.begin(), mIOConfigs.end(),
+                                    [](const IOConfig& c) { return c.inputs == 2 && c.outputs == 2; });
+    setFlag(Vst2::effFlagsCanMono, stereo);
+    mInputConnected = std::vector<std::atomic<bool>>(static_cast<std::size_t>(mEffect.numInputs));
+    mOutputConnected = std::vector<std::atomic<bool>>(static_cast<std::size_t>(mEffect.numOutputs));
 }
 
 VSTPlugin::~VSTPlugin() {
-  // The editor first: closing it still reaches the core.
-  setEditor(nullptr);
-  mEditor.reset();
-  mCore.reset();
-  mMutex.reset();
+    // The editor first: closing it still reaches the core.
+    setEditor(nullptr);
+    mEditor.reset();
+    mCore.reset();
+    mMutex.reset();
 }
 
 void VSTPlugin::SetCore(PluginCore* core) {
-  mCore.reset(core);
-  setNumPrograms(CountOrZero(mMetaClass->GetNumPrograms()));
-  if (auto* vst = dynamic_cast<VSTPluginMetaClassInterface*>(mMetaClass.Get())) {
-    setUniqueID(vst->GetUniqueID());
-  }
-  // A core without an editor size builds no editor frames: the host is told there is no
-  // editor rather than being shown an empty window.
-  EditorSize size;
-  mCore->GetEditorSize(size);
-  const int16_t width = static_cast<int16_t>(size.width);
-  const int16_t height = static_cast<int16_t>(size.height);
-  if (width > 0 && height > 0) {
-    mEditor = std::make_unique<VSTEditor>(this, width, height);
-  }
-  setEditor(mEditor.get());
-  setFlag(Vst2::effFlagsHasEditor, mEditor != nullptr);
-  UpdatePinConnections(false);
-  suspend();
+    mCore.reset(core);
+    setNumPrograms(CountOrZero(mMetaClass->GetNumPrograms()));
+    if (auto* vst = dynamic_cast<VSTPluginMetaClassInterface*>(mMetaClass.Get())) {
+        setUniqueID(vst->GetUniqueID());
+    }
+    // A core without an editor size builds no editor frames: the host is told there is no
+    // editor rather than being shown an empty window.
+    EditorSize size;
+    mCore->GetEditorSize(size);
+    const int16_t width = static_cast<int16_t>(size.width);
+    const int16_t height = static_cast<int16_t>(size.height);
+    if (width > 0 && height > 0) {
+        mEditor = std::make_unique<VSTEditor>(this, width, height);
+    }
+    setEditor(mEditor.get());
+    setFlag(Vst2::effFlagsHasEditor, mEditor != nullptr);
+    UpdatePinConnections(false);
+    suspend();
 }
 
-bool VSTPlugin::LockPlugin(bool tryOnly) {
-  return mMutex != nullptr && mMutex->Lock(tryOnly);
-}
+bool VSTPlugin::LockPlugin(bool tryOnly) { return mMutex != nullptr && mMutex->Lock(tryOnly); }
 
 void VSTPlugin::UnlockPlugin() {
-  if (mMutex != nullptr) {
-    mMutex->Unlock();
-  }
+    if (mMutex != nullptr) {
+        mMutex->Unlock();
+    }
 }
 
 void VSTPlugin::ApplyPendingLoads() {
-  if (mCore == nullptr) {
-    return;
-  }
-  for (const HostStateLoad& load : mPendingLoads.TakeAll()) {
-    try {
-      if (load.kind == HostStateLoad::Kind::kProgram) {
-        mCore->SetCurrentProgram(load.program);
-      } else {
-        mCore->SetChunk(load.bytes.data(), static_cast<int32_t>(load.bytes.size()), load.isPreset);
-      }
-    } catch (...) {
-      // The core reports its own failures; the next load still runs.
+    if (mCore == nullptr) {
+        return;
     }
-  }
-  if (mPendingLoads.IsEmpty()) {
-    mProgramReadBack.store(mCore->GetCurrentProgram(), std::memory_order_release);
-  }
+    for (const HostStateLoad& load : mPendingLoads.TakeAll()) {
+        try {
+            if (load.kind == HostStateLoad::Kind::kProgram) {
+                mCore->SetCurrentProgram(load.program);
+            } else {
+                mCore->SetChunk(load.bytes.data(), static_cast<int32_t>(load.bytes.size()), load.isPreset);
+            }
+        } catch (...) {
+            // The core reports its own failures; the next load still runs.
+        }
+    }
+    if (mPendingLoads.IsEmpty()) {
+        mProgramReadBack.store(mCore->GetCurrentProgram(), std::memory_order_release);
+    }
 }
 
 bool VSTPlugin::EditorHoldsState() const {
-  return mEditor != nullptr && mEditor->IsOpenForHost() && mEditor->HoldsMouseLock();
+    return mEditor != nullptr && mEditor->IsOpenForHost() && mEditor->HoldsMouseLock();
 }
 
 void VSTPlugin::ApplyPendingLoadsFromHost() {
-  // During a drag the editor keeps the state until the release (or its close).
-  if (EditorHoldsState()) {
-    return;
-  }
-  if (!LockPlugin(true)) {
-    // The open editor is idling or painting: its next idle or its close applies them. The
-    // close marks the editor closed before it applies what is pending, so nothing is left.
-    if (mEditor != nullptr && mEditor->IsOpenForHost()) {
-      return;
+    // During a drag the editor keeps the state until the release (or its close).
+    if (EditorHoldsState()) {
+        return;
     }
-    // Another host thread holds the mutex briefly.
-    if (!LockPlugin(false)) {
-      return;
+    if (!LockPlugin(true)) {
+        // The open editor is idling or painting: its next idle or its close applies them. The
+        // close marks the editor closed before it applies what is pending, so nothing is left.
+        if (mEditor != nullptr && mEditor->IsOpenForHost()) {
+            return;
+        }
+        // Another host thread holds the mutex briefly.
+        if (!LockPlugin(false)) {
+            return;
+        }
     }
-  }
-  ApplyPendingLoads();
-  UnlockPlugin();
+    ApplyPendingLoads();
+    UnlockPlugin();
 }
 
-bool VSTPlugin::IsEditorOpen() {
-  return mEditor != nullptr && mEditor->IsOpenForHost();
-}
+bool VSTPlugin::IsEditorOpen() { return mEditor != nullptr && mEditor->IsOpenForHost(); }
 
 void VSTPlugin::UpdatePinConnections(bool askHost) {
-  const bool ask = askHost && !mHostIsDigitalPerformer;
-  for (std::size_t i = 0; i < mInputConnected.size(); ++i) {
-    mInputConnected[i].store(ask ? isInputConnected(static_cast<int32_t>(i)) : true,
-                             std::memory_order_relaxed);
-  }
-  for (std::size_t i = 0; i < mOutputConnected.size(); ++i) {
-    mOutputConnected[i].store(ask ? isOutputConnected(static_cast<int32_t>(i)) : true,
-                              std::memory_order_relaxed);
-  }
+    const bool ask = askHost && !mHostIsDigitalPerformer;
+    for (std::size_t i = 0; i < mInputConnected.size(); ++i) {
+        mInputConnected[i].store(ask ? isInputConnected(static_cast<int32_t>(i)) : true, std::memory_order_relaxed);
+    }
+    for (std::size_t i = 0; i < mOutputConnected.size(); ++i) {
+        mOutputConnected[i].store(ask ? isOutputConnected(static_cast<int32_t>(i)) : true, std::memory_order_relaxed);
+    }
 }
 
 float VSTPlugin::NormalizedToNative(const ParameterDescriptor& descriptor, float value) {
-  return VstAdapter::NormalizedToNative(descriptor.mKind, descriptor.mMinimum, descriptor.mMaximum,
-                                        value);
+    return VstAdapter::NormalizedToNative(descriptor.mKind, descriptor.mMinimum, descriptor.mMaximum, value);
 }
 
 float VSTPlugin::NativeToNormalized(const ParameterDescriptor& descriptor, float value) {
-  return VstAdapter::NativeToNormalized(descriptor.mKind, descriptor.mMinimum, descriptor.mMaximum,
-                                        value);
+    return VstAdapter::NativeToNormalized(descriptor.mKind, descriptor.mMinimum, descriptor.mMaximum, value);
 }
 
-const ParameterDescriptor* VSTPlugin::Descriptor(int32_t index) {
-  return mMetaClass->GetParameter(index);
-}
+const ParameterDescriptor* VSTPlugin::Descriptor(int32_t index) { return mMetaClass->GetParameter(index); }
 
 void VSTPlugin::ReportError(const char* caption, const char* message) {
-  ErrorDisplay(mCore.get(), caption, message, 0, 2);
+    ErrorDisplay(mCore.get(), caption, message, 0, 2);
 }
 
 // Host entries ---------------------------------------------------------------------------
 
-intptr_t VSTPlugin::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                               float opt) {
-  HostEntryScope scope;
-  try {
-    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
-  } catch (...) {
-    return 0;
-  }
+intptr_t VSTPlugin::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+    HostEntryScope scope;
+    try {
+        return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+    } catch (...) {
+        return 0;
+    }
 }
 
 void VSTPlugin::setParameter(int32_t index, float value) {
-  HostEntryScope scope;
-  const ParameterDescriptor* descriptor = Descriptor(index);
-  if (mCore == nullptr || descriptor == nullptr) {
-    return;
-  }
-  try {
-    mCore->SetParameter(*descriptor, NormalizedToNative(*descriptor, value));
-  } catch (...) {
-  }
+    HostEntryScope scope;
+    const ParameterDescriptor* descriptor = Descriptor(index);
+    if (mCore == nullptr || descriptor == nullptr) {
+        return;
+    }
+    try {
+        mCore->SetParameter(*descriptor, NormalizedToNative(*descriptor, value));
+    } catch (...) {
+    }
 }
 
 float VSTPlugin::getParameter(int32_t index) {
-  HostEntryScope scope;
-  const ParameterDescriptor* descriptor = Descriptor(index);
-  if (mCore == nullptr || descriptor == nullptr) {
-    return 0.0f;
-  }
-  try {
-    return NativeToNormalized(*descriptor, mCore->GetParameter(*descriptor));
-  } catch (...) {
-    return 0.0f;
-  }
+    HostEntryScope scope;
+    const ParameterDescriptor* descriptor = Descriptor(index);
+    if (mCore == nullptr || descriptor == nullptr) {
+        return 0.0f;
+    }
+    try {
+        return NativeToNormalized(*descriptor, mCore->GetParameter(*descriptor));
+    } catch (...) {
+        return 0.0f;
+    }
 }
 
 void VSTPlugin::process(float** inputs, float** outputs, int32_t frames) {
-  HostEntryScope scope;
-  ProcessBlock(inputs, outputs, frames, true);
+    HostEntryScope scope;
+    ProcessBlock(inputs, outputs, frames, true);
 }
 
 void VSTPlugin::processReplacing(float** inputs, float** outputs, int32_t frames) {
-  HostEntryScope scope;
-  ProcessBlock(inputs, outputs, frames, false);
+    HostEntryScope scope;
+    ProcessBlock(inputs, outputs, frames, false);
 }
 
 void VSTPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate) {
-  PluginCore* core = mCore.get();
-  if (core == nullptr || inputs == nullptr || outputs == nullptr || frames <= 0) {
-    return;
-  }
-  try {
-    const int32_t piece = mPieceFrames.load(std::memory_order_relaxed);
-    if (piece <= 0 || frames <= piece) {
-      core->Process(inputs, outputs, frames, accumulate, 0);
-      return;
+    PluginCore* core = mCore.get();
+    if (core == nullptr || inputs == nullptr || outputs == nullptr || frames <= 0) {
+        return;
     }
-    // A block longer than the host announced: hand it over in pieces the core can hold.
-    const int32_t inputCount = std::min(mEffect.numInputs, kMaxPieceChannels);
-    const int32_t outputCount = std::min(mEffect.numOutputs, kMaxPieceChannels);
-    float* in[kMaxPieceChannels] = {};
-    float* out[kMaxPieceChannels] = {};
-    for (int32_t offset = 0; offset < frames; offset += piece) {
-      const int32_t n = std::min(piece, frames - offset);
-      for (int32_t c = 0; c < inputCount; ++c) {
-        in[c] = inputs[c] != nullptr ? inputs[c] + offset : nullptr;
-      }
-      for (int32_t c = 0; c < outputCount; ++c) {
-        out[c] = outputs[c] != nullptr ? outputs[c] + offset : nullptr;
-      }
-      core->Process(in, out, n, accumulate, 0);
+    try {
+        const int32_t piece = mPieceFrames.load(std::memory_order_relaxed);
+        if (piece <= 0 || frames <= piece) {
+            core->Process(inputs, outputs, frames, accumulate, 0);
+            return;
+        }
+        // A block longer than the host announced: hand it over in pieces the core can hold.
+        const int32_t inputCount = std::min(mEffect.numInputs, kMaxPieceChannels);
+        const int32_t outputCount = std::min(mEffect.numOutputs, kMaxPieceChannels);
+        float* in[kMaxPieceChannels] = {};
+        float* out[kMaxPieceChannels] = {};
+        for (int32_t offset = 0; offset < frames; offset += piece) {
+            const int32_t n = std::min(piece, frames - offset);
+            for (int32_t c = 0; c < inputCount; ++c) {
+                in[c] = inputs[c] != nullptr ? inputs[c] + offset : nullptr;
+            }
+            for (int32_t c = 0; c < outputCount; ++c) {
+                out[c] = outputs[c] != nullptr ? outputs[c] + offset : nullptr;
+            }
+            core->Process(in, out, n, accumulate, 0);
+        }
+    } catch (...) {
+        // Nothing may reach the host's audio thread.
     }
-  } catch (...) {
-    // Nothing may reach the host's audio thread.
-  }
 }
 
 void VSTPlugin::open() {
-  if (mCore == nullptr) {
-    return;
-  }
-  // Loads the edition's default settings: exclusive with an editor at work.
-  if (!LockPlugin(false)) {
-    return;
-  }
-  try {
-    mCore->Open();
-  } catch (...) {
+    if (mCore == nullptr) {
+        return;
+    }
+    // Loads the edition's default settings: exclusive with an editor at work.
+    if (!LockPlugin(false)) {
+        return;
+    }
+    try {
+        mCore->Open();
+    } catch (...) {
+        UnlockPlugin();
+        throw;
+    }
     UnlockPlugin();
-    throw;
-  }
-  UnlockPlugin();
 }
 
 void VSTPlugin::close() {
-  if (mEditor != nullptr) {
-    mEditor->close();
-  }
-  if (mCore != nullptr) {
-    mCore->Close();
-  }
+    if (mEditor != nullptr) {
+        mEditor->close();
+    }
+    if (mCore != nullptr) {
+        mCore->Close();
+    }
 }
 
 void VSTPlugin::setProgram(int32_t program) {
-  // A program the plug-in does not have is not taken, not even as the read-back index.
-  if (program < 0 || program >= mNumPrograms) {
-    return;
-  }
-  mCurProgram = program;
-  mProgramReadBack.store(program, std::memory_order_release);
-  if (mCore == nullptr) {
-    return;
-  }
-  mPendingLoads.AddProgram(program);
-  ApplyPendingLoadsFromHost();
+    // A program the plug-in does not have is not taken, not even as the read-back index.
+    if (program < 0 || program >= mNumPrograms) {
+        return;
+    }
+    mCurProgram = program;
+    mProgramReadBack.store(program, std::memory_order_release);
+    if (mCore == nullptr) {
+        return;
+    }
+    mPendingLoads.AddProgram(program);
+    ApplyPendingLoadsFromHost();
 }
 
 void VSTPlugin::setProgramName(const char* name) {
-  if (mCore != nullptr) {
-    mCore->SetCurrentProgramName(name);
-  }
+    if (mCore != nullptr) {
+        mCore->SetCurrentProgramName(name);
+    }
 }
 
 void VSTPlugin::getProgramName(char* name) {
-  const std::string* text = mCore != nullptr ? mCore->GetCurrentProgramName() : nullptr;
-  Vst2::CopyHostText(name, text != nullptr ? *text : std::string(), Vst2::kProgramNameBytes);
+    const std::string* text = mCore != nullptr ? mCore->GetCurrentProgramName() : nullptr;
+    Vst2::CopyHostText(name, text != nullptr ? *text : std::string(), Vst2::kProgramNameBytes);
 }
 
 void VSTPlugin::getParameterLabel(int32_t index, char* label) {
-  const bool known = Descriptor(index) != nullptr;
-  Vst2::CopyHostText(label, known ? mMetaClass->GetParameterUnit(index) : std::string(),
-                     Vst2::kParamTextBytes);
+    const bool known = Descriptor(index) != nullptr;
+    Vst2::CopyHostText(label, known ? mMetaClass->GetParameterUnit(index) : std::string(), Vst2::kParamTextBytes);
 }
 
 void VSTPlugin::getParameterDisplay(int32_t index, char* text) {
-  const ParameterDescriptor* descriptor = Descriptor(index);
-  if (descriptor == nullptr || mCore == nullptr) {
-    return;
-  }
-  const std::string value =
-      mMetaClass->FormatParameterValue(index, mCore->GetParameter(*descriptor), -1);
-  // A value name may carry NUL padding; the host sees the text up to the first NUL.
-  Vst2::CopyHostText(text, value.c_str(), Vst2::kParamTextBytes);
+    const ParameterDescriptor* descriptor = Descriptor(index);
+    if (descriptor == nullptr || mCore == nullptr) {
+        return;
+    }
+    const std::string value = mMetaClass->FormatParameterValue(index, mCore->GetParameter(*descriptor), -1);
+    // A value name may carry NUL padding; the host sees the text up to the first NUL.
+    Vst2::CopyHostText(text, value.c_str(), Vst2::kParamTextBytes);
 }
 
 void VSTPlugin::getParameterName(int32_t index, char* text) {
-  if (mCore == nullptr || mCore->GetIOConfiguration() == nullptr) {
-    Vst2::CopyHostText(text, "", Vst2::kParamTextBytes);
-    return;
-  }
-  Vst2::CopyHostText(text, mMetaClass->GetParameterDisplayName(*mCore->GetIOConfiguration(), index),
-                     Vst2::kParamTextBytes);
+    if (mCore == nullptr || mCore->GetIOConfiguration() == nullptr) {
+        Vst2::CopyHostText(text, "", Vst2::kParamTextBytes);
+        return;
+    }
+    Vst2::CopyHostText(text, mMetaClass->GetParameterDisplayName(*mCore->GetIOConfiguration(), index),
+                       Vst2::kParamTextBytes);
 }
 
 int32_t VSTPlugin::getChunk(void** data, bool isPreset) {
-  if (mCore == nullptr) {
-    *data = nullptr;
-    return 0;
-  }
-  // The state is read while nothing changes it; what the host set before is in it.
-  if (!LockPlugin(false)) {
-    *data = nullptr;
-    return 0;
-  }
-  int32_t size = 0;
-  try {
-    ApplyPendingLoads();
-    size = mCore->GetChunk(data, isPreset);
-  } catch (const std::bad_alloc&) {
-    ReportError(kNoMemoryToSave, "");
-    *data = nullptr;
-  } catch (...) {
-    ReportError(kUnableToSave, kUnknownErrorNoStop);
-    *data = nullptr;
-  }
-  UnlockPlugin();
-  return *data != nullptr ? size : 0;
+    if (mCore == nullptr) {
+        *data = nullptr;
+        return 0;
+    }
+    // The state is read while nothing changes it; what the host set before is in it.
+    if (!LockPlugin(false)) {
+        *data = nullptr;
+        return 0;
+    }
+    int32_t size = 0;
+    try {
+        ApplyPendingLoads();
+        size = mCore->GetChunk(data, isPreset);
+    } catch (const std::bad_alloc&) {
+        ReportError(kNoMemoryToSave, "");
+        *data = nullptr;
+    } catch (...) {
+        ReportError(kUnableToSave, kUnknownErrorNoStop);
+        *data = nullptr;
+    }
+    UnlockPlugin();
+    return *data != nullptr ? size : 0;
 }
 
 int32_t VSTPlugin::setChunk(void* data, int32_t size, bool isPreset) {
-  if (mCore == nullptr) {
-    return 0;
-  }
-  if (mPendingLoads.IsEmpty() && !EditorHoldsState() && LockPlugin(true)) {
-    // Nothing in the way: the host learns whether the chunk was taken.
-    bool taken = false;
-    try {
-      taken = mCore->SetChunk(data, size, isPreset);
-    } catch (...) {
+    if (mCore == nullptr) {
+        return 0;
     }
-    if (mPendingLoads.IsEmpty()) {
-      mProgramReadBack.store(mCore->GetCurrentProgram(), std::memory_order_release);
+    if (mPendingLoads.IsEmpty() && !EditorHoldsState() && LockPlugin(true)) {
+        // Nothing in the way: the host learns whether the chunk was taken.
+        bool taken = false;
+        try {
+            taken = mCore->SetChunk(data, size, isPreset);
+        } catch (...) {
+        }
+        if (mPendingLoads.IsEmpty()) {
+            mProgramReadBack.store(mCore->GetCurrentProgram(), std::memory_order_release);
+        }
+        UnlockPlugin();
+        return taken ? 1 : 0;
     }
-    UnlockPlugin();
-    return taken ? 1 : 0;
-  }
-  // The editor is at work: the chunk waits for it (the core reports a bad one then).
-  mPendingLoads.AddChunk(data, size, isPreset);
-  ApplyPendingLoadsFromHost();
-  return 1;
+    // The editor is at work: the chunk waits for it (the core reports a bad one then).
+    mPendingLoads.AddChunk(data, size, isPreset);
+    ApplyPendingLoadsFromHost();
+    return 1;
 }
 
 void VSTPlugin::setSampleRate(float rate) {
-  if (!IsUsableSampleRate(rate)) {
-    return;  // not a number, infinite, zero or negative: the core keeps its rate
-  }
-  if (mSampleRateTold && rate == mSampleRate) {
-    return;
-  }
-  mSampleRateTold = true;
-  mSampleRate = rate;
-  if (mCore == nullptr) {
-    return;
-  }
-  try {
-    mCore->SetSampleRate(mSampleRate);
-  } catch (const std::bad_alloc&) {
-    ReportError(kNoMemory, nullptr);
-  } catch (...) {
-    ReportError(kUnknownErrorHas, nullptr);
-  }
+    if (!IsUsableSampleRate(rate)) {
+        return;  // not a number, infinite, zero or negative: the core keeps its rate
+    }
+    if (mSampleRateTold && rate == mSampleRate) {
+        return;
+    }
+    mSampleRateTold = true;
+    mSampleRate = rate;
+    if (mCore == nullptr) {
+        return;
+    }
+    try {
+        mCore->SetSampleRate(mSampleRate);
+    } catch (const std::bad_alloc&) {
+        ReportError(kNoMemory, nullptr);
+    } catch (...) {
+        ReportError(kUnknownErrorHas, nullptr);
+    }
 }
 
 void VSTPlugin::setBlockSize(int32_t frames) {
-  const int32_t size = NormalizeBlockSize(frames);
-  if (mBlockSizeTold && size == mBlockSize) {
-    return;
-  }
-  mBlockSizeTold = true;
-  mBlockSize = size;
-  if (mCore == nullptr) {
-    return;
-  }
-  try {
-    mCore->SetBlockSize(mBlockSize);
-    mPieceFrames.store(std::min(mBlockSize, mCore->GetBlockSize()), std::memory_order_relaxed);
-  } catch (const std::bad_alloc&) {
-    ReportError(kNoMemory, nullptr);
-  } catch (...) {
-    ReportError(kUnknownErrorHas, nullptr);
-  }
+    const int32_t size = NormalizeBlockSize(frames);
+    if (mBlockSizeTold && size == mBlockSize) {
+        return;
+    }
+    mBlockSizeTold = true;
+    mBlockSize = size;
+    if (mCore == nullptr) {
+        return;
+    }
+    try {
+        mCore->SetBlockSize(mBlockSize);
+        mPieceFrames.store(std::min(mBlockSize, mCore->GetBlockSize()), std::memory_order_relaxed);
+    } catch (const std::bad_alloc&) {
+        ReportError(kNoMemory, nullptr);
+    } catch (...) {
+        ReportError(kUnknownErrorHas, nullptr);
+    }
 }
 
 void VSTPlugin::suspend() {
-  if (mCore == nullptr) {
-    return;
-  }
-  try {
-    mCore->Suspend();
-    mProcessing.store(false, std::memory_order_release);
-  } catch (const std::bad_alloc&) {
-    ReportError(kNoMemory, "");
-  } catch (...) {
-    ReportError(kUnknownError, "");
-  }
+    if (mCore == nullptr) {
+        return;
+    }
+    try {
+        mCore->Suspend();
+        mProcessing.store(false, std::memory_order_release);
+    } catch (const std::bad_alloc&) {
+        ReportError(kNoMemory, "");
+    } catch (...) {
+        ReportError(kUnknownError, "");
+    }
 }
 
 void VSTPlugin::resume() {
-  if (mCore == nullptr) {
-    return;
-  }
-  try {
-    UpdatePinConnections(true);
-    mCore->Resume();
-    mProcessing.store(true, std::memory_order_release);
-  } catch (const std::bad_alloc&) {
-    ReportError(kNoMemory, "");
-  } catch (...) {
-    ReportError(kUnknownError, "");
-  }
+    if (mCore == nullptr) {
+        return;
+    }
+    try {
+        UpdatePinConnections(true);
+        mCore->Resume();
+        mProcessing.store(true, std::memory_order_release);
+    } catch (const std::bad_alloc&) {
+        ReportError(kNoMemory, "");
+    } catch (...) {
+        ReportError(kUnknownError, "");
+    }
 }
 
 bool VSTPlugin::canParameterBeAutomated(int32_t index) {
-  const ParameterDescriptor* descriptor = Descriptor(index);
-  return descriptor != nullptr && descriptor->mHostFlag != 0;
+    const ParameterDescriptor* descriptor = Descriptor(index);
+    return descriptor != nullptr && descriptor->mHostFlag != 0;
 }
 
 bool VSTPlugin::getProgramNameIndexed(int32_t category, int32_t index, char* text) {
-  if (index < 0 || index >= mNumPrograms || mCore == nullptr) {
-    return false;
-  }
-  try {
-    const std::string* name = mCore->GetProgramName(index);
-    if (name == nullptr) {
-      return false;
+    if (index < 0 || index >= mNumPrograms || mCore == nullptr) {
+        return false;
     }
-    Vst2::CopyHostText(text, *name, Vst2::kProgramNameBytes);
-    return true;
-  } catch (...) {
-    return false;
-  }
+    try {
+        const std::string* name = mCore->GetProgramName(index);
+        if (name == nullptr) {
+            return false;
+        }
+        Vst2::CopyHostText(text, *name, Vst2::kProgramNameBytes);
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
 int32_t VSTPlugin::getPlugCategory() {
-  auto* vst = dynamic_cast<VSTPluginMetaClassInterface*>(mMetaClass.Get());
-  return vst != nullptr ? vst->GetPlugCategory() : 0;
+    auto* vst = dynamic_cast<VSTPluginMetaClassInterface*>(mMetaClass.Get());
+    return vst != nullptr ? vst->GetPlugCategory() : 0;
 }
 
 bool VSTPlugin::getEffectName(char* name) {
-  Vst2::CopyHostText(name, mMetaClass->GetProductName(), Vst2::kEffectNameBytes);
-  return true;
+    Vst2::CopyHostText(name, mMetaClass->GetProductName(), Vst2::kEffectNameBytes);
+    return true;
 }
 
 bool VSTPlugin::getVendorString(char* text) {
-  Vst2::CopyHostText(text, kVendorString, Vst2::kVendorStringBytes);
-  return true;
+    Vst2::CopyHostText(text, kVendorString, Vst2::kVendorStringBytes);
+    return true;
 }
 
 bool VSTPlugin::getProductString(char* text) {
-  Vst2::CopyHostText(text, mMetaClass->GetProductName(), Vst2::kProductStringBytes);
-  return true;
+    Vst2::CopyHostText(text, mMetaClass->GetProductName(), Vst2::kProductStringBytes);
+    return true;
 }
 
 int32_t VSTPlugin::canDo(const char* text) {
-  int32_t inputs = 0;
-  int32_t outputs = 0;
-  if (!ParseChannelCapability(text, &inputs, &outputs)) {
-    return 0;
-  }
-  const IOConfig wanted{inputs, outputs};
-  return std::find(mIOConfigs.begin(), mIOConfigs.end(), wanted) != mIOConfigs.end() ? 1 : -1;
+    int32_t inputs = 0;
+    int32_t outputs = 0;
+    if (!ParseChannelCapability(text, &inputs, &outputs)) {
+        return 0;
+    }
+    const IOConfig wanted{inputs, outputs};
+    return std::find(mIOConfigs.begin(), mIOConfigs.end(), wanted) != mIOConfigs.end() ? 1 : -1;
 }
 
 // PluginPlatform ---------------------------------------------------------------------------
 
 void VSTPlugin::SetLatency(int32_t frames) {
-  mLatency.store(frames, std::memory_order_relaxed);
-  setInitialDelay(frames);
+    mLatency.store(frames, std::memory_order_relaxed);
+    setInitialDelay(frames);
 }
 
 void VSTPlugin::SetLatencyAndNotify(int32_t frames) {
-  SetLatency(frames);
-  ioChanged();
+    SetLatency(frames);
+    ioChanged();
 }
 
 bool VSTPlugin::IsInputConnected(int32_t pin) {
-  return pin >= 0 && static_cast<std::size_t>(pin) < mInputConnected.size() &&
-         mInputConnected[static_cast<std::size_t>(pin)].load(std::memory_order_relaxed);
+    return pin >= 0 && static_cast<std::size_t>(pin) < mInputConnected.size() &&
+           mInputConnected[static_cast<std::size_t>(pin)].load(std::memory_order_relaxed);
 }
 
 bool VSTPlugin::IsOutputConnected(int32_t pin) {
-  return pin >= 0 && static_cast<std::size_t>(pin) < mOutputConnected.size() &&
-         mOutputConnected[static_cast<std::size_t>(pin)].load(std::memory_order_relaxed);
+    return pin >= 0 && static_cast<std::size_t>(pin) < mOutputConnected.size() &&
+           mOutputConnected[static_cast<std::size_t>(pin)].load(std::memory_order_relaxed);
 }
 
 bool VSTPlugin::ReadDefaultSettings(const char* editionName, std::string& text) {
-  return ReadDefaultSettingsFile(editionName, text);
+    return ReadDefaultSettingsFile(editionName, text);
 }
 
 bool VSTPlugin::WriteDefaultSettings(const char* editionName, const std::string& text) {
-  return WriteDefaultSettingsFile(editionName, text);
+    return WriteDefaultSettingsFile(editionName, text);
 }
 
 void VSTPlugin::AutomateParameter(int32_t parameterIndex, float value) {
-  const ParameterDescriptor* descriptor = Descriptor(parameterIndex);
-  if (descriptor == nullptr || mCore == nullptr || !hasHost()) {
-    return;
-  }
-  // The host is told the value the core holds now, whatever value was passed.
-  callHost(Vst2::audioMasterAutomate, parameterIndex, 0, nullptr,
-           NativeToNormalized(*descriptor, mCore->GetParameter(*descriptor)));
+    const ParameterDescriptor* descriptor = Descriptor(parameterIndex);
+    if (descriptor == nullptr || mCore == nullptr || !hasHost()) {
+        return;
+    }
+    // The host is told the value the core holds now, whatever value was passed.
+    callHost(Vst2::audioMasterAutomate, parameterIndex, 0, nullptr,
+             NativeToNormalized(*descriptor, mCore->GetParameter(*descriptor)));
 }
 
 bool VstPlatformCapability(int32_t id) {
-  if (id == 2) {
-    return true;
-  }
-  if (id == 3) {
-    return false;
-  }
-  return DefaultPlatformCapability(id);
+    if (id == 2) {
+        return true;
+    }
+    if (id == 3) {
+        return false;
+    }
+    return DefaultPlatformCapability(id);
 }
 
-PlatformCapabilityFunction GetPlatformCapabilityQuery() {
-  return &VstPlatformCapability;
-}
+PlatformCapabilityFunction GetPlatformCapabilityQuery() { return &VstPlatformCapability; }
 
 }  // namespace VstAdapter

@@ -51,109 +51,108 @@ class VSTEditor;
 inline constexpr const char* kVendorString = "Halvane Audio Works";
 
 class VSTPlugin : public Vst2::AudioEffectX, public PluginPlatform {
- public:
-  // Acquires the edition meta class (which must be installed), asks the host for its
-  // product string and fills the record from the meta class. Throws when the meta class
-  // cannot be acquired or lists no I/O configuration; std::bad_alloc passes.
-  explicit VSTPlugin(Vst2::HostCallback host);
-  ~VSTPlugin() override;
+public:
+    // Acquires the edition meta class (which must be installed), asks the host for its
+    // product string and fills the record from the meta class. Throws when the meta class
+    // cannot be acquired or lists no I/O configuration; std::bad_alloc passes.
+    explicit VSTPlugin(Vst2::HostCallback host);
+    ~VSTPlugin() override;
 
-  // Takes ownership of the core (called once, by the entry point): number of programs and
-  // unique ID into the record, the editor (with has-editor) when the core's editor size is
-  // not empty (a core without editor frames has none), every pin connected, then suspend.
-  void SetCore(PluginCore* core);
-  PluginCore* GetCore() const { return mCore.get(); }
-  VSTEditor* GetEditor() const { return mEditor.get(); }
+    // Takes ownership of the core (called once, by the entry point): number of programs and
+    // unique ID into the record, the editor (with has-editor) when the core's editor size is
+    // not empty (a core without editor frames has none), every pin connected, then suspend.
+    void SetCore(PluginCore* core);
+    PluginCore* GetCore() const { return mCore.get(); }
+    VSTEditor* GetEditor() const { return mEditor.get(); }
 
-  // The effect mutex shared with the editor (recursive). tryOnly: never waits.
-  bool LockPlugin(bool tryOnly);
-  void UnlockPlugin();
-  // Applies the pending host state loads in order; the caller holds the effect mutex.
-  void ApplyPendingLoads();
-  bool HasPendingLoads() const { return !mPendingLoads.IsEmpty(); }
-  // askHost false: every pin counts as connected. Never asks "Digital Performer".
-  void UpdatePinConnections(bool askHost);
+    // The effect mutex shared with the editor (recursive). tryOnly: never waits.
+    bool LockPlugin(bool tryOnly);
+    void UnlockPlugin();
+    // Applies the pending host state loads in order; the caller holds the effect mutex.
+    void ApplyPendingLoads();
+    bool HasPendingLoads() const { return !mPendingLoads.IsEmpty(); }
+    // askHost false: every pin counts as connected. Never asks "Digital Performer".
+    void UpdatePinConnections(bool askHost);
 
-  static float NormalizedToNative(const ParameterDescriptor& descriptor, float value);
-  static float NativeToNormalized(const ParameterDescriptor& descriptor, float value);
+    static float NormalizedToNative(const ParameterDescriptor& descriptor, float value);
+    static float NativeToNormalized(const ParameterDescriptor& descriptor, float value);
 
-  // AudioEffect / AudioEffectX.
-  intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                      float opt) override;
-  void setParameter(int32_t index, float value) override;
-  float getParameter(int32_t index) override;
-  void process(float** inputs, float** outputs, int32_t frames) override;
-  void processReplacing(float** inputs, float** outputs, int32_t frames) override;
-  void open() override;
-  void close() override;
-  void setProgram(int32_t program) override;
-  int32_t getProgram() override { return mProgramReadBack.load(std::memory_order_acquire); }
-  void setProgramName(const char* name) override;
-  void getProgramName(char* name) override;
-  void getParameterLabel(int32_t index, char* label) override;
-  void getParameterDisplay(int32_t index, char* text) override;
-  void getParameterName(int32_t index, char* text) override;
-  int32_t getChunk(void** data, bool isPreset) override;
-  int32_t setChunk(void* data, int32_t size, bool isPreset) override;
-  void setSampleRate(float rate) override;
-  void setBlockSize(int32_t frames) override;
-  void suspend() override;
-  void resume() override;
-  bool canParameterBeAutomated(int32_t index) override;
-  bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
-  int32_t getPlugCategory() override;
-  bool getEffectName(char* name) override;
-  bool getVendorString(char* text) override;
-  bool getProductString(char* text) override;
-  int32_t canDo(const char* text) override;
+    // AudioEffect / AudioEffectX.
+    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void process(float** inputs, float** outputs, int32_t frames) override;
+    void processReplacing(float** inputs, float** outputs, int32_t frames) override;
+    void open() override;
+    void close() override;
+    void setProgram(int32_t program) override;
+    int32_t getProgram() override { return mProgramReadBack.load(std::memory_order_acquire); }
+    void setProgramName(const char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(int32_t index, char* label) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+    void getParameterName(int32_t index, char* text) override;
+    int32_t getChunk(void** data, bool isPreset) override;
+    int32_t setChunk(void* data, int32_t size, bool isPreset) override;
+    void setSampleRate(float rate) override;
+    void setBlockSize(int32_t frames) override;
+    void suspend() override;
+    void resume() override;
+    bool canParameterBeAutomated(int32_t index) override;
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+    int32_t getPlugCategory() override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    int32_t canDo(const char* text) override;
 
-  // PluginPlatform.
-  const char* GetHostName() override { return mHostProduct.c_str(); }
-  int32_t GetLatency() override { return mLatency.load(std::memory_order_relaxed); }
-  double GetSampleRate() override { return mSampleRate; }
-  int32_t GetBlockSize() override { return mBlockSize; }
-  void SetLatency(int32_t frames) override;
-  void SetLatencyAndNotify(int32_t frames) override;
-  void Reserved6(intptr_t) override {}
-  void Reserved7(intptr_t) override {}
-  bool IsInputConnected(int32_t pin) override;
-  bool IsOutputConnected(int32_t pin) override;
-  int32_t GetNumOutputs() override { return mEffect.numOutputs; }
-  int32_t GetNumInputs() override { return mEffect.numInputs; }
-  bool IsProcessing() override { return mProcessing.load(std::memory_order_acquire); }
-  bool IsEditorOpen() override;
-  bool GetHostFlag() override { return false; }
-  void Reserved16(intptr_t, intptr_t) override {}
-  bool ReadDefaultSettings(const char* editionName, std::string& text) override;
-  bool WriteDefaultSettings(const char* editionName, const std::string& text) override;
-  void AutomateParameter(int32_t parameterIndex, float value) override;
+    // PluginPlatform.
+    const char* GetHostName() override { return mHostProduct.c_str(); }
+    int32_t GetLatency() override { return mLatency.load(std::memory_order_relaxed); }
+    double GetSampleRate() override { return mSampleRate; }
+    int32_t GetBlockSize() override { return mBlockSize; }
+    void SetLatency(int32_t frames) override;
+    void SetLatencyAndNotify(int32_t frames) override;
+    void Reserved6(intptr_t) override {}
+    void Reserved7(intptr_t) override {}
+    bool IsInputConnected(int32_t pin) override;
+    bool IsOutputConnected(int32_t pin) override;
+    int32_t GetNumOutputs() override { return mEffect.numOutputs; }
+    int32_t GetNumInputs() override { return mEffect.numInputs; }
+    bool IsProcessing() override { return mProcessing.load(std::memory_order_acquire); }
+    bool IsEditorOpen() override;
+    bool GetHostFlag() override { return false; }
+    void Reserved16(intptr_t, intptr_t) override {}
+    bool ReadDefaultSettings(const char* editionName, std::string& text) override;
+    bool WriteDefaultSettings(const char* editionName, const std::string& text) override;
+    void AutomateParameter(int32_t parameterIndex, float value) override;
 
-  bool IsHostDigitalPerformer() const { return mHostIsDigitalPerformer; }
+    bool IsHostDigitalPerformer() const { return mHostIsDigitalPerformer; }
 
- private:
-  void ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate);
-  // Applies the pending loads now unless the editor is working with the state.
-  void ApplyPendingLoadsFromHost();
-  bool EditorHoldsState() const;
-  void ReportError(const char* caption, const char* message);
-  const ParameterDescriptor* Descriptor(int32_t index);
+private:
+    void ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate);
+    // Applies the pending loads now unless the editor is working with the state.
+    void ApplyPendingLoadsFromHost();
+    bool EditorHoldsState() const;
+    void ReportError(const char* caption, const char* message);
+    const ParameterDescriptor* Descriptor(int32_t index);
 
-  MetaClassHolder mMetaClass;  // first: released last
-  std::string mHostProduct;
-  bool mSampleRateTold;
-  bool mBlockSizeTold;
-  std::vector<std::atomic<bool>> mInputConnected;
-  std::vector<std::atomic<bool>> mOutputConnected;
-  bool mHostIsDigitalPerformer;
-  std::vector<IOConfig> mIOConfigs;
-  std::atomic<bool> mProcessing;
-  std::unique_ptr<PluginCore> mCore;
-  HostStateLoads mPendingLoads;
-  std::atomic<int32_t> mProgramReadBack;
-  std::unique_ptr<PlatformMutex> mMutex;
-  std::unique_ptr<VSTEditor> mEditor;  // after the mutex and the core: goes first
-  std::atomic<int32_t> mLatency;
-  std::atomic<int32_t> mPieceFrames;  // the core's block size, for cutting host blocks
+    MetaClassHolder mMetaClass;  // first: released last
+    std::string mHostProduct;
+    bool mSampleRateTold;
+    bool mBlockSizeTold;
+    std::vector<std::atomic<bool>> mInputConnected;
+    std::vector<std::atomic<bool>> mOutputConnected;
+    bool mHostIsDigitalPerformer;
+    std::vector<IOConfig> mIOConfigs;
+    std::atomic<bool> mProcessing;
+    std::unique_ptr<PluginCore> mCore;
+    HostStateLoads mPendingLoads;
+    std::atomic<int32_t> mProgramReadBack;
+    std::unique_ptr<PlatformMutex> mMutex;
+    std::unique_ptr<VSTEditor> mEditor;  // after the mutex and the core: goes first
+    std::atomic<int32_t> mLatency;
+    std::atomic<int32_t> mPieceFrames;  // the core's block size, for cutting host blocks
 };
 
 // The VST build's answer to the framework's capability query: true for 2, false for 3,

@@ -13,35 +13,35 @@
 namespace VstAdapter {
 
 Vst2::AEffect* CreateVstEffect(Vst2::HostCallback host) noexcept {
-  if (host == nullptr) {
-    return nullptr;
-  }
-  HostEntryScope scope;
-  try {
-    if (host(nullptr, Vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
-      return nullptr;
-    }
-    SetPlatformCapabilityQuery(GetPlatformCapabilityQuery());
-    auto effect = std::make_unique<VSTPlugin>(host);
-    {
-      MetaClassHolder metaClass;
-      std::vector<IOConfig> configs;
-      metaClass->GetIOConfigurations(configs);
-      if (configs.empty()) {
+    if (host == nullptr) {
         return nullptr;
-      }
-      std::unique_ptr<PluginCore> core(metaClass->CreateCore(effect.get(), configs.front()));
-      if (core == nullptr) {
-        return nullptr;
-      }
-      effect->SetCore(core.release());
     }
-    effect->setSampleRate(44100.0f);
-    effect->setBlockSize(2048);
-    return effect.release()->getAeffect();
-  } catch (...) {
-    return nullptr;
-  }
+    HostEntryScope scope;
+    try {
+        if (host(nullptr, Vst2::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) {
+            return nullptr;
+        }
+        SetPlatformCapabilityQuery(GetPlatformCapabilityQuery());
+        auto effect = std::make_unique<VSTPlugin>(host);
+        {
+            MetaClassHolder metaClass;
+            std::vector<IOConfig> configs;
+            metaClass->GetIOConfigurations(configs);
+            if (configs.empty()) {
+                return nullptr;
+            }
+            std::unique_ptr<PluginCore> core(metaClass->CreateCore(effect.get(), configs.front()));
+            if (core == nullptr) {
+                return nullptr;
+            }
+            effect->SetCore(core.release());
+        }
+        effect->setSampleRate(44100.0f);
+        effect->setBlockSize(2048);
+        return effect.release()->getAeffect();
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 }  // namespace VstAdapter

@@ -9,21 +9,18 @@
 #error "KVL_VST_EDITION must name the edition of this plug-in"
 #endif
 
-extern "C" __attribute__((visibility("default"))) Vst2::AEffect* VSTPluginMain(
-    Vst2::HostCallback host);
+extern "C" __attribute__((visibility("default"))) Vst2::AEffect* VSTPluginMain(Vst2::HostCallback host);
 // A C++ function may not be called main; the assembler label gives the export that name.
-extern "C" __attribute__((visibility("default"))) Vst2::AEffect* KvlVstMainEntry(
-    Vst2::HostCallback host) __asm__("main");
+extern "C" __attribute__((visibility("default"))) Vst2::AEffect* KvlVstMainEntry(Vst2::HostCallback host) __asm__(
+    "main");
 
 extern "C" Vst2::AEffect* VSTPluginMain(Vst2::HostCallback host) {
-  try {
-    InstallEditionMetaClass(Edition::KVL_VST_EDITION, HostFormat::VST);
-  } catch (...) {
-    return nullptr;
-  }
-  return VstAdapter::CreateVstEffect(host);
+    try {
+        InstallEditionMetaClass(Edition::KVL_VST_EDITION, HostFormat::VST);
+    } catch (...) {
+        return nullptr;
+    }
+    return VstAdapter::CreateVstEffect(host);
 }
 
-extern "C" Vst2::AEffect* KvlVstMainEntry(Vst2::HostCallback host) {
-  return VSTPluginMain(host);
-}
+extern "C" Vst2::AEffect* KvlVstMainEntry(Vst2::HostCallback host) { return VSTPluginMain(host); }
