@@ -1,6 +1,11 @@
 # Shared build rules: warnings, sanitizers, and the one-library-per-folder helpers.
 
 set(KVL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# The test command's builds treat a warning as an error, so none creeps in unseen.
+option(KVL_WERROR "Treat compiler warnings as errors" OFF)
+if(KVL_WERROR)
+  list(APPEND KVL_WARNINGS -Werror)
+endif()
 
 if(KVL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

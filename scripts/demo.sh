@@ -97,8 +97,7 @@ done
 
 rtas_host="build/release/tools/rtashost/kvl-rtashost"
 mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' | sort)
-# The editor probe (the multimeter with a small test panel) shows a view that draws while the
-# editions build no editor yet.
+# The editor probe (the multimeter with a small test panel) shows the view road on its own.
 probe="build/release/tests/hosts/rtasprobe/kvl_rtas_probe.so"
 [ -f "$probe" ] && rtas_plugins+=("$probe")
 for plugin in "${rtas_plugins[@]}"; do

@@ -110,7 +110,7 @@ void Background(Canvas& c) {
     // Memory buttons, indicators and the display flags.
     TextAt(c, 322, 326, "MEM", kCaption, 9);
     for (int i = 0; i < 3; ++i) {
-        Face(c, At(343 + 15 * i, 315, 13, 14), std::string_view("123" + i, 1), false);
+        Face(c, At(343 + 15 * i, 315, 13, 14), std::string_view("123").substr(i, 1), false);
         c.FillBox(At(343 + 15 * i, 330, 13, 6), kLedOff);
     }
     Switch(c, At(421, 315, 38, 8), "X", false);
@@ -175,7 +175,7 @@ void Cells(Canvas& c) {
     c.FillBox(At(542, 398, 9, 12), kAccent);
     // Memory buttons on, disabled, indicators lit.
     for (int i = 0; i < 3; ++i) {
-        const std::string_view digit("123" + i, 1);
+        const std::string_view digit = std::string_view("123").substr(i, 1);
         Face(c, At(543 + 15 * i, 540, 13, 14), digit, true);
         Face(c, At(543 + 15 * i, 555, 13, 14), digit, false, true);
         c.FillBox(At(543 + 15 * i, 572, 13, 6), kLedOn);
@@ -186,7 +186,7 @@ void Cells(Canvas& c) {
     Face(c, At(495, 392, 13, 11), "", false, true);
     // Slot selectors: empty and occupied looks of the slot numbers 1..3.
     for (int k = 0; k < 6; ++k) {
-        const std::string_view digit("123" + k / 2, 1);
+        const std::string_view digit = std::string_view("123").substr(k / 2, 1);
         Face(c, At(128 + 12 * k, 413, 11, 11), digit, k % 2 == 1);
         Face(c, At(55 + 12 * k, 413, 11, 11), digit, k % 2 == 1);
         TextAt(c, 55 + 12 * k + 3, 422, digit, kSlotOccupied, 9);
