@@ -119,6 +119,11 @@ TEST(SpecAnalyzerEditor, EachViewShowsItsChildren) {
             EXPECT_EQ(panel->GetSpectrumColorFrame(2)->IsVisibleFlagSet(), view == 2);
             EXPECT_EQ(dynamic_cast<Frame*>(panel->GetControl(KavrelSpecFrame::kExport))->IsEnabled(), view != 1);
             EXPECT_EQ(dynamic_cast<Frame*>(panel->GetControl(KavrelSpecFrame::kZoom))->IsEnabled(), view != 2);
+            if (view == 2) {
+                // The 1 kHz band shows a bar: the sum of 0.5 and 0.25 peaks near -8.5 dB.
+                h.Paint();
+                EXPECT_NEAR(panel->GetPlot()->GetBandInstant(0)[17], -8.5f, 2.0f);
+            }
             h.Snapshot(std::string("spectrum_analyzer_editor_") + names[view] + (mono ? "_mono" : "") + ".png");
         }
     }

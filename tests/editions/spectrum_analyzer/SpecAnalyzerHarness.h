@@ -105,9 +105,13 @@ public:
         root.MouseUp(Point{x, y});
         root.GetWindow()->SetModifiers(false, false);
     }
+    // Advances the clock and runs the editor's timers, then draws what asked
+    // for a redraw, as the host's paint would: the plot reads its band meters
+    // when it draws, and a meter left unread past its hold falls back to rest.
     void Tick(uint64_t ticks = 1) {
         clock.Advance(ticks * 17);
         root.Idle();
+        UIUpdateScope paint(&root, true);
     }
     void Type(int32_t field, const std::string& text) { Panel()->GetReadoutField(field)->EditFinished(&text); }
     std::string FieldText(int32_t field) { return Panel()->GetReadoutField(field)->GetText(); }
