@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "framework/text/TypedNumber.h"
+
 inline int32_t TruncateToWhole(float value) {
     if (value != value) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
+    return ClampToInt(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
