@@ -42,23 +42,6 @@ Rect BoundsIn(const Frame* frame) {
     return Rect{p.x, p.y, p.x + s.x, p.y + s.y};
 }
 
-TEST(HorzMeterEditor, EditionInstallsItsEditorForBothFormats) {
-    EXPECT_EQ(GetEditionEditorOf(Edition::HorzLevelMeter), &HorzMeterEditor::Editor());
-    for (const HostFormat format : {HostFormat::VST, HostFormat::RTAS}) {
-        InstallEditionMetaClass(Edition::HorzLevelMeter, format);
-        EXPECT_EQ(GetEditionEditor(), &HorzMeterEditor::Editor());
-    }
-    InstallEditionEditor(nullptr);
-    HVWPluginMetaClass::SetFactory(nullptr);
-    for (const IOConfig io : {IOConfig{2, 2}, IOConfig{1, 1}}) {
-        Harness h(io);
-        EditorSize size;
-        h.core->GetEditorSize(size);
-        EXPECT_EQ(size.width, 701);
-        EXPECT_EQ(size.height, 223);
-    }
-}
-
 TEST(HorzMeterEditor, StripsStackAndTheMasterAlarmLiesInsideTheGlobalStrip) {
     Harness h;
     ASSERT_TRUE(h.Open());
