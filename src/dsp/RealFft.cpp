@@ -1,8 +1,7 @@
 // Real FFT: the N reals are read as N/2 complex values z[n] = x[2n] + j x[2n+1],
 // transformed by an in-place radix-4 decimation-in-time FFT (bit-reversed input;
 // an odd stage count adds one radix-2 stage, or ends in one radix-8 stage in the
-// AVX2 path), then split into the
-// spectrum of the real input. Twiddles come from the caller's cosine table, and
+// AVX2 path), then split into the spectrum of the real input. Twiddles come from the caller's cosine table, and
 // for the wide stages of frames up to 8192 from constant tables (FftTwiddles.h).
 #include "dsp/RealFft.h"
 
