@@ -294,44 +294,60 @@ KVL_TARGET_AVX2 inline void LoadTwiddles4(const float* cosTable, int32_t quarter
         _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_unpacklo_ps(s, s)), _mm_unpackhi_ps(s, s), 1), sign);
 }
 
-// Radix-4 butterflies k .. k + 3 of every block of a stage of span 4q, with the
-// twiddles w^k, w^2k, w^3k as duplicated real and imaginary parts.
-KVL_TARGET_AVX2 inline void Radix4Butterflies4(float* z, int32_t nc, int32_t span, int32_t k, __m256 w1r, __m256 w1i,
-                                               __m256 w2r, __m256 w2i, __m256 w3r, __m256 w3i) {
-    const int32_t q = span / 4;
+// Twiddles w^k, w^2k, w^3k for four butterflies, as duplicated real and
+// imaginary parts.
+struct Twiddles3 {
+    __m256 w1r, w1i, w2r, w2i, w3r, w3i;
+};
+
+// Radix-4 butterflies on the four quarters of q complex values from p0, four per vector.
+KVL_TARGET_AVX2 inline void Radix4Butterflies4(float* p0, int32_t q, const Twiddles3& w) {
     const __m256 negOdd = _mm256_castsi256_ps(
         _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
-    for (int32_t base = 0; base < nc; base += span) {
-        float* p0 = z + 2 * (base + k);
-        float* p1 = p0 + 2 * q;
-        float* p2 = p1 + 2 * q;
-        float* p3 = p2 + 2 * q;
-        const __m256 a0 = _mm256_loadu_ps(p0);
-        const __m256 a1 = ComplexMul256(_mm256_loadu_ps(p2), w1r, w1i);
-        const __m256 a2 = ComplexMul256(_mm256_loadu_ps(p1), w2r, w2i);
-        const __m256 a3 = ComplexMul256(_mm256_loadu_ps(p3), w3r, w3i);
-        const __m256 s0 = _mm256_add_ps(a0, a2);
-        const __m256 s1 = _mm256_sub_ps(a0, a2);
-        const __m256 s2 = _mm256_add_ps(a1, a3);
-        const __m256 s3 = _mm256_sub_ps(a1, a3);
-        const __m256 u = _mm256_xor_ps(SwapPairs256(s3), negOdd);  // -j * s3
-        _mm256_storeu_ps(p0, _mm256_add_ps(s0, s2));
-        _mm256_storeu_ps(p2, _mm256_sub_ps(s0, s2));
-        _mm256_storeu_ps(p1, _mm256_add_ps(s1, u));
-        _mm256_storeu_ps(p3, _mm256_sub_ps(s1, u));
-    }
+    float* p1 = p0 + 2 * q;
+    float* p2 = p1 + 2 * q;
+    float* p3 = p2 + 2 * q;
+    const __m256 a0 = _mm256_loadu_ps(p0);
+    const __m256 a1 = ComplexMul256(_mm256_loadu_ps(p2), w.w1r, w.w1i);
+    const __m256 a2 = ComplexMul256(_mm256_loadu_ps(p1), w.w2r, w.w2i);
+    const __m256 a3 = ComplexMul256(_mm256_loadu_ps(p3), w.w3r, w.w3i);
+    const __m256 s0 = _mm256_add_ps(a0, a2);
+    const __m256 s1 = _mm256_sub_ps(a0, a2);
+    const __m256 s2 = _mm256_add_ps(a1, a3);
+    const __m256 s3 = _mm256_sub_ps(a1, a3);
+    const __m256 u = _mm256_xor_ps(SwapPairs256(s3), negOdd);  // -j * s3
+    _mm256_storeu_ps(p0, _mm256_add_ps(s0, s2));
+    _mm256_storeu_ps(p2, _mm256_sub_ps(s0, s2));
+    _mm256_storeu_ps(p1, _mm256_add_ps(s1, u));
+    _mm256_storeu_ps(p3, _mm256_sub_ps(s1, u));
+}
+
+KVL_TARGET_AVX2 inline Twiddles3 LoadTableTwiddles(const float* w) {
+    return {_mm256_load_ps(w),      _mm256_load_ps(w + 8),  _mm256_load_ps(w + 16),
+            _mm256_load_ps(w + 24), _mm256_load_ps(w + 32), _mm256_load_ps(w + 40)};
 }
 
 // Radix-4 stages of span 4q for q >= 4, four butterflies per vector. Spans with
 // a twiddle table read it in order; longer ones build w^2k and w^3k from w^k.
 KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t n, const float* cosTable) {
-    namespace Twiddles = Kvl::Spectrum::FftTwiddles;
+    namespace Tables = Kvl::Spectrum::FftTwiddles;
     const int32_t q = span / 4;
-    if (span <= Twiddles::kMaxSpan) {
-        const float* w = Twiddles::kRadix4.data() + Twiddles::SpanTableOffset(span);
+    if (span <= Tables::kMaxSpan) {
+        const float* table = Tables::kRadix4.data() + Tables::SpanTableOffset(span);
+        if (span >= 1024) {
+            // Few long blocks: run along each block, because stepping from block to
+            // block (a multiple of 4 KiB) would load right behind the stores to the
+            // same cache-set offsets, which stalls store-to-load disambiguation.
+            for (int32_t base = 0; base < nc; base += span) {
+                const float* w = table;
+                for (int32_t k = 0; k < q; k += 4, w += 48) Radix4Butterflies4(z + 2 * (base + k), q, LoadTableTwiddles(w));
+            }
+            return;
+        }
+        const float* w = table;
         for (int32_t k = 0; k < q; k += 4, w += 48) {
-            Radix4Butterflies4(z, nc, span, k, _mm256_load_ps(w), _mm256_load_ps(w + 8), _mm256_load_ps(w + 16),
-                               _mm256_load_ps(w + 24), _mm256_load_ps(w + 32), _mm256_load_ps(w + 40));
+            const Twiddles3 tw = LoadTableTwiddles(w);
+            for (int32_t base = 0; base < nc; base += span) Radix4Butterflies4(z + 2 * (base + k), q, tw);
         }
         return;
     }
@@ -343,8 +359,9 @@ KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t
         const __m256 w1 = _mm256_blend_ps(w1r, w1i, 0xAA);
         const __m256 w2 = ComplexMul256(w1, w1r, w1i);
         const __m256 w3 = ComplexMul256(w2, w1r, w1i);
-        Radix4Butterflies4(z, nc, span, k, w1r, w1i, _mm256_moveldup_ps(w2), _mm256_movehdup_ps(w2),
-                           _mm256_moveldup_ps(w3), _mm256_movehdup_ps(w3));
+        const Twiddles3 tw{w1r, w1i, _mm256_moveldup_ps(w2), _mm256_movehdup_ps(w2), _mm256_moveldup_ps(w3),
+                           _mm256_movehdup_ps(w3)};
+        for (int32_t base = 0; base < nc; base += span) Radix4Butterflies4(z + 2 * (base + k), q, tw);
     }
 }
 
