@@ -9,6 +9,9 @@
 // frame length. For each group of four k the table holds six runs of eight
 // floats: Re w^k, Im w^k, Re w^2k, Im w^2k, Re w^3k, Im w^3k, each value twice
 // (once for the real and once for the imaginary lane of its complex value).
+// The real split of a frame of n reals has its own table: with W = e^(-j 2 pi k/n)
+// = c - j s for k = 0 .. n/4 - 1, a run of (-c/2, c/2) per k followed by a run of
+// (s/2, s/2) per k, the halving and signs that the split applies folded in.
 // Rounding each twiddle once from double precision, rather than building w^2k
 // and w^3k by products of floats, also keeps the transform closer to exact.
 #include <array>
@@ -31,6 +34,13 @@ constexpr int32_t SpanTableOffset(int32_t span) {
     for (int32_t s = kMinSpan; s < span; s *= 4) offset += SpanTableSize(s);
     return offset;
 }
+
+// Frame lengths 16 .. kMaxSplitLength have split tables.
+inline constexpr int32_t kMinSplitLength = 16;
+inline constexpr int32_t kMaxSplitLength = 8192;
+
+// Where the split table of frame length n starts in kSplit: each table takes n floats.
+constexpr int32_t SplitTableOffset(int32_t n) { return n - kMinSplitLength; }
 
 namespace Detail {
 
@@ -94,9 +104,31 @@ constexpr std::array<float, SpanTableOffset(kMaxSpan * 4)> MakeRadix4Table() {
     return table;
 }
 
+constexpr std::array<float, SplitTableOffset(kMaxSplitLength * 2)> MakeSplitTable() {
+    std::array<float, SplitTableOffset(kMaxSplitLength * 2)> table{};
+    std::size_t at = 0;
+    for (int32_t n = kMinSplitLength; n <= kMaxSplitLength; n *= 2) {
+        for (int32_t k = 0; k < n / 4; ++k) {
+            const auto halfCos = static_cast<float>(0.5 * UnitRoot(k, n).re);
+            table[at++] = -halfCos;
+            table[at++] = halfCos;
+        }
+        for (int32_t k = 0; k < n / 4; ++k) {
+            const auto halfSin = static_cast<float>(-0.5 * UnitRoot(k, n).im);
+            table[at++] = halfSin;
+            table[at++] = halfSin;
+        }
+    }
+    return table;
+}
+
 }  // namespace Detail
 
 // The tables of every span from kMinSpan to kMaxSpan, one after the other.
 alignas(32) inline constexpr std::array<float, SpanTableOffset(kMaxSpan * 4)> kRadix4 = Detail::MakeRadix4Table();
+
+// The split tables of every frame length from kMinSplitLength to kMaxSplitLength.
+alignas(32) inline constexpr std::array<float, SplitTableOffset(kMaxSplitLength * 2)> kSplit =
+    Detail::MakeSplitTable();
 
 }  // namespace Kvl::Spectrum::FftTwiddles

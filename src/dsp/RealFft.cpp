@@ -427,9 +427,15 @@ KVL_TARGET_AVX2 void Radix2LastStageAvx2(float* z, int32_t nc, const float* cosT
 // D = a - conj b and W = cos - j sin: X[k] = S/2 - jWD/2 and X[nc-k] is the
 // conjugate of S/2 + jWD/2. jWD/2 = swap(D) * (-cos, cos)/2 + D * sin/2 lane by
 // lane, so the halving and the signs ride on the twiddles and the conjugate on
-// the last fused multiply-add.
+// the last fused multiply-add. The twiddle parts come spread and scaled from the
+// split table where the frame length has one, else from the cosine table.
 KVL_TARGET_AVX2 int32_t RealSplitAvx2(float* z, int32_t nc, int32_t k, const float* cosTable) {
+    namespace Twiddles = Kvl::Spectrum::FftTwiddles;
+    const int32_t n = 2 * nc;
     const int32_t quarter = nc / 2;
+    const bool tabled = n >= Twiddles::kMinSplitLength && n <= Twiddles::kMaxSplitLength;
+    const float* cosRun = Twiddles::kSplit.data() + (tabled ? Twiddles::SplitTableOffset(n) : 0);
+    const float* sinRun = cosRun + nc;
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m256 halfAlternating = _mm256_setr_ps(0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f);
     const __m256 cosScale = _mm256_setr_ps(-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f);
@@ -441,13 +447,17 @@ KVL_TARGET_AVX2 int32_t RealSplitAvx2(float* z, int32_t nc, int32_t k, const flo
         const __m256 b = LoadReversedComplex(pb);  // Z[nc-k] .. Z[nc-k-3]
         const __m256 sum = _mm256_fmadd_ps(b, conjugate, a);  // a + conj b
         const __m256 dif = _mm256_addsub_ps(a, b);            // a - conj b
-        // c0 c1 c2 c3 and the sines s3 s2 s1 s0, each in both halves.
-        const __m256 c = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(cosTable + k));
-        const __m256 s = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(cosTable + quarter - k - 3));
-        const __m256 cosPart = _mm256_mul_ps(_mm256_permutevar_ps(c, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)),
-                                             cosScale);
-        const __m256 sinPart = _mm256_mul_ps(_mm256_permutevar_ps(s, _mm256_setr_epi32(3, 3, 2, 2, 1, 1, 0, 0)),
-                                             half);
+        __m256 cosPart, sinPart;
+        if (tabled) {
+            cosPart = _mm256_loadu_ps(cosRun + 2 * k);
+            sinPart = _mm256_loadu_ps(sinRun + 2 * k);
+        } else {
+            // c0 c1 c2 c3 and the sines s3 s2 s1 s0, each in both halves.
+            const __m256 c = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(cosTable + k));
+            const __m256 s = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(cosTable + quarter - k - 3));
+            cosPart = _mm256_mul_ps(_mm256_permutevar_ps(c, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)), cosScale);
+            sinPart = _mm256_mul_ps(_mm256_permutevar_ps(s, _mm256_setr_epi32(3, 3, 2, 2, 1, 1, 0, 0)), half);
+        }
         const __m256 jwd = _mm256_fmadd_ps(SwapPairs256(dif), cosPart, _mm256_mul_ps(dif, sinPart));
         _mm256_storeu_ps(pa, _mm256_fmsub_ps(half, sum, jwd));
         StoreReversedComplex(pb, _mm256_fmsubadd_ps(halfAlternating, sum, jwd));

@@ -13,6 +13,7 @@
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/meters/DualLevelAudioMeter.h"
 #include "meters/level/KVLMeterContainerFrame.h"
+#include "meters/level/LevelMeterAlarms.h"
 #include "product/ValueNames.h"
 #include "product/alarms/KVLAlarmSeverityButton.h"
 #include "product/alarms/KVLAlarmTHDispFrame.h"
@@ -65,8 +66,8 @@ TEST(HorzMeterEditor, StripsStackAndTheMasterAlarmLiesInsideTheGlobalStrip) {
     EXPECT_LE(BoundsIn(master->GetLamp()).bottom, 34);
     const auto* record = h.Alarms().FindAlarm(ValueNames::kMasterAlarm);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->params.memberNames, HorzMeterEditor::MasterAlarmMembers());
-    for (const std::string& name : HorzMeterEditor::MasterAlarmMembers()) {
+    EXPECT_EQ(record->params.memberNames, LevelMeterAlarmNames());
+    for (const std::string& name : LevelMeterAlarmNames()) {
         EXPECT_NE(h.Alarms().FindAlarm(name), nullptr) << name;
     }
 }
