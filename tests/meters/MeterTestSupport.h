@@ -53,7 +53,7 @@ struct OwnServices {
 template <class Config>
 class Recording : private OwnServices, public Config {
 public:
-    Recording() : Config(&OwnServices::services), recorder(&OwnServices::services, *this, Config::kMsgClass) {}
+    Recording() : Config(&(OwnServices::services)), recorder(&(OwnServices::services), *this, Config::kMsgClass) {}
     MessageRecorder recorder;
 };
 
