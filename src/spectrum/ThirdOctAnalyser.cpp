@@ -9,13 +9,7 @@
 #include <algorithm>
 
 ThirdOctAnalyser::ThirdOctAnalyser(KVLWeightingProcessor& weighting)
-    : mWeighting(weighting), mMutex(CreatePlatformMutex()) {
-    const size_t meters = MeterIndex(kMaxChannels, 0);
-    for (size_t i = 0; i < meters; ++i) {
-        mPeakMeters.push_back(std::make_unique<MeteringManager>(true));
-        mRmsMeters.push_back(std::make_unique<MeteringManager>(true));
-    }
-}
+    : mWeighting(weighting), mMutex(CreatePlatformMutex()), mMeters(new BandMeters[MeterIndex(kMaxChannels, 0)]) {}
 
 ThirdOctAnalyser::~ThirdOctAnalyser() { DestroyPreFilters(); }
 
@@ -116,18 +110,19 @@ void ThirdOctAnalyser::BuildSteps(int32_t channels) {
     }
 }
 
-MeteringManager* ThirdOctAnalyser::FindMeter(const std::vector<std::unique_ptr<MeteringManager>>& meters,
-                                             int32_t channel, int32_t band) const {
+ThirdOctAnalyser::BandMeters* ThirdOctAnalyser::FindMeters(int32_t channel, int32_t band) const {
     if (channel < 0 || channel >= GetChannelCount() || band < 0 || band >= GetBandCount()) return nullptr;
-    return meters[MeterIndex(channel, band)].get();
+    return &mMeters[MeterIndex(channel, band)];
 }
 
 MeteringManager* ThirdOctAnalyser::GetPeakMeter(int32_t channel, int32_t band) const {
-    return FindMeter(mPeakMeters, channel, band);
+    BandMeters* meters = FindMeters(channel, band);
+    return meters ? &meters->peak : nullptr;
 }
 
 MeteringManager* ThirdOctAnalyser::GetRmsMeter(int32_t channel, int32_t band) const {
-    return FindMeter(mRmsMeters, channel, band);
+    BandMeters* meters = FindMeters(channel, band);
+    return meters ? &meters->rms : nullptr;
 }
 
 void ThirdOctAnalyser::SetBandRange(int32_t first, int32_t second) {
@@ -155,8 +150,10 @@ void ThirdOctAnalyser::SetChannelSelection(int32_t selection) {
 }
 
 void ThirdOctAnalyser::ResetBandMeters() {
-    for (auto& m : mPeakMeters) m->UpdatePeak(0.0f);
-    for (auto& m : mRmsMeters) m->UpdatePeak(0.0f);
+    for (size_t i = 0; i < MeterIndex(kMaxChannels, 0); ++i) {
+        mMeters[i].peak.UpdatePeak(0.0f);
+        mMeters[i].rms.UpdatePeak(0.0f);
+    }
 }
 
 void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, bool analysisEnabled) {
@@ -310,8 +307,7 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
     for (int32_t a = 0; a < activeCount; ++a) {
         const int32_t c = active[a];
         const std::vector<Kvl::Spectrum::BandFilterRecord>& records = mBands[static_cast<size_t>(c)];
-        const std::unique_ptr<MeteringManager>* peakMeters = &mPeakMeters[MeterIndex(c, 0)];
-        const std::unique_ptr<MeteringManager>* rmsMeters = &mRmsMeters[MeterIndex(c, 0)];
+        BandMeters* meters = &mMeters[MeterIndex(c, 0)];
         // The stage list runs from the top band down: the first of equal levels wins.
         for (int32_t entry = bandCount - 1; entry >= 0; --entry) {
             const float level = levels[c][entry];
@@ -319,8 +315,8 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
                 bestLevel[c] = level;
                 bestIndex[c] = entry;
             }
-            peakMeters[entry]->UpdatePeak(level);
-            rmsMeters[entry]->UpdatePeak(records[static_cast<size_t>(entry)].rmsLevel);
+            meters[entry].peak.UpdatePeak(level);
+            meters[entry].rms.UpdatePeak(records[static_cast<size_t>(entry)].rmsLevel);
         }
     }
     for (int c = 0; c < 2 && c < nch; ++c) {

@@ -103,8 +103,13 @@ private:
     static size_t MeterIndex(int32_t channel, int32_t band) {
         return static_cast<size_t>(channel * Kvl::Spectrum::kThirdOctaveBandCount + band);
     }
-    MeteringManager* FindMeter(const std::vector<std::unique_ptr<MeteringManager>>& meters, int32_t channel,
-                               int32_t band) const;
+    // A band's two managers side by side: a host call feeds them together,
+    // and every band's pair follows the next in one block.
+    struct BandMeters {
+        MeteringManager peak{true};
+        MeteringManager rms{true};
+    };
+    BandMeters* FindMeters(int32_t channel, int32_t band) const;
 
     KVLWeightingProcessor& mWeighting;
     std::unique_ptr<PlatformMutex> mMutex;
@@ -126,9 +131,9 @@ private:
     std::vector<Kvl::Spectrum::DecimatorPairHistory> mDecimatorHistories;
     std::vector<std::vector<int32_t>> mDecimatorPhases;                      // per channel
     std::vector<Step> mSteps;
-    // kMaxChannels * kThirdOctaveBandCount each, index MeterIndex; made by the
-    // constructor, never resized.
-    std::vector<std::unique_ptr<MeteringManager>> mPeakMeters, mRmsMeters;
+    // kMaxChannels * kThirdOctaveBandCount band pairs, index MeterIndex; made
+    // by the constructor, never moved.
+    std::unique_ptr<BandMeters[]> mMeters;
     std::atomic<int32_t> mSelection{kSelectAll};
     std::atomic<int32_t> mRangeFirst{13};
     std::atomic<int32_t> mRangeSecond{43};
