@@ -1,8 +1,11 @@
 // Real FFT: the N reals are read as N/2 complex values z[n] = x[2n] + j x[2n+1],
 // transformed by an in-place radix-4 decimation-in-time FFT (bit-reversed input,
 // one radix-2 stage first when the stage count is odd), then split into the
-// spectrum of the real input. Twiddles come from the caller's cosine table only.
+// spectrum of the real input. Twiddles come from the caller's cosine table, and
+// for the wide stages of frames up to 8192 from constant tables (FftTwiddles.h).
 #include "dsp/RealFft.h"
+
+#include "dsp/FftTwiddles.h"
 
 #include <array>
 #include <cmath>
@@ -291,41 +294,57 @@ KVL_TARGET_AVX2 inline void LoadTwiddles4(const float* cosTable, int32_t quarter
         _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_unpacklo_ps(s, s)), _mm_unpackhi_ps(s, s), 1), sign);
 }
 
-// Radix-4 stages of span 4q for q >= 4, four butterflies per vector.
-KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t n, const float* cosTable) {
+// Radix-4 butterflies k .. k + 3 of every block of a stage of span 4q, with the
+// twiddles w^k, w^2k, w^3k as duplicated real and imaginary parts.
+KVL_TARGET_AVX2 inline void Radix4Butterflies4(float* z, int32_t nc, int32_t span, int32_t k, __m256 w1r, __m256 w1i,
+                                               __m256 w2r, __m256 w2i, __m256 w3r, __m256 w3i) {
     const int32_t q = span / 4;
-    const int32_t tStride = n / span;
-    const int32_t quarter = n / 4;
     const __m256 negOdd = _mm256_castsi256_ps(
         _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+    for (int32_t base = 0; base < nc; base += span) {
+        float* p0 = z + 2 * (base + k);
+        float* p1 = p0 + 2 * q;
+        float* p2 = p1 + 2 * q;
+        float* p3 = p2 + 2 * q;
+        const __m256 a0 = _mm256_loadu_ps(p0);
+        const __m256 a1 = ComplexMul256(_mm256_loadu_ps(p2), w1r, w1i);
+        const __m256 a2 = ComplexMul256(_mm256_loadu_ps(p1), w2r, w2i);
+        const __m256 a3 = ComplexMul256(_mm256_loadu_ps(p3), w3r, w3i);
+        const __m256 s0 = _mm256_add_ps(a0, a2);
+        const __m256 s1 = _mm256_sub_ps(a0, a2);
+        const __m256 s2 = _mm256_add_ps(a1, a3);
+        const __m256 s3 = _mm256_sub_ps(a1, a3);
+        const __m256 u = _mm256_xor_ps(SwapPairs256(s3), negOdd);  // -j * s3
+        _mm256_storeu_ps(p0, _mm256_add_ps(s0, s2));
+        _mm256_storeu_ps(p2, _mm256_sub_ps(s0, s2));
+        _mm256_storeu_ps(p1, _mm256_add_ps(s1, u));
+        _mm256_storeu_ps(p3, _mm256_sub_ps(s1, u));
+    }
+}
+
+// Radix-4 stages of span 4q for q >= 4, four butterflies per vector. Spans with
+// a twiddle table read it in order; longer ones build w^2k and w^3k from w^k.
+KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t n, const float* cosTable) {
+    namespace Twiddles = Kvl::Spectrum::FftTwiddles;
+    const int32_t q = span / 4;
+    if (span <= Twiddles::kMaxSpan) {
+        const float* w = Twiddles::kRadix4.data() + Twiddles::SpanTableOffset(span);
+        for (int32_t k = 0; k < q; k += 4, w += 48) {
+            Radix4Butterflies4(z, nc, span, k, _mm256_load_ps(w), _mm256_load_ps(w + 8), _mm256_load_ps(w + 16),
+                               _mm256_load_ps(w + 24), _mm256_load_ps(w + 32), _mm256_load_ps(w + 40));
+        }
+        return;
+    }
+    const int32_t tStride = n / span;
+    const int32_t quarter = n / 4;
     for (int32_t k = 0; k < q; k += 4) {
-        const int32_t t0 = k * tStride;
         __m256 w1r, w1i;
-        LoadTwiddles4(cosTable, quarter, t0, tStride, w1r, w1i);
+        LoadTwiddles4(cosTable, quarter, k * tStride, tStride, w1r, w1i);
         const __m256 w1 = _mm256_blend_ps(w1r, w1i, 0xAA);
         const __m256 w2 = ComplexMul256(w1, w1r, w1i);
-        const __m256 w2r = _mm256_moveldup_ps(w2), w2i = _mm256_movehdup_ps(w2);
         const __m256 w3 = ComplexMul256(w2, w1r, w1i);
-        const __m256 w3r = _mm256_moveldup_ps(w3), w3i = _mm256_movehdup_ps(w3);
-        for (int32_t base = 0; base < nc; base += span) {
-            float* p0 = z + 2 * (base + k);
-            float* p1 = p0 + 2 * q;
-            float* p2 = p1 + 2 * q;
-            float* p3 = p2 + 2 * q;
-            const __m256 a0 = _mm256_loadu_ps(p0);
-            const __m256 a1 = ComplexMul256(_mm256_loadu_ps(p2), w1r, w1i);
-            const __m256 a2 = ComplexMul256(_mm256_loadu_ps(p1), w2r, w2i);
-            const __m256 a3 = ComplexMul256(_mm256_loadu_ps(p3), w3r, w3i);
-            const __m256 s0 = _mm256_add_ps(a0, a2);
-            const __m256 s1 = _mm256_sub_ps(a0, a2);
-            const __m256 s2 = _mm256_add_ps(a1, a3);
-            const __m256 s3 = _mm256_sub_ps(a1, a3);
-            const __m256 u = _mm256_xor_ps(SwapPairs256(s3), negOdd);  // -j * s3
-            _mm256_storeu_ps(p0, _mm256_add_ps(s0, s2));
-            _mm256_storeu_ps(p2, _mm256_sub_ps(s0, s2));
-            _mm256_storeu_ps(p1, _mm256_add_ps(s1, u));
-            _mm256_storeu_ps(p3, _mm256_sub_ps(s1, u));
-        }
+        Radix4Butterflies4(z, nc, span, k, w1r, w1i, _mm256_moveldup_ps(w2), _mm256_movehdup_ps(w2),
+                           _mm256_moveldup_ps(w3), _mm256_movehdup_ps(w3));
     }
 }
 
@@ -404,29 +423,44 @@ KVL_TARGET_AVX2 void Radix2LastStageAvx2(float* z, int32_t nc, const float* cosT
 }
 
 // The real split for k = first .. while four pairs from the front and the back
-// stay disjoint; returns the next k.
+// stay disjoint; returns the next k. With a = Z[k], b = Z[nc-k], S = a + conj b,
+// D = a - conj b and W = cos - j sin: X[k] = S/2 - jWD/2 and X[nc-k] is the
+// conjugate of S/2 + jWD/2. jWD/2 = swap(D) * (-cos, cos)/2 + D * sin/2 lane by
+// lane, so the halving and the signs ride on the twiddles and the conjugate on
+// the last fused multiply-add. The twiddle parts come spread and scaled from the
+// split table where the frame length has one, else from the cosine table.
 KVL_TARGET_AVX2 int32_t RealSplitAvx2(float* z, int32_t nc, int32_t k, const float* cosTable) {
+    namespace Twiddles = Kvl::Spectrum::FftTwiddles;
+    const int32_t n = 2 * nc;
     const int32_t quarter = nc / 2;
+    const bool tabled = n >= Twiddles::kMinSplitLength && n <= Twiddles::kMaxSplitLength;
+    const float* cosRun = Twiddles::kSplit.data() + (tabled ? Twiddles::SplitTableOffset(n) : 0);
+    const float* sinRun = cosRun + nc;
     const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 negOdd = _mm256_castsi256_ps(
-        _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
-    const __m256 negEven = _mm256_castsi256_ps(
-        _mm256_setr_epi32(INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0));
+    const __m256 halfAlternating = _mm256_setr_ps(0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f);
+    const __m256 cosScale = _mm256_setr_ps(-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f);
+    const __m256 conjugate = _mm256_setr_ps(1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f);
     for (; 2 * k + 6 < nc; k += 4) {
         float* pa = z + 2 * k;
         float* pb = z + 2 * (nc - k - 3);
         const __m256 a = _mm256_loadu_ps(pa);
         const __m256 b = LoadReversedComplex(pb);  // Z[nc-k] .. Z[nc-k-3]
-        const __m256 bConj = _mm256_xor_ps(b, negOdd);
-        const __m256 e = _mm256_mul_ps(half, _mm256_add_ps(a, bConj));
-        const __m256 o = _mm256_mul_ps(half, _mm256_sub_ps(a, bConj));
-        __m256 wr, wi;
-        LoadTwiddles4(cosTable, quarter, k, 1, wr, wi);
-        const __m256 wo = ComplexMul256(o, wr, wi);
-        const __m256 jwo = _mm256_xor_ps(SwapPairs256(wo), negEven);
-        _mm256_storeu_ps(pa, _mm256_sub_ps(e, jwo));
-        const __m256 back = _mm256_xor_ps(_mm256_add_ps(e, jwo), negOdd);
-        StoreReversedComplex(pb, back);
+        const __m256 sum = _mm256_fmadd_ps(b, conjugate, a);  // a + conj b
+        const __m256 dif = _mm256_addsub_ps(a, b);            // a - conj b
+        __m256 cosPart, sinPart;
+        if (tabled) {
+            cosPart = _mm256_loadu_ps(cosRun + 2 * k);
+            sinPart = _mm256_loadu_ps(sinRun + 2 * k);
+        } else {
+            // c0 c1 c2 c3 and the sines s3 s2 s1 s0, each in both halves.
+            const __m256 c = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(cosTable + k));
+            const __m256 s = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(cosTable + quarter - k - 3));
+            cosPart = _mm256_mul_ps(_mm256_permutevar_ps(c, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)), cosScale);
+            sinPart = _mm256_mul_ps(_mm256_permutevar_ps(s, _mm256_setr_epi32(3, 3, 2, 2, 1, 1, 0, 0)), half);
+        }
+        const __m256 jwd = _mm256_fmadd_ps(SwapPairs256(dif), cosPart, _mm256_mul_ps(dif, sinPart));
+        _mm256_storeu_ps(pa, _mm256_fmsub_ps(half, sum, jwd));
+        StoreReversedComplex(pb, _mm256_fmsubadd_ps(halfAlternating, sum, jwd));
     }
     return k;
 }
