@@ -23,9 +23,7 @@
 #include "product/KVLAlarmManager.h"
 #include "product/TextConvertor.h"
 #include "product/ValueNames.h"
-#include "product/alarms/KVLAlarmSeverityButton.h"
-#include "product/alarms/KVLAlarmTHDispFrame.h"
-#include "product/alarms/KVLAlarmedValueDispFrame.h"
+#include "product/alarms/ChannelAlarmRow.h"
 #include "product/core/Kavrel.h"
 #include "product/editor/ColorFillFrame.h"
 #include "product/editor/ColorPickerFrame.h"
@@ -126,16 +124,21 @@ KavrelVerticalMeterFrame::~KavrelVerticalMeterFrame() {
 
 void KavrelVerticalMeterFrame::BuildAlarmRow(const char* left, const char* right, const char* group, int y,
                                              bool headroom) {
-    const bool stereo = !mCore->IsMonoConfiguration();
     const KVLTextConvertor* convertor = headroom ? static_cast<const KVLTextConvertor*>(&KVLHeadroomConvertor::Instance())
                                                  : &KVLIntConvertor::Instance();
-    new KVLAlarmedValueDispFrame(mCore, this, stereo ? L::kLeftValueX : L::kMonoValueX, y, left, {right}, convertor);
-    auto* rightValue = new KVLAlarmedValueDispFrame(mCore, this, L::kRightValueX, y, right, {left}, convertor);
-    rightValue->SetVisible(stereo, true);
-    rightValue->SetEnabled(stereo);
-    new KVLAlarmTHDispFrame(mCore, this, L::kThresholdX, y, {left, right}, headroom ? 2 : 0, 1.0f);
-    new KVLAlarmSeverityButton(mCore, this, L::kSeverityX, y, {left, right, group}, false,
-                               KVLAlarmSeverityButton::kSingleAlarm);
+    AddChannelAlarmRow(mCore, this,
+                       {.left = left,
+                        .right = right,
+                        .group = group,
+                        .y = y,
+                        .severityY = y,
+                        .leftX = L::kLeftValueX,
+                        .monoLeftX = L::kMonoValueX,
+                        .rightX = L::kRightValueX,
+                        .thresholdX = L::kThresholdX,
+                        .severityX = L::kSeverityX,
+                        .convertor = convertor,
+                        .decimals = headroom ? 2 : 0});
 }
 
 void KavrelVerticalMeterFrame::Lock(Frame* frame, int lock) {
@@ -338,13 +341,7 @@ void KavrelVerticalMeterFrame::HandleControl(int32_t id, int32_t value) {
     switch (id) {
     case 0: case 1: c.SetPeakIsMain(!c.GetPeakIsMain(), true); break;
     case 2: case 3: c.SetIntegratedMeters(!c.GetIntegratedMeters(), true); break;
-    case 4: case 5: {
-        int32_t type = c.GetMeterType() + (up ? 1 : -1);
-        if (type > kMaxMeterType) type = 0;
-        if (type < 0) type = kMaxMeterType;
-        c.SetMeterType(type, true);
-        break;
-    }
+    case 4: case 5: c.SetMeterType(KVLLevelMeterConfig::StepMeterType(c.GetMeterType(), up ? 1 : -1), true); break;
     case 6: case 7: c.SetZeroRef(c.GetZeroRef() + sign, true); break;
     case 8: case 9: c.SetCautionLevel(c.GetCautionLevel(0) + sign, 0, true); break;
     case 10: case 11: c.SetCautionLevel(c.GetCautionLevel(1) + sign, 1, true); break;
