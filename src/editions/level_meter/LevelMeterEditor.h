@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/plugin/PluginCoreInterface.h"
+#include "framework/plugin/EditorSize.h"
 #include "product/editor/EditionEditor.h"
 
 namespace LevelMeterEdition {

@@ -92,6 +92,6 @@ RtasTestEditionScope::~RtasTestEditionScope() {
     HVWPluginMetaClass::SetFactory(nullptr);
 }
 
-RtasTestCore* AsTestCore(PluginCore* core) {
+RtasTestCore* AsTestCore(HostCoreInterface* core) {
     return dynamic_cast<RtasTestCore*>(core);
 }

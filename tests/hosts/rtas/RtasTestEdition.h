@@ -52,4 +52,4 @@ public:
     RtasTestEditionScope& operator=(const RtasTestEditionScope&) = delete;
 };
 
-RtasTestCore* AsTestCore(PluginCore* core);
+RtasTestCore* AsTestCore(HostCoreInterface* core);
