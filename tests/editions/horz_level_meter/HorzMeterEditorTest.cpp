@@ -72,7 +72,7 @@ TEST(HorzMeterEditor, StripsStackAndTheMasterAlarmLiesInsideTheGlobalStrip) {
     EXPECT_EQ(BoundsIn(strips[1]), (Rect{0, 24, 701, 187}));
     EXPECT_EQ(BoundsIn(global), (Rect{0, 187, 701, 223}));
 
-    KVLMasterAlarmFrame* master = h.Find<KVLMasterAlarmFrame>();
+    KVLMasterAlarmFrame* master = h.First<KVLMasterAlarmFrame>();
     ASSERT_NE(master, nullptr);
     EXPECT_EQ(master->GetParent(), global);
     EXPECT_EQ(BoundsIn(master), (Rect{220, 1, 520, 35}));
@@ -130,7 +130,7 @@ TEST(HorzMeterEditor, PanelPartsInStereoAndMono) {
         EXPECT_EQ(panel->GetMeterTypeField()->GetPosition(), (Point{12, 140}));
 
         // Mono covers the skin above the overload severity button.
-        KVLFillFrame* fill = h.Find<KVLFillFrame>();
+        KVLFillFrame* fill = h.First<KVLFillFrame>();
         EXPECT_EQ(fill != nullptr, mono);
         if (fill != nullptr) {
             EXPECT_EQ(BoundsIn(fill), (Rect{679, 7, 692, 9}));

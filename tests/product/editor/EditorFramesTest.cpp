@@ -43,7 +43,7 @@ TEST(EditorOperations, CoreBuildsTheInstalledEditionsMainFrameOfItsSize) {
         Frame* builtIn = nullptr;
         ASSERT_TRUE(h.Open([&](Kavrel*, KavrelMainFrame* main) { builtIn = main; }));
         EditorSize size;
-        h.core.GetEditorSize(size);
+        h.core->GetEditorSize(size);
         const EditorSize expected = Harness::Size(config);
         EXPECT_EQ(size.width, expected.width);
         EXPECT_EQ(size.height, expected.height);
@@ -54,7 +54,7 @@ TEST(EditorOperations, CoreBuildsTheInstalledEditionsMainFrameOfItsSize) {
         EXPECT_EQ(top->GetPosition(), (Point{0, 0}));
         EXPECT_EQ(top->GetSize(), (Point{expected.width, expected.height}));
 
-        Frame* about = h.core.CreateAboutFrame(&h.root, top);
+        Frame* about = h.core->CreateAboutFrame(&h.root, top);
         ASSERT_NE(dynamic_cast<AboutFrame*>(about), nullptr);
         EXPECT_EQ(about->GetParent(), h.root.GetMainFrame());
         EXPECT_EQ(about->GetSize(), top->GetSize());
@@ -64,7 +64,7 @@ TEST(EditorOperations, CoreBuildsTheInstalledEditionsMainFrameOfItsSize) {
     Harness bare;
     InstallEditionEditor(nullptr);
     EditorSize size{1, 1};
-    bare.core.GetEditorSize(size);
+    bare.core->GetEditorSize(size);
     EXPECT_EQ(size.width, 0) << "no edition editor installed";
 }
 
@@ -101,7 +101,7 @@ TEST_F(EditorFramesTest, HeaderSavesAndLoadsSettingsFilesAndRedrawsTheEditor) {
     // Save: the settings text with its terminating zero, named after the edition.
     h.Click(282, 10);
     ASSERT_EQ(h.Files()->saved.size(), 1u);
-    const ProductEditorTest::ScriptedWindow::SavedFile saved = h.Files()->saved[0];
+    const ScriptedWindow::SavedFile saved = h.Files()->saved[0];
     EXPECT_EQ(saved.defaultName, "KVL Test Settings");
     EXPECT_EQ(saved.extension, ".kavrel");
     ASSERT_FALSE(saved.bytes.empty());
@@ -290,7 +290,7 @@ TEST_F(EditorFramesTest, SettingsFileArchiveOpensChosenFilesAndAnswersNoneOtherw
     EXPECT_EQ(h.Files()->openExtensions, (std::vector<std::string>{".kavrel"}));
 
     std::string settings;
-    h.core.SaveSettingsToString(settings);
+    h.core->SaveSettingsToString(settings);
     h.Files()->nextFile = settings + std::string(1, '\0');
     auto archive = OpenSettingsFileArchive(main, text);
     ASSERT_NE(archive, nullptr);

@@ -213,10 +213,10 @@ TEST_F(MasterAlarmTest, ResetParameterFromTheHostResetsTheMasterGroup) {
     Trigger(kMid);
     ASSERT_TRUE(Master().triggered);
     // The host sets 'rest' (index 0); the editor's idle hands it to the product.
-    h.core.SetParameterByIndex(0, 0.0f);
+    h.core->SetParameterByIndex(0, 0.0f);
     h.root.HostIdle();
     EXPECT_TRUE(Master().triggered) << "0 resets nothing";
-    h.core.SetParameterByIndex(0, 1.0f);
+    h.core->SetParameterByIndex(0, 1.0f);
     h.root.HostIdle();
     EXPECT_FALSE(Master().triggered);
     EXPECT_FALSE(h.Alarms().FindAlarm(kHigh)->triggered);

@@ -1,34 +1,18 @@
 #pragma once
 // An open headless editor over a real product core (Kavrel) for the editor
-// and alarm frame tests: a small test edition editor is installed whose
-// builder runs what the test gives it, the common pictures are registered,
-// and the UI root draws into memory. Helpers click, tick timers and read
-// pixels; snapshots land next to the test executable (the build tree).
+// and alarm frame tests (support/KavrelEditorHarness.h): what is its own here
+// is a small test edition editor whose builder runs what the test gives it.
 
-#include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include <gtest/gtest.h>
-
-#include "framework/gui/ErrorFrame.h"
-#include "framework/gui/HeadlessUIRoot.h"
 #include "framework/pictures/CommonPictures.h"
 #include "platform/png/PngWriter.h"
-#include "product/KVLAlarmManager.h"
-#include "product/core/Kavrel.h"
 #include "product/editor/EditionEditor.h"
 #include "product/editor/KavrelMainFrame.h"
 #include "product/services/DummyService.h"
-#include "product/services/ServiceList.h"
-#include "support/ErrorRecorder.h"
-#include "support/FakeClock.h"
-#include "support/FakePluginPlatform.h"
-#include "support/SnapshotPath.h"
+#include "support/KavrelEditorHarness.h"
+#include "support/ScriptedUIRoot.h"
 #include "support/TestMetaClass.h"
 
 namespace ProductEditorTest {
@@ -48,117 +32,47 @@ inline EditorSize& MonoSize() {
 }
 
 inline const EditionEditor& TestEdition() {
-    static const EditionEditor editor{
-        [](bool mono) { return mono ? MonoSize() : StereoSize(); },
-        [](Kavrel* core, KavrelMainFrame* main) {
-            if (Builder()) Builder()(core, main);
-        }};
+    static const EditionEditor editor{[](bool mono) { return mono ? MonoSize() : StereoSize(); },
+                                      [](Kavrel* core, KavrelMainFrame* main) {
+                                          if (Builder()) Builder()(core, main);
+                                      }};
     return editor;
 }
 
-// A headless window whose settings-file dialogs answer from a script.
-class ScriptedWindow : public HeadlessWindowContext {
-public:
-    using HeadlessWindowContext::HeadlessWindowContext;
-
-    std::unique_ptr<char[]> OpenSettingsFile(const std::string& extension, std::uint32_t* size) override {
-        openExtensions.push_back(extension);
-        if (size != nullptr) *size = 0;
-        if (!nextFile) return nullptr;
-        const std::string text = *nextFile;
-        nextFile.reset();
-        auto data = std::make_unique<char[]>(text.size() + 1);
-        std::memcpy(data.get(), text.data(), text.size());
-        data[text.size()] = '\0';
-        if (size != nullptr) *size = static_cast<std::uint32_t>(text.size());
-        return data;
-    }
-    void SaveSettingsFile(const char* data, std::uint32_t size, const std::string& defaultName,
-                          const std::string& extension, bool) override {
-        saved.push_back(SavedFile{std::string(data, size), defaultName, extension});
-    }
-
-    struct SavedFile {
-        std::string bytes;  // as written, the terminating zero included
-        std::string defaultName;
-        std::string extension;
-    };
-    // The file the next open dialog yields; none: the user cancels.
-    std::optional<std::string> nextFile;
-    std::vector<std::string> openExtensions;
-    std::vector<SavedFile> saved;
-};
-
-class ScriptedUIRoot : public HeadlessUIRoot {
-public:
-    using HeadlessUIRoot::HeadlessUIRoot;
-    DrawContext* CreateWindowContext() override { return new ScriptedWindow(*GetBounds()); }
-    ScriptedWindow* GetScriptedWindow() const { return dynamic_cast<ScriptedWindow*>(GetWindowContext()); }
-};
-
-class Harness {
-public:
-    // The editor is opened by Open, with the builder given.
-    explicit Harness(IOConfig config = {2, 2})
-        : core(&platform, config, &MakeServiceList<DummyService>),
-          root(&core, Rect{0, 0, static_cast<int16_t>(Size(config).width),
-                           static_cast<int16_t>(Size(config).height)}) {
+// What the harness installs before its core is made: a test meta class, the
+// common pictures and the test edition's editor.
+struct TestEditionInstalls {
+    TestEditionInstalls() {
         Pictures::RegisterCommonPictures();
         InstallEditionEditor(&TestEdition());
     }
-    ~Harness() {
-        root.Close();
+    ~TestEditionInstalls() {
         Builder() = nullptr;
         InstallEditionEditor(nullptr);
     }
+    TestMetaClassScope meta;
+};
+
+class Harness : public KavrelEditorHarness<TestEditionInstalls, ScriptedUIRoot> {
+public:
+    // The editor is opened by Open, with the builder given.
+    explicit Harness(IOConfig config = {2, 2})
+        : KavrelEditorHarness(
+              [config](PluginPlatform* platform) {
+                  return new Kavrel(platform, config, &MakeServiceList<DummyService>);
+              },
+              Size(config)) {}
 
     static EditorSize Size(IOConfig config) { return config.inputs == 1 ? MonoSize() : StereoSize(); }
 
     bool Open(std::function<void(Kavrel*, KavrelMainFrame*)> builder) {
         Builder() = std::move(builder);
-        const bool open = root.Open();
-        // What a host adapter reports while its editor window is open.
-        platform.mEditorOpen = open;
-        if (open) root.Paint();
-        return open;
+        return KavrelEditorHarness::Open();
     }
 
-    KVLAlarmManager& Alarms() { return *core.GetAlarmManager(); }
-    HeadlessWindowContext* Window() { return root.GetWindow(); }
     ScriptedWindow* Files() { return root.GetScriptedWindow(); }
-    // The error frames shown in the editor, oldest first.
-    std::vector<ErrorFrame*> ErrorFrames() {
-        std::vector<ErrorFrame*> frames;
-        for (Frame* child : root.GetMainFrame()->GetChildren()) {
-            if (auto* error = dynamic_cast<ErrorFrame*>(child)) frames.push_back(error);
-        }
-        return frames;
-    }
-    Raster::Pixel PixelAt(int32_t x, int32_t y) { return Window()->GetSurface().GetPixel(x, y); }
-    void Paint() { root.Paint(); }
-    void Click(int32_t x, int32_t y, bool shift = false) {
-        Window()->SetModifiers(false, shift);
-        root.MouseDown(x, y);
-        root.MouseUp(Point{x, y});
-        Window()->SetModifiers(false, false);
-    }
-    // Advances the clock by whole ticks and runs the editor's idle.
-    void Tick(uint64_t ticks = 1) {
-        clock.Advance(ticks * 17);
-        root.Idle();
-    }
-    void Snapshot(const std::string& name) {
-        root.Paint();
-        std::string error;
-        EXPECT_TRUE(root.WriteSnapshot(SnapshotPath(name), &error)) << error;
-    }
-
-    FakeClock clock{1000 * 17};
-    ErrorRecorder errors;
-    TestMetaClassScope meta;
-    FakePluginPlatform platform;
-    Kavrel core;
-    ScriptedUIRoot root;
+    // The clock moves by whole ticks at once, the editor idling once.
+    void Tick(uint64_t ticks = 1) { Leap(ticks); }
 };
 
 // Pixel of picture 2000.
