@@ -3,14 +3,8 @@
 # tests under ThreadSanitizer, then the optimised build with its integration tests,
 # then the fuzzers for a bounded time.
 set -euo pipefail
-if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
-  sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d; s/^# \{0,1\}//'
-  echo "usage: bash scripts/test.sh   (FUZZ_SECONDS=N sets the fuzzers' time, default 60)"
-  exit 0
-fi
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
-cd "$ROOT"
-bash scripts/setup.sh
+start_entry_point "usage: bash scripts/test.sh   (FUZZ_SECONDS=N sets the fuzzers' time, default 60)" "$@"
 
 echo "== unit tests (AddressSanitizer + UndefinedBehaviorSanitizer)"
 build_preset asan

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,39 +76,74 @@ struct Session {
   }
 };
 
-// The host's window for the editor (null without a display: the editor draws in memory).
+// One connection to the X server for the whole run, made before the first window: a
+// virtual server started without -noreset (plain xvfb-run) resets whenever its last client
+// leaves, and a window made in that moment finds no display. Null without a display.
+const Platform::X11Window* DisplayKeeper() {
+  static const std::unique_ptr<Platform::X11Window> keeper = []() -> std::unique_ptr<Platform::X11Window> {
+    try {
+      return std::make_unique<Platform::X11Window>(0, 1, 1, "editor benchmark display");
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }();
+  return keeper.get();
+}
+
+// The host's window for the editor, made on the benchmark's thread (none without a display:
+// the editor then draws in memory). The editor is opened in it on the thread that idles it.
 struct EditorWindow {
   std::unique_ptr<Platform::X11Window> window;
+  std::string error;
 
-  bool Open(const VstHost::PluginModule& plugin) {
+  // False (error says why) when there is a display but the window cannot be made.
+  bool Make(const VstHost::PluginModule& plugin) {
     Vst2::ERect* rect = nullptr;
     plugin.Dispatch(Vst2::effEditGetRect, 0, 0, &rect);
-    if (rect == nullptr) return false;
-    if (Platform::X11Window::IsDisplayAvailable()) {
+    if (rect == nullptr) {
+      error = "the editor reports no size";
+      return false;
+    }
+    if (DisplayKeeper() == nullptr) return true;
+    try {
       window = std::make_unique<Platform::X11Window>(0, rect->right - rect->left, rect->bottom - rect->top,
                                                      "editor benchmark");
+    } catch (const std::exception& e) {
+      error = std::string("no window for the editor: ") + e.what();
+      return false;
     }
+    return true;
+  }
+  bool OpenEditor(const VstHost::PluginModule& plugin) const {
     const auto parent = window ? static_cast<std::uintptr_t>(window->GetWindowId()) : 0;
     return plugin.Dispatch(Vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(parent)) != 0;
   }
 };
 
+// Loads the plug-in and makes the editor's window; false (the benchmark skipped with the
+// reason) when it does not load, has no editor or gets no window.
+bool StartWithEditorWindow(benchmark::State& state, Session& session, EditorWindow& window,
+                           const std::string& path) {
+  std::string error;
+  if (!session.Start(path, &error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  if (!session.HasEditor()) error = "no editor: the edition builds no editor frames yet";
+  else if (!window.Make(*session.plugin)) error = window.error;
+  if (error.empty()) return true;
+  state.SkipWithError(error.c_str());
+  session.Stop();
+  return false;
+}
+
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 void EditorIdle(benchmark::State& state, const std::string& path) {
   Session session;
-  std::string error;
-  if (!session.Start(path, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  if (!session.HasEditor()) {
-    state.SkipWithError("no editor: the edition builds no editor frames yet");
-    session.Stop();
-    return;
-  }
   EditorWindow window;
-  if (!window.Open(*session.plugin)) {
+  if (!StartWithEditorWindow(state, session, window, path)) return;
+  if (!window.OpenEditor(*session.plugin)) {
     state.SkipWithError("the editor did not open");
     session.Stop();
     return;
@@ -147,16 +183,8 @@ void EditorIdle(benchmark::State& state, const std::string& path) {
 // (a busy machine preempts the audio thread now and then, editor or not).
 void ProcessWhileEditorRedraws(benchmark::State& state, const std::string& path, bool withEditor) {
   Session session;
-  std::string error;
-  if (!session.Start(path, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  if (!session.HasEditor()) {
-    state.SkipWithError("no editor: the edition builds no editor frames yet");
-    session.Stop();
-    return;
-  }
+  EditorWindow window;
+  if (!StartWithEditorWindow(state, session, window, path)) return;
   // The host's GUI thread: opens the editor, idles it every 10 ms, closes it.
   std::atomic<int> phase{0};  // 0 opening, 1 open, 2 stop, 3 closed, -1 failed
   std::atomic<int64_t> idles{0};
@@ -167,8 +195,7 @@ void ProcessWhileEditorRedraws(benchmark::State& state, const std::string& path,
       phase = 3;
       return;
     }
-    EditorWindow window;
-    if (!window.Open(*session.plugin)) {
+    if (!window.OpenEditor(*session.plugin)) {
       phase = -1;
       return;
     }

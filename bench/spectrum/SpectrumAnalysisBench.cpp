@@ -1,6 +1,6 @@
 // The two spectrum analysers per stereo frame at 48 kHz, fed in host blocks of
-// 512 frames (the third-octave analysis also in blocks of 32, where a fixed cost
-// per call shows): items are stereo frames, so the time per item is the cost of
+// 512 frames (the third-octave analysis also in blocks of 32 and of 1, where a
+// fixed cost per call shows): items are stereo frames, so the time per item is the cost of
 // one frame of the analysis.
 #include "dsp/KVLWeightingProcessor.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
@@ -80,6 +80,7 @@ BENCHMARK(BM_ThirdOctaveStereo48k)
     ->Args({0, 512, 0})
     ->Args({1, 512, 0})
     ->Args({0, 32, 0})
+    ->Args({0, 1, 0})
     ->Args({0, 512, 1})
     ->Args({0, 32, 1});
 BENCHMARK(BM_FftSpectrumStereo48k)->Arg(512)->Arg(2048)->Arg(8192);

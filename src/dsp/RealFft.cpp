@@ -1,8 +1,11 @@
 // Real FFT: the N reals are read as N/2 complex values z[n] = x[2n] + j x[2n+1],
 // transformed by an in-place radix-4 decimation-in-time FFT (bit-reversed input,
 // one radix-2 stage first when the stage count is odd), then split into the
-// spectrum of the real input. Twiddles come from the caller's cosine table only.
+// spectrum of the real input. Twiddles come from the caller's cosine table, and
+// for the wide stages of frames up to 8192 from constant tables (FftTwiddles.h).
 #include "dsp/RealFft.h"
+
+#include "dsp/FftTwiddles.h"
 
 #include <array>
 #include <cmath>
@@ -236,76 +239,112 @@ KVL_TARGET_AVX2 inline __m256 ComplexMul256(__m256 a, __m256 wr, __m256 wi) {
     return _mm256_fmaddsub_ps(a, wr, _mm256_mul_ps(SwapPairs256(a), wi));
 }
 
-// Reverses the order of the four complex values.
-KVL_TARGET_AVX2 inline __m256 ReverseComplex256(__m256 a) {
-    const __m256 halves = _mm256_permute2f128_ps(a, a, 1);
-    return _mm256_permute_ps(halves, _MM_SHUFFLE(1, 0, 3, 2));
+// Loads two 128-bit halves into one vector: `lo` into lanes 0-3, `hi` into lanes 4-7.
+// Joining halves this way (rather than permuting across the 128-bit lanes after a
+// full load) is cheap on every AVX2 processor, including those that split 256-bit
+// operations into two halves.
+KVL_TARGET_AVX2 inline __m256 LoadHalves(const float* lo, const float* hi) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lo)), _mm_loadu_ps(hi), 1);
 }
+
+KVL_TARGET_AVX2 inline void StoreHalves(float* lo, float* hi, __m256 a) {
+    _mm_storeu_ps(lo, _mm256_castps256_ps128(a));
+    _mm_storeu_ps(hi, _mm256_extractf128_ps(a, 1));
+}
+
+// Swaps the two complex values inside each 128-bit half.
+KVL_TARGET_AVX2 inline __m256 SwapComplexInHalves(__m256 a) { return _mm256_permute_ps(a, _MM_SHUFFLE(1, 0, 3, 2)); }
+
+// Four complex values read from p in reverse order (p[3], p[2], p[1], p[0]).
+KVL_TARGET_AVX2 inline __m256 LoadReversedComplex(const float* p) { return SwapComplexInHalves(LoadHalves(p + 4, p)); }
+
+// Stores four complex values to p in reverse order.
+KVL_TARGET_AVX2 inline void StoreReversedComplex(float* p, __m256 a) { StoreHalves(p + 4, p, SwapComplexInHalves(a)); }
 
 // The twiddles w^t = cos - j sin for t = t0, t0 + stride, .., t0 + 3 stride
 // (angles below pi/2), each part duplicated for the real and the imaginary
 // lane of its complex value. The table's strides 1 and 2 (the last stages,
-// where twiddles are loaded for every butterfly) are read as whole vectors.
+// where twiddles are loaded for every butterfly) are read as whole vectors
+// and spread within each 128-bit half only.
 KVL_TARGET_AVX2 inline void LoadTwiddles4(const float* cosTable, int32_t quarter, int32_t t0, int32_t stride,
                                           __m256& wr, __m256& wi) {
     const __m256 sign = _mm256_set1_ps(-0.0f);
     if (stride == 1) {
-        const __m256 c = _mm256_castps128_ps256(_mm_loadu_ps(cosTable + t0));                 // c0 c1 c2 c3
-        const __m256 s = _mm256_castps128_ps256(_mm_loadu_ps(cosTable + quarter - t0 - 3));  // s3 s2 s1 s0
-        wr = _mm256_permutevar8x32_ps(c, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
-        wi = _mm256_xor_ps(_mm256_permutevar8x32_ps(s, _mm256_setr_epi32(3, 3, 2, 2, 1, 1, 0, 0)), sign);
+        // c0 c1 c2 c3 in both halves; the sines s3 s2 s1 s0 likewise.
+        const __m256 c = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(cosTable + t0));
+        const __m256 s = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(cosTable + quarter - t0 - 3));
+        wr = _mm256_permutevar_ps(c, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+        wi = _mm256_xor_ps(_mm256_permutevar_ps(s, _mm256_setr_epi32(3, 3, 2, 2, 1, 1, 0, 0)), sign);
         return;
     }
     if (stride == 2 && quarter - t0 - 7 >= 0) {
-        const __m256 c = _mm256_loadu_ps(cosTable + t0);                 // c0 . c1 . c2 . c3 .
-        const __m256 s = _mm256_loadu_ps(cosTable + quarter - t0 - 7);  // . s3 . s2 . s1 . s0
-        wr = _mm256_permutevar8x32_ps(c, _mm256_setr_epi32(0, 0, 2, 2, 4, 4, 6, 6));
-        wi = _mm256_xor_ps(_mm256_permutevar8x32_ps(s, _mm256_setr_epi32(7, 7, 5, 5, 3, 3, 1, 1)), sign);
+        const __m256 c = _mm256_loadu_ps(cosTable + t0);  // c0 . c1 . | c2 . c3 .
+        // . s1 . s0 | . s3 . s2
+        const __m256 s = LoadHalves(cosTable + quarter - t0 - 3, cosTable + quarter - t0 - 7);
+        wr = _mm256_permute_ps(c, _MM_SHUFFLE(2, 2, 0, 0));
+        wi = _mm256_xor_ps(_mm256_permute_ps(s, _MM_SHUFFLE(1, 1, 3, 3)), sign);
         return;
     }
     const int32_t t1 = t0 + stride, t2 = t1 + stride, t3 = t2 + stride;
-    wr = _mm256_setr_ps(cosTable[t0], cosTable[t0], cosTable[t1], cosTable[t1], cosTable[t2], cosTable[t2],
-                        cosTable[t3], cosTable[t3]);
-    wi = _mm256_setr_ps(-cosTable[quarter - t0], -cosTable[quarter - t0], -cosTable[quarter - t1],
-                        -cosTable[quarter - t1], -cosTable[quarter - t2], -cosTable[quarter - t2],
-                        -cosTable[quarter - t3], -cosTable[quarter - t3]);
+    const __m128 c = _mm_setr_ps(cosTable[t0], cosTable[t1], cosTable[t2], cosTable[t3]);
+    const __m128 s = _mm_setr_ps(cosTable[quarter - t0], cosTable[quarter - t1], cosTable[quarter - t2],
+                                 cosTable[quarter - t3]);
+    wr = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_unpacklo_ps(c, c)), _mm_unpackhi_ps(c, c), 1);
+    wi = _mm256_xor_ps(
+        _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_unpacklo_ps(s, s)), _mm_unpackhi_ps(s, s), 1), sign);
 }
 
-// Radix-4 stages of span 4q for q >= 4, four butterflies per vector.
-KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t n, const float* cosTable) {
+// Radix-4 butterflies k .. k + 3 of every block of a stage of span 4q, with the
+// twiddles w^k, w^2k, w^3k as duplicated real and imaginary parts.
+KVL_TARGET_AVX2 inline void Radix4Butterflies4(float* z, int32_t nc, int32_t span, int32_t k, __m256 w1r, __m256 w1i,
+                                               __m256 w2r, __m256 w2i, __m256 w3r, __m256 w3i) {
     const int32_t q = span / 4;
-    const int32_t tStride = n / span;
-    const int32_t quarter = n / 4;
     const __m256 negOdd = _mm256_castsi256_ps(
         _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+    for (int32_t base = 0; base < nc; base += span) {
+        float* p0 = z + 2 * (base + k);
+        float* p1 = p0 + 2 * q;
+        float* p2 = p1 + 2 * q;
+        float* p3 = p2 + 2 * q;
+        const __m256 a0 = _mm256_loadu_ps(p0);
+        const __m256 a1 = ComplexMul256(_mm256_loadu_ps(p2), w1r, w1i);
+        const __m256 a2 = ComplexMul256(_mm256_loadu_ps(p1), w2r, w2i);
+        const __m256 a3 = ComplexMul256(_mm256_loadu_ps(p3), w3r, w3i);
+        const __m256 s0 = _mm256_add_ps(a0, a2);
+        const __m256 s1 = _mm256_sub_ps(a0, a2);
+        const __m256 s2 = _mm256_add_ps(a1, a3);
+        const __m256 s3 = _mm256_sub_ps(a1, a3);
+        const __m256 u = _mm256_xor_ps(SwapPairs256(s3), negOdd);  // -j * s3
+        _mm256_storeu_ps(p0, _mm256_add_ps(s0, s2));
+        _mm256_storeu_ps(p2, _mm256_sub_ps(s0, s2));
+        _mm256_storeu_ps(p1, _mm256_add_ps(s1, u));
+        _mm256_storeu_ps(p3, _mm256_sub_ps(s1, u));
+    }
+}
+
+// Radix-4 stages of span 4q for q >= 4, four butterflies per vector. Spans with
+// a twiddle table read it in order; longer ones build w^2k and w^3k from w^k.
+KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t n, const float* cosTable) {
+    namespace Twiddles = Kvl::Spectrum::FftTwiddles;
+    const int32_t q = span / 4;
+    if (span <= Twiddles::kMaxSpan) {
+        const float* w = Twiddles::kRadix4.data() + Twiddles::SpanTableOffset(span);
+        for (int32_t k = 0; k < q; k += 4, w += 48) {
+            Radix4Butterflies4(z, nc, span, k, _mm256_load_ps(w), _mm256_load_ps(w + 8), _mm256_load_ps(w + 16),
+                               _mm256_load_ps(w + 24), _mm256_load_ps(w + 32), _mm256_load_ps(w + 40));
+        }
+        return;
+    }
+    const int32_t tStride = n / span;
+    const int32_t quarter = n / 4;
     for (int32_t k = 0; k < q; k += 4) {
-        const int32_t t0 = k * tStride;
         __m256 w1r, w1i;
-        LoadTwiddles4(cosTable, quarter, t0, tStride, w1r, w1i);
+        LoadTwiddles4(cosTable, quarter, k * tStride, tStride, w1r, w1i);
         const __m256 w1 = _mm256_blend_ps(w1r, w1i, 0xAA);
         const __m256 w2 = ComplexMul256(w1, w1r, w1i);
-        const __m256 w2r = _mm256_moveldup_ps(w2), w2i = _mm256_movehdup_ps(w2);
         const __m256 w3 = ComplexMul256(w2, w1r, w1i);
-        const __m256 w3r = _mm256_moveldup_ps(w3), w3i = _mm256_movehdup_ps(w3);
-        for (int32_t base = 0; base < nc; base += span) {
-            float* p0 = z + 2 * (base + k);
-            float* p1 = p0 + 2 * q;
-            float* p2 = p1 + 2 * q;
-            float* p3 = p2 + 2 * q;
-            const __m256 a0 = _mm256_loadu_ps(p0);
-            const __m256 a1 = ComplexMul256(_mm256_loadu_ps(p2), w1r, w1i);
-            const __m256 a2 = ComplexMul256(_mm256_loadu_ps(p1), w2r, w2i);
-            const __m256 a3 = ComplexMul256(_mm256_loadu_ps(p3), w3r, w3i);
-            const __m256 s0 = _mm256_add_ps(a0, a2);
-            const __m256 s1 = _mm256_sub_ps(a0, a2);
-            const __m256 s2 = _mm256_add_ps(a1, a3);
-            const __m256 s3 = _mm256_sub_ps(a1, a3);
-            const __m256 u = _mm256_xor_ps(SwapPairs256(s3), negOdd);  // -j * s3
-            _mm256_storeu_ps(p0, _mm256_add_ps(s0, s2));
-            _mm256_storeu_ps(p2, _mm256_sub_ps(s0, s2));
-            _mm256_storeu_ps(p1, _mm256_add_ps(s1, u));
-            _mm256_storeu_ps(p3, _mm256_sub_ps(s1, u));
-        }
+        Radix4Butterflies4(z, nc, span, k, w1r, w1i, _mm256_moveldup_ps(w2), _mm256_movehdup_ps(w2),
+                           _mm256_moveldup_ps(w3), _mm256_movehdup_ps(w3));
     }
 }
 
@@ -324,14 +363,15 @@ KVL_TARGET_AVX2 inline void Dft4Rows(__m256 r0, __m256 r1, __m256 r2, __m256 r3,
     const __m256d x1 = _mm256_castps_pd(_mm256_add_ps(d02, jd));
     const __m256d x2 = _mm256_castps_pd(_mm256_sub_ps(s02, s13));
     const __m256d x3 = _mm256_castps_pd(_mm256_sub_ps(d02, jd));
-    // Transpose of the 4x4 block of complex values (64 bits each).
+    // Transpose of the 4x4 block of complex values (64 bits each); the halves
+    // are joined without crossing 128-bit lanes in a register.
     const __m256d t0 = _mm256_unpacklo_pd(x0, x1), t1 = _mm256_unpackhi_pd(x0, x1);
     const __m256d t2 = _mm256_unpacklo_pd(x2, x3), t3 = _mm256_unpackhi_pd(x2, x3);
     // Column c goes to row rev2(c): columns 0, 1, 2, 3 to rows 0, 2, 1, 3.
-    out[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
-    out[2] = _mm256_permute2f128_pd(t1, t3, 0x20);
-    out[1] = _mm256_permute2f128_pd(t0, t2, 0x31);
-    out[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+    out[0] = _mm256_insertf128_pd(t0, _mm256_castpd256_pd128(t2), 1);
+    out[2] = _mm256_insertf128_pd(t1, _mm256_castpd256_pd128(t3), 1);
+    out[1] = _mm256_insertf128_pd(t2, _mm256_extractf128_pd(t0, 1), 0);
+    out[3] = _mm256_insertf128_pd(t3, _mm256_extractf128_pd(t1, 1), 0);
 }
 
 KVL_TARGET_AVX2 void BitReverseRadix4Avx2(float* z, int32_t nc, int bits) {
@@ -383,29 +423,44 @@ KVL_TARGET_AVX2 void Radix2LastStageAvx2(float* z, int32_t nc, const float* cosT
 }
 
 // The real split for k = first .. while four pairs from the front and the back
-// stay disjoint; returns the next k.
+// stay disjoint; returns the next k. With a = Z[k], b = Z[nc-k], S = a + conj b,
+// D = a - conj b and W = cos - j sin: X[k] = S/2 - jWD/2 and X[nc-k] is the
+// conjugate of S/2 + jWD/2. jWD/2 = swap(D) * (-cos, cos)/2 + D * sin/2 lane by
+// lane, so the halving and the signs ride on the twiddles and the conjugate on
+// the last fused multiply-add. The twiddle parts come spread and scaled from the
+// split table where the frame length has one, else from the cosine table.
 KVL_TARGET_AVX2 int32_t RealSplitAvx2(float* z, int32_t nc, int32_t k, const float* cosTable) {
+    namespace Twiddles = Kvl::Spectrum::FftTwiddles;
+    const int32_t n = 2 * nc;
     const int32_t quarter = nc / 2;
+    const bool tabled = n >= Twiddles::kMinSplitLength && n <= Twiddles::kMaxSplitLength;
+    const float* cosRun = Twiddles::kSplit.data() + (tabled ? Twiddles::SplitTableOffset(n) : 0);
+    const float* sinRun = cosRun + nc;
     const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 negOdd = _mm256_castsi256_ps(
-        _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
-    const __m256 negEven = _mm256_castsi256_ps(
-        _mm256_setr_epi32(INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0));
+    const __m256 halfAlternating = _mm256_setr_ps(0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f);
+    const __m256 cosScale = _mm256_setr_ps(-0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f);
+    const __m256 conjugate = _mm256_setr_ps(1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f);
     for (; 2 * k + 6 < nc; k += 4) {
         float* pa = z + 2 * k;
         float* pb = z + 2 * (nc - k - 3);
         const __m256 a = _mm256_loadu_ps(pa);
-        const __m256 b = ReverseComplex256(_mm256_loadu_ps(pb));  // Z[nc-k] .. Z[nc-k-3]
-        const __m256 bConj = _mm256_xor_ps(b, negOdd);
-        const __m256 e = _mm256_mul_ps(half, _mm256_add_ps(a, bConj));
-        const __m256 o = _mm256_mul_ps(half, _mm256_sub_ps(a, bConj));
-        __m256 wr, wi;
-        LoadTwiddles4(cosTable, quarter, k, 1, wr, wi);
-        const __m256 wo = ComplexMul256(o, wr, wi);
-        const __m256 jwo = _mm256_xor_ps(SwapPairs256(wo), negEven);
-        _mm256_storeu_ps(pa, _mm256_sub_ps(e, jwo));
-        const __m256 back = _mm256_xor_ps(_mm256_add_ps(e, jwo), negOdd);
-        _mm256_storeu_ps(pb, ReverseComplex256(back));
+        const __m256 b = LoadReversedComplex(pb);  // Z[nc-k] .. Z[nc-k-3]
+        const __m256 sum = _mm256_fmadd_ps(b, conjugate, a);  // a + conj b
+        const __m256 dif = _mm256_addsub_ps(a, b);            // a - conj b
+        __m256 cosPart, sinPart;
+        if (tabled) {
+            cosPart = _mm256_loadu_ps(cosRun + 2 * k);
+            sinPart = _mm256_loadu_ps(sinRun + 2 * k);
+        } else {
+            // c0 c1 c2 c3 and the sines s3 s2 s1 s0, each in both halves.
+            const __m256 c = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(cosTable + k));
+            const __m256 s = _mm256_broadcast_ps(reinterpret_cast<const __m128*>(cosTable + quarter - k - 3));
+            cosPart = _mm256_mul_ps(_mm256_permutevar_ps(c, _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3)), cosScale);
+            sinPart = _mm256_mul_ps(_mm256_permutevar_ps(s, _mm256_setr_epi32(3, 3, 2, 2, 1, 1, 0, 0)), half);
+        }
+        const __m256 jwd = _mm256_fmadd_ps(SwapPairs256(dif), cosPart, _mm256_mul_ps(dif, sinPart));
+        _mm256_storeu_ps(pa, _mm256_fmsub_ps(half, sum, jwd));
+        StoreReversedComplex(pb, _mm256_fmsubadd_ps(halfAlternating, sum, jwd));
     }
     return k;
 }

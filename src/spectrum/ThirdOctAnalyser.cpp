@@ -50,9 +50,10 @@ void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t chan
     }
     const bool supported = Kvl::Spectrum::BuildThirdOctaveBank(baseRate, mBank);
     mBands.assign(nch, mBank.bands);
-    mDecimators.assign(nch, mBank.decimators);
+    mDecimatorHistories.assign(mBank.decimators.size(), Kvl::Spectrum::DecimatorPairHistory{});
     mDecimatorPhases.assign(nch, mBank.decimatorPhases);
     mBandHistories.assign(mBank.bands.size(), Kvl::Spectrum::BandPairHistory{});
+    BuildSteps(channelCount);
 
     const int32_t bandCount = static_cast<int32_t>(
         std::min<size_t>(mBank.bands.size(), static_cast<size_t>(Kvl::Spectrum::kThirdOctaveBandCount)));
@@ -67,6 +68,52 @@ void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t chan
     mChannelCount.store(channelCount, std::memory_order_release);
     mBandCount.store(bandCount, std::memory_order_release);
     mRateSupported.store(supported, std::memory_order_release);
+}
+
+void ThirdOctAnalyser::BuildSteps(int32_t channels) {
+    mSteps.clear();
+    const auto bandCount = static_cast<int32_t>(
+        std::min<size_t>(mBank.bands.size(), static_cast<size_t>(Kvl::Spectrum::kThirdOctaveBandCount)));
+    auto isGroupBand = [&](int32_t entry) {
+        return entry >= 0 && entry < bandCount &&
+               mBank.kernels[static_cast<size_t>(entry)] == &Kvl::Spectrum::ThirdOctBandKernelOrder6;
+    };
+    const std::vector<int32_t>& stages = mBank.stages;
+    int32_t decimator = 0;
+    for (size_t s = 0; s < stages.size();) {
+        Step step;
+        const int32_t entry = stages[s];
+        if (entry < 0) {
+            step.kind = Step::kDecimate;
+            step.decimator = decimator++;
+            mSteps.push_back(step);
+            ++s;
+            continue;
+        }
+        // Up to three order-6 bands in a row run side by side; every other
+        // band runs alone.
+        size_t run = 0;
+        while (run < static_cast<size_t>(Kvl::Spectrum::kThirdOctGroupBands) && s + run < stages.size() &&
+               isGroupBand(stages[s + run])) {
+            ++run;
+        }
+        step.band = entry;
+        if (run == 0) {
+            step.kind = Step::kBand;
+            if (entry < bandCount) mSteps.push_back(step);
+            ++s;
+            continue;
+        }
+        step.kind = Step::kGroup;
+        step.bands = static_cast<int32_t>(run);
+        for (size_t i = 0; i < run; ++i) {
+            const auto band = static_cast<size_t>(stages[s + i]);
+            step.histories[i] = &mBandHistories[band];
+            for (int32_t c = 0; c < channels; ++c) step.records[c][i] = &mBands[static_cast<size_t>(c)][band];
+        }
+        mSteps.push_back(step);
+        s += run;
+    }
 }
 
 MeteringManager* ThirdOctAnalyser::FindMeter(const std::vector<std::unique_ptr<MeteringManager>>& meters,
@@ -134,6 +181,57 @@ void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, boo
     mLastBankInput.store(bankInput, std::memory_order_relaxed);
 }
 
+void ThirdOctAnalyser::RunSteps(size_t from, const float* const input[2], int32_t count, int32_t lanes,
+                                BandLevels& levels) {
+    const float* current[2] = {input[0], input[1]};
+    for (size_t s = from; s < mSteps.size(); ++s) {
+        // No samples left: the bands below measure 0 and keep their state,
+        // the decimators keep their phases.
+        if (count <= 0) return;
+        const Step& step = mSteps[s];
+        switch (step.kind) {
+            case Step::kBand:
+                for (int32_t c = 0; c < kMaxChannels; ++c) {
+                    if ((lanes & (1 << c)) == 0) continue;
+                    auto& record = mBands[static_cast<size_t>(c)][static_cast<size_t>(step.band)];
+                    levels[c][step.band] = mBank.kernels[static_cast<size_t>(step.band)](record, current[c], count);
+                }
+                break;
+            case Step::kGroup: {
+                float peaks[2][Kvl::Spectrum::kThirdOctGroupBands];
+                Kvl::Spectrum::ThirdOctBandKernelOrder6Group(step.records, step.histories, mBank.groupFilters,
+                                                             step.bands, current, lanes, count, peaks);
+                for (int32_t c = 0; c < kMaxChannels; ++c) {
+                    if ((lanes & (1 << c)) == 0) continue;
+                    for (int32_t i = 0; i < step.bands; ++i) levels[c][step.band - i] = peaks[c][i];
+                }
+                break;
+            }
+            case Step::kDecimate: {
+                const auto d = static_cast<size_t>(step.decimator);
+                if (lanes == 3 && mDecimatorPhases[0][d] != mDecimatorPhases[1][d]) {
+                    // The channels' phases parted (one ran alone for a while):
+                    // from here on each runs alone.
+                    RunSteps(s, current, count, 1, levels);
+                    RunSteps(s, current, count, 2, levels);
+                    return;
+                }
+                const int32_t lane = lanes == 2 ? 1 : 0;
+                int32_t phase = mDecimatorPhases[static_cast<size_t>(lane)][d];
+                float* const out[2] = {mWork[0].data(), mWork.size() > 1 ? mWork[1].data() : nullptr};
+                count = ThirdOctDecimatePair(mDecimatorHistories[d], mBank.decimatorFilter, current, out, lanes, count,
+                                             phase);
+                for (int32_t c = 0; c < kMaxChannels; ++c) {
+                    if ((lanes & (1 << c)) == 0) continue;
+                    mDecimatorPhases[static_cast<size_t>(c)][d] = phase;
+                    current[c] = out[c];
+                }
+                break;
+            }
+        }
+    }
+}
+
 void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames) {
     const int32_t nch = GetChannelCount();
     const int32_t bandCount = GetBandCount();
@@ -144,10 +242,14 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
     int32_t bestIndex[2] = {-1, -1};
 
     // Input plus a tiny noise that keeps the recursive filters off denormals.
+    float* const input0 = mInput[0].data();
+    float* const input1 = nch > 1 ? mInput[1].data() : nullptr;
+    const float* const source0 = channels[0];
+    const float* const source1 = nch > 1 ? channels[1] : nullptr;
     for (int32_t i = 0; i < frames; ++i) {
         const float n = DenormalNoise() * 10000.0f;
-        mInput[0][static_cast<size_t>(i)] = channels[0][i] + n;
-        if (nch > 1) mInput[1][static_cast<size_t>(i)] = (channels[1] ? channels[1][i] : 0.0f) + n;
+        input0[i] = source0[i] + n;
+        if (input1) input1[i] = (source1 ? source1[i] : 0.0f) + n;
     }
     float* current[2] = {mInput[0].data(), nch > 1 ? mInput[1].data() : nullptr};
     int32_t count = frames;
@@ -193,95 +295,18 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
     // stay equal (same input count, same decimator phases).
     int32_t active[2] = {0, 0};
     int32_t activeCount = 0;
+    int32_t lanes = 0;
     for (int32_t c = 0; c < nch; ++c) {
-        if (takesPart(c)) active[activeCount++] = c;
+        if (takesPart(c)) {
+            active[activeCount++] = c;
+            lanes |= 1 << c;
+        }
     }
     // Every band of a taking-part channel gets its level in this call; the
     // meters are fed together after the bank, in one tight pass.
-    float levels[kMaxChannels][Kvl::Spectrum::kThirdOctaveBandCount] = {};
-    auto isGroupBand = [&](int32_t entry) {
-        return entry >= 0 && entry < bandCount &&
-               mBank.kernels[static_cast<size_t>(entry)] == &Kvl::Spectrum::ThirdOctBandKernelOrder6;
-    };
-    size_t stage = 0;
-    int32_t counts[2] = {count, count};
-    const std::vector<int32_t>& stages = mBank.stages;
-    for (size_t s = 0; s < stages.size();) {
-        const int32_t entry = stages[s];
-        if (entry < 0) {
-            if (activeCount == 2 && counts[0] == counts[1] && counts[0] > 0 &&
-                mDecimatorPhases[0][stage] == mDecimatorPhases[1][stage]) {
-                // Both channels side by side; the shared phase goes to both.
-                Kvl::Spectrum::DecimatorRecord* records[2] = {&mDecimators[0][stage], &mDecimators[1][stage]};
-                float* const out[2] = {mWork[0].data(), mWork[1].data()};
-                const float* const in[2] = {current[0], current[1]};
-                int32_t& phase = mDecimatorPhases[0][stage];
-                counts[0] = counts[1] = ThirdOctDecimatePair(records, in, out, counts[0], phase);
-                mDecimatorPhases[1][stage] = phase;
-                current[0] = out[0];
-                current[1] = out[1];
-                ++stage;
-                ++s;
-                continue;
-            }
-            for (int32_t a = 0; a < activeCount; ++a) {
-                const auto c = static_cast<size_t>(active[a]);
-                float* out = mWork[c].data();
-                // No samples: nothing to filter, the phase stays.
-                if (counts[c] > 0) {
-                    counts[c] = ThirdOctDecimate(mDecimators[c][stage], current[c], out, counts[c],
-                                                 mDecimatorPhases[c][stage]);
-                }
-                current[c] = out;
-            }
-            ++stage;
-            ++s;
-            continue;
-        }
-        // Up to three order-6 bands in a row run side by side over the taking-part
-        // channels; every other band runs alone.
-        size_t run = 0;
-        while (run < static_cast<size_t>(Kvl::Spectrum::kThirdOctGroupBands) && s + run < stages.size() &&
-               isGroupBand(stages[s + run])) {
-            ++run;
-        }
-        if (run == 0) {
-            if (entry < bandCount) {
-                for (int32_t a = 0; a < activeCount; ++a) {
-                    const int32_t c = active[a];
-                    auto& record = mBands[static_cast<size_t>(c)][static_cast<size_t>(entry)];
-                    levels[c][entry] = counts[c] > 0
-                        ? mBank.kernels[static_cast<size_t>(entry)](record, current[c], counts[c]) : 0.0f;
-                }
-            }
-            ++s;
-            continue;
-        }
-        // Both channels in one call when their sample counts agree, else each alone.
-        Kvl::Spectrum::BandPairHistory* histories[Kvl::Spectrum::kThirdOctGroupBands] = {};
-        Kvl::Spectrum::BandFilterRecord* records[2][Kvl::Spectrum::kThirdOctGroupBands] = {};
-        for (size_t i = 0; i < run; ++i) {
-            const auto band = static_cast<size_t>(stages[s + i]);
-            histories[i] = &mBandHistories[band];
-            for (int32_t c = 0; c < nch; ++c) records[c][i] = &mBands[static_cast<size_t>(c)][band];
-        }
-        const bool together = activeCount == 2 && counts[0] == counts[1];
-        for (int32_t a = 0; a < activeCount; ++a) {
-            const int32_t c = active[a];
-            const int32_t lanes = together ? 3 : 1 << c;
-            float peaks[2][Kvl::Spectrum::kThirdOctGroupBands] = {};
-            if (counts[c] > 0) {
-                Kvl::Spectrum::ThirdOctBandKernelOrder6Group(records, histories, static_cast<int32_t>(run), current,
-                                                             lanes, counts[c], peaks, mGroupCache);
-            }
-            for (int32_t l = 0; l < 2; ++l) {
-                if ((lanes & (1 << l)) == 0) continue;
-                for (size_t i = 0; i < run; ++i) levels[l][stages[s + i]] = peaks[l][i];
-            }
-            if (together) break;
-        }
-        s += run;
-    }
+    BandLevels levels = {};
+    const float* const input[2] = {current[0], current[1]};
+    RunSteps(0, input, count, lanes, levels);
     for (int32_t a = 0; a < activeCount; ++a) {
         const int32_t c = active[a];
         const std::vector<Kvl::Spectrum::BandFilterRecord>& records = mBands[static_cast<size_t>(c)];

@@ -81,7 +81,24 @@ public:
     int32_t GetLastBankInputCount() const { return mLastBankInput.load(std::memory_order_relaxed); }
 
 private:
+    // One step of the bank's stage list, with everything a host call needs
+    // resolved by Prepare (pointers into the vectors Prepare sized).
+    struct Step {
+        enum Kind { kBand, kGroup, kDecimate } kind = kBand;
+        int32_t band = 0;   // kBand, kGroup: the (first) band's index
+        int32_t bands = 0;  // kGroup: its order-6 bands (band, band - 1, ...)
+        int32_t decimator = 0;
+        Kvl::Spectrum::BandFilterRecord* records[kMaxChannels][Kvl::Spectrum::kThirdOctGroupBands] = {};
+        Kvl::Spectrum::BandPairHistory* histories[Kvl::Spectrum::kThirdOctGroupBands] = {};
+    };
+    using BandLevels = float[kMaxChannels][Kvl::Spectrum::kThirdOctaveBandCount];
+
+    void BuildSteps(int32_t channels);
     void ProcessPiece(const float* const* channels, int32_t frames);
+    // Runs the steps from `from` on over count samples of the lanes' channels
+    // (1 channel 0, 2 channel 1, 3 both with equal counts and phases),
+    // leaving each band's peak of this call in levels.
+    void RunSteps(size_t from, const float* const input[2], int32_t count, int32_t lanes, BandLevels& levels);
     void DestroyPreFilters();
     static size_t MeterIndex(int32_t channel, int32_t band) {
         return static_cast<size_t>(channel * Kvl::Spectrum::kThirdOctaveBandCount + band);
@@ -100,14 +117,15 @@ private:
     std::atomic<int32_t> mPreDecimationPhase{0};
     std::vector<IirFilter*> mPreFilters;  // one per channel, owned
     std::vector<std::vector<float>> mInput, mPreDecimated, mWork, mWeighted;
-    Kvl::Spectrum::ThirdOctaveBank mBank;  // channel 0's records, kernels, stages
+    Kvl::Spectrum::ThirdOctaveBank mBank;  // channel 0's records, kernels, stages, widened filters
     std::vector<std::vector<Kvl::Spectrum::BandFilterRecord>> mBands;        // per channel
     // Per band, both channels' filter histories for the order-6 bands (the
     // records' own histories serve the other bands only).
     std::vector<Kvl::Spectrum::BandPairHistory> mBandHistories;
-    Kvl::Spectrum::ThirdOctGroupCache mGroupCache;                           // audio thread
-    std::vector<std::vector<Kvl::Spectrum::DecimatorRecord>> mDecimators;    // per channel
+    // Per decimator, both channels' histories, and each channel's phase.
+    std::vector<Kvl::Spectrum::DecimatorPairHistory> mDecimatorHistories;
     std::vector<std::vector<int32_t>> mDecimatorPhases;                      // per channel
+    std::vector<Step> mSteps;
     // kMaxChannels * kThirdOctaveBandCount each, index MeterIndex; made by the
     // constructor, never resized.
     std::vector<std::unique_ptr<MeteringManager>> mPeakMeters, mRmsMeters;

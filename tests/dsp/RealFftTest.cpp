@@ -93,6 +93,33 @@ TEST(RealFftInPlace, MatchesDoublePrecisionDftForM4To13) {
     }
 }
 
+// Frames longer than the spectrum service uses take the paths without constant
+// twiddle tables; a sample of bins against the DFT keeps the test quick.
+TEST(RealFftInPlace, LongFramesMatchTheDftOnSampledBins) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    for (int32_t m : {14, 15}) {
+        const int32_t n = 1 << m;
+        Fft fft(n);
+        std::vector<float> x(static_cast<size_t>(n));
+        for (float& v : x) v = dist(rng);
+        std::vector<float> packed = x;
+        fft.Run(packed);
+        std::vector<std::complex<double>> roots(x.size());
+        for (size_t j = 0; j < x.size(); ++j) roots[j] = std::polar(1.0, -2.0 * kPi * static_cast<double>(j) / n);
+        // About twenty bins spread over the spectrum, odd and even, DC and Nyquist.
+        std::vector<size_t> bins;
+        for (size_t k = 0; k < static_cast<size_t>(n / 2); k += static_cast<size_t>(n / 40 + 1)) bins.push_back(k);
+        bins.push_back(static_cast<size_t>(n / 2));
+        for (size_t k : bins) {
+            std::complex<double> ref = 0.0;
+            for (size_t i = 0; i < x.size(); ++i) ref += static_cast<double>(x[i]) * roots[(k * i) % x.size()];
+            EXPECT_LT(std::abs(PackedBin(packed, k) - ref), 2e-5 * std::sqrt(static_cast<double>(n)) * m)
+                << "N = " << n << ", bin " << k;
+        }
+    }
+}
+
 TEST(RealFftInPlace, ImpulsesAndConstants) {
     const int32_t n = 32;
     Fft fft(n);

@@ -6,17 +6,14 @@
 #include "editions/clip_statistics/ClipStatsLayout.h"
 #include "editions/clip_statistics/ClipStatsPicture.h"
 #include "editions/clip_statistics/KVLLevelStatsFrame.h"
-#include "product/alarms/KVLMasterAlarmFrame.h"
-#include "product/editor/KVLGlobalFrame.h"
+#include "product/ValueNames.h"
+#include "product/editor/EditionStrips.h"
 #include "product/editor/KVLHeaderFrame.h"
 #include "product/editor/KavrelMainFrame.h"
 
 namespace ClipStatsEdition {
 
 namespace {
-
-constexpr int kMasterAlarmLeftInset = 30;
-constexpr int kMasterAlarmRightInset = 10;
 
 // Left and right of every statistic, then the two section groups.
 std::vector<std::string> MasterAlarmMembers() {
@@ -39,9 +36,7 @@ void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame) {
     new KVLHeaderFrame(core, mainFrame, 0, 0, kEditorWidth, 0, ClipStatsPicture::kHeaderSourceY,
                        ClipStatsPicture::kPictureId);
     new KVLLevelStatsFrame(core, mainFrame, 0, kPanelY);
-    new KVLMasterAlarmFrame(core, mainFrame, 0, kMasterAlarmY, kEditorWidth, MasterAlarmMembers(), 0,
-                            kMasterAlarmLeftInset, kMasterAlarmRightInset);
-    new KVLGlobalFrame(core, mainFrame, 0, kGlobalY, kEditorWidth, true);
+    AddMasterAlarmAndGlobalStrips(core, mainFrame, kMasterAlarmY, kEditorWidth, MasterAlarmMembers());
 }
 
 const EditionEditor& GetEditionEditor() {

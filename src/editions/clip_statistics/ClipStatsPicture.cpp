@@ -1,13 +1,14 @@
 #include "editions/clip_statistics/ClipStatsPicture.h"
 
 #include "editions/clip_statistics/ClipStatsLayout.h"
+#include "editions/common/EditionPicture.h"
 #include "framework/pictures/PictureStyle.h"
-#include "platform/text/RasterFont.h"
 
 namespace ClipStatsPicture {
 
 namespace {
 
+using namespace EditionPicture;
 using namespace Pictures;
 using namespace Pictures::Colour;
 using Raster::Box;
@@ -15,32 +16,14 @@ using Raster::Canvas;
 using Raster::Pixel;
 
 constexpr Pixel kStrips[4] = {0xF2F4F6, kSeverity[1], kSeverity[2], kSeverity[3]};
-constexpr Pixel kCaption = 0xB9C0C8;
-constexpr Pixel kTitle = kText;
 constexpr Pixel kTrack = 0x161819;
 constexpr Pixel kTrackTick = 0x2C3034;
 
 // Offsets of the decade marks 1, 10, 100 and 1000 from the track's left edge.
 constexpr int kDecadeX[4] = {29, 65, 83, 92};
 
-int TextWidth(const char* text) {
-    Text::RasterFont font(9);
-    return font.MeasureWidth(text);
-}
-
-void RightText(Canvas& c, int right, int baseline, const char* text, Pixel colour) {
-    TextAt(c, right - TextWidth(text), baseline, text, colour, 9);
-}
-
-void CentreText(Canvas& c, int centre, int baseline, const char* text, Pixel colour) {
-    TextAt(c, centre - TextWidth(text) / 2, baseline, text, colour, 9);
-}
-
-void Section(Canvas& c, const Box& box, const char* title, bool hasGroup) {
-    c.FillBox(box, kPanelLight);
-    c.FrameBox(box, kPanelEdge);
-    c.FillBox(Box{box.left + 1, box.top + 1, box.right - 1, box.top + 2}, Mix(kPanelLight, 0xFFFFFF, 30));
-    TextAt(c, box.left + 8, box.top + 13, title, kTitle, 11);
+void StatsSection(Canvas& c, const Box& box, const char* title, bool hasGroup) {
+    Section(c, box, title);
     if (hasGroup) RightText(c, 373, box.top + 16, "GROUP", kCaption);
 }
 
@@ -74,9 +57,9 @@ void Row(Canvas& c, const ClipStatsLayout::StatisticRow& row) {
 
 void Panel(Canvas& c) {
     c.FillBox(Box{0, 0, kPanelWidth, kPanelHeight}, kPanel);
-    Section(c, Box{4, 3, 397, 130}, "CLIP STATISTICS", true);
-    Section(c, Box{4, 133, 397, 232}, "OVER STATISTICS", true);
-    Section(c, Box{4, 235, 397, 315}, "HIDDEN CLIP DETECTION", false);
+    StatsSection(c, Box{4, 3, 397, 130}, "CLIP STATISTICS", true);
+    StatsSection(c, Box{4, 133, 397, 232}, "OVER STATISTICS", true);
+    StatsSection(c, Box{4, 235, 397, 315}, "HIDDEN CLIP DETECTION", false);
     Headings(c, ClipStatsLayout::kRows[0].y);
     Headings(c, ClipStatsLayout::kRows[3].y);
     Headings(c, ClipStatsLayout::kRows[6].y);
@@ -112,14 +95,6 @@ void Strips(Canvas& c) {
     }
 }
 
-void Header(Canvas& c) {
-    const Box box{0, kHeaderSourceY, kWidth, kHeaderSourceY + 24};
-    FillGradient(c, box, kFaceTop, kFaceBottom);
-    c.FillBox(Box{0, box.bottom - 1, kWidth, box.bottom}, kPanelEdge);
-    TextAt(c, 10, kHeaderSourceY + 16, "KAVREL", kAccent, 11);
-    TextAt(c, 62, kHeaderSourceY + 16, "CLIP STATISTICS", kText, 11);
-}
-
 }  // namespace
 
 Pixel StripColour(int colourIndex) { return kStrips[colourIndex & 3]; }
@@ -129,7 +104,7 @@ Pixel MarkColour(int colourIndex) { return Mix(StripColour(colourIndex), 0x00000
 void Paint(Canvas& canvas) {
     Panel(canvas);
     Strips(canvas);
-    Header(canvas);
+    HeaderStrip(canvas, kHeaderSourceY, kWidth, "CLIP STATISTICS");
 }
 
 void Register(Raster::PictureRegistry& registry) {

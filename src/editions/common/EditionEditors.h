@@ -7,5 +7,6 @@
 #include "product/editor/EditionEditor.h"
 #include "product/meta/EditionInfo.h"
 
-// The edition's editor record, or null while the edition builds no editor.
+// The edition's editor record (EditionParts.h), or null for a value outside
+// the edition list.
 const EditionEditor* GetEditionEditorOf(Edition edition);

@@ -3,16 +3,7 @@
 #include <atomic>
 
 #include "editions/common/EditionEditors.h"
-
-#include "meters/balance/KavrelBalanceService.h"
-#include "meters/clip/KVLClipStatsService.h"
-#include "meters/level/KavrelLevelService.h"
-#include "meters/phase/KavrelPhaseService.h"
-#include "product/core/Kavrel.h"
-#include "product/services/DummyService.h"
-#include "spectrum/KVLGeneralSpecService.h"
-#include "spectrum/Kavrel3rdOctAnalysisService.h"
-#include "spectrum/KavrelSpecService.h"
+#include "editions/common/EditionParts.h"
 
 namespace {
 
@@ -25,29 +16,7 @@ HVWPluginMetaClass* CreateInstalledEditionMetaClass() {
 
 }  // namespace
 
-// Each list's order is part of the settings format: the services save their
-// objects in list order.
-KavrelCoreFactory GetEditionCoreFactory(Edition edition) {
-    switch (edition) {
-    case Edition::Multimeter:
-        return &CreateKavrelCore<&MakeServiceList<KVLGeneralSpecService, KavrelSpecService, KavrelLevelService,
-                                                  KavrelBalanceService, KavrelPhaseService,
-                                                  Kavrel3rdOctAnalysisService, KVLClipStatsService>>;
-    case Edition::SpectrumAnalyzer:
-        return &CreateKavrelCore<
-            &MakeServiceList<KVLGeneralSpecService, KavrelSpecService, Kavrel3rdOctAnalysisService>>;
-    case Edition::LevelMeter:
-        return &CreateKavrelCore<&MakeServiceList<KavrelLevelService, DummyService>>;
-    case Edition::HorzLevelMeter:
-        return &CreateKavrelCore<&MakeServiceList<KavrelLevelService, DummyService>>;
-    case Edition::StereoAnalyzer:
-        return &CreateKavrelCore<&MakeServiceList<KavrelBalanceService, KavrelPhaseService>>;
-    case Edition::ClipStatistics:
-        return &CreateKavrelCore<&MakeServiceList<DummyService, KVLClipStatsService>>;
-    default:
-        return nullptr;
-    }
-}
+KavrelCoreFactory GetEditionCoreFactory(Edition edition) { return GetEditionPartsOf(edition).coreFactory; }
 
 HVWPluginMetaClass* CreateEditionMetaClass(Edition edition, HostFormat format) {
     return CreateKavrelMetaClass(edition, format, GetEditionCoreFactory(edition));

@@ -9,7 +9,7 @@
 #include "product/meta/EditionMetaClassFactory.h"
 
 // The core factory of an edition (builds `Kavrel` with the edition's
-// services), or none while the edition has no core.
+// services; EditionParts.h), or none for a value outside the edition list.
 KavrelCoreFactory GetEditionCoreFactory(Edition edition);
 
 // A new meta class of the edition for the host format, owned by the caller.

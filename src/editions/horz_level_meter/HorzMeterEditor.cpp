@@ -2,8 +2,8 @@
 
 #include "editions/horz_level_meter/HorzMeterPicture.h"
 #include "editions/horz_level_meter/KavrelHorMeterFrame.h"
+#include "meters/level/LevelMeterAlarms.h"
 #include "meters/pictures/MeterPictures.h"
-#include "product/ValueNames.h"
 #include "product/alarms/KVLMasterAlarmFrame.h"
 #include "product/editor/KVLGlobalFrame.h"
 #include "product/editor/KVLHeaderFrame.h"
@@ -19,13 +19,6 @@ const int kMasterAlarmHeight = KVLGlobalFrame::GetFrameHeight() - 2;
 
 }  // namespace
 
-const std::vector<std::string>& MasterAlarmMembers() {
-    static const std::vector<std::string> names{ValueNames::kLevFullScaleSamL, ValueNames::kLevFullScaleSamR,
-                                                ValueNames::kLevHeadroomL,     ValueNames::kLevHeadroomR,
-                                                ValueNames::kLevOverloadL,     ValueNames::kLevOverloadR};
-    return names;
-}
-
 EditorSize MainFrameSize(bool) { return EditorSize{kWidth, kHeight}; }
 
 void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
@@ -37,7 +30,7 @@ void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
     // groups, so the panel comes first.
     new KavrelHorMeterFrame(core, mainFrame, 0, kPanelY);
     auto* global = new KVLGlobalFrame(core, mainFrame, 0, kGlobalY, kWidth, false);
-    new KVLMasterAlarmFrame(core, global, kMasterAlarmX, kMasterAlarmY, kMasterAlarmWidth, MasterAlarmMembers(),
+    new KVLMasterAlarmFrame(core, global, kMasterAlarmX, kMasterAlarmY, kMasterAlarmWidth, LevelMeterAlarmNames(),
                             kMasterAlarmHeight, 0, 0);
 }
 

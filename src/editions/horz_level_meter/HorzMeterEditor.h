@@ -1,14 +1,11 @@
 #pragma once
 // The horizontal level meter's editor, 701 x 223 pixels in mono and stereo:
 // the header strip, the panel, and the global strip with the master alarm
-// inside it (over the full-scale-sample, headroom and overload alarms of both
-// channels). Installed with the edition's meta class by both plug-in formats
+// inside it (over the level meters' alarms: the full-scale-sample, headroom
+// and overload alarms of both channels). Installed with the edition's meta class by both plug-in formats
 // (editions/common/EditionEditors.h).
 //
 // Threads: GUI thread (the builder); the size from any thread.
-
-#include <string>
-#include <vector>
 
 #include "framework/plugin/EditorSize.h"
 #include "product/editor/EditionEditor.h"
@@ -25,9 +22,6 @@ inline constexpr int kHeight = 223;
 inline constexpr int kMasterAlarmWidth = 300;
 inline constexpr int kMasterAlarmX = (kWidth - kMasterAlarmWidth) / 2 + 20;
 inline constexpr int kMasterAlarmY = 1;
-
-// The alarms the master alarm groups, in its order.
-const std::vector<std::string>& MasterAlarmMembers();
 
 EditorSize MainFrameSize(bool mono);
 // Builds the strips as children of the main frame; registers picture 5800

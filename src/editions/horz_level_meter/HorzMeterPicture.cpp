@@ -1,32 +1,20 @@
 #include "editions/horz_level_meter/HorzMeterPicture.h"
 
+#include "editions/common/EditionPicture.h"
 #include "editions/horz_level_meter/HorzMeterLayout.h"
 #include "framework/pictures/PictureStyle.h"
-#include "platform/text/RasterFont.h"
 
 namespace HorzMeterPicture {
 
 namespace {
 
+using namespace EditionPicture;
 using namespace Pictures;
 using namespace Pictures::Colour;
 using namespace HorzMeterLayout;
 using Raster::Box;
 using Raster::Canvas;
 using Raster::Pixel;
-
-constexpr Pixel kCaption = 0xB9C0C8;
-
-void RightText(Canvas& c, int right, int baseline, const char* text) {
-    Text::RasterFont font(9);
-    TextAt(c, right - font.MeasureWidth(text), baseline, text, kCaption, 9);
-}
-
-void Section(Canvas& c, const Box& box) {
-    c.FillBox(box, kPanelLight);
-    c.FrameBox(box, kPanelEdge);
-    c.FillBox(Box{box.left + 1, box.top + 1, box.right - 1, box.top + 2}, Mix(kPanelLight, 0xFFFFFF, 30));
-}
 
 // The meters sit in a recessed well; its inside is the container's own
 // background, so nothing else is painted there.
@@ -50,20 +38,12 @@ void Panel(Canvas& c) {
     ControlStrip(c);
 }
 
-void Header(Canvas& c) {
-    const Box box{0, kHeaderSourceY, kWidth, kHeaderSourceY + 24};
-    FillGradient(c, box, kFaceTop, kFaceBottom);
-    c.FillBox(Box{0, box.bottom - 1, kWidth, box.bottom}, kPanelEdge);
-    TextAt(c, 10, kHeaderSourceY + 16, "KAVREL", kAccent, 11);
-    TextAt(c, 62, kHeaderSourceY + 16, "LEVEL METER (H)", kText, 11);
-}
-
 }  // namespace
 
 void Paint(Canvas& canvas) {
     Panel(canvas);
     canvas.FillBox(Box{0, kPanelHeight, kWidth, kHeaderSourceY}, kPanelEdge);
-    Header(canvas);
+    HeaderStrip(canvas, kHeaderSourceY, kWidth, "LEVEL METER (H)");
 }
 
 void Register(Raster::PictureRegistry& registry) {

@@ -1,14 +1,12 @@
 #pragma once
 // The level meter edition's editor: 321 x 649 pixels, the header strip, the
-// vertical meter panel, the master alarm strip over the full-scale-sample,
-// headroom and overload alarms of both channels, and the global strip.
+// vertical meter panel, the master alarm strip over the level meters' alarms
+// (the full-scale-sample, headroom and overload alarms of both channels) and
+// the global strip.
 // Installed with the edition's meta class by both plug-in formats
 // (editions/common/EditionEditors.h).
 //
 // Threads: GUI thread (the builder); the size from any thread.
-
-#include <string>
-#include <vector>
 
 #include "framework/plugin/EditorSize.h"
 #include "product/editor/EditionEditor.h"
@@ -20,9 +18,6 @@ inline constexpr int kPanelY = 24;
 inline constexpr int kMasterAlarmY = 572;
 inline constexpr int kGlobalY = 613;
 inline constexpr int kEditorHeight = 649;
-
-// The six alarms the master alarm of both level meter editions covers.
-const std::vector<std::string>& MasterAlarmMembers();
 
 // The same size with one channel or two.
 EditorSize EditionMainFrameSize(bool mono);

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editions/common/EditionPicture.h"
 #include "editions/level_meter/VerticalMeterLayout.h"
 #include "framework/pictures/PictureStyle.h"
-#include "platform/text/RasterFont.h"
 
 namespace LevelMeterPicture {
 
 namespace {
 
+using namespace EditionPicture;
 using namespace Pictures;
 using namespace Pictures::Colour;
 using Raster::Box;
@@ -18,25 +19,16 @@ using Raster::Canvas;
 using Raster::Pixel;
 namespace L = VerticalMeterLayout;
 
-constexpr Pixel kCaption = 0xB9C0C8;
 constexpr Pixel kMeterWell = 0x141618;
 constexpr int kCaptionSize = 9;
 const char* const kWeightingNames[4] = {"-", "A", "B", "C"};
-
-int TextWidth(const char* text) {
-    Text::RasterFont font(kCaptionSize);
-    return font.MeasureWidth(text);
-}
-
-void RightText(Canvas& c, int right, int baseline, const char* text, Pixel colour = kCaption) {
-    TextAt(c, right - TextWidth(text), baseline, text, colour, kCaptionSize);
-}
 
 void LeftText(Canvas& c, int x, int baseline, const char* text, Pixel colour = kCaption) {
     TextAt(c, x, baseline, text, colour, kCaptionSize);
 }
 
-void Section(Canvas& c, const Box& box, const char* title) {
+// A flat section (no highlight) with its title in the small face.
+void PlainSection(Canvas& c, const Box& box, const char* title) {
     c.FillBox(box, kPanelLight);
     c.FrameBox(box, kPanelEdge);
     if (title != nullptr) TextAt(c, box.left + 5, box.top + 11, title, kText, kCaptionSize);
@@ -62,12 +54,12 @@ void WeightingFace(int i, int look, Canvas& c, int x, int y) {
 }
 
 void Captions(Canvas& c) {
-    Section(c, Box{134, 4, 317, 70}, "METER");
+    PlainSection(c, Box{134, 4, 317, 70}, "METER");
     FieldCaption(c, 2, "TYPE");
     FieldCaption(c, 0, "MAIN BAR");
     FieldCaption(c, 1, "BARS");
 
-    Section(c, Box{134, 72, 317, 172}, "SCALE");
+    PlainSection(c, Box{134, 72, 317, 172}, "SCALE");
     FieldCaption(c, 9, "MAX LEVEL dB");
     FieldCaption(c, 8, "MIN LEVEL dB");
     FieldCaption(c, 3, "ZERO REF dB");
@@ -76,7 +68,7 @@ void Captions(Canvas& c) {
     LeftText(c, 140, 150, "PEAK");
     LeftText(c, 140, 167, "RMS");
 
-    Section(c, Box{134, 174, 317, 262}, "PEAK");
+    PlainSection(c, Box{134, 174, 317, 262}, "PEAK");
     RightText(c, 174, 198, "SHOW", kText);
     RightText(c, 238, 190, "RISE s");
     RightText(c, 238, 205, "FALL dB/s");
@@ -85,7 +77,7 @@ void Captions(Canvas& c) {
     RightText(c, 238, 239, "FALL");
     RightText(c, 258, 259, "PEAK-RMS PARITY");
 
-    Section(c, Box{134, 262, 317, 377}, "RMS");
+    PlainSection(c, Box{134, 262, 317, 377}, "RMS");
     RightText(c, 238, 278, "WINDOW s");
     RightText(c, 174, 300, "SHOW", kText);
     RightText(c, 238, 293, "RISE s");
@@ -96,7 +88,7 @@ void Captions(Canvas& c) {
     RightText(c, 238, 358, "TIME s");
     RightText(c, 238, 372, "FALL");
 
-    Section(c, Box{134, 380, 317, 450}, "COLOURS");
+    PlainSection(c, Box{134, 380, 317, 450}, "COLOURS");
     RightText(c, 172, 407, "NORMAL");
     RightText(c, 172, 420, "CAUTION");
     RightText(c, 221, 407, "WARN");
@@ -104,7 +96,7 @@ void Captions(Canvas& c) {
     RightText(c, 294, 407, "SUB LEVEL");
     RightText(c, 294, 420, "SUB HOLD");
 
-    Section(c, Box{134, 453, 317, 541}, nullptr);
+    PlainSection(c, Box{134, 453, 317, 541}, nullptr);
     LeftText(c, 140, 475, "HEADROOM dB", kText);
     LeftText(c, 140, 517, "FULL SCALE SAMPLES", kText);
     RightText(c, 313, 475, "THRESHOLD");
@@ -138,30 +130,12 @@ void Strips(Canvas& c) {
     }
 }
 
-void Header(Canvas& c) {
-    const Box box{0, kHeaderSourceY, kWidth, kHeaderSourceY + 24};
-    FillGradient(c, box, kFaceTop, kFaceBottom);
-    c.FillBox(Box{0, box.bottom - 1, kWidth, box.bottom}, kPanelEdge);
-    TextAt(c, 10, kHeaderSourceY + 16, "KAVREL", kAccent, 11);
-    TextAt(c, 62, kHeaderSourceY + 16, "LEVEL METER", kText, 11);
-}
-
 }  // namespace
 
 Pixel PaletteColour(int x, int y) {
     // Hue 0..360 across; the top rows lighten towards white, the bottom rows darken.
     const double hue = 360.0 * std::clamp(x, 0, L::kPickerWidth - 1) / L::kPickerWidth;
-    const double sector = hue / 60.0;
-    const double f = sector - std::floor(sector);
-    double r = 0, g = 0, b = 0;
-    switch (static_cast<int>(sector) % 6) {
-    case 0: r = 1; g = f; break;
-    case 1: r = 1 - f; g = 1; break;
-    case 2: g = 1; b = f; break;
-    case 3: g = 1 - f; b = 1; break;
-    case 4: r = f; b = 1; break;
-    default: r = 1; b = 1 - f; break;
-    }
+    const auto [r, g, b] = Hue(hue / 60.0);
     const double t = (std::clamp(y, 0, L::kPickerHeight - 1) + 0.5) / L::kPickerHeight;  // 0 top .. 1 bottom
     const auto shade = [t](double v) {
         const double out = t < 0.5 ? v + (1.0 - v) * (1.0 - 2.0 * t) : v * (2.0 - 2.0 * t) * 0.9 + v * 0.1 * (1 - t);
@@ -173,7 +147,7 @@ Pixel PaletteColour(int x, int y) {
 void Paint(Canvas& canvas) {
     Panel(canvas);
     Strips(canvas);
-    Header(canvas);
+    HeaderStrip(canvas, kHeaderSourceY, kWidth, "LEVEL METER");
 }
 
 void Register(Raster::PictureRegistry& registry) {

@@ -10,9 +10,8 @@
 #include "framework/pictures/CommonPictures.h"
 #include "meters/pictures/MeterPictures.h"
 #include "product/ValueNames.h"
-#include "product/alarms/KVLMasterAlarmFrame.h"
 #include "product/core/Kavrel.h"
-#include "product/editor/KVLGlobalFrame.h"
+#include "product/editor/EditionStrips.h"
 #include "product/editor/KVLHeaderFrame.h"
 #include "product/editor/KavrelMainFrame.h"
 
@@ -23,8 +22,6 @@ namespace {
 constexpr int kHeaderHeight = 24;
 constexpr int kGlobalHeight = 36;
 constexpr int kMasterAlarmHeight = 41;
-constexpr int kMasterAlarmLeftInset = 30;
-constexpr int kMasterAlarmRightInset = 10;
 
 std::vector<std::string> MasterAlarmMembers() {
     using namespace ValueNames;
@@ -54,9 +51,7 @@ void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame) {
     // The panel registers the alarms the master alarm strip groups, so it comes first.
     new KVLMiniComboFrame(core, mainFrame, 0, kHeaderHeight);
     const int masterY = kHeaderHeight + panel.height;
-    new KVLMasterAlarmFrame(core, mainFrame, 0, masterY, panel.width, MasterAlarmMembers(), 0, kMasterAlarmLeftInset,
-                            kMasterAlarmRightInset);
-    new KVLGlobalFrame(core, mainFrame, 0, masterY + kMasterAlarmHeight, panel.width, true);
+    AddMasterAlarmAndGlobalStrips(core, mainFrame, masterY, panel.width, MasterAlarmMembers());
 }
 
 const EditionEditor& GetEditionEditor() {

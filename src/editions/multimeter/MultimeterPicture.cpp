@@ -1,13 +1,14 @@
 #include "editions/multimeter/MultimeterPicture.h"
 
+#include "editions/common/EditionPicture.h"
 #include "editions/multimeter/MultimeterLayout.h"
 #include "framework/pictures/PictureStyle.h"
-#include "platform/text/RasterFont.h"
 
 namespace MultimeterPicture {
 
 namespace {
 
+using namespace EditionPicture;
 using namespace Pictures;
 using namespace Pictures::Colour;
 using Raster::Box;
@@ -15,33 +16,12 @@ using Raster::Canvas;
 using Raster::Pixel;
 namespace L = MultimeterLayout;
 
-constexpr Pixel kCaption = 0xB9C0C8;
 constexpr Pixel kScopeWell = 0x000000;
 constexpr Pixel kScopeGuide = 0x1C2A1E;
 
 // The stereo section starts on the row the one-channel panel draws its bottom
 // line on, so that panel shows nothing of it.
 constexpr int kStereoTop = L::kMonoHeight - 1;
-
-int TextWidth(const char* text) {
-    Text::RasterFont font(9);
-    return font.MeasureWidth(text);
-}
-
-void RightText(Canvas& c, int right, int baseline, const char* text, Pixel colour) {
-    TextAt(c, right - TextWidth(text), baseline, text, colour, 9);
-}
-
-void CentreText(Canvas& c, int centre, int baseline, const char* text, Pixel colour) {
-    TextAt(c, centre - TextWidth(text) / 2, baseline, text, colour, 9);
-}
-
-void Section(Canvas& c, const Box& box, const char* title) {
-    c.FillBox(box, kPanelLight);
-    c.FrameBox(box, kPanelEdge);
-    c.FillBox(Box{box.left + 1, box.top + 1, box.right - 1, box.top + 2}, Mix(kPanelLight, 0xFFFFFF, 30));
-    if (title != nullptr) TextAt(c, box.left + 8, box.top + 13, title, kText, 11);
-}
 
 // Column headings of the two-channel alarm rows, baseline just above a row.
 void ChannelHeadings(Canvas& c, int baseline) {
@@ -81,7 +61,7 @@ void ClipSection(Canvas& c) {
 }
 
 void MeterColumn(Canvas& c) {
-    Section(c, Box{285, 3, 415, 353}, nullptr);
+    Section(c, Box{285, 3, 415, 353});
     const L::Area& m = L::kMeterContainer;
     c.FillBox(Box{m.x, m.y, m.x + m.width, m.y + m.height}, kPanel);
 }
@@ -122,20 +102,12 @@ void Panel(Canvas& c) {
     c.FrameBox(Box{0, 0, kWidth, kPanelHeight}, kOutline);
 }
 
-void Header(Canvas& c) {
-    c.FillBox(Box{0, kPanelHeight, kWidth, kHeaderSourceY}, kPanelEdge);
-    const Box box{0, kHeaderSourceY, kWidth, kHeaderSourceY + 24};
-    FillGradient(c, box, kFaceTop, kFaceBottom);
-    c.FillBox(Box{0, box.bottom - 1, kWidth, box.bottom}, kPanelEdge);
-    TextAt(c, 10, kHeaderSourceY + 16, "KAVREL", kAccent, 11);
-    TextAt(c, 62, kHeaderSourceY + 16, "MULTIMETER", kText, 11);
-}
-
 }  // namespace
 
 void Paint(Canvas& canvas) {
     Panel(canvas);
-    Header(canvas);
+    canvas.FillBox(Box{0, kPanelHeight, kWidth, kHeaderSourceY}, kPanelEdge);
+    HeaderStrip(canvas, kHeaderSourceY, kWidth, "MULTIMETER");
 }
 
 void Register(Raster::PictureRegistry& registry) {

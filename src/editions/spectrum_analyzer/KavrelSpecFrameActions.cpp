@@ -27,6 +27,31 @@ void ReportNoData(Kavrel* core) { ErrorDisplay(core, kNoData, "", 0, 1); }
 
 float Floor(float value) { return std::floor(value); }
 
+// Runs read inside the archive's object at path; false (and nothing read)
+// when the archive has no such object.
+template <class Read>
+bool ReadAtPath(Serialization::XMLArchive& archive, const std::vector<std::string>& path, Read read) {
+    Serialization::ArchivePathScope scope(archive, path);
+    if (!scope.IsEntered()) return false;
+    read();
+    return true;
+}
+
+// Lets the user choose a settings file and runs read on its archive; a
+// cancelled choice does nothing, a file read finds nothing in (false) or
+// fails on shows "No data was found.".
+template <class Read>
+void ImportFromChosenFile(Frame* frame, Kavrel* core, Read read) {
+    std::string text;
+    std::unique_ptr<Serialization::XMLArchive> archive = OpenSettingsFileArchive(frame, text);
+    if (archive == nullptr) return;
+    try {
+        if (!read(*archive)) ReportNoData(core);
+    } catch (...) {
+        ReportNoData(core);
+    }
+}
+
 }  // namespace
 
 void KavrelSpecFrame::OnControlValueChanged(int32_t id, int32_t value, GenericControl* control) {
@@ -147,75 +172,45 @@ void KavrelSpecFrame::RunAction(int32_t id, int32_t value, GenericControl* contr
 }
 
 void KavrelSpecFrame::ImportViewSettings() {
-    std::string text;
-    std::unique_ptr<Serialization::XMLArchive> archive = OpenSettingsFileArchive(this, text);
-    if (archive == nullptr) return;
-    try {
-        {
-            Serialization::ArchivePathScope path(*archive, kConfigPath);
-            if (!path.IsEntered()) {
-                ReportNoData(mCore);
-                return;
-            }
-            mConfig->ReadViewSettings(*archive);
-        }
+    ImportFromChosenFile(this, mCore, [this](Serialization::XMLArchive& archive) {
+        if (!ReadAtPath(archive, kConfigPath, [&] { mConfig->ReadViewSettings(archive); })) return false;
         if (mConfig->GetSpectrumView() == KVLSpecConfig::ana3rdOct) {
-            Serialization::ArchivePathScope alarms(*archive, {Kavrel::kAlarmManagerObjectName});
-            if (alarms.IsEntered()) {
+            ReadAtPath(archive, {Kavrel::kAlarmManagerObjectName}, [&] {
                 mCore->GetAlarmManager()->ReadReplacingSeverity({"spectrum.band_level.L", "spectrum.band_level.R"},
-                                                                *archive, 0);
-            }
+                                                                archive, 0);
+            });
         }
-    } catch (...) {
-        ReportNoData(mCore);
-    }
+        return true;
+    });
 }
 
 void KavrelSpecFrame::ImportViewColors() {
     if (mConfig->GetSpectrumView() == KVLSpecConfig::anaSpectrogram) return;
-    std::string text;
-    std::unique_ptr<Serialization::XMLArchive> archive = OpenSettingsFileArchive(this, text);
-    if (archive == nullptr) return;
-    try {
-        Serialization::ArchivePathScope path(*archive, kConfigPath);
-        if (!path.IsEntered()) {
-            ReportNoData(mCore);
-            return;
-        }
-        mConfig->ReadViewColors(*archive);
-    } catch (...) {
-        ReportNoData(mCore);
-    }
+    ImportFromChosenFile(this, mCore, [this](Serialization::XMLArchive& archive) {
+        return ReadAtPath(archive, kConfigPath, [&] { mConfig->ReadViewColors(archive); });
+    });
 }
 
 void KavrelSpecFrame::ImportMemorySlots() {
     const int32_t view = mConfig->GetSpectrumView();
     if (view == KVLSpecConfig::anaSpectrogram) return;
-    std::string text;
-    std::unique_ptr<Serialization::XMLArchive> archive = OpenSettingsFileArchive(this, text);
-    if (archive == nullptr) return;
-    try {
-        std::vector<std::string> path = kConfigPath;
-        path.emplace_back(view == KVLSpecConfig::anaFFT ? "anaFFT.memory_slots" : "ana3rdOct.memory_slots");
-        Serialization::ArchivePathScope scope(*archive, path);
-        if (!scope.IsEntered()) {
-            ReportNoData(mCore);
-            return;
-        }
-        // Every slot is read before any is stored: a damaged slot changes none.
-        std::vector<std::pair<int32_t, KVLSpecConfig::MemSlotData>> read;
-        for (int32_t i = 0; i < 3; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "memory[slot%d]", static_cast<int>(i));
-            if (!archive->HasAttribute(name)) continue;
-            KVLSpecConfig::MemSlotData slot;
-            slot.ReadObject(*archive, name);
-            if (slot.HoldsCurve()) read.emplace_back(i, std::move(slot));
-        }
-        for (const auto& [i, slot] : read) mConfig->SetMemSlot(i, slot, true);
-    } catch (...) {
-        ReportNoData(mCore);
-    }
+    std::vector<std::string> path = kConfigPath;
+    path.emplace_back(view == KVLSpecConfig::anaFFT ? "anaFFT.memory_slots" : "ana3rdOct.memory_slots");
+    ImportFromChosenFile(this, mCore, [this, &path](Serialization::XMLArchive& archive) {
+        return ReadAtPath(archive, path, [&] {
+            // Every slot is read before any is stored: a damaged slot changes none.
+            std::vector<std::pair<int32_t, KVLSpecConfig::MemSlotData>> found;
+            for (int32_t i = 0; i < 3; ++i) {
+                char name[32];
+                std::snprintf(name, sizeof name, "memory[slot%d]", static_cast<int>(i));
+                if (!archive.HasAttribute(name)) continue;
+                KVLSpecConfig::MemSlotData slot;
+                slot.ReadObject(archive, name);
+                if (slot.HoldsCurve()) found.emplace_back(i, std::move(slot));
+            }
+            for (const auto& [i, slot] : found) mConfig->SetMemSlot(i, slot, true);
+        });
+    });
 }
 
 void KavrelSpecFrame::RevertColors() {
@@ -226,12 +221,7 @@ void KavrelSpecFrame::RevertColors() {
     }
     Serialization::XMLArchive archive(text.data(), text.size(), nullptr);
     archive.BeginRead();
-    Serialization::ArchivePathScope path(archive, kConfigPath);
-    if (path.IsEntered()) {
-        mConfig->ReadViewColors(archive);
-    } else {
-        ReportNoData(mCore);
-    }
+    if (!ReadAtPath(archive, kConfigPath, [&] { mConfig->ReadViewColors(archive); })) ReportNoData(mCore);
 }
 
 void KavrelSpecFrame::ExportSpectrum() {

@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <string_view>
 
+#include "editions/common/EditionPicture.h"
 #include "framework/pictures/PictureStyle.h"
-#include "platform/text/RasterFont.h"
 #include "spectrum/plot/SpectrogramColorMaps.h"
 
 namespace SpectrumAnalyzerPicture {
 
 namespace {
 
+using namespace EditionPicture;
 using namespace Pictures;
 using namespace Pictures::Colour;
 using Raster::Box;
 using Raster::Canvas;
 using Raster::Pixel;
 
-constexpr Pixel kCaption = 0xB9C0C8;
 constexpr Pixel kPlotWell = 0x0B0D0F;
 constexpr Pixel kOnText = 0x9BE27A;
 constexpr Pixel kSlotEmpty = 0x8A929B;
@@ -25,16 +25,8 @@ constexpr Pixel kSlotOccupied = 0xF0C24A;
 
 Box At(int x, int y, int w, int h) { return Box{x, y, x + w, y + h}; }
 
-int TextWidth(std::string_view text) {
-    Text::RasterFont font(9);
-    return font.MeasureWidth(std::string(text).c_str());
-}
-
-void Section(Canvas& c, const Box& box) {
-    c.FillBox(box, kPanelLight);
-    c.FrameBox(box, kPanelEdge);
-    c.FillBox(Box{box.left + 1, box.top + 1, box.right - 1, box.top + 2}, Mix(kPanelLight, 0xFFFFFF, 30));
-}
+// The text of the memory and slot number i (0..2).
+std::string_view Digit(int i) { return std::string_view("123").substr(static_cast<size_t>(i), 1); }
 
 // A caption switch: a lamp and its text; lit for the on look.
 void Switch(Canvas& c, const Box& box, std::string_view text, bool on) {
@@ -51,7 +43,7 @@ void Face(Canvas& c, const Box& box, std::string_view text, bool pressed, bool d
 
 void Label(Canvas& c, const Box& box, std::string_view text) {
     c.FillBox(box, kPanelLight);
-    TextAt(c, box.right - TextWidth(text) - 2, box.bottom - 2, text, kCaption, 9);
+    RightText(c, box.right - 2, box.bottom - 2, text);
 }
 
 void Tab(Canvas& c, const Box& box, std::string_view text, bool selected) {
@@ -61,11 +53,61 @@ void Tab(Canvas& c, const Box& box, std::string_view text, bool selected) {
     CentredText(c, box, text, selected ? kText : kCaption, false);
 }
 
+// The three view tabs along the row whose top is y.
+void Tabs(Canvas& c, int y, bool selected) {
+    const char* tabs[3] = {"FFT", "SPECTROGRAM", "1/3 OCTAVE"};
+    for (int i = 0; i < 3; ++i) Tab(c, At(139 * i, y, 139, 18), tabs[i], selected);
+}
+
+// The switches of the peak, peak hold and average curves on the row whose top is y.
+void CurveSwitches(Canvas& c, int y, bool on) {
+    Switch(c, At(39, y, 60, 10), "PEAK", on);
+    Switch(c, At(180, y, 70, 10), "PEAK HOLD", on);
+    Switch(c, At(321, y, 60, 10), "AVERAGE", on);
+}
+
+// The curve fields' labels, dy below their places on the panel.
+void CurveLabels(Canvas& c, int dy) {
+    Label(c, At(34, 279 + dy, 43, 11), "DECAY");
+    Label(c, At(175, 280 + dy, 42, 11), "HOLD");
+    Label(c, At(175, 302 + dy, 42, 11), "FALL");
+    Label(c, At(316, 279 + dy, 42, 11), "TIME");
+}
+
+// The four weighting buttons from (x, y) rightwards.
+void WeightingButtons(Canvas& c, int x, int y, bool pressed, bool disabled) {
+    const char* weights[4] = {"-", "A", "B", "C"};
+    for (int i = 0; i < 4; ++i) Face(c, At(x + 16 * i, y, 14, 12), weights[i], pressed, disabled);
+}
+
+// The four channel buttons from y downwards.
+void ChannelButtons(Canvas& c, int y, bool pressed, bool disabled) {
+    const char* channels[4] = {"L", "R", "L+R", "MIX"};
+    for (int i = 0; i < 4; ++i) Face(c, At(8, y + 14 * i, 20, i == 3 ? 13 : 12), channels[i], pressed, disabled);
+}
+
+// The three memory buttons from (x, y) rightwards.
+void MemoryButtons(Canvas& c, int x, int y, bool pressed, bool disabled) {
+    for (int i = 0; i < 3; ++i) Face(c, At(x + 15 * i, y, 13, 14), Digit(i), pressed, disabled);
+}
+
+// The memory indicators under the buttons, from (x, y) rightwards.
+void MemoryLamps(Canvas& c, int x, int y, Pixel colour) {
+    for (int i = 0; i < 3; ++i) c.FillBox(At(x + 15 * i, y, 13, 6), colour);
+}
+
+// The display flags X, Y, grid and readout, the X flag at (x, y).
+void DisplayFlags(Canvas& c, int x, int y, bool on) {
+    Switch(c, At(x, y, 38, 8), "X", on);
+    Switch(c, At(x + 46, y, 38, 8), "Y", on);
+    Switch(c, At(x + 5, y + 13, 33, 8), "GRID", on);
+    Switch(c, At(x + 49, y + 13, 35, 8), "READ", on);
+}
+
 // The panel as it shows in the FFT view (the first looks of its children).
 void Background(Canvas& c) {
     c.FillBox(Box{0, 0, 588, 373}, kPanel);
-    const char* tabs[3] = {"FFT", "SPECTROGRAM", "1/3 OCTAVE"};
-    for (int i = 0; i < 3; ++i) Tab(c, At(139 * i, 5, 139, 18), tabs[i], false);
+    Tabs(c, 5, false);
     // Plot well and zoom strip.
     Well(c, Box{8, 32, 511, 234}, kPlotWell, kWellEdge);
     c.FillBox(At(9, 237, 501, 10), Mix(kPanel, 0x000000, 60));
@@ -84,20 +126,14 @@ void Background(Canvas& c) {
     c.FillBox(At(518, 44, 62, 276), kPanelLight);
     // Zoom switch, curve switches and their fields' labels.
     Face(c, At(9, 250, 18, 18), "Z", false);
-    Switch(c, At(39, 259, 60, 10), "PEAK", false);
-    Switch(c, At(180, 259, 70, 10), "PEAK HOLD", false);
-    Switch(c, At(321, 259, 60, 10), "AVERAGE", false);
-    Label(c, At(34, 279, 43, 11), "DECAY");
-    Label(c, At(175, 280, 42, 11), "HOLD");
-    Label(c, At(175, 302, 42, 11), "FALL");
-    Label(c, At(316, 279, 42, 11), "TIME");
+    CurveSwitches(c, 259, false);
+    CurveLabels(c, 0);
     Face(c, At(296, 302, 14, 11), "R", false);
     // Bar-view buttons (they sit on the section's background when off).
     for (int x : {122, 275, 406}) c.FillBox(At(x, 258, 9, 12), kPanelLight);
     // Weighting.
     TextAt(c, 36, 311, "WEIGHT", kCaption, 9);
-    const char* weights[4] = {"-", "A", "B", "C"};
-    for (int i = 0; i < 4; ++i) Face(c, At(102 + 16 * i, 301, 14, 12), weights[i], false);
+    WeightingButtons(c, 102, 301, false, false);
     // FFT size and window row.
     TextAt(c, 36, 334, "FFT SIZE", kCaption, 9);
     TextAt(c, 180, 334, "WINDOW", kCaption, 9);
@@ -105,18 +141,12 @@ void Background(Canvas& c) {
     Face(c, At(474, 259, 31, 14), "LIN", false);
     Face(c, At(474, 277, 31, 14), "60", false);
     // Channels.
-    const char* channels[4] = {"L", "R", "L+R", "MIX"};
-    for (int i = 0; i < 4; ++i) Face(c, At(8, 309 + 14 * i, 20, i == 3 ? 13 : 12), channels[i], false);
+    ChannelButtons(c, 309, false, false);
     // Memory buttons, indicators and the display flags.
     TextAt(c, 322, 326, "MEM", kCaption, 9);
-    for (int i = 0; i < 3; ++i) {
-        Face(c, At(343 + 15 * i, 315, 13, 14), std::string_view("123").substr(i, 1), false);
-        c.FillBox(At(343 + 15 * i, 330, 13, 6), kLedOff);
-    }
-    Switch(c, At(421, 315, 38, 8), "X", false);
-    Switch(c, At(467, 315, 38, 8), "Y", false);
-    Switch(c, At(426, 328, 33, 8), "GRID", false);
-    Switch(c, At(470, 328, 35, 8), "READ", false);
+    MemoryButtons(c, 343, 315, false, false);
+    MemoryLamps(c, 343, 330, kLedOff);
+    DisplayFlags(c, 421, 315, false);
     // Save buttons and slot selectors.
     for (int i = 0; i < 3; ++i) {
         Face(c, At(156 + 141 * i, 268, 13, 11), "S", false);
@@ -132,27 +162,15 @@ void Background(Canvas& c) {
     c.FillBox(At(6, 290, 26, 6), kPanel);
 }
 
-void SelectedTabs(Canvas& c) {
-    const char* tabs[3] = {"FFT", "SPECTROGRAM", "1/3 OCTAVE"};
-    for (int i = 0; i < 3; ++i) Tab(c, At(139 * i, 391, 139, 18), tabs[i], true);
-}
-
 void Cells(Canvas& c) {
-    // Curve switches on.
-    Switch(c, At(39, 563, 60, 10), "PEAK", true);
-    Switch(c, At(180, 563, 70, 10), "PEAK HOLD", true);
-    Switch(c, At(321, 563, 60, 10), "AVERAGE", true);
-    Switch(c, At(39, 478, 60, 10), "PEAK", false);
-    Switch(c, At(180, 478, 70, 10), "PEAK HOLD", false);
-    Switch(c, At(321, 478, 60, 10), "AVERAGE", false);
+    // Curve switches on and off.
+    CurveSwitches(c, 563, true);
+    CurveSwitches(c, 478, false);
     Switch(c, At(465, 499, 80, 10), "AVG BARS", false);
     Switch(c, At(465, 512, 80, 10), "AVG BARS", true);
     // Weighting on and disabled.
-    const char* weights[4] = {"-", "A", "B", "C"};
-    for (int i = 0; i < 4; ++i) {
-        Face(c, At(307 + 16 * i, 412, 14, 12), weights[i], true);
-        Face(c, At(243 + 16 * i, 412, 14, 12), weights[i], false, true);
-    }
+    WeightingButtons(c, 307, 412, true, false);
+    WeightingButtons(c, 243, 412, false, true);
     Face(c, At(371, 412, 14, 11), "R", false);
     Face(c, At(386, 412, 14, 11), "R", true);
     Face(c, At(429, 394, 18, 18), "Z", true);
@@ -164,43 +182,31 @@ void Cells(Canvas& c) {
     for (int k = 0; k < 6; ++k) Face(c, At(555, 447 + 15 * k, 31, 14), amp[k / 2], k % 2 == 1);
     Face(c, At(507, 475, 31, 14), "", false, true);
     // Channels on and disabled.
-    const char* channels[4] = {"L", "R", "L+R", "MIX"};
-    for (int i = 0; i < 4; ++i) {
-        Face(c, At(8, 458 + 14 * i, 20, i == 3 ? 13 : 12), channels[i], true);
-        Face(c, At(8, 515 + 14 * i, 20, i == 3 ? 13 : 12), channels[i], false, true);
-    }
+    ChannelButtons(c, 458, true, false);
+    ChannelButtons(c, 515, false, true);
     // Bar-view buttons: off, on.
     c.FillBox(At(542, 414, 9, 12), kPanelLight);
     c.FrameBox(At(542, 414, 9, 12), kFieldEdge);
     c.FillBox(At(542, 398, 9, 12), kAccent);
     // Memory buttons on, disabled, indicators lit.
-    for (int i = 0; i < 3; ++i) {
-        const std::string_view digit = std::string_view("123").substr(i, 1);
-        Face(c, At(543 + 15 * i, 540, 13, 14), digit, true);
-        Face(c, At(543 + 15 * i, 555, 13, 14), digit, false, true);
-        c.FillBox(At(543 + 15 * i, 572, 13, 6), kLedOn);
-    }
+    MemoryButtons(c, 543, 540, true, false);
+    MemoryButtons(c, 543, 555, false, true);
+    MemoryLamps(c, 543, 572, kLedOn);
     // Save buttons: normal, pressed, disabled.
     Face(c, At(481, 392, 13, 11), "S", false);
     Face(c, At(481, 404, 13, 11), "S", true);
     Face(c, At(495, 392, 13, 11), "", false, true);
     // Slot selectors: empty and occupied looks of the slot numbers 1..3.
     for (int k = 0; k < 6; ++k) {
-        const std::string_view digit = std::string_view("123").substr(k / 2, 1);
+        const std::string_view digit = Digit(k / 2);
         Face(c, At(128 + 12 * k, 413, 11, 11), digit, k % 2 == 1);
         Face(c, At(55 + 12 * k, 413, 11, 11), digit, k % 2 == 1);
         TextAt(c, 55 + 12 * k + 3, 422, digit, kSlotOccupied, 9);
         TextAt(c, 128 + 12 * k + 3, 422, digit, kSlotEmpty, 9);
     }
     // Display flags on and disabled.
-    Switch(c, At(404, 576, 38, 8), "X", true);
-    Switch(c, At(450, 576, 38, 8), "Y", true);
-    Switch(c, At(409, 589, 33, 8), "GRID", true);
-    Switch(c, At(453, 589, 35, 8), "READ", true);
-    Switch(c, At(307, 576, 38, 8), "X", false);
-    Switch(c, At(353, 576, 38, 8), "Y", false);
-    Switch(c, At(312, 589, 33, 8), "GRID", false);
-    Switch(c, At(356, 589, 35, 8), "READ", false);
+    DisplayFlags(c, 404, 576, true);
+    DisplayFlags(c, 307, 576, false);
     // Export pressed and disabled.
     Face(c, At(496, 562, 43, 14), "EXPORT", true);
     Face(c, At(496, 577, 43, 14), "EXPORT", false, true);
@@ -212,10 +218,7 @@ void Cells(Canvas& c) {
 }
 
 void Labels(Canvas& c) {
-    Label(c, At(34, 498, 43, 11), "DECAY");
-    Label(c, At(175, 499, 42, 11), "HOLD");
-    Label(c, At(175, 521, 42, 11), "FALL");
-    Label(c, At(316, 498, 42, 11), "TIME");
+    CurveLabels(c, 219);
     Label(c, At(316, 438, 57, 11), "GAIN");
     Label(c, At(316, 455, 57, 11), "FLOOR");
     // Inactive rows: the band-level row and the FFT size / window row.
@@ -284,18 +287,7 @@ void SpectrumColourPanel(Canvas& c) {
     auto field = [&](int fx, int fy, int dim) {
         for (int y = 0; y < 116; ++y) {
             for (int x = 0; x < 50; ++x) {
-                const double h = x / 50.0 * 6.0;
-                const int sector = static_cast<int>(h);
-                const double f = h - sector;
-                double r = 0, g = 0, b = 0;
-                switch (sector % 6) {
-                    case 0: r = 1; g = f; break;
-                    case 1: r = 1 - f; g = 1; break;
-                    case 2: g = 1; b = f; break;
-                    case 3: g = 1 - f; b = 1; break;
-                    case 4: r = f; b = 1; break;
-                    default: r = 1; b = 1 - f; break;
-                }
+                const auto [r, g, b] = Hue(x / 50.0 * 6.0);
                 const double v = y < 58 ? 1.0 : 1.0 - (y - 58) / 58.0;
                 const double w = y < 58 ? 1.0 - y / 58.0 : 0.0;
                 auto ch = [&](double x1) {
@@ -328,26 +320,18 @@ void ZoomHandles(Canvas& c) {
     }
 }
 
-void Header(Canvas& c) {
-    const Box box{0, kHeaderSourceY, 588, kHeaderSourceY + 24};
-    FillGradient(c, box, kFaceTop, kFaceBottom);
-    c.FillBox(Box{0, box.bottom - 1, 588, box.bottom}, kPanelEdge);
-    TextAt(c, 10, kHeaderSourceY + 16, "KAVREL", kAccent, 11);
-    TextAt(c, 62, kHeaderSourceY + 16, "SPECTRUM ANALYZER", kText, 11);
-}
-
 }  // namespace
 
 void Paint(Canvas& canvas) {
     canvas.FillBox(Box{0, 0, kWidth, kHeight}, kPanelEdge);
     Background(canvas);
-    SelectedTabs(canvas);
+    Tabs(canvas, 391, true);
     Labels(canvas);
     Cells(canvas);
     ColorMapPanel(canvas);
     SpectrumColourPanel(canvas);
     ZoomHandles(canvas);
-    Header(canvas);
+    HeaderStrip(canvas, kHeaderSourceY, 588, "SPECTRUM ANALYZER");
 }
 
 void Register(Raster::PictureRegistry& registry) {

@@ -3,8 +3,7 @@
 #include "editions/stereo_analyzer/KavrelPhaseAndBalanceMeterFrame.h"
 #include "editions/stereo_analyzer/StereoAnalyzerPicture.h"
 #include "meters/pictures/MeterPictures.h"
-#include "product/alarms/KVLMasterAlarmFrame.h"
-#include "product/editor/KVLGlobalFrame.h"
+#include "product/editor/EditionStrips.h"
 #include "product/editor/KVLHeaderFrame.h"
 #include "product/editor/KavrelMainFrame.h"
 
@@ -20,9 +19,8 @@ void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
     // The panel registers the five alarms that the master alarm groups, so it
     // comes first.
     new KavrelPhaseAndBalanceMeterFrame(core, mainFrame, 0, kPanelY);
-    new KVLMasterAlarmFrame(core, mainFrame, 0, kMasterAlarmY, kWidth, KavrelPhaseAndBalanceMeterFrame::AlarmNames(),
-                            0, 30, 10);
-    new KVLGlobalFrame(core, mainFrame, 0, kGlobalY, kWidth, true);
+    AddMasterAlarmAndGlobalStrips(core, mainFrame, kMasterAlarmY, kWidth,
+                                  KavrelPhaseAndBalanceMeterFrame::AlarmNames());
 }
 
 const EditionEditor& Editor() {

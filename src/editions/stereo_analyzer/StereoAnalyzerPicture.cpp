@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editions/common/EditionPicture.h"
 #include "editions/stereo_analyzer/StereoAnalyzerLayout.h"
 #include "framework/pictures/PictureStyle.h"
-#include "platform/text/RasterFont.h"
 
 namespace StereoAnalyzerPicture {
 
 namespace {
 
+using namespace EditionPicture;
 using namespace Pictures;
 using namespace Pictures::Colour;
 using namespace StereoAnalyzerLayout;
@@ -18,67 +19,49 @@ using Raster::Box;
 using Raster::Canvas;
 using Raster::Pixel;
 
-constexpr Pixel kCaption = 0xB9C0C8;
 constexpr Pixel kScale = 0x8A929B;
 constexpr Pixel kScopeField = 0x0B0D0F;
 constexpr Pixel kScopeGrid = 0x23282D;
 constexpr Pixel kScopeAxis = 0x343B42;
-
-int TextWidth(const char* text) {
-    Text::RasterFont font(9);
-    return font.MeasureWidth(text);
-}
-
-void RightText(Canvas& c, int right, int baseline, const char* text, Pixel colour) {
-    TextAt(c, right - TextWidth(text), baseline, text, colour, 9);
-}
-
-void CentreText(Canvas& c, int centre, int baseline, const char* text, Pixel colour) {
-    TextAt(c, centre - TextWidth(text) / 2, baseline, text, colour, 9);
-}
-
-void Section(Canvas& c, const Box& box, const char* title) {
-    c.FillBox(box, kPanelLight);
-    c.FrameBox(box, kPanelEdge);
-    c.FillBox(Box{box.left + 1, box.top + 1, box.right - 1, box.top + 2}, Mix(kPanelLight, 0xFFFFFF, 30));
-    if (title != nullptr) TextAt(c, box.left + 6, box.top + 13, title, kText, 11);
-}
+// The sections' titles stand a little further left than in the other editions.
+constexpr int kTitleInset = 6;
 
 // A recessed well one pixel around a meter of the given area.
 void MeterWell(Canvas& c, const Area& a) {
     Well(c, Box{a.x - 1, a.y - 1, a.x + a.width + 1, a.y + a.height + 1}, kWell, kWellEdge);
 }
 
+// A meter's scale: its end texts and "0" over its ends and centre, a tick
+// under each.
+void MeterScale(Canvas& c, const Area& meter, const char* left, const char* right) {
+    const int centre = meter.x + meter.width / 2;
+    TextAt(c, meter.x, meter.y - 3, left, kScale, 9);
+    CentreText(c, centre, meter.y - 3, "0", kScale);
+    RightText(c, meter.x + meter.width, meter.y - 3, right, kScale);
+    for (int x : {meter.x, centre, meter.x + meter.width - 1}) {
+        c.FillBox(Box{x, meter.y + meter.height + 1, x + 1, meter.y + meter.height + 4}, kScale);
+    }
+}
+
 // Caption right-aligned before a control row whose top is y (11 pixels high).
 void RowCaption(Canvas& c, int right, int y, const char* text) { RightText(c, right, y + 9, text, kCaption); }
 
 void BalanceSection(Canvas& c) {
-    Section(c, Box{4, 4, 212, 80}, "BALANCE");
+    Section(c, Box{4, 4, 212, 80}, "BALANCE", kTitleInset);
     const Area meter{kBalanceMeter.x, kBalanceMeter.y, 189, 6};
     MeterWell(c, meter);
     // The balance scale is compressed toward the ends: -10 dB on the first
     // column, 0 dB at the centre, +10 dB on the last.
-    const int centre = meter.x + meter.width / 2;
-    TextAt(c, meter.x, meter.y - 3, "L", kScale, 9);
-    CentreText(c, centre, meter.y - 3, "0", kScale);
-    RightText(c, meter.x + meter.width, meter.y - 3, "R", kScale);
-    for (int x : {meter.x, centre, meter.x + meter.width - 1}) {
-        c.FillBox(Box{x, meter.y + meter.height + 1, x + 1, meter.y + meter.height + 4}, kScale);
-    }
+    MeterScale(c, meter, "L", "R");
     RowCaption(c, kBalanceRow.value.x - 4, kBalanceRow.value.y, "PEAK");
 }
 
 void CorrelationSection(Canvas& c) {
-    Section(c, Box{216, 4, 395, 118}, "CORRELATION");
+    Section(c, Box{216, 4, 395, 118}, "CORRELATION", kTitleInset);
     RightText(c, kAntiphaseSeverity.x - 4, kAntiphaseSeverity.y + 9, "ALARM", kCaption);
     const Area meter{kCorrelationMeter.x, kCorrelationMeter.y, 117, 6};
     MeterWell(c, meter);
-    TextAt(c, meter.x, meter.y - 3, "-1", kScale, 9);
-    CentreText(c, meter.x + meter.width / 2, meter.y - 3, "0", kScale);
-    RightText(c, meter.x + meter.width, meter.y - 3, "+1", kScale);
-    for (int x : {meter.x, meter.x + meter.width / 2, meter.x + meter.width - 1}) {
-        c.FillBox(Box{x, meter.y + meter.height + 1, x + 1, meter.y + meter.height + 4}, kScale);
-    }
+    MeterScale(c, meter, "-1", "+1");
     RowCaption(c, kAverageRow.value.x - 4, kAverageRow.value.y, "AVG");
     RowCaption(c, kInstantRow.value.x - 4, kInstantRow.value.y, "INST");
     RowCaption(c, kAntiphaseLamp.x - 4, kAntiphaseLamp.y - 1, "ANTI");
@@ -92,7 +75,7 @@ void CorrelationSection(Canvas& c) {
 // channel alone at 0, mono at 90, the left channel alone at 180.
 void ScopeField(Canvas& c) {
     const Area& a = kPhaseScope;
-    Section(c, Box{4, 84, 214, 293}, nullptr);
+    Section(c, Box{4, 84, 214, 293});
     const Box field{a.x, a.y, a.x + a.width, a.y + a.height};
     c.FillBox(field, kScopeField);
     const int cx = a.x + a.width / 2;
@@ -121,7 +104,7 @@ void ScopeField(Canvas& c) {
 }
 
 void SettingsSection(Canvas& c) {
-    Section(c, Box{216, 122, 395, 293}, "SCOPE");
+    Section(c, Box{216, 122, 395, 293}, "SCOPE", kTitleInset);
     RightText(c, kScopeButton.x - 4, kScopeButton.y + 9, "ON", kCaption);
     const int right = kPlotTypeField.x - 5;
     RowCaption(c, right, kPlotTypeField.y, "TYPE");
@@ -142,7 +125,7 @@ void SettingsSection(Canvas& c) {
 }
 
 void MidSideSection(Canvas& c) {
-    Section(c, Box{4, 297, 214, 365}, "MID / SIDE");
+    Section(c, Box{4, 297, 214, 365}, "MID / SIDE", kTitleInset);
     MeterWell(c, kMidMeter);
     MeterWell(c, kSideMeter);
     RowCaption(c, kMidMeter.x - 5, kMidMeter.y - 2, "MID");
@@ -162,7 +145,7 @@ void MidSideSection(Canvas& c) {
 }
 
 void RatioSection(Canvas& c) {
-    Section(c, Box{216, 297, 395, 365}, "SIDE / MID");
+    Section(c, Box{216, 297, 395, 365}, "SIDE / MID", kTitleInset);
     MeterWell(c, kRatioMeter);
     const int baseline = kRatioMeter.y - 6;
     TextAt(c, kRatioMeter.x, baseline, "-40", kScale, 9);
@@ -205,28 +188,11 @@ void Parts(Canvas& c) {
     }
 }
 
-void Header(Canvas& c) {
-    const Box box{0, kHeaderSourceY, kWidth, kHeaderSourceY + 24};
-    FillGradient(c, box, kFaceTop, kFaceBottom);
-    c.FillBox(Box{0, box.bottom - 1, kWidth, box.bottom}, kPanelEdge);
-    TextAt(c, 10, kHeaderSourceY + 16, "KAVREL", kAccent, 11);
-    TextAt(c, 62, kHeaderSourceY + 16, "STEREO ANALYZER", kText, 11);
-}
-
-Pixel Hue(double h) {
-    // h in [0, 6): red, yellow, green, cyan, blue, magenta.
-    const double f = h - std::floor(h);
-    const int sector = static_cast<int>(std::floor(h)) % 6;
-    const auto up = static_cast<std::uint8_t>(std::lround(255.0 * f));
-    const auto down = static_cast<std::uint8_t>(255 - up);
-    switch (sector) {
-        case 0: return Raster::MakePixel(255, up, 0);
-        case 1: return Raster::MakePixel(down, 255, 0);
-        case 2: return Raster::MakePixel(0, 255, up);
-        case 3: return Raster::MakePixel(0, down, 255);
-        case 4: return Raster::MakePixel(up, 0, 255);
-        default: return Raster::MakePixel(255, 0, down);
-    }
+// The pure colour of hue h (0 up to 6), each channel rounded to a whole step.
+Pixel HuePixel(double h) {
+    const HueChannels hue = Hue(h);
+    const auto level = [](double v) { return static_cast<std::uint8_t>(std::lround(255.0 * v)); };
+    return Raster::MakePixel(level(hue.r), level(hue.g), level(hue.b));
 }
 
 }  // namespace
@@ -241,14 +207,14 @@ Pixel PickerFieldColour(int x, int y) {
         return Raster::MakePixel(static_cast<std::uint8_t>(grey), static_cast<std::uint8_t>(grey),
                                  static_cast<std::uint8_t>(grey));
     }
-    const Pixel hue = Hue(6.0 * x / kHueColumns);
+    const Pixel hue = HuePixel(6.0 * x / kHueColumns);
     return Mix(hue, 0xFFFFFF, y * 22);
 }
 
 void Paint(Canvas& canvas) {
     Panel(canvas);
     Parts(canvas);
-    Header(canvas);
+    HeaderStrip(canvas, kHeaderSourceY, kWidth, "STEREO ANALYZER");
 }
 
 void Register(Raster::PictureRegistry& registry) {

@@ -101,8 +101,7 @@ KVLMeterContainerFrame::KVLMeterContainerFrame(Kavrel* core, Frame* parent, int 
     for (int i = 0; i < 5; ++i) mSkin.GetWorld()->GetPixelColor(Point{200 + 10 * i, 28}, &mSkinColors[i]);
 
     RegisterLevelMeterAlarms(*mAlarmManager);
-    const auto& names = LevelMeterAlarmNames();
-    mAlarmNames.assign(names.begin(), names.end());
+    mAlarmNames = LevelMeterAlarmNames();
     mSeverityButton = new KVLAlarmSeverityButton(
         core, this, mLayout.severityButton.x, mLayout.severityButton.y,
         {ValueNames::kLevOverloadL, ValueNames::kLevOverloadR, ValueNames::kLevOverloadGroup}, false,

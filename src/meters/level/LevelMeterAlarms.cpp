@@ -32,10 +32,10 @@ void RegisterPair(M& manager, const char* left, const char* right, const char* g
 
 }  // namespace
 
-const std::array<std::string, 6>& LevelMeterAlarmNames() {
-    static const std::array<std::string, 6> names = {ValueNames::kLevFullScaleSamL, ValueNames::kLevFullScaleSamR,
-                                                     ValueNames::kLevHeadroomL,     ValueNames::kLevHeadroomR,
-                                                     ValueNames::kLevOverloadL,     ValueNames::kLevOverloadR};
+const std::vector<std::string>& LevelMeterAlarmNames() {
+    static const std::vector<std::string> names = {ValueNames::kLevFullScaleSamL, ValueNames::kLevFullScaleSamR,
+                                                   ValueNames::kLevHeadroomL,     ValueNames::kLevHeadroomR,
+                                                   ValueNames::kLevOverloadL,     ValueNames::kLevOverloadR};
     return names;
 }
 

@@ -4,14 +4,14 @@
 //
 // Threads: GUI thread (the alarm manager's).
 
-#include <array>
 #include <string>
+#include <vector>
 
 class KVLAlarmManager;
 
 // The six per-channel names in the order full-scale L, R, headroom L, R,
-// overload L, R.
-const std::array<std::string, 6>& LevelMeterAlarmNames();
+// overload L, R (also what the level meter editions' master alarms group).
+const std::vector<std::string>& LevelMeterAlarmNames();
 
 // Registers full-scale L, R, group; headroom L, R, group; overload L, R, group.
 void RegisterLevelMeterAlarms(KVLAlarmManager& alarmManager);

@@ -29,24 +29,14 @@ void KVLAlarmGroupNotificationFrame::ApplySeverityLook(int32_t look) {
 }
 
 void KVLAlarmGroupNotificationFrame::OnAlarmMessage(int32_t code) {
-    if (code == kMsgClassRemoved) {
+    const KVLAlarmManager::AlarmInfo* record = AlarmSkin::MessageRecord(code, GetCurrentC(), mGroupName);
+    if (record == nullptr) {
         return;
     }
-    const auto* record = reinterpret_cast<const KVLAlarmManager::AlarmInfo*>(GetCurrentC());
-    if (record == nullptr || record->name != mGroupName) {
-        return;
-    }
-    switch (code) {
-    case KVLAlarmManager::kDeactivated:
+    if (code == KVLAlarmManager::kDeactivated) {
         ApplySeverityLook(0);
-        break;
-    case KVLAlarmManager::kSeverityChanged:
-    case KVLAlarmManager::kCleared:
-    case KVLAlarmManager::kTriggered:
+    } else if (AlarmSkin::ChangesSeverityLook(code)) {
         ApplySeverityLook(AlarmSkin::SeverityLook(*record));
-        break;
-    default:
-        break;
     }
 }
 

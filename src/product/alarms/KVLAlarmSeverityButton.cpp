@@ -5,6 +5,7 @@
 #include "framework/core/AppFrameException.h"
 #include "framework/pictures/CommonPictures.h"
 #include "product/KVLAlarmManager.h"
+#include "product/alarms/AlarmSkin.h"
 #include "product/core/Kavrel.h"
 
 namespace {
@@ -72,8 +73,7 @@ void KVLAlarmSeverityButton::OnAlarmMessage(int32_t code) {
     if (code != KVLAlarmManager::kSeverityChanged) {
         return;
     }
-    const auto* record = reinterpret_cast<const KVLAlarmManager::AlarmInfo*>(GetCurrentC());
-    if (record != nullptr && record->name == mNames.front()) {
+    if (const auto* record = AlarmSkin::MessageRecord(code, GetCurrentC(), mNames.front())) {
         SetValue(record->severity);
     }
 }

@@ -150,8 +150,7 @@ void KVLAlarmTHDispFrame::OnAlarmMessage(int32_t code) {
     if (code != KVLAlarmManager::kThresholdChanged) {
         return;
     }
-    const auto* record = reinterpret_cast<const KVLAlarmManager::AlarmInfo*>(GetCurrentC());
-    if (record != nullptr && record->name == mNames.front()) {
+    if (const auto* record = AlarmSkin::MessageRecord(code, GetCurrentC(), mNames.front())) {
         ShowThreshold(*record);
     }
 }

@@ -47,35 +47,20 @@ KVLAlarmedValueDispFrame::~KVLAlarmedValueDispFrame() {
     mResetList.clear();
 }
 
-const KVLAlarmManager::AlarmInfo* KVLAlarmedValueDispFrame::OwnRecord(int32_t code) const {
-    if (code == kMsgClassRemoved) {
-        return nullptr;
-    }
-    const auto* record = reinterpret_cast<const KVLAlarmManager::AlarmInfo*>(GetCurrentC());
-    return record != nullptr && record->name == mName ? record : nullptr;
-}
-
 void KVLAlarmedValueDispFrame::OnAlarmMessage(int32_t code) {
-    const KVLAlarmManager::AlarmInfo* record = OwnRecord(code);
+    const KVLAlarmManager::AlarmInfo* record = AlarmSkin::MessageRecord(code, GetCurrentC(), mName);
     if (record == nullptr) {
         return;
     }
-    switch (code) {
-    case KVLAlarmManager::kDeactivated:
+    if (code == KVLAlarmManager::kDeactivated) {
         SetText("", true);
-        break;
-    case KVLAlarmManager::kSeverityChanged:
-    case KVLAlarmManager::kCleared:
-    case KVLAlarmManager::kTriggered:
+    } else if (AlarmSkin::ChangesSeverityLook(code)) {
         ApplySeverityLook(AlarmSkin::SeverityLook(*record));
-        break;
-    default:
-        break;
     }
 }
 
 void KVLAlarmedValueDispFrame::OnValueMessage(int32_t code) {
-    const KVLAlarmManager::AlarmInfo* record = OwnRecord(code);
+    const KVLAlarmManager::AlarmInfo* record = AlarmSkin::MessageRecord(code, GetCurrentC(), mName);
     if (record != nullptr && code == KVLAlarmManager::kNewValue) {
         ShowValue(*record);
     }

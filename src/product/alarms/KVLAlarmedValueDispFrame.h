@@ -46,8 +46,6 @@ private:
     // Background cell of look L, redrawn now.
     void ApplySeverityLook(int32_t look);
     void ShowValue(const KVLAlarmManager::AlarmInfo& record);
-    // The record of a message of this display's name, or null.
-    const KVLAlarmManager::AlarmInfo* OwnRecord(int32_t code) const;
 
     std::string mName;
     std::vector<std::string> mResetList;

@@ -84,8 +84,7 @@ void KVLMasterAlarmFrame::OnAlarmMessage(int32_t code) {
     if (code != KVLAlarmManager::kGroupTriggerSeverityChanged) {
         return;
     }
-    const auto* record = reinterpret_cast<const KVLAlarmManager::AlarmInfo*>(GetCurrentC());
-    if (record != nullptr && record->name == ValueNames::kMasterAlarm) {
+    if (const auto* record = AlarmSkin::MessageRecord(code, GetCurrentC(), ValueNames::kMasterAlarm)) {
         mTriggerSeverityButton->SetValue(record->params.groupTriggerSeverity);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The constants that make one code base into six editions: names,
-// identifiers, channel configurations, host name lists and skin layout.
+// The constants that make one code base into its editions: names,
+// identifiers, channel configurations, host name lists and skin layout, one
+// row per entry of the edition list (Editions.def).
 // Process-wide constant data; any thread.
 
 #include <cstdint>
@@ -8,25 +9,27 @@
 
 #include "framework/meta/IOConfig.h"
 
+// One enumerator per entry of the edition list (Editions.def), in its order.
 enum class Edition {
-    Multimeter,
-    SpectrumAnalyzer,
-    LevelMeter,
-    StereoAnalyzer,
-    HorzLevelMeter,
-    ClipStatistics,
+#define KVL_EDITION(enumerator, ...) enumerator,
+#include "product/meta/Editions.def"
+#undef KVL_EDITION
 };
 
-constexpr Edition kAllEditions[] = {Edition::Multimeter,     Edition::SpectrumAnalyzer, Edition::LevelMeter,
-                                    Edition::StereoAnalyzer, Edition::HorzLevelMeter,   Edition::ClipStatistics};
+constexpr Edition kAllEditions[] = {
+#define KVL_EDITION(enumerator, ...) Edition::enumerator,
+#include "product/meta/Editions.def"
+#undef KVL_EDITION
+};
 
 struct EditionInfo {
     Edition edition;
-    const char* name;             // edition and product name
-    int32_t rtasPlugInId;         // four-character code
-    int32_t vstUniqueId;          // four-character code
-    bool hasMonoConfiguration;    // (1, 1) after (2, 2)
-    const char* rtasNames;        // newline-separated, longest first
+    const char* enumeratorName;  // "HorzLevelMeter": for test and file names
+    const char* name;            // edition and product name
+    int32_t rtasPlugInId;        // four-character code
+    int32_t vstUniqueId;         // four-character code
+    bool hasMonoConfiguration;   // (1, 1) after (2, 2)
+    const char* rtasNames;       // newline-separated, longest first
     const char* rtasMonoNames;
     const char* rtasStereoNames;  // null: the same as rtasNames
     int32_t skinPictureId;        // bitmap resource id of the panel skin

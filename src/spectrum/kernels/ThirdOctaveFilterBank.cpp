@@ -234,94 +234,164 @@ void StoreBandPairHistory(const BandPairHistory& history, int32_t lane, BandFilt
     }
 }
 
+void WidenCoefficients(const float* b, const float* a, int32_t order, PairCoefficients& wide) {
+    wide = PairCoefficients{};
+    for (int32_t k = 0; k <= std::min(order, 7); ++k) {
+        wide.b[k][0] = wide.b[k][1] = static_cast<double>(b[k]);
+        wide.a[k][0] = wide.a[k][1] = static_cast<double>(a[k]);
+    }
+}
+
+void LoadDecimatorPairHistory(const DecimatorRecord& record, int32_t lane, DecimatorPairHistory& history) {
+    for (int k = 0; k < 7; ++k) {
+        history.x[k][lane] = record.inputHistory[k];
+        history.y[k][lane] = record.outputHistory[k];
+    }
+}
+
+void StoreDecimatorPairHistory(const DecimatorPairHistory& history, int32_t lane, DecimatorRecord& record) {
+    for (int k = 0; k < 7; ++k) {
+        record.inputHistory[k] = static_cast<float>(history.x[k][lane]);
+        record.outputHistory[k] = static_cast<float>(history.y[k][lane]);
+    }
+}
+
+namespace {
+
+// One channel's peak and RMS measurement of one band during a call, held in
+// locals (the record's fields are read once and written back once).
+struct BandMeasure {
+    float peak = 0.0f;
+    float sum = 0.0f;
+    int32_t count = 0;
+    int32_t window = 1;
+    float scale = 1.0f;
+    float level = 0.0f;
+    bool candidateSeen = false;
+
+    explicit BandMeasure(const BandFilterRecord& r)
+        : sum(r.runningSum), count(r.runningCount), window(r.rmsWindow), scale(r.windowScale), level(r.rmsLevel) {}
+    BandMeasure() = default;
+    void StoreTo(BandFilterRecord& r) const {
+        r.runningSum = sum;
+        r.runningCount = count;
+        r.rmsLevel = level;
+    }
+    // The same operations, in the same order, as UpdateRms and the kernels' peak.
+    void Add(float y) {
+        peak = std::max(peak, std::fabs(y));
+        sum += y * y;
+        count += 1;
+        if (count >= window) {
+            const float candidate = std::sqrt(sum * scale);
+            sum = 0.0f;
+            count = 0;
+            if (!candidateSeen || candidate > level) level = candidate;
+            candidateSeen = true;
+        }
+    }
+};
+
+}  // namespace
+
 #if defined(__SSE2__)
 
-// The two channels of one band run in the two lanes of a vector of doubles;
-// each lane does exactly the scalar kernel's operations in the same order (no
-// fused multiply-add), so results are the same to the bit. A lane left out
-// runs on the other lane's input and is put back unchanged at the end.
-void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands],
-                                   BandPairHistory* const histories[kThirdOctGroupBands], int32_t bands,
-                                   const float* const input[2], int32_t lanes, int32_t count,
-                                   float peaks[2][kThirdOctGroupBands], ThirdOctGroupCache& cache) {
-    lanes &= 3;
-    const int32_t firstLane = lanes == 2 ? 1 : 0;
-    const int32_t lastLane = lanes == 1 ? 0 : 1;
-    struct Lane {
-        const __m128d* b;     // coefficients, both lanes alike
-        const __m128d* a;
-        __m128d x[6], y[6];   // histories, most recent first
-        float peak[2];
-        bool candidateSeen[2];
-    };
-    Lane band[kThirdOctGroupBands];
-    bands = lanes == 0 ? 0 : std::clamp(bands, 0, kThirdOctGroupBands);
-    for (int32_t i = 0; i < bands; ++i) {
-        Lane& l = band[i];
-        const BandFilterRecord& r0 = *records[firstLane][i];
-        if (cache.b[i] != r0.b || cache.a[i] != r0.a) {
-            for (int k = 0; k < 7; ++k) {
-                cache.wideB[i][k][0] = cache.wideB[i][k][1] = static_cast<double>(r0.b[k]);
-                cache.wideA[i][k][0] = cache.wideA[i][k][1] = static_cast<double>(r0.a[k]);
-            }
-            cache.b[i] = r0.b;
-            cache.a[i] = r0.a;
-        }
-        l.b = reinterpret_cast<const __m128d*>(cache.wideB[i]);
-        l.a = reinterpret_cast<const __m128d*>(cache.wideA[i]);
-        const BandPairHistory& h = *histories[i];
-        for (int k = 0; k < 6; ++k) {
-            l.x[k] = _mm_load_pd(h.x[k]);
-            l.y[k] = _mm_load_pd(h.y[k]);
-        }
-        l.peak[0] = l.peak[1] = 0.0f;
-        l.candidateSeen[0] = l.candidateSeen[1] = false;
-    }
-    const float* in0 = input[firstLane];
-    const float* in1 = input[lastLane];
+namespace {
+
+// The filters of one group over count samples, the histories updated in
+// place. Both: lane c measures into measure[i][c]; otherwise only lane `lane`
+// is measured (the other lane runs on the same input and is put back by the
+// caller). Each lane does exactly the scalar kernel's operations in the same
+// order (no fused multiply-add), so results are the same to the bit.
+template <bool Both>
+void RunGroup(BandMeasure (&measure)[kThirdOctGroupBands][2], BandPairHistory* const histories[kThirdOctGroupBands],
+              const PairCoefficients* filters, int32_t bands, const float* in0, const float* in1, int32_t lane,
+              int32_t count) {
     for (int32_t n = 0; n < count; ++n) {
         const __m128d x = _mm_setr_pd(in0[n], in1[n]);
         for (int32_t i = 0; i < bands; ++i) {
-            Lane& l = band[i];
-            __m128d older = _mm_mul_pd(l.b[0], x);
-            for (int k = 1; k < 7; ++k) older = _mm_add_pd(older, _mm_mul_pd(l.b[k], l.x[k - 1]));
-            __m128d feedback = _mm_mul_pd(l.a[6], l.y[5]);
-            for (int k = 5; k >= 2; --k) feedback = _mm_add_pd(feedback, _mm_mul_pd(l.a[k], l.y[k - 1]));
-            older = _mm_sub_pd(older, feedback);
-            const __m128 yf = _mm_cvtpd_ps(_mm_sub_pd(older, _mm_mul_pd(l.a[1], l.y[0])));
-            for (int k = 5; k > 0; --k) {
-                l.x[k] = l.x[k - 1];
-                l.y[k] = l.y[k - 1];
+            double(*hx)[2] = histories[i]->x;
+            double(*hy)[2] = histories[i]->y;
+            const PairCoefficients& f = filters[i];
+            __m128d older = _mm_mul_pd(_mm_load_pd(f.b[0]), x);
+            for (int k = 1; k < 7; ++k) older = _mm_add_pd(older, _mm_mul_pd(_mm_load_pd(f.b[k]), _mm_load_pd(hx[k - 1])));
+            __m128d feedback = _mm_mul_pd(_mm_load_pd(f.a[6]), _mm_load_pd(hy[5]));
+            for (int k = 5; k >= 2; --k) {
+                feedback = _mm_add_pd(feedback, _mm_mul_pd(_mm_load_pd(f.a[k]), _mm_load_pd(hy[k - 1])));
             }
-            l.x[0] = x;
-            l.y[0] = _mm_cvtps_pd(yf);
-            for (int32_t c = firstLane; c <= lastLane; ++c) {
-                const float y = _mm_cvtss_f32(c == 0 ? yf : _mm_shuffle_ps(yf, yf, 1));
-                l.peak[c] = std::max(l.peak[c], std::fabs(y));
-                UpdateRms(*records[c][i], y, l.candidateSeen[c]);
+            older = _mm_sub_pd(older, feedback);
+            const __m128 yf = _mm_cvtpd_ps(_mm_sub_pd(older, _mm_mul_pd(_mm_load_pd(f.a[1]), _mm_load_pd(hy[0]))));
+            for (int k = 5; k > 0; --k) {
+                _mm_store_pd(hx[k], _mm_load_pd(hx[k - 1]));
+                _mm_store_pd(hy[k], _mm_load_pd(hy[k - 1]));
+            }
+            _mm_store_pd(hx[0], x);
+            _mm_store_pd(hy[0], _mm_cvtps_pd(yf));
+            const float y0 = _mm_cvtss_f32(yf);
+            const float y1 = _mm_cvtss_f32(_mm_shuffle_ps(yf, yf, 1));
+            if constexpr (Both) {
+                measure[i][0].Add(y0);
+                measure[i][1].Add(y1);
+            } else {
+                measure[i][lane].Add(lane == 0 ? y0 : y1);
             }
         }
     }
-    // Lanes kept: all bits set where the lane ran.
-    const __m128d keep = _mm_castsi128_pd(_mm_set_epi64x((lanes & 2) != 0 ? -1 : 0, (lanes & 1) != 0 ? -1 : 0));
-    for (int32_t i = 0; i < bands; ++i) {
-        const Lane& l = band[i];
-        BandPairHistory& h = *histories[i];
-        for (int k = 0; k < 6; ++k) {
-            _mm_store_pd(h.x[k], _mm_or_pd(_mm_and_pd(keep, l.x[k]), _mm_andnot_pd(keep, _mm_load_pd(h.x[k]))));
-            _mm_store_pd(h.y[k], _mm_or_pd(_mm_and_pd(keep, l.y[k]), _mm_andnot_pd(keep, _mm_load_pd(h.y[k]))));
+}
+
+}  // namespace
+
+void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands],
+                                   BandPairHistory* const histories[kThirdOctGroupBands],
+                                   const PairCoefficients* filters, int32_t bands, const float* const input[2],
+                                   int32_t lanes, int32_t count, float peaks[2][kThirdOctGroupBands]) {
+    lanes &= 3;
+    bands = lanes == 0 ? 0 : std::clamp(bands, 0, kThirdOctGroupBands);
+    const bool both = lanes == 3;
+    const int32_t lane = lanes == 2 ? 1 : 0;
+    BandMeasure measure[kThirdOctGroupBands][2];
+    for (int32_t i = 0; i < kThirdOctGroupBands && i < bands; ++i) {
+        for (int32_t c = 0; c < 2; ++c) {
+            if ((lanes & (1 << c)) != 0) measure[i][c] = BandMeasure(*records[c][i]);
         }
-        for (int32_t c = firstLane; c <= lastLane; ++c) peaks[c][i] = l.peak[c];
+    }
+    if (both) {
+        RunGroup<true>(measure, histories, filters, bands, input[0], input[1], 0, count);
+    } else if (bands > 0) {
+        // The lane left out runs on the same input; its histories are kept
+        // aside and put back.
+        const int32_t other = 1 - lane;
+        double keepX[kThirdOctGroupBands][6], keepY[kThirdOctGroupBands][6];
+        for (int32_t i = 0; i < bands; ++i) {
+            for (int k = 0; k < 6; ++k) {
+                keepX[i][k] = histories[i]->x[k][other];
+                keepY[i][k] = histories[i]->y[k][other];
+            }
+        }
+        RunGroup<false>(measure, histories, filters, bands, input[lane], input[lane], lane, count);
+        for (int32_t i = 0; i < bands; ++i) {
+            for (int k = 0; k < 6; ++k) {
+                histories[i]->x[k][other] = keepX[i][k];
+                histories[i]->y[k][other] = keepY[i][k];
+            }
+        }
+    }
+    for (int32_t i = 0; i < bands; ++i) {
+        for (int32_t c = 0; c < 2; ++c) {
+            if ((lanes & (1 << c)) == 0) continue;
+            measure[i][c].StoreTo(*records[c][i]);
+            peaks[c][i] = measure[i][c].peak;
+        }
     }
 }
 
 #else
 
 void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands],
-                                   BandPairHistory* const histories[kThirdOctGroupBands], int32_t bands,
-                                   const float* const input[2], int32_t lanes, int32_t count,
-                                   float peaks[2][kThirdOctGroupBands], ThirdOctGroupCache& cache) {
-    (void)cache;
+                                   BandPairHistory* const histories[kThirdOctGroupBands],
+                                   const PairCoefficients* filters, int32_t bands, const float* const input[2],
+                                   int32_t lanes, int32_t count, float peaks[2][kThirdOctGroupBands]) {
+    (void)filters;
     for (int32_t c = 0; c < 2; ++c) {
         if ((lanes & (1 << c)) == 0) continue;
         for (int32_t i = 0; i < std::clamp(bands, 0, kThirdOctGroupBands); ++i) {
@@ -410,6 +480,8 @@ bool BuildThirdOctaveBank(int32_t baseRate, ThirdOctaveBank& bank) {
             window = std::max(1, window / 2);
         }
     }
+    for (int32_t f = 0; f < kThirdOctGroupBands; ++f) WidenCoefficients(c->bandB[f], c->bandA[f], 6, bank.groupFilters[f]);
+    WidenCoefficients(c->decimatorB, c->decimatorA, 7, bank.decimatorFilter);
     return true;
 }
 
@@ -449,22 +521,29 @@ int32_t ThirdOctDecimate(Kvl::Spectrum::DecimatorRecord& r, const float* input, 
 #if defined(__SSE2__)
 
 // Each lane does exactly the scalar decimator's operations in the same order.
-int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorRecord* const record[2], const float* const input[2],
-                             float* const output[2], int32_t count, int32_t& phase) {
-    const Kvl::Spectrum::DecimatorRecord& r0 = *record[0];
+// A lane left out runs on the other lane's input; only the lanes taking part
+// are written back.
+int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorPairHistory& history,
+                             const Kvl::Spectrum::PairCoefficients& filter, const float* const input[2],
+                             float* const output[2], int32_t lanes, int32_t count, int32_t& phase) {
+    lanes &= 3;
+    if (lanes == 0) return 0;
+    const bool both = lanes == 3;
+    const int32_t lane = lanes == 2 ? 1 : 0;
     __m128d b[8], a[8], x[7], y[7];
     for (int k = 0; k < 8; ++k) {
-        b[k] = _mm_set1_pd(static_cast<double>(r0.b[k]));
-        a[k] = _mm_set1_pd(static_cast<double>(r0.a[k]));
+        b[k] = _mm_load_pd(filter.b[k]);
+        a[k] = _mm_load_pd(filter.a[k]);
     }
     for (int k = 0; k < 7; ++k) {
-        x[k] = _mm_setr_pd(record[0]->inputHistory[k], record[1]->inputHistory[k]);
-        y[k] = _mm_setr_pd(record[0]->outputHistory[k], record[1]->outputHistory[k]);
+        x[k] = _mm_load_pd(history.x[k]);
+        y[k] = _mm_load_pd(history.y[k]);
     }
-    const float* in0 = input[0];
-    const float* in1 = input[1];
+    const float* in0 = both ? input[0] : input[lane];
+    const float* in1 = both ? input[1] : input[lane];
     float* out0 = output[0];
     float* out1 = output[1];
+    float* outLane = output[lane];
     int32_t written = 0;
     int32_t p = phase;
     for (int32_t n = 0; n < count; ++n) {
@@ -483,18 +562,27 @@ int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorRecord* const record[2], co
         y[0] = _mm_cvtps_pd(yf);
         if (++p >= 2) {
             p = 0;
-            out0[written] = _mm_cvtss_f32(yf);
-            out1[written] = _mm_cvtss_f32(_mm_shuffle_ps(yf, yf, 1));
+            const float y0 = _mm_cvtss_f32(yf);
+            const float y1 = _mm_cvtss_f32(_mm_shuffle_ps(yf, yf, 1));
+            if (both) {
+                out0[written] = y0;
+                out1[written] = y1;
+            } else {
+                outLane[written] = lane == 0 ? y0 : y1;
+            }
             ++written;
         }
     }
-    for (int c = 0; c < 2; ++c) {
-        Kvl::Spectrum::DecimatorRecord& r = *record[c];
-        for (int k = 0; k < 7; ++k) {
-            const __m128d xs = c == 0 ? x[k] : _mm_unpackhi_pd(x[k], x[k]);
-            const __m128d ys = c == 0 ? y[k] : _mm_unpackhi_pd(y[k], y[k]);
-            r.inputHistory[k] = static_cast<float>(_mm_cvtsd_f64(xs));
-            r.outputHistory[k] = static_cast<float>(_mm_cvtsd_f64(ys));
+    for (int k = 0; k < 7; ++k) {
+        if (both) {
+            _mm_store_pd(history.x[k], x[k]);
+            _mm_store_pd(history.y[k], y[k]);
+        } else if (lane == 0) {
+            _mm_storel_pd(&history.x[k][0], x[k]);
+            _mm_storel_pd(&history.y[k][0], y[k]);
+        } else {
+            _mm_storeh_pd(&history.x[k][1], x[k]);
+            _mm_storeh_pd(&history.y[k][1], y[k]);
         }
     }
     phase = p;
@@ -503,11 +591,28 @@ int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorRecord* const record[2], co
 
 #else
 
-int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorRecord* const record[2], const float* const input[2],
-                             float* const output[2], int32_t count, int32_t& phase) {
-    int32_t phase1 = phase;
-    ThirdOctDecimate(*record[1], input[1], output[1], count, phase1);
-    return ThirdOctDecimate(*record[0], input[0], output[0], count, phase);
+int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorPairHistory& history,
+                             const Kvl::Spectrum::PairCoefficients& filter, const float* const input[2],
+                             float* const output[2], int32_t lanes, int32_t count, int32_t& phase) {
+    int32_t written = 0;
+    int32_t next = phase;
+    for (int32_t c = 0; c < 2; ++c) {
+        if ((lanes & (1 << c)) == 0) continue;
+        float b[8], a[8];
+        for (int k = 0; k < 8; ++k) {
+            b[k] = static_cast<float>(filter.b[k][0]);
+            a[k] = static_cast<float>(filter.a[k][0]);
+        }
+        Kvl::Spectrum::DecimatorRecord r;
+        r.b = b;
+        r.a = a;
+        Kvl::Spectrum::StoreDecimatorPairHistory(history, c, r);
+        next = phase;
+        written = ThirdOctDecimate(r, input[c], output[c], count, next);
+        Kvl::Spectrum::LoadDecimatorPairHistory(r, c, history);
+    }
+    phase = next;
+    return written;
 }
 
 #endif

@@ -56,27 +56,40 @@ struct BandPairHistory {
 void LoadBandPairHistory(const BandFilterRecord& record, int32_t lane, BandPairHistory& history);
 void StoreBandPairHistory(const BandPairHistory& history, int32_t lane, BandFilterRecord& record);
 
-// Up to three order-6 bands of one group over one or two channels at once:
-// band i of channel c filters with histories[i] (lane c) and measures into
-// records[c][i] (only its RMS fields; its histories are not used), fed from
-// input[c] (count samples, the same for both channels). lanes picks the
-// channels: 1 channel 0, 2 channel 1, 3 both; a channel left out is neither
-// read nor changed. peaks[c][i], the records and the histories end bit for bit
-// as after one ThirdOctBandKernelOrder6 call per band and channel; the filters
-// run side by side, so a host call costs a fraction of the separate calls.
-// cache keeps the coefficients widened to double between calls (every group
-// of a bank uses the same three filters); it belongs to one caller's thread.
-inline constexpr int32_t kThirdOctGroupBands = 3;
-struct ThirdOctGroupCache {
-    const float* b[kThirdOctGroupBands] = {};  // the coefficients held below
-    const float* a[kThirdOctGroupBands] = {};
-    alignas(16) double wideB[kThirdOctGroupBands][7][2] = {};  // each value in both lanes
-    alignas(16) double wideA[kThirdOctGroupBands][7][2] = {};
+// A filter's coefficients for the kernels that run two channels side by side:
+// each value widened to double (as the kernels compute) and held in both lanes.
+// Filled once, off the audio thread, so a host call converts none.
+struct PairCoefficients {
+    alignas(16) double b[8][2] = {};
+    alignas(16) double a[8][2] = {};
 };
+// Widens b[0 .. order] and a[0 .. order] (order at most 7).
+void WidenCoefficients(const float* b, const float* a, int32_t order, PairCoefficients& wide);
+
+// Up to three order-6 bands of one group over one or two channels at once:
+// band i of channel c filters with filters[i] and histories[i] (lane c) and
+// measures into records[c][i] (only its RMS fields; its histories are not
+// used), fed from input[c] (count samples, the same for both channels). lanes
+// picks the channels: 1 channel 0, 2 channel 1, 3 both; a channel left out is
+// neither read nor changed (its input and records may be null). peaks[c][i],
+// the records and the histories end bit for bit as after one
+// ThirdOctBandKernelOrder6 call per band and channel; the filters run side by
+// side, so a host call costs a fraction of the separate calls.
+inline constexpr int32_t kThirdOctGroupBands = 3;
 void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands],
-                                   BandPairHistory* const histories[kThirdOctGroupBands], int32_t bands,
-                                   const float* const input[2], int32_t lanes, int32_t count,
-                                   float peaks[2][kThirdOctGroupBands], ThirdOctGroupCache& cache);
+                                   BandPairHistory* const histories[kThirdOctGroupBands],
+                                   const PairCoefficients* filters, int32_t bands, const float* const input[2],
+                                   int32_t lanes, int32_t count, float peaks[2][kThirdOctGroupBands]);
+
+// The decimator's histories for both channels, side by side as in
+// BandPairHistory (channel c in lane c, most recent first).
+struct DecimatorPairHistory {
+    alignas(16) double x[7][2] = {};
+    alignas(16) double y[7][2] = {};
+};
+// Moves one channel's histories between a record and lane `lane` of a pair.
+void LoadDecimatorPairHistory(const DecimatorRecord& record, int32_t lane, DecimatorPairHistory& history);
+void StoreDecimatorPairHistory(const DecimatorPairHistory& history, int32_t lane, DecimatorRecord& record);
 
 // The bank's analysis per base rate (32000, 44100 or 48000): the channel-0
 // records, their kernels, the decimators with their phases, and the stage list
@@ -88,6 +101,10 @@ struct ThirdOctaveBank {
     std::vector<DecimatorRecord> decimators;
     std::vector<int32_t> decimatorPhases;
     std::vector<int32_t> stages;
+    // The order-6 filters of every group (group band i uses groupFilters[i])
+    // and the decimator, widened for the side-by-side kernels.
+    PairCoefficients groupFilters[kThirdOctGroupBands];
+    PairCoefficients decimatorFilter;
 };
 
 // Number of bands of the bank for a base rate: 30 at 32000, 31 at 44100 and
@@ -132,12 +149,15 @@ int32_t ThirdOctaveBaseRateFor(int32_t hostRate);
 int32_t ThirdOctDecimate(Kvl::Spectrum::DecimatorRecord& record, const float* input, float* output,
                          int32_t count, int32_t& phase);
 
-// Two channels' decimators at once, side by side: record[c] from input[c]
-// into output[c], both with count samples and the same phase. Records,
-// outputs and the phase end bit for bit as after one ThirdOctDecimate call
-// per channel. Returns the number written per channel.
-int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorRecord* const record[2], const float* const input[2],
-                             float* const output[2], int32_t count, int32_t& phase);
+// One decimator over one or two channels at once, side by side: lane c
+// filters input[c] with `filter` and history lane c into output[c] (count
+// samples, the same phase for both). lanes as for the group kernel; a channel
+// left out is neither read, written nor changed. Histories, outputs and the
+// phase end bit for bit as after one ThirdOctDecimate call per channel taking
+// part. Returns the number written per channel. output may equal input.
+int32_t ThirdOctDecimatePair(Kvl::Spectrum::DecimatorPairHistory& history,
+                             const Kvl::Spectrum::PairCoefficients& filter, const float* const input[2],
+                             float* const output[2], int32_t lanes, int32_t count, int32_t& phase);
 
 // Keeps every factor-th sample of buf[0 .. count-1], moved down in place. The
 // counter starts at `phase` (0 .. factor-1) and keeps the sample at which it

@@ -38,25 +38,6 @@ void FeedClippingSignal(Harness& h) {
     }
 }
 
-TEST(ClipStatsEditor, EditionInstallsItsEditorWithItsMetaClass) {
-    EXPECT_EQ(GetEditionEditorOf(Edition::ClipStatistics), &ClipStatsEdition::GetEditionEditor());
-    // What the RTAS plug-in's entry installs.
-    InstallEditionMetaClass(Edition::ClipStatistics, HostFormat::RTAS);
-    EXPECT_EQ(GetEditionEditor(), &ClipStatsEdition::GetEditionEditor());
-    InstallEditionEditor(nullptr);
-    HVWPluginMetaClass::SetFactory(nullptr);
-    Harness h;
-    EXPECT_EQ(GetEditionEditor(), &ClipStatsEdition::GetEditionEditor());
-    EditorSize size;
-    h.core->GetEditorSize(size);
-    EXPECT_EQ(size.width, 401);
-    EXPECT_EQ(size.height, 419);
-    Harness mono(IOConfig{1, 1});
-    mono.core->GetEditorSize(size);
-    EXPECT_EQ(size.width, 401);
-    EXPECT_EQ(size.height, 419);
-}
-
 TEST(ClipStatsEditor, StripsStackAtTheirPlaces) {
     Harness h;
     ASSERT_TRUE(h.Open());

@@ -186,9 +186,7 @@ TEST_P(EditionRoundTrip, EveryValueMovedOffItsDefaultSurvivesSaveAndLoad) {
 }
 
 std::string EditionName(const ::testing::TestParamInfo<Edition>& info) {
-    static const char* const kNames[] = {"Multimeter",     "SpectrumAnalyzer", "LevelMeter",
-                                         "StereoAnalyzer", "HorzLevelMeter",   "ClipStatistics"};
-    return kNames[static_cast<int>(info.param)];
+    return GetEditionInfo(info.param).enumeratorName;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, EditionRoundTrip, ::testing::ValuesIn(kAllEditions), EditionName);

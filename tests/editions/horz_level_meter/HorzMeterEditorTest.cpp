@@ -13,6 +13,7 @@
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/meters/DualLevelAudioMeter.h"
 #include "meters/level/KVLMeterContainerFrame.h"
+#include "meters/level/LevelMeterAlarms.h"
 #include "product/ValueNames.h"
 #include "product/alarms/KVLAlarmSeverityButton.h"
 #include "product/alarms/KVLAlarmTHDispFrame.h"
@@ -41,23 +42,6 @@ Rect BoundsIn(const Frame* frame) {
     return Rect{p.x, p.y, p.x + s.x, p.y + s.y};
 }
 
-TEST(HorzMeterEditor, EditionInstallsItsEditorForBothFormats) {
-    EXPECT_EQ(GetEditionEditorOf(Edition::HorzLevelMeter), &HorzMeterEditor::Editor());
-    for (const HostFormat format : {HostFormat::VST, HostFormat::RTAS}) {
-        InstallEditionMetaClass(Edition::HorzLevelMeter, format);
-        EXPECT_EQ(GetEditionEditor(), &HorzMeterEditor::Editor());
-    }
-    InstallEditionEditor(nullptr);
-    HVWPluginMetaClass::SetFactory(nullptr);
-    for (const IOConfig io : {IOConfig{2, 2}, IOConfig{1, 1}}) {
-        Harness h(io);
-        EditorSize size;
-        h.core->GetEditorSize(size);
-        EXPECT_EQ(size.width, 701);
-        EXPECT_EQ(size.height, 223);
-    }
-}
-
 TEST(HorzMeterEditor, StripsStackAndTheMasterAlarmLiesInsideTheGlobalStrip) {
     Harness h;
     ASSERT_TRUE(h.Open());
@@ -82,8 +66,8 @@ TEST(HorzMeterEditor, StripsStackAndTheMasterAlarmLiesInsideTheGlobalStrip) {
     EXPECT_LE(BoundsIn(master->GetLamp()).bottom, 34);
     const auto* record = h.Alarms().FindAlarm(ValueNames::kMasterAlarm);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->params.memberNames, HorzMeterEditor::MasterAlarmMembers());
-    for (const std::string& name : HorzMeterEditor::MasterAlarmMembers()) {
+    EXPECT_EQ(record->params.memberNames, LevelMeterAlarmNames());
+    for (const std::string& name : LevelMeterAlarmNames()) {
         EXPECT_NE(h.Alarms().FindAlarm(name), nullptr) << name;
     }
 }

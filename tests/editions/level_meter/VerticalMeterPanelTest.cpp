@@ -71,21 +71,6 @@ protected:
     KavrelVerticalMeterFrame* panel = nullptr;
 };
 
-TEST(LevelMeterEditor, EditionInstallsItsEditorForBothFormats) {
-    EXPECT_EQ(GetEditionEditorOf(Edition::LevelMeter), &Editor::GetEditionEditor());
-    InstallEditionMetaClass(Edition::LevelMeter, HostFormat::RTAS);
-    EXPECT_EQ(GetEditionEditor(), &Editor::GetEditionEditor());
-    InstallEditionEditor(nullptr);
-    HVWPluginMetaClass::SetFactory(nullptr);
-    for (const IOConfig config : {IOConfig{2, 2}, IOConfig{1, 1}}) {
-        Harness h(Edition::LevelMeter, 321, 649, config);
-        EditorSize size;
-        h.core->GetEditorSize(size);
-        EXPECT_EQ(size.width, 321);
-        EXPECT_EQ(size.height, 649);
-    }
-}
-
 TEST_F(VerticalPanel, StripsStackAtTheirPlaces) {
     const auto& strips = h.Strips();
     ASSERT_EQ(strips.size(), 4u);

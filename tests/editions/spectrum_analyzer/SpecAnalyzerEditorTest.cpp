@@ -20,21 +20,6 @@ namespace {
 
 using SpecAnalyzerTest::Harness;
 
-TEST(SpecAnalyzerEditor, EditionInstallsItsEditorWithItsMetaClass) {
-    EXPECT_EQ(GetEditionEditorOf(Edition::SpectrumAnalyzer), &SpectrumAnalyzerEdition::GetEditionEditor());
-    InstallEditionMetaClass(Edition::SpectrumAnalyzer, HostFormat::RTAS);
-    EXPECT_EQ(GetEditionEditor(), &SpectrumAnalyzerEdition::GetEditionEditor());
-    InstallEditionEditor(nullptr);
-    HVWPluginMetaClass::SetFactory(nullptr);
-    for (const IOConfig io : {IOConfig{2, 2}, IOConfig{1, 1}}) {
-        Harness h(io);
-        EditorSize size;
-        h.core->GetEditorSize(size);
-        EXPECT_EQ(size.width, 588);
-        EXPECT_EQ(size.height, 429);
-    }
-}
-
 TEST(SpecAnalyzerEditor, StripsStackAtTheirPlacesAndTheMasterAlarmWatchesTheBands) {
     Harness h;
     ASSERT_TRUE(h.Open());

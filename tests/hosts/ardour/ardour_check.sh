@@ -66,12 +66,12 @@ so_mtime="$(stat -c %Y "$so")"
 find "$work/cache" -name '*.v2i' -exec touch -d "@$((so_mtime + 2))" {} +
 
 lua_string() { printf '[==[%s]==]' "$1"; }
-run_lua() {  # run_lua SCRIPT RESULT
+run_lua() {  # run_lua SCRIPT RESULT: CONFIG, the shared part, then SCRIPT
   local script="$work/run-$(basename "$1")"
   {
     echo "CONFIG = { result = $(lua_string "$2"), dir = $(lua_string "$work/session"),"
     echo "  name = 'check', plugin = $(lua_string "$plugin_name"), min_db = -19.0, max_db = -17.0 }"
-    cat "$1"
+    cat "$here/session_common.lua" "$1"
   } >"$script"
   local status=0
   "${ardour_env[@]}" timeout "$limit" ardour7-lua "$script" >"$2.log" 2>&1 || status=$?

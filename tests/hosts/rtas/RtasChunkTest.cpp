@@ -26,10 +26,7 @@ ChunkRecordHeader Header(const std::vector<uint8_t>& record) {
 class RtasChunks : public testing::Test {
 protected:
     void SetUp() override {
-        RtasTestEditionSettings settings;
-        settings.extraParameters = {ParameterDescriptor(FourCharCode("gain"), 0, kParamKindLinear, "",
-                                                        0.0f, 10.0f, 4.0f, 1.0f, 1, "prmGain")};
-        mScope.emplace(settings);
+        mScope.emplace(WithGainParameter());
         ASSERT_EQ(mHost.Open(), RtasErr::kNoErr);
         mFirst = mHost.NewInstance(kStRT);
         mSecond = mHost.NewInstance(kStRT);

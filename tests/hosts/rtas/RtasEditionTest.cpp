@@ -84,7 +84,7 @@ protected:
 TEST_P(RtasEdition, DeclaresItsTypesNamesAndOwnChunk) {
     const EditionInfo& info = GetEditionInfo(GetParam());
     std::vector<int32_t> expected{kStRT};
-    if (GetParam() != Edition::StereoAnalyzer) expected.push_back(kMnRT);
+    if (info.hasMonoConfiguration) expected.push_back(kMnRT);
     EXPECT_EQ(mHost.TypeCodes(), expected);
     const HVWGroup* group = GetPlugInGroup();
     ASSERT_NE(group, nullptr);

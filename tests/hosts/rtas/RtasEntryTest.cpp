@@ -43,7 +43,7 @@ TEST(RtasEntry, EveryEditionDeclaresStereoAndAllButTheStereoAnalyserMono) {
         EXPECT_EQ(group->GetGroupOptions(), Options{14});
         EXPECT_TRUE(group->IsInitialised());
 
-        const bool mono = edition != Edition::StereoAnalyzer;
+        const bool mono = GetEditionInfo(edition).hasMonoConfiguration;
         EXPECT_EQ(host.TypeCodes(), (mono ? Options{kStRT, kMnRT} : Options{kStRT}));
         for (int32_t code : host.TypeCodes()) {
             const CEffectType* type = host.Type(code);

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "framework/core/FourCharCode.h"
+
 #include "product/meta/HVWRtasKavrelMetaClass.h"
 
 namespace {
@@ -94,4 +96,11 @@ RtasTestEditionScope::~RtasTestEditionScope() {
 
 RtasTestCore* AsTestCore(HostCoreInterface* core) {
     return dynamic_cast<RtasTestCore*>(core);
+}
+
+RtasTestEditionSettings WithGainParameter() {
+    RtasTestEditionSettings settings;
+    settings.extraParameters = {ParameterDescriptor(FourCharCode("gain"), 0, kParamKindLinear, "", 0.0f, 10.0f, 4.0f,
+                                                    1.0f, 1, "prmGain")};
+    return settings;
 }

@@ -53,3 +53,7 @@ public:
 };
 
 RtasTestCore* AsTestCore(HostCoreInterface* core);
+
+// The test edition with one more automatable parameter: 'gain' (index 1, 0 to
+// 10, 4 at first).
+RtasTestEditionSettings WithGainParameter();

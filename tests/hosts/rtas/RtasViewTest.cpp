@@ -20,10 +20,7 @@ const int32_t kStRT = FourCharCode("StRT");
 class RtasView : public testing::Test {
 protected:
     void SetUp() override {
-        RtasTestEditionSettings settings;
-        settings.extraParameters = {ParameterDescriptor(FourCharCode("gain"), 0, kParamKindLinear, "",
-                                                        0.0f, 10.0f, 4.0f, 1.0f, 1, "prmGain")};
-        mScope.emplace(settings);
+        mScope.emplace(WithGainParameter());
         ASSERT_EQ(mHost.Open(), RtasErr::kNoErr);
         mInstance = mHost.NewInstance(kStRT);
         ASSERT_NE(mInstance, nullptr);

@@ -373,12 +373,13 @@ TEST(ThirdOctBandKernel, GroupMatchesSeparateCallsBitForBit) {
             for (int ch = 0; ch < 2; ++ch) {
                 for (int i = 0; i < 3; ++i) records[ch][i] = &grouped[ch][i];
             }
-            ThirdOctGroupCache cache;
+            PairCoefficients filters[3];
+            for (int i = 0; i < 3; ++i) WidenCoefficients(c->bandB[i], c->bandA[i], 6, filters[i]);
             size_t pos = 0;
             for (const int32_t n : {0, 1, 7, 100, 33, 300}) {
                 const float* in[2] = {x[0].data() + pos, x[1].data() + pos};
                 float peaks[2][3] = {};
-                ThirdOctBandKernelOrder6Group(records, histories, bands, in, lanes, n, peaks, cache);
+                ThirdOctBandKernelOrder6Group(records, histories, filters, bands, in, lanes, n, peaks);
                 for (int ch = 0; ch < 2; ++ch) {
                     for (int i = 0; i < bands; ++i) {
                         if ((lanes & (1 << ch)) != 0) {
@@ -396,38 +397,50 @@ TEST(ThirdOctBandKernel, GroupMatchesSeparateCallsBitForBit) {
     }
 }
 
+// Both channels or either alone, with the state carried across blocks; a
+// channel left out keeps its histories and its output untouched.
 TEST(ThirdOctDecimate, PairMatchesSeparateCallsBitForBit) {
     const ThirdOctaveCoefficients* c = GetThirdOctaveCoefficients(48000);
+    PairCoefficients filter;
+    WidenCoefficients(c->decimatorB, c->decimatorA, 7, filter);
     std::mt19937 rng(9);
     std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
     std::vector<float> x[2] = {std::vector<float>(500), std::vector<float>(500)};
     for (auto& ch : x) {
         for (float& v : ch) v = dist(rng);
     }
-    DecimatorRecord paired[2], separate[2];
-    for (int ch = 0; ch < 2; ++ch) {
-        paired[ch].b = c->decimatorB;
-        paired[ch].a = c->decimatorA;
-        separate[ch] = paired[ch];
-    }
-    int32_t pairPhase = 0;
-    int32_t phases[2] = {0, 0};
-    size_t pos = 0;
-    for (const int32_t n : {0, 1, 7, 100, 33, 300}) {
-        std::vector<float> pairOut[2] = {std::vector<float>(300), std::vector<float>(300)};
-        std::vector<float> soloOut[2] = {std::vector<float>(300), std::vector<float>(300)};
-        DecimatorRecord* records[2] = {&paired[0], &paired[1]};
-        const float* in[2] = {x[0].data() + pos, x[1].data() + pos};
-        float* out[2] = {pairOut[0].data(), pairOut[1].data()};
-        const int32_t written = ThirdOctDecimatePair(records, in, out, n, pairPhase);
+    for (const int32_t lanes : {3, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "lanes " << lanes);
+        DecimatorRecord separate[2];
+        DecimatorPairHistory paired;
         for (int ch = 0; ch < 2; ++ch) {
-            EXPECT_EQ(written, ThirdOctDecimate(separate[ch], in[ch], soloOut[ch].data(), n, phases[ch]));
-            EXPECT_EQ(std::memcmp(pairOut[ch].data(), soloOut[ch].data(), sizeof(float) * 300), 0) << n;
-            EXPECT_EQ(std::memcmp(paired[ch].inputHistory, separate[ch].inputHistory, sizeof(float) * 8), 0);
-            EXPECT_EQ(std::memcmp(paired[ch].outputHistory, separate[ch].outputHistory, sizeof(float) * 8), 0);
-            EXPECT_EQ(pairPhase, phases[ch]);
+            separate[ch].b = c->decimatorB;
+            separate[ch].a = c->decimatorA;
+            separate[ch].outputHistory[2] = 0.5f * static_cast<float>(ch + 1);
+            LoadDecimatorPairHistory(separate[ch], ch, paired);
         }
-        pos += static_cast<size_t>(n);
+        int32_t pairPhase = 0;
+        int32_t phases[2] = {0, 0};
+        size_t pos = 0;
+        for (const int32_t n : {0, 1, 7, 100, 33, 300}) {
+            std::vector<float> pairOut[2] = {std::vector<float>(300, 9.0f), std::vector<float>(300, 9.0f)};
+            std::vector<float> soloOut[2] = {std::vector<float>(300, 9.0f), std::vector<float>(300, 9.0f)};
+            const float* in[2] = {x[0].data() + pos, x[1].data() + pos};
+            float* out[2] = {pairOut[0].data(), pairOut[1].data()};
+            const int32_t written = ThirdOctDecimatePair(paired, filter, in, out, lanes, n, pairPhase);
+            for (int ch = 0; ch < 2; ++ch) {
+                if ((lanes & (1 << ch)) != 0) {
+                    EXPECT_EQ(written, ThirdOctDecimate(separate[ch], in[ch], soloOut[ch].data(), n, phases[ch]));
+                    EXPECT_EQ(pairPhase, phases[ch]);
+                }
+                EXPECT_EQ(std::memcmp(pairOut[ch].data(), soloOut[ch].data(), sizeof(float) * 300), 0) << n;
+                DecimatorRecord fromPair = separate[ch];
+                StoreDecimatorPairHistory(paired, ch, fromPair);
+                EXPECT_EQ(std::memcmp(fromPair.inputHistory, separate[ch].inputHistory, sizeof(float) * 8), 0);
+                EXPECT_EQ(std::memcmp(fromPair.outputHistory, separate[ch].outputHistory, sizeof(float) * 8), 0);
+            }
+            pos += static_cast<size_t>(n);
+        }
     }
 }
 

@@ -1,0 +1,57 @@
+#include "editions/common/EditionPicture.h"
+
+#include <cmath>
+
+#include "framework/pictures/PictureStyle.h"
+#include "platform/text/RasterFont.h"
+
+namespace EditionPicture {
+
+using namespace Pictures::Colour;
+using Pictures::TextAt;
+using Raster::Box;
+using Raster::Canvas;
+using Raster::Pixel;
+
+int CaptionWidth(std::string_view text) {
+    Text::RasterFont font(Text::kSmallFontPixels);
+    return font.MeasureWidth(text);
+}
+
+void RightText(Canvas& canvas, int right, int baseline, std::string_view text, Pixel colour) {
+    TextAt(canvas, right - CaptionWidth(text), baseline, text, colour, Text::kSmallFontPixels);
+}
+
+void CentreText(Canvas& canvas, int centre, int baseline, std::string_view text, Pixel colour) {
+    TextAt(canvas, centre - CaptionWidth(text) / 2, baseline, text, colour, Text::kSmallFontPixels);
+}
+
+void Section(Canvas& canvas, const Box& box, std::string_view title, int titleInset) {
+    canvas.FillBox(box, kPanelLight);
+    canvas.FrameBox(box, kPanelEdge);
+    canvas.FillBox(Box{box.left + 1, box.top + 1, box.right - 1, box.top + 2},
+                   Pictures::Mix(kPanelLight, 0xFFFFFF, 30));
+    if (!title.empty()) TextAt(canvas, box.left + titleInset, box.top + 13, title, kText, Text::kNormalFontPixels);
+}
+
+void HeaderStrip(Canvas& canvas, int y, int width, std::string_view editionName) {
+    const Box box{0, y, width, y + 24};
+    Pictures::FillGradient(canvas, box, kFaceTop, kFaceBottom);
+    canvas.FillBox(Box{0, box.bottom - 1, width, box.bottom}, kPanelEdge);
+    TextAt(canvas, 10, y + 16, "KAVREL", kAccent, Text::kNormalFontPixels);
+    TextAt(canvas, 62, y + 16, editionName, kText, Text::kNormalFontPixels);
+}
+
+HueChannels Hue(double h) {
+    const double f = h - std::floor(h);
+    switch (static_cast<int>(h) % 6) {
+        case 0: return {1, f, 0};
+        case 1: return {1 - f, 1, 0};
+        case 2: return {0, 1, f};
+        case 3: return {0, 1 - f, 1};
+        case 4: return {f, 0, 1};
+        default: return {1, 0, 1 - f};
+    }
+}
+
+}  // namespace EditionPicture
