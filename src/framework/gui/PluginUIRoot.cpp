@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <cstdlib>
 #include <new>
 #include <type_traits>
 
@@ -35,18 +34,6 @@ void InstallEditorErrorDisplay() {
     if (previous != &ShowErrorInEditor) gChainedHandler.store(previous, std::memory_order_release);
 }
 
-bool IsAncestorOrSelf(const Frame* candidate, const Frame* frame) {
-    for (const Frame* f = frame; f != nullptr; f = f->GetParent()) {
-        if (f == candidate) return true;
-    }
-    return false;
-}
-
-const ParameterEditRecord& EmptyEditRecord() {
-    static const ParameterEditRecord empty;
-    return empty;
-}
-
 }  // namespace
 
 bool ShowErrorInEditor(EditorCoreInterface* core, const char* caption, const char* message,
@@ -72,27 +59,19 @@ PluginUIRoot::PluginUIRoot(EditorCoreInterface* core, const Rect& bounds)
       mCore(core),
       mBounds(bounds),
       mHighlightAgent(nullptr),
-      mHoverFrame(nullptr),
-      mLastClickTick(0),
-      mLastClickX(0),
-      mLastClickY(0),
-      mLastHoverX(-1),
-      mLastHoverY(-1),
-      mDoubleClick(false),
+      mMouse([this](Frame* tracker) { EndParameterEdit(tracker); }),
       mMainFrame(nullptr),
       mRootActive(false),
       mOpen(false),
       mWindowContext(nullptr),
-      mMouseTracker(nullptr),
       mTopFrame(nullptr),
       mAboutFrame(nullptr),
-      mOffscreenWorld(nullptr),
+      mOffscreenWorld(),
       mUpdateScopeCount(0),
       mDirtyFrames(),
-      mOverlayFrames(),
-      mHighlightTable(),
+      mHighlights(),
       mParameterEdits(),
-      mPixMapCache(),
+      mPixMaps(),
       mDrawnOnce(false),
       mGuiThread(std::thread::id()) {}
 
@@ -100,10 +79,6 @@ PluginUIRoot::~PluginUIRoot() {
     // An adapter that forgot to close must not leave frames pointing at a dead root.
     if (mOpen) Close();
     TearDownEditor();
-    for (auto& entry : mPixMapCache) delete entry.second.world;
-    mPixMapCache.clear();
-    delete mOffscreenWorld;
-    mOffscreenWorld = nullptr;
 }
 
 PluginServices* PluginUIRoot::GetServicesOfCore() const { return mCore != nullptr ? mCore->GetInstanceServices() : nullptr; }
@@ -146,8 +121,7 @@ bool PluginUIRoot::OpenSteps() {
     InstallEditorErrorDisplay();
     HoldScope hold(mCore->GetNotifyDepth());
     MetaClassHolder meta;
-    mHighlightTable.assign(static_cast<std::size_t>(std::max(0, meta->GetNumParameters())),
-                           ParameterHighlightEntry{});
+    mHighlights.Reset(static_cast<std::size_t>(std::max(0, meta->GetNumParameters())));
     mGuiThread.store(std::this_thread::get_id(), std::memory_order_release);
     mCore->SetUIRoot(this);
     mWindowContext = CreateWindowContext();
@@ -160,15 +134,14 @@ bool PluginUIRoot::OpenSteps() {
     mMainFrame->SetVisible(true, false);
     mMainFrame->SetActive(true);
     mOpen = true;
-    mDirtyFrames.clear();
+    mDirtyFrames.Clear();
     return true;
 }
 
 // Undoes whatever an open (complete or not) built; the offscreen world and the pixmap
 // cache stay for the next open.
 void PluginUIRoot::TearDownEditor() {
-    mMouseTracker = nullptr;
-    mHoverFrame = nullptr;
+    mMouse.Reset();
     mTopFrame = nullptr;
     try {
         delete mMainFrame;
@@ -176,9 +149,8 @@ void PluginUIRoot::TearDownEditor() {
     }
     mMainFrame = nullptr;
     mAboutFrame = nullptr;
-    mDirtyFrames.clear();
-    mOverlayFrames.clear();
-    mParameterEdits.clear();
+    mDirtyFrames.Clear();
+    mParameterEdits.Clear();
     delete mWindowContext;
     mWindowContext = nullptr;
     delete mHighlightAgent;
@@ -215,31 +187,11 @@ void PluginUIRoot::LeaveUpdate() {
     if (mUpdateScopeCount > 0) --mUpdateScopeCount;
 }
 
-void PluginUIRoot::FlushDirtyFrames() {
-    // One at a time from the front: a frame destroyed by an earlier redraw has left the list.
-    while (!mDirtyFrames.empty()) {
-        Frame* frame = mDirtyFrames.front();
-        mDirtyFrames.erase(mDirtyFrames.begin());
-        frame->Redraw();
-    }
-}
+void PluginUIRoot::FlushDirtyFrames() { mDirtyFrames.Flush(); }
 
-void PluginUIRoot::InvalidateFrame(Frame* frame) {
-    if (frame == nullptr) return;
-    for (Frame* listed : mDirtyFrames) {
-        if (IsAncestorOrSelf(listed, frame)) return;
-    }
-    mDirtyFrames.push_back(frame);
-    mDirtyFrames.erase(std::remove_if(mDirtyFrames.begin(), mDirtyFrames.end(),
-                                      [frame](Frame* listed) {
-                                          return listed != frame && IsAncestorOrSelf(frame, listed);
-                                      }),
-                       mDirtyFrames.end());
-}
+void PluginUIRoot::InvalidateFrame(Frame* frame) { mDirtyFrames.Invalidate(frame); }
 
-void PluginUIRoot::RemoveDirtyFrame(Frame* frame) {
-    mDirtyFrames.erase(std::remove(mDirtyFrames.begin(), mDirtyFrames.end(), frame), mDirtyFrames.end());
-}
+void PluginUIRoot::RemoveDirtyFrame(Frame* frame) { mDirtyFrames.Remove(frame); }
 
 void PluginUIRoot::Draw(const Rect* area) {
     if (!mOpen) return;
@@ -250,142 +202,57 @@ void PluginUIRoot::Draw(const Rect* area) {
 }
 
 void PluginUIRoot::EnsureOffscreenWorld(Frame* frame) {
-    const Point size = frame->GetSize();
-    if (mOffscreenWorld == nullptr) {
-        mOffscreenWorld = CreateOffscreenWorld(frame->GetLocalBounds());
-        return;
-    }
-    Rect r;
-    mOffscreenWorld->GetBounds(&r);
-    bool grew = false;
-    if (r.right - r.left < size.x) {
-        r.right = r.left + size.x;
-        grew = true;
-    }
-    if (r.bottom - r.top < size.y) {
-        r.bottom = r.top + size.y;
-        grew = true;
-    }
-    if (grew) mOffscreenWorld->SetSize(r);
+    mOffscreenWorld.Ensure(frame->GetLocalBounds(), [this](const Rect& bounds) { return CreateOffscreenWorld(bounds); });
 }
 
 // ---- overlays, hit testing and the mouse -------------------------------------
 
-void PluginUIRoot::AddOverlayFrame(Frame* frame) {
-    if (std::find(mOverlayFrames.begin(), mOverlayFrames.end(), frame) == mOverlayFrames.end()) {
-        mOverlayFrames.push_back(frame);
-    }
-}
+void PluginUIRoot::AddOverlayFrame(Frame* frame) { mMouse.AddOverlay(frame); }
 
-void PluginUIRoot::RemoveOverlayFrame(Frame* frame) {
-    mOverlayFrames.erase(std::remove(mOverlayFrames.begin(), mOverlayFrames.end(), frame),
-                         mOverlayFrames.end());
-}
+void PluginUIRoot::RemoveOverlayFrame(Frame* frame) { mMouse.RemoveOverlay(frame); }
 
-Frame* PluginUIRoot::FrameAtPoint(std::int32_t x, std::int32_t y) {
-    if (!mOverlayFrames.empty()) return mOverlayFrames.front();
-    return mMainFrame != nullptr ? mMainFrame->FindFrameAt(x, y, true) : nullptr;
-}
+Frame* PluginUIRoot::FrameAtPoint(std::int32_t x, std::int32_t y) { return mMouse.FrameAt(mMainFrame, x, y); }
 
 void PluginUIRoot::ForgetFrame(Frame* frame) {
-    if (mHoverFrame == frame) mHoverFrame = nullptr;
+    mMouse.Forget(frame);
     if (mTopFrame == frame) mTopFrame = nullptr;
     if (mAboutFrame == frame) mAboutFrame = nullptr;
-    for (ParameterHighlightEntry& entry : mHighlightTable) {
-        auto& frames = entry.frames;
-        frames.erase(std::remove_if(frames.begin(), frames.end(),
-                                    [frame](const auto& pair) { return pair.first == frame; }),
-                     frames.end());
-    }
+    mHighlights.Forget(frame);
 }
 
-void PluginUIRoot::UpdateHoverFrame(Frame* frame, std::int32_t x, std::int32_t y) {
-    if (frame != nullptr && frame == mHoverFrame) {
-        if ((frame->GetFlags() & Frame::kHoverMoves) != 0 || frame == mMouseTracker) {
-            const Point local = frame->GlobalToLocal(x, y);
-            frame->TrackMouse(Frame::kMouseMove, local.x, local.y);
-        }
-        return;
-    }
-    if (frame == mHoverFrame) return;
-    if (mHoverFrame != nullptr) mHoverFrame->TrackMouse(Frame::kMouseLeave, -1, -1);
-    mHoverFrame = frame;
-    if (frame != nullptr) {
-        const Point local = frame->GlobalToLocal(x, y);
-        frame->TrackMouse(Frame::kMouseEnter, local.x, local.y);
-    }
-}
+void PluginUIRoot::UpdateHoverFrame(Frame* frame, std::int32_t x, std::int32_t y) { mMouse.UpdateHover(frame, x, y); }
 
 void PluginUIRoot::UpdateHoverFromCursor() {
     if (mWindowContext == nullptr) return;
     Point p;
     mWindowContext->GetMousePosition(&p);
-    if ((p.x == mLastClickX && p.y == mLastClickY) || (p.x == mLastHoverX && p.y == mLastHoverY)) return;
-    UpdateHoverFrame(FrameAtPoint(p.x, p.y), p.x, p.y);
-    mLastHoverX = p.x;
-    mLastHoverY = p.y;
+    mMouse.HoverFromCursor(mMainFrame, p);
 }
 
 void PluginUIRoot::MouseDown(std::int32_t x, std::int32_t y) {
     if (!mOpen) return;
     RunReportingFailure({"Cannot handle mouse click.", "An unknown error occurred.", ""}, [&] {
-        const std::uint32_t now = GetTicks();
-        if (mMouseTracker != nullptr) CancelMouseTracking();
-        const auto elapsed = static_cast<std::int32_t>(now - mLastClickTick);
-        mDoubleClick = elapsed < static_cast<std::int32_t>(kDoubleClickTicks) &&
-                       std::abs(x - mLastClickX) < kDoubleClickDistance &&
-                       std::abs(y - mLastClickY) < kDoubleClickDistance;
-        mLastClickTick = now;
-        mLastClickX = x;
-        mLastClickY = y;
-        if (Frame* target = FrameAtPoint(x, y)) {
-            UpdateHoverFrame(target, x, y);
-            const Point local = target->GlobalToLocal(x, y);
-            target->TrackMouse(Frame::kMouseDown, local.x, local.y);
+        if (mMouse.Press(mMainFrame, x, y, GetTicks()) && mWindowContext != nullptr) {
+            mWindowContext->SetMouseCapturer(this);
         }
-        if (mMouseTracker != nullptr && mWindowContext != nullptr) mWindowContext->SetMouseCapturer(this);
     });
 }
 
 void PluginUIRoot::MouseMoved(const Point& windowPoint) {
-    if (mMouseTracker != nullptr) {
-        const Point local = mMouseTracker->GlobalToLocal(windowPoint.x, windowPoint.y);
-        mMouseTracker->TrackMouse(Frame::kMouseMove, local.x, local.y);
-    }
+    mMouse.Move(windowPoint);
     ServiceTimersAndMessages();
 }
 
-void PluginUIRoot::MouseUp(const Point& windowPoint) {
-    if (mMouseTracker == nullptr) return;
-    Frame* tracker = mMouseTracker;
-    const Point local = tracker->GlobalToLocal(windowPoint.x, windowPoint.y);
-    tracker->TrackMouse(Frame::kMouseUp, local.x, local.y);
-    EndUnfinishedParameterEdit(tracker);
-}
+void PluginUIRoot::MouseUp(const Point& windowPoint) { mMouse.Release(windowPoint); }
 
 void PluginUIRoot::Idle() { ServiceTimersAndMessages(); }
 
-void PluginUIRoot::CancelMouseTracking() {
-    if (mMouseTracker == nullptr) return;
-    Frame* tracker = mMouseTracker;
-    tracker->TrackMouse(Frame::kMouseUp, 0, 0);
-    EndUnfinishedParameterEdit(tracker);
-}
-
-void PluginUIRoot::EndUnfinishedParameterEdit(Frame* tracker) {
-    // A frame that did not release the mouse itself still ends its gesture:
-    // the host must never keep a control touched.
-    if (mMouseTracker == tracker) {
-        mMouseTracker = nullptr;
-        EndParameterEdit(tracker);
-    }
-    mMouseTracker = nullptr;
-}
+void PluginUIRoot::CancelMouseTracking() { mMouse.CancelTracking(); }
 
 void PluginUIRoot::ReleaseMouseTracker() {
-    if (mMouseTracker == nullptr) return;
+    if (mMouse.GetTracker() == nullptr) return;
     if (mWindowContext != nullptr) mWindowContext->ReleaseMouseCapturer();
-    mMouseTracker = nullptr;
+    mMouse.SetTracker(nullptr);
 }
 
 Point* PluginUIRoot::GetMousePosition(Point* out) {
@@ -433,7 +300,7 @@ void PluginUIRoot::HostIdle() {
     if (!mOpen || !mDrawnOnce) return;
     RunReportingFailure({"An unknown error occurred.", "An unknown error occurred.", ""}, [&] {
         if (mCore != nullptr) mCore->DeliverParameterChanges();
-        if (mMouseTracker == nullptr && mMainFrame != nullptr && mMainFrame->IsActive()) UpdateHoverFromCursor();
+        if (mMouse.GetTracker() == nullptr && mMainFrame != nullptr && mMainFrame->IsActive()) UpdateHoverFromCursor();
         ServiceTimersAndMessages();
     });
 }
@@ -447,65 +314,13 @@ void PluginUIRoot::OpenTextEditor(const Rect* area, const char* text, TextEditDi
 // ---- pixmap cache -------------------------------------------------------------
 
 OGWorld* PluginUIRoot::AcquirePixMap(std::int32_t resourceId) {
-    auto it = mPixMapCache.find(resourceId);
-    if (it == mPixMapCache.end()) {
-        it = mPixMapCache.emplace(resourceId, PixMapEntry{nullptr, 0}).first;
-        try {
-            it->second.world = CreatePixMapFromResource(resourceId);
-        } catch (...) {
-            mPixMapCache.erase(it);
-            throw;
-        }
-    }
-    ++it->second.references;
-    return it->second.world;
+    return mPixMaps.Acquire(resourceId, [this](std::int32_t id) { return CreatePixMapFromResource(id); });
 }
 
-void PluginUIRoot::ReleasePixMap(OGWorld* world) {
-    for (auto it = mPixMapCache.begin(); it != mPixMapCache.end(); ++it) {
-        if (it->second.world != world) continue;
-        if (--it->second.references <= 0) {
-            delete it->second.world;
-            mPixMapCache.erase(it);
-        }
-        return;
-    }
-}
+void PluginUIRoot::ReleasePixMap(OGWorld* world) { mPixMaps.Release(world); }
 
 std::int32_t PluginUIRoot::GetPixMapReferences(std::int32_t resourceId) const {
-    const auto it = mPixMapCache.find(resourceId);
-    return it == mPixMapCache.end() ? 0 : it->second.references;
-}
-
-PixMapRef::PixMapRef(PluginUIRoot* root, std::int32_t resourceId)
-    : mResourceId(resourceId), mWorld(nullptr), mRoot(root) {
-    mWorld = mRoot->AcquirePixMap(resourceId);
-}
-
-void PixMapRef::Release() {
-    if (mWorld == nullptr) return;
-    OGWorld* world = mWorld;
-    mWorld = nullptr;
-    mRoot->ReleasePixMap(world);
-}
-
-// ---- update scope ---------------------------------------------------------------
-
-UIUpdateScope::UIUpdateScope(PluginUIRoot* root, bool flush) : mRoot(root) {
-    if (mRoot == nullptr) return;
-    mRoot->EnterUpdate();
-    if (!flush) return;
-    try {
-        mRoot->FlushDirtyFrames();
-    } catch (...) {
-        // The destructor of a scope whose constructor throws never runs.
-        mRoot->LeaveUpdate();
-        throw;
-    }
-}
-
-UIUpdateScope::~UIUpdateScope() {
-    if (mRoot != nullptr) mRoot->LeaveUpdate();
+    return mPixMaps.References(resourceId);
 }
 
 // ---- parameter highlights -----------------------------------------------------------
@@ -516,101 +331,29 @@ FrameOverlay* PluginUIRoot::CreateParameterHighlighter(std::int32_t, std::int32_
 }
 
 std::vector<std::pair<Frame*, std::int32_t>>* PluginUIRoot::GetHighlightEntry(std::int32_t index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= mHighlightTable.size()) return nullptr;
-    return &mHighlightTable[static_cast<std::size_t>(index)].frames;
+    return mHighlights.FramesOf(index);
 }
 
 const ParameterHighlightEntry* PluginUIRoot::GetHighlightState(std::int32_t index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= mHighlightTable.size()) return nullptr;
-    return &mHighlightTable[static_cast<std::size_t>(index)];
+    return mHighlights.StateOf(index);
 }
 
 bool PluginUIRoot::AddHighlightFrame(std::int32_t index, Frame* frame, std::int32_t cornerSet) {
-    auto* frames = GetHighlightEntry(index);
-    if (frames == nullptr || frame == nullptr) return false;
-    frames->emplace_back(frame, cornerSet);
-    return true;
+    return mHighlights.AddFrame(index, frame, cornerSet);
+}
+
+void PluginUIRoot::SetParameterHighlight(std::int32_t index, bool on, std::int32_t colour) {
+    mHighlights.Set(index, on, colour, [this](std::int32_t i, std::int32_t c, std::int32_t corners) {
+        return CreateParameterHighlighter(i, c, corners);
+    });
 }
 
 const ParameterEditRecord& PluginUIRoot::GetParameterEntry(std::int32_t key) const {
-    const auto it = mParameterEdits.find(key);
-    return it == mParameterEdits.end() ? EmptyEditRecord() : it->second;
+    return mParameterEdits.Get(key);
 }
 
 void PluginUIRoot::AddParameterEditEntry(std::int32_t frameId, std::int32_t parameterIndex) {
-    if (parameterIndex < 0) return;
-    std::vector<std::int32_t>& values = mParameterEdits[frameId].values;
-    if (std::find(values.begin(), values.end(), parameterIndex) == values.end()) values.push_back(parameterIndex);
+    mParameterEdits.Add(frameId, parameterIndex);
 }
 
-void PluginUIRoot::RemoveParameterEditEntries(std::int32_t frameId) { mParameterEdits.erase(frameId); }
-
-void PluginUIRoot::SetParameterHighlight(std::int32_t index, bool on, std::int32_t colour) {
-    if (index < 0 || static_cast<std::size_t>(index) >= mHighlightTable.size()) return;
-    ParameterHighlightEntry& entry = mHighlightTable[static_cast<std::size_t>(index)];
-    entry.on = on;
-    entry.colour = colour;
-    if (entry.frames.empty()) return;
-    std::int32_t id = -1;
-    if (HVWPluginMetaClass* meta = HVWPluginMetaClass::GetInstance()) {
-        if (const ParameterDescriptor* descriptor = meta->GetParameter(index)) id = descriptor->mId;
-    }
-    const auto frames = entry.frames;
-    for (const auto& [frame, cornerSet] : frames) {
-        if (cornerSet == 1) continue;
-        if (auto* aware = dynamic_cast<ParameterHiliteAwareFrame*>(frame)) {
-            if (on) {
-                aware->GetHighlightList().Replace(id, colour);
-            } else {
-                aware->GetHighlightList().Remove(id);
-            }
-        } else if (on) {
-            delete frame->SetOverlay(CreateParameterHighlighter(index, colour, cornerSet));
-        } else {
-            delete frame->RemoveOverlay();
-        }
-    }
-}
-
-HVWCanvas::ColorSpec DefaultParameterHighlighter::ColourOf(std::int32_t colourIndex) {
-    switch (colourIndex) {
-        case 0: return HVWCanvas::ColorSpec{65535, 0, 0};
-        case 1: return HVWCanvas::ColorSpec{18247, 35209, 65278};
-        case 2: return HVWCanvas::ColorSpec{0, 65535, 0};
-        case 3: return HVWCanvas::ColorSpec{65535, 65535, 0};
-        default: return HVWCanvas::ColorSpec{0, 0, 0};
-    }
-}
-
-void DefaultParameterHighlighter::GetColor(HVWCanvas::ColorSpec& out) { out = ColourOf(mColourIndex); }
-
-void DefaultParameterHighlighter::Draw(Frame* frame, DrawContext* context, const Rect*) {
-    if (context == nullptr || frame == nullptr) return;
-    context->SetForeColor(ColourOf(mColourIndex));
-    const Rect& bounds = frame->GetLocalBounds();
-    const std::int32_t r = Low16(std::int64_t{bounds.right} - 1);
-    const std::int32_t b = Low16(std::int64_t{bounds.bottom} - 1);
-    const auto path = [context](Point a, Point corner, Point c) {
-        context->MoveTo(a);
-        context->LineTo(corner);
-        context->LineTo(c);
-    };
-    const std::int32_t s = mCornerSet;
-    if (s == 0 || s == 2 || s == 6 || s == 8) path({3, 0}, {0, 0}, {0, 3});
-    if (s == 0 || s == 3 || s == 7 || s == 8) path({Low16(r - 3), 0}, {r, 0}, {r, 3});
-    if (s == 0 || s == 4 || s == 6 || s == 9) path({0, Low16(b - 3)}, {0, b}, {3, b});
-    if (s == 0 || s == 5 || s == 7 || s == 9) path({Low16(r - 3), b}, {r, b}, {r, Low16(b - 3)});
-}
-
-void HighlightList::Replace(std::int32_t id, std::int32_t colour) {
-    mPairs.erase(std::remove_if(mPairs.begin(), mPairs.end(), [id](const auto& p) { return p.first == id; }),
-                 mPairs.end());
-    mPairs.emplace_back(id, colour);
-    if (mFrame != nullptr) mFrame->Redraw();
-}
-
-void HighlightList::Remove(std::int32_t id) {
-    mPairs.erase(std::remove_if(mPairs.begin(), mPairs.end(), [id](const auto& p) { return p.first == id; }),
-                 mPairs.end());
-    if (mFrame != nullptr) mFrame->Redraw();
-}
+void PluginUIRoot::RemoveParameterEditEntries(std::int32_t frameId) { mParameterEdits.Remove(frameId); }

@@ -15,40 +15,39 @@
 // Failures: Open, Draw, MouseDown, HostIdle and SetActive catch every exception and show it
 // with ErrorDisplay; Open then answers false and leaves nothing of the attempt behind (no
 // window context, no frame tree, the core without a UI root). Close never throws.
+//
+// The root wires units that each do one of these jobs: MouseRouter (mouse input, hover and
+// the mouse tracker), DirtyFrameList (deferred drawing), SharedOffscreenWorld, PixMapCache,
+// ParameterHighlights and ParameterEditRecords.
 
 #include <atomic>
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "framework/core/MessageSubscriber.h"
 #include "framework/core/PluginServices.h"
+#include "framework/gui/DefaultParameterHighlighter.h"
+#include "framework/gui/DirtyFrameList.h"
+#include "framework/gui/DoubleClickDetector.h"
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/FrameOverlay.h"
+#include "framework/gui/MouseRouter.h"
+#include "framework/gui/ParameterEditRecords.h"
+#include "framework/gui/ParameterHighlights.h"
+#include "framework/gui/ParameterHiliteAwareFrame.h"
+#include "framework/gui/PixMapCache.h"
+#include "framework/gui/PixMapRef.h"
 #include "framework/gui/Point.h"
 #include "framework/gui/Rect.h"
+#include "framework/gui/SharedOffscreenWorld.h"
+#include "framework/gui/UIUpdateScope.h"
 
 class Frame;
 class OGWorld;
 class EditorCoreInterface;
 class TextEditDialogUser;
-
-// One parameter's highlight state: on, the host's colour index and the frames that show it
-// with their corner sets.
-struct ParameterHighlightEntry {
-    bool on = false;
-    std::int32_t colour = 0;
-    std::vector<std::pair<Frame*, std::int32_t>> frames;
-};
-
-// Values recorded per key for the host adapters' parameter-edit reports.
-struct ParameterEditRecord {
-    std::vector<std::int32_t> values;
-};
 
 class PluginUIRoot : public DrawContext::MouseCapturer, public PluginServicesClient {
 public:
@@ -65,8 +64,8 @@ public:
     };
 
     // Double click: presses closer than these in ticks and in pixels on both axes.
-    static constexpr std::uint32_t kDoubleClickTicks = 15;
-    static constexpr std::int32_t kDoubleClickDistance = 5;
+    static constexpr std::uint32_t kDoubleClickTicks = DoubleClickDetector::kTicks;
+    static constexpr std::int32_t kDoubleClickDistance = DoubleClickDetector::kDistance;
 
     // core may be null (no services, no editor can open).
     PluginUIRoot(EditorCoreInterface* core, const Rect& bounds);
@@ -83,7 +82,7 @@ public:
     virtual Frame* GetMainFrame() { return mMainFrame; }
     virtual bool GetReservedFlag() { return mRootActive; }
     virtual bool IsOpen() { return mOpen; }
-    virtual bool IsDoubleClick() { return mDoubleClick; }
+    virtual bool IsDoubleClick() { return mMouse.IsDoubleClick(); }
     virtual Point* GetMousePosition(Point* out);
     virtual const Rect* GetBounds() { return &mBounds; }
     virtual Point* GetWindowOrigin(Point* out);
@@ -93,9 +92,9 @@ public:
     virtual void MouseDown(std::int32_t x, std::int32_t y);
     virtual void Reserved() {}
     virtual void ServiceTimersAndMessages();
-    virtual void SetMouseTracker(Frame* frame) { mMouseTracker = frame; }
+    virtual void SetMouseTracker(Frame* frame) { mMouse.SetTracker(frame); }
     virtual void ReleaseMouseTracker();
-    virtual Frame* GetMouseTracker() { return mMouseTracker; }
+    virtual Frame* GetMouseTracker() { return mMouse.GetTracker(); }
     // Hands a new proxy for user to the window context's editor; nothing without a context.
     virtual void OpenTextEditor(const Rect* area, const char* text, TextEditDialogUser* user);
     virtual bool IsWindowDoubleBuffered() = 0;
@@ -133,18 +132,18 @@ public:
 
     void InvalidateFrame(Frame* frame);
     void RemoveDirtyFrame(Frame* frame);
-    const std::vector<Frame*>& GetDirtyFrames() const { return mDirtyFrames; }
+    const std::vector<Frame*>& GetDirtyFrames() const { return mDirtyFrames.Frames(); }
     void AddOverlayFrame(Frame* frame);
     void RemoveOverlayFrame(Frame* frame);
-    const std::vector<Frame*>& GetOverlayFrames() const { return mOverlayFrames; }
+    const std::vector<Frame*>& GetOverlayFrames() const { return mMouse.Overlays(); }
     Frame* FrameAtPoint(std::int32_t x, std::int32_t y);
     void UpdateHoverFrame(Frame* frame, std::int32_t x, std::int32_t y);
     void UpdateHoverFromCursor();
-    Frame* GetHoverFrame() const { return mHoverFrame; }
+    Frame* GetHoverFrame() const { return mMouse.GetHoverFrame(); }
     // Called by a frame's destructor: the root drops every pointer it holds to the frame.
     void ForgetFrame(Frame* frame);
     void CancelMouseTracking();
-    OGWorld* GetOffscreenWorld() const { return mOffscreenWorld; }
+    OGWorld* GetOffscreenWorld() const { return mOffscreenWorld.Get(); }
     void EnsureOffscreenWorld(Frame* frame);
 
     // Pixmap cache: one world per resource id, deleted with its last reference.
@@ -179,9 +178,6 @@ public:
 
 private:
     bool OpenSteps();
-    // Clears the tracker; when it is still tracker (the frame kept the mouse
-    // through its release), reports the end of its parameter edit.
-    void EndUnfinishedParameterEdit(Frame* tracker);
     void TearDownEditor();
     void ReportFailure(const char* caption, const char* message);
     // What an entry from the host or the window reports when its work throws: the caption
@@ -199,102 +195,21 @@ private:
     EditorCoreInterface* mCore;
     Rect mBounds;
     HiliteFrameRemovalAgent* mHighlightAgent;
-    Frame* mHoverFrame;
-    std::uint32_t mLastClickTick;
-    std::int32_t mLastClickX;
-    std::int32_t mLastClickY;
-    std::int32_t mLastHoverX;
-    std::int32_t mLastHoverY;
-    bool mDoubleClick;
+    MouseRouter mMouse;
     Frame* mMainFrame;
     bool mRootActive;
     bool mOpen;
     DrawContext* mWindowContext;
-    Frame* mMouseTracker;
     Frame* mTopFrame;
     Frame* mAboutFrame;
-    OGWorld* mOffscreenWorld;
+    SharedOffscreenWorld mOffscreenWorld;
     std::int32_t mUpdateScopeCount;
-    std::vector<Frame*> mDirtyFrames;
-    std::vector<Frame*> mOverlayFrames;
-    std::vector<ParameterHighlightEntry> mHighlightTable;
-    std::map<std::int32_t, ParameterEditRecord> mParameterEdits;
-    struct PixMapEntry {
-        OGWorld* world;
-        std::int32_t references;
-    };
-    std::map<std::int32_t, PixMapEntry> mPixMapCache;
+    DirtyFrameList mDirtyFrames;
+    ParameterHighlights mHighlights;
+    ParameterEditRecords mParameterEdits;
+    PixMapCache mPixMaps;
     bool mDrawnOnce;
     std::atomic<std::thread::id> mGuiThread;
-};
-
-// Holds the UI root inside a drawing pass for its lifetime. A flushing scope first redraws
-// the dirty frames (even when the count was already positive).
-class UIUpdateScope {
-public:
-    UIUpdateScope(PluginUIRoot* root, bool flush);
-    ~UIUpdateScope();
-    UIUpdateScope(const UIUpdateScope&) = delete;
-    UIUpdateScope& operator=(const UIUpdateScope&) = delete;
-
-private:
-    PluginUIRoot* mRoot;
-};
-
-// One reference on a pixmap-cache entry; the destructor gives it back. Not copyable.
-// Construction throws what the root's loader throws (and then holds nothing).
-class PixMapRef {
-public:
-    PixMapRef(PluginUIRoot* root, std::int32_t resourceId);
-    ~PixMapRef() { Release(); }
-    PixMapRef(const PixMapRef&) = delete;
-    PixMapRef& operator=(const PixMapRef&) = delete;
-
-    void Release();
-    OGWorld* GetWorld() const { return mWorld; }
-    std::int32_t GetResourceId() const { return mResourceId; }
-
-private:
-    std::int32_t mResourceId;
-    OGWorld* mWorld;
-    PluginUIRoot* mRoot;
-};
-
-// Corner marks in the host's automation colour over a frame.
-class DefaultParameterHighlighter : public FrameOverlay {
-public:
-    DefaultParameterHighlighter(std::int32_t colourIndex, std::int32_t cornerSet)
-        : mColourIndex(colourIndex), mCornerSet(cornerSet) {}
-    void Draw(Frame* frame, DrawContext* context, const Rect* area) override;
-    void GetColor(HVWCanvas::ColorSpec& out) override;
-    static HVWCanvas::ColorSpec ColourOf(std::int32_t colourIndex);
-    std::int32_t GetCornerSet() const { return mCornerSet; }
-
-private:
-    std::int32_t mColourIndex;
-    std::int32_t mCornerSet;
-};
-
-// Pairs {parameter id, colour index} that a frame draws itself, and the frame to redraw.
-class HighlightList {
-public:
-    explicit HighlightList(Frame* frame) : mPairs(), mFrame(frame) {}
-    // Every pair of id removed, (id, colour) appended, the frame redrawn.
-    void Replace(std::int32_t id, std::int32_t colour);
-    // Every pair of id removed, the frame redrawn.
-    void Remove(std::int32_t id);
-    const std::vector<std::pair<std::int32_t, std::int32_t>>& GetPairs() const { return mPairs; }
-
-private:
-    std::vector<std::pair<std::int32_t, std::int32_t>> mPairs;
-    Frame* mFrame;
-};
-
-// Frames that draw parameter highlights themselves derive from this as well as Frame.
-class ParameterHiliteAwareFrame {
-public:
-    virtual ~ParameterHiliteAwareFrame() = default;
-    virtual HighlightList& GetHighlightList() = 0;
 };
 
 // Shows an error: as an error frame in the core's open editor, otherwise through the
