@@ -9,6 +9,10 @@
 // frame length. For each group of four k the table holds six runs of eight
 // floats: Re w^k, Im w^k, Re w^2k, Im w^2k, Re w^3k, Im w^3k, each value twice
 // (once for the real and once for the imaginary lane of its complex value).
+// When the stage count is odd, the last three stages run as one radix-8 stage of
+// span s = nc (the whole half-length frame); its table holds, for each group of
+// four k = 0 .. s/8 - 1, fourteen runs of eight floats: Re and Im of w^k, w^2k,
+// .. w^7k, each value twice.
 // The real split of a frame of n reals has its own table: with W = e^(-j 2 pi k/n)
 // = c - j s for k = 0 .. n/4 - 1, a run of (-c/2, c/2) per k followed by a run of
 // (s/2, s/2) per k, the halving and signs that the split applies folded in.
@@ -32,6 +36,19 @@ constexpr int32_t SpanTableSize(int32_t span) { return 3 * span; }
 constexpr int32_t SpanTableOffset(int32_t span) {
     int32_t offset = 0;
     for (int32_t s = kMinSpan; s < span; s *= 4) offset += SpanTableSize(s);
+    return offset;
+}
+
+// The radix-8 spans with tables: 32, 128, .. kMaxRadix8Span (frames of 64 ..
+// 4096 reals with an odd stage count).
+inline constexpr int32_t kMinRadix8Span = 32;
+inline constexpr int32_t kMaxRadix8Span = 2048;
+
+constexpr int32_t Radix8TableSize(int32_t span) { return 7 * span / 2; }
+
+constexpr int32_t Radix8TableOffset(int32_t span) {
+    int32_t offset = 0;
+    for (int32_t s = kMinRadix8Span; s < span; s *= 4) offset += Radix8TableSize(s);
     return offset;
 }
 
@@ -104,6 +121,26 @@ constexpr std::array<float, SpanTableOffset(kMaxSpan * 4)> MakeRadix4Table() {
     return table;
 }
 
+constexpr std::array<float, Radix8TableOffset(kMaxRadix8Span * 4)> MakeRadix8Table() {
+    std::array<float, Radix8TableOffset(kMaxRadix8Span * 4)> table{};
+    std::size_t at = 0;
+    for (int32_t span = kMinRadix8Span; span <= kMaxRadix8Span; span *= 4) {
+        for (int32_t k0 = 0; k0 < span / 8; k0 += 4) {
+            for (int32_t power = 1; power <= 7; ++power) {
+                for (int part = 0; part < 2; ++part) {
+                    for (int32_t k = k0; k < k0 + 4; ++k) {
+                        const Root w = UnitRoot(int64_t{power} * k, span);
+                        const auto v = static_cast<float>(part == 0 ? w.re : w.im);
+                        table[at++] = v;
+                        table[at++] = v;
+                    }
+                }
+            }
+        }
+    }
+    return table;
+}
+
 constexpr std::array<float, SplitTableOffset(kMaxSplitLength * 2)> MakeSplitTable() {
     std::array<float, SplitTableOffset(kMaxSplitLength * 2)> table{};
     std::size_t at = 0;
@@ -127,8 +164,11 @@ constexpr std::array<float, SplitTableOffset(kMaxSplitLength * 2)> MakeSplitTabl
 // The tables of every span from kMinSpan to kMaxSpan, one after the other.
 alignas(32) inline constexpr std::array<float, SpanTableOffset(kMaxSpan * 4)> kRadix4 = Detail::MakeRadix4Table();
 
+// The radix-8 tables of every span from kMinRadix8Span to kMaxRadix8Span.
+alignas(32) inline constexpr std::array<float, Radix8TableOffset(kMaxRadix8Span * 4)> kRadix8 =
+    Detail::MakeRadix8Table();
+
 // The split tables of every frame length from kMinSplitLength to kMaxSplitLength.
-alignas(32) inline constexpr std::array<float, SplitTableOffset(kMaxSplitLength * 2)> kSplit =
-    Detail::MakeSplitTable();
+alignas(32) inline constexpr std::array<float, SplitTableOffset(kMaxSplitLength * 2)> kSplit = Detail::MakeSplitTable();
 
 }  // namespace Kvl::Spectrum::FftTwiddles

@@ -9,13 +9,7 @@
 #include <algorithm>
 
 ThirdOctAnalyser::ThirdOctAnalyser(KVLWeightingProcessor& weighting)
-    : mWeighting(weighting), mMutex(CreatePlatformMutex()) {
-    const size_t meters = MeterIndex(kMaxChannels, 0);
-    for (size_t i = 0; i < meters; ++i) {
-        mPeakMeters.push_back(std::make_unique<MeteringManager>(true));
-        mRmsMeters.push_back(std::make_unique<MeteringManager>(true));
-    }
-}
+    : mWeighting(weighting), mMutex(CreatePlatformMutex()), mMeters(new BandMeters[MeterIndex(kMaxChannels, 0)]) {}
 
 ThirdOctAnalyser::~ThirdOctAnalyser() { DestroyPreFilters(); }
 
@@ -114,20 +108,51 @@ void ThirdOctAnalyser::BuildSteps(int32_t channels) {
         mSteps.push_back(step);
         s += run;
     }
+    // The cascade: the bands alone first, then group, decimator, ..., group.
+    mCascade.clear();
+    mCascadeFrom = 0;
+    while (mCascadeFrom < mSteps.size() && mSteps[mCascadeFrom].kind == Step::kBand) ++mCascadeFrom;
+    // The first octaves, with many samples per call, run stage by stage (each
+    // stage's set-up is shared by many samples); the cascade takes the rest.
+    mCascadeFrom += 2 * static_cast<size_t>(kBlockGroups);
+    mCascadeDecimator = kBlockGroups;
+    bool shaped = channels == kMaxChannels && mCascadeFrom < mSteps.size();
+    for (size_t s = mCascadeFrom; shaped && s < mSteps.size(); ++s) {
+        const bool groupTurn = (s - mCascadeFrom) % 2 == 0;
+        const Step& step = mSteps[s];
+        // Decimator d follows group d.
+        shaped = groupTurn ? step.kind == Step::kGroup
+                           : step.kind == Step::kDecimate &&
+                                 step.decimator == kBlockGroups + static_cast<int32_t>(mCascade.size()) - 1;
+        if (shaped && groupTurn) {
+            Kvl::Spectrum::ThirdOctCascadeGroup group;
+            for (int32_t i = 0; i < Kvl::Spectrum::kThirdOctGroupBands; ++i) {
+                group.histories[i] = step.histories[i];
+                for (int32_t c = 0; c < kMaxChannels; ++c) group.records[c][i] = step.records[c][i];
+            }
+            group.bands = step.bands;
+            group.firstBand = step.band;
+            mCascade.push_back(group);
+        }
+    }
+    shaped = shaped && (mSteps.size() - mCascadeFrom) % 2 == 1 &&
+             mDecimatorHistories.size() + 1 == mCascade.size() + static_cast<size_t>(kBlockGroups);
+    if (!shaped) mCascade.clear();
 }
 
-MeteringManager* ThirdOctAnalyser::FindMeter(const std::vector<std::unique_ptr<MeteringManager>>& meters,
-                                             int32_t channel, int32_t band) const {
+ThirdOctAnalyser::BandMeters* ThirdOctAnalyser::FindMeters(int32_t channel, int32_t band) const {
     if (channel < 0 || channel >= GetChannelCount() || band < 0 || band >= GetBandCount()) return nullptr;
-    return meters[MeterIndex(channel, band)].get();
+    return &mMeters[MeterIndex(channel, band)];
 }
 
 MeteringManager* ThirdOctAnalyser::GetPeakMeter(int32_t channel, int32_t band) const {
-    return FindMeter(mPeakMeters, channel, band);
+    BandMeters* meters = FindMeters(channel, band);
+    return meters ? &meters->peak : nullptr;
 }
 
 MeteringManager* ThirdOctAnalyser::GetRmsMeter(int32_t channel, int32_t band) const {
-    return FindMeter(mRmsMeters, channel, band);
+    BandMeters* meters = FindMeters(channel, band);
+    return meters ? &meters->rms : nullptr;
 }
 
 void ThirdOctAnalyser::SetBandRange(int32_t first, int32_t second) {
@@ -155,8 +180,10 @@ void ThirdOctAnalyser::SetChannelSelection(int32_t selection) {
 }
 
 void ThirdOctAnalyser::ResetBandMeters() {
-    for (auto& m : mPeakMeters) m->UpdatePeak(0.0f);
-    for (auto& m : mRmsMeters) m->UpdatePeak(0.0f);
+    for (size_t i = 0; i < MeterIndex(kMaxChannels, 0); ++i) {
+        mMeters[i].peak.UpdatePeak(0.0f);
+        mMeters[i].rms.UpdatePeak(0.0f);
+    }
 }
 
 void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, bool analysisEnabled) {
@@ -181,13 +208,34 @@ void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, boo
     mLastBankInput.store(bankInput, std::memory_order_relaxed);
 }
 
-void ThirdOctAnalyser::RunSteps(size_t from, const float* const input[2], int32_t count, int32_t lanes,
-                                BandLevels& levels) {
+bool ThirdOctAnalyser::RunCascade(const float* const input[2], int32_t count, BandLevels& levels) {
+    const size_t decimators = mDecimatorHistories.size();
+    if (mCascade.empty() || decimators > static_cast<size_t>(Kvl::Spectrum::kThirdOctaveBandCount)) return false;
+    for (size_t d = 0; d < decimators; ++d) {
+        if (mDecimatorPhases[0][d] != mDecimatorPhases[1][d]) return false;
+    }
     const float* current[2] = {input[0], input[1]};
-    for (size_t s = from; s < mSteps.size(); ++s) {
+    count = RunSteps(0, mCascadeFrom, current, count, 3, levels);
+    if (count <= 0) return true;
+    const auto first = static_cast<size_t>(mCascadeDecimator);
+    int32_t phases[Kvl::Spectrum::kThirdOctaveBandCount];
+    for (size_t d = first; d < decimators; ++d) phases[d - first] = mDecimatorPhases[0][d];
+    bool seen[kMaxChannels][Kvl::Spectrum::kThirdOctaveBandCount] = {};
+    float* const peaks[2] = {levels[0], levels[1]};
+    bool* const candidateSeen[2] = {seen[0], seen[1]};
+    Kvl::Spectrum::ThirdOctCascadePair(mCascade.data(), static_cast<int32_t>(mCascade.size()),
+                                       mDecimatorHistories.data() + first, phases, mBank.groupFilters,
+                                       mBank.decimatorFilter, current, count, peaks, candidateSeen);
+    for (size_t d = first; d < decimators; ++d) mDecimatorPhases[0][d] = mDecimatorPhases[1][d] = phases[d - first];
+    return true;
+}
+
+int32_t ThirdOctAnalyser::RunSteps(size_t from, size_t to, const float* current[2], int32_t count, int32_t lanes,
+                                   BandLevels& levels) {
+    for (size_t s = from; s < to && s < mSteps.size(); ++s) {
         // No samples left: the bands below measure 0 and keep their state,
         // the decimators keep their phases.
-        if (count <= 0) return;
+        if (count <= 0) return 0;
         const Step& step = mSteps[s];
         switch (step.kind) {
             case Step::kBand:
@@ -212,9 +260,11 @@ void ThirdOctAnalyser::RunSteps(size_t from, const float* const input[2], int32_
                 if (lanes == 3 && mDecimatorPhases[0][d] != mDecimatorPhases[1][d]) {
                     // The channels' phases parted (one ran alone for a while):
                     // from here on each runs alone.
-                    RunSteps(s, current, count, 1, levels);
-                    RunSteps(s, current, count, 2, levels);
-                    return;
+                    const float* left[2] = {current[0], current[1]};
+                    const float* right[2] = {current[0], current[1]};
+                    RunSteps(s, to, left, count, 1, levels);
+                    RunSteps(s, to, right, count, 2, levels);
+                    return 0;
                 }
                 const int32_t lane = lanes == 2 ? 1 : 0;
                 int32_t phase = mDecimatorPhases[static_cast<size_t>(lane)][d];
@@ -230,6 +280,7 @@ void ThirdOctAnalyser::RunSteps(size_t from, const float* const input[2], int32_
             }
         }
     }
+    return count;
 }
 
 void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames) {
@@ -306,12 +357,14 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
     // meters are fed together after the bank, in one tight pass.
     BandLevels levels = {};
     const float* const input[2] = {current[0], current[1]};
-    RunSteps(0, input, count, lanes, levels);
+    if (count > 0 && (lanes != 3 || !RunCascade(input, count, levels))) {
+        const float* current[2] = {input[0], input[1]};
+        RunSteps(0, mSteps.size(), current, count, lanes, levels);
+    }
     for (int32_t a = 0; a < activeCount; ++a) {
         const int32_t c = active[a];
         const std::vector<Kvl::Spectrum::BandFilterRecord>& records = mBands[static_cast<size_t>(c)];
-        const std::unique_ptr<MeteringManager>* peakMeters = &mPeakMeters[MeterIndex(c, 0)];
-        const std::unique_ptr<MeteringManager>* rmsMeters = &mRmsMeters[MeterIndex(c, 0)];
+        BandMeters* meters = &mMeters[MeterIndex(c, 0)];
         // The stage list runs from the top band down: the first of equal levels wins.
         for (int32_t entry = bandCount - 1; entry >= 0; --entry) {
             const float level = levels[c][entry];
@@ -319,8 +372,8 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
                 bestLevel[c] = level;
                 bestIndex[c] = entry;
             }
-            peakMeters[entry]->UpdatePeak(level);
-            rmsMeters[entry]->UpdatePeak(records[static_cast<size_t>(entry)].rmsLevel);
+            meters[entry].peak.UpdatePeak(level);
+            meters[entry].rms.UpdatePeak(records[static_cast<size_t>(entry)].rmsLevel);
         }
     }
     for (int c = 0; c < 2 && c < nch; ++c) {

@@ -98,13 +98,24 @@ private:
     // Runs the steps from `from` on over count samples of the lanes' channels
     // (1 channel 0, 2 channel 1, 3 both with equal counts and phases),
     // leaving each band's peak of this call in levels.
-    void RunSteps(size_t from, const float* const input[2], int32_t count, int32_t lanes, BandLevels& levels);
+    // current[c] ends at the channel's last output; returns the count left
+    // (0 once the channels part or no samples are left).
+    int32_t RunSteps(size_t from, size_t to, const float* current[2], int32_t count, int32_t lanes,
+                     BandLevels& levels);
+    // Both channels through the cascade when every decimator has the same
+    // phase in both; false (nothing done) otherwise.
+    bool RunCascade(const float* const input[2], int32_t count, BandLevels& levels);
     void DestroyPreFilters();
     static size_t MeterIndex(int32_t channel, int32_t band) {
         return static_cast<size_t>(channel * Kvl::Spectrum::kThirdOctaveBandCount + band);
     }
-    MeteringManager* FindMeter(const std::vector<std::unique_ptr<MeteringManager>>& meters, int32_t channel,
-                               int32_t band) const;
+    // A band's two managers side by side: a host call feeds them together,
+    // and every band's pair follows the next in one block.
+    struct BandMeters {
+        MeteringManager peak{true};
+        MeteringManager rms{true};
+    };
+    BandMeters* FindMeters(int32_t channel, int32_t band) const;
 
     KVLWeightingProcessor& mWeighting;
     std::unique_ptr<PlatformMutex> mMutex;
@@ -126,9 +137,18 @@ private:
     std::vector<Kvl::Spectrum::DecimatorPairHistory> mDecimatorHistories;
     std::vector<std::vector<int32_t>> mDecimatorPhases;                      // per channel
     std::vector<Step> mSteps;
-    // kMaxChannels * kThirdOctaveBandCount each, index MeterIndex; made by the
-    // constructor, never resized.
-    std::vector<std::unique_ptr<MeteringManager>> mPeakMeters, mRmsMeters;
+    // The steps from mCascadeFrom on as groups and decimators in turn (ending
+    // with a group), for the sample-by-sample run of both channels; empty when
+    // the steps have another shape.
+    std::vector<Kvl::Spectrum::ThirdOctCascadeGroup> mCascade;
+    size_t mCascadeFrom = 0;
+    int32_t mCascadeDecimator = 0;  // the cascade's first decimator
+    // Groups (with the decimator after each) that run stage by stage before
+    // the cascade.
+    static constexpr int32_t kBlockGroups = 2;
+    // kMaxChannels * kThirdOctaveBandCount band pairs, index MeterIndex; made
+    // by the constructor, never moved.
+    std::unique_ptr<BandMeters[]> mMeters;
     std::atomic<int32_t> mSelection{kSelectAll};
     std::atomic<int32_t> mRangeFirst{13};
     std::atomic<int32_t> mRangeSecond{43};

@@ -1,7 +1,9 @@
 #include "spectrum/ThirdOctAnalyser.h"
 
 #include "dsp/KVLWeightingProcessor.h"
+#include "framework/audio/AudioMath.h"
 #include "spectrum/kernels/ThirdOctaveBands.h"
+#include "spectrum/kernels/ThirdOctaveFilterBank.h"
 
 #include <gtest/gtest.h>
 
@@ -269,6 +271,76 @@ TEST(ThirdOctAnalyser, BandLevelsStayBitForBitForEveryBlockSize) {
             }
         }
         EXPECT_EQ(hash, c.expected) << "0x" << std::hex << hash;
+    }
+}
+
+// The channel selection changes between odd blocks, so one channel runs ahead
+// of the other through the decimators and the two later run together again:
+// every call, each taking-part channel's band levels equal those of the bank
+// run stage by stage on that channel alone.
+TEST(ThirdOctAnalyser, ChannelsRunApartAndTogetherMatchTheBankAlone) {
+    const float rate = 48000.0f;
+    KVLWeightingProcessor weighting;
+    ThirdOctAnalyser analyser(weighting);
+    analyser.Prepare(rate, 512, 2);
+    Kvl::Spectrum::ThirdOctaveBank alone[2];
+    for (auto& bank : alone) ASSERT_TRUE(Kvl::Spectrum::BuildThirdOctaveBank(48000, bank));
+    const int32_t bands = analyser.GetBandCount();
+    struct Piece {
+        int32_t selection;
+        int32_t frames;
+        int32_t blocks;
+    };
+    const Piece pieces[] = {{ThirdOctAnalyser::kSelectAll, 37, 5}, {0, 5, 3}, {ThirdOctAnalyser::kSelectAll, 101, 20},
+                            {1, 3, 7},  {ThirdOctAnalyser::kSelectAll, 512, 4}, {0, 64, 2},
+                            {ThirdOctAnalyser::kSelectAll, 32, 30}};
+    uint32_t seed = 99;
+    uint64_t position = 0;
+    for (const Piece& piece : pieces) {
+        analyser.SetChannelSelection(piece.selection);
+        for (int b = 0; b < piece.blocks; ++b) {
+            SCOPED_TRACE(testing::Message() << "selection " << piece.selection << ", frame " << position);
+            std::vector<float> in[2], noisy[2];
+            for (int32_t c = 0; c < 2; ++c) {
+                in[c].resize(static_cast<size_t>(piece.frames));
+                noisy[c].resize(static_cast<size_t>(piece.frames));
+            }
+            SetDenormalNoiseSeed(seed);
+            for (size_t i = 0; i < in[0].size(); ++i, ++position) {
+                const double t = static_cast<double>(position) / rate;
+                in[0][i] = static_cast<float>(0.4 * std::sin(2 * kPi * 70 * t) + 0.1 * std::sin(2 * kPi * 3000 * t));
+                in[1][i] = static_cast<float>(0.3 * std::sin(2 * kPi * 400 * t + 1.0));
+                const float n = DenormalNoise() * 10000.0f;
+                noisy[0][i] = in[0][i] + n;
+                noisy[1][i] = in[1][i] + n;
+            }
+            SetDenormalNoiseSeed(seed);
+            const float* ch[2] = {in[0].data(), in[1].data()};
+            analyser.Process(ch, piece.frames, true);
+            seed = seed * 1664525u + 1013904223u;
+            for (int32_t c = 0; c < 2; ++c) {
+                if (piece.selection != ThirdOctAnalyser::kSelectAll && piece.selection != c) continue;
+                Kvl::Spectrum::ThirdOctaveBank& bank = alone[c];
+                std::vector<float> work = noisy[c];
+                int32_t count = piece.frames;
+                size_t d = 0;
+                for (const int32_t stage : bank.stages) {
+                    if (stage < 0) {
+                        count = ThirdOctDecimate(bank.decimators[d], work.data(), work.data(), count,
+                                                 bank.decimatorPhases[d]);
+                        ++d;
+                        continue;
+                    }
+                    auto& record = bank.bands[static_cast<size_t>(stage)];
+                    const float peak = bank.kernels[static_cast<size_t>(stage)](record, work.data(), count);
+                    if (stage >= bands) continue;
+                    ASSERT_EQ(std::bit_cast<uint32_t>(analyser.GetPeakMeter(c, stage)->GetCurrentValue()),
+                              std::bit_cast<uint32_t>(peak)) << "channel " << c << ", band " << stage;
+                    ASSERT_EQ(std::bit_cast<uint32_t>(analyser.GetRmsMeter(c, stage)->GetCurrentValue()),
+                              std::bit_cast<uint32_t>(record.rmsLevel)) << "channel " << c << ", band " << stage;
+                }
+            }
+        }
     }
 }
 

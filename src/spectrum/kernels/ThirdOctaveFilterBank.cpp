@@ -405,6 +405,126 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
 
 #endif
 
+#if defined(__SSE2__)
+
+namespace {
+
+// One sample of one group for both channels, the histories in place; the
+// same operations as RunGroup.
+inline void CascadeGroupStep(const ThirdOctCascadeGroup& group, const PairCoefficients* filters, __m128d x,
+                             float* const peaks[2], bool* const candidateSeen[2]) {
+    for (int32_t i = 0; i < group.bands; ++i) {
+        double(*hx)[2] = group.histories[i]->x;
+        double(*hy)[2] = group.histories[i]->y;
+        const PairCoefficients& f = filters[i];
+        __m128d older = _mm_mul_pd(_mm_load_pd(f.b[0]), x);
+        for (int k = 1; k < 7; ++k) older = _mm_add_pd(older, _mm_mul_pd(_mm_load_pd(f.b[k]), _mm_load_pd(hx[k - 1])));
+        __m128d feedback = _mm_mul_pd(_mm_load_pd(f.a[6]), _mm_load_pd(hy[5]));
+        for (int k = 5; k >= 2; --k) {
+            feedback = _mm_add_pd(feedback, _mm_mul_pd(_mm_load_pd(f.a[k]), _mm_load_pd(hy[k - 1])));
+        }
+        older = _mm_sub_pd(older, feedback);
+        const __m128 yf = _mm_cvtpd_ps(_mm_sub_pd(older, _mm_mul_pd(_mm_load_pd(f.a[1]), _mm_load_pd(hy[0]))));
+        for (int k = 5; k > 0; --k) {
+            _mm_store_pd(hx[k], _mm_load_pd(hx[k - 1]));
+            _mm_store_pd(hy[k], _mm_load_pd(hy[k - 1]));
+        }
+        _mm_store_pd(hx[0], x);
+        _mm_store_pd(hy[0], _mm_cvtps_pd(yf));
+        const int32_t band = group.firstBand - i;
+        const float y[2] = {_mm_cvtss_f32(yf), _mm_cvtss_f32(_mm_shuffle_ps(yf, yf, 1))};
+        for (int32_t c = 0; c < 2; ++c) {
+            peaks[c][band] = std::max(peaks[c][band], std::fabs(y[c]));
+            UpdateRms(*group.records[c][i], y[c], candidateSeen[c][band]);
+        }
+    }
+}
+
+// One sample of a decimator for both channels: the filtered pair, as floats.
+inline __m128 CascadeDecimatorStep(DecimatorPairHistory& h, const PairCoefficients& f, __m128d x) {
+    __m128d older = _mm_mul_pd(_mm_load_pd(f.b[0]), x);
+    for (int k = 1; k < 8; ++k) older = _mm_add_pd(older, _mm_mul_pd(_mm_load_pd(f.b[k]), _mm_load_pd(h.x[k - 1])));
+    __m128d feedback = _mm_mul_pd(_mm_load_pd(f.a[7]), _mm_load_pd(h.y[6]));
+    for (int k = 6; k >= 2; --k) feedback = _mm_add_pd(feedback, _mm_mul_pd(_mm_load_pd(f.a[k]), _mm_load_pd(h.y[k - 1])));
+    older = _mm_sub_pd(older, feedback);
+    const __m128 yf = _mm_cvtpd_ps(_mm_sub_pd(older, _mm_mul_pd(_mm_load_pd(f.a[1]), _mm_load_pd(h.y[0]))));
+    for (int k = 6; k > 0; --k) {
+        _mm_store_pd(h.x[k], _mm_load_pd(h.x[k - 1]));
+        _mm_store_pd(h.y[k], _mm_load_pd(h.y[k - 1]));
+    }
+    _mm_store_pd(h.x[0], x);
+    _mm_store_pd(h.y[0], _mm_cvtps_pd(yf));
+    return yf;
+}
+
+}  // namespace
+
+void ThirdOctCascadePair(const ThirdOctCascadeGroup* groups, int32_t groupCount, DecimatorPairHistory* decimators,
+                         int32_t* phases, const PairCoefficients* filters, const PairCoefficients& decimatorFilter,
+                         const float* const input[2], int32_t count, float* const peaks[2],
+                         bool* const candidateSeen[2]) {
+    if (groupCount <= 0) return;
+    const float* in0 = input[0];
+    const float* in1 = input[1];
+    for (int32_t n = 0; n < count; ++n) {
+        // A decimator's output enters the next stage as the float it is.
+        __m128d x = _mm_setr_pd(in0[n], in1[n]);
+        for (int32_t g = 0;; ++g) {
+            CascadeGroupStep(groups[g], filters, x, peaks, candidateSeen);
+            if (g + 1 >= groupCount) break;
+            const __m128 y = CascadeDecimatorStep(decimators[g], decimatorFilter, x);
+            if (++phases[g] < 2) break;
+            phases[g] = 0;
+            x = _mm_cvtps_pd(y);
+        }
+    }
+}
+
+#else
+
+void ThirdOctCascadePair(const ThirdOctCascadeGroup* groups, int32_t groupCount, DecimatorPairHistory* decimators,
+                         int32_t* phases, const PairCoefficients* filters, const PairCoefficients& decimatorFilter,
+                         const float* const input[2], int32_t count, float* const peaks[2],
+                         bool* const candidateSeen[2]) {
+    // Stage by stage over one sample at a time, through the two-lane kernels.
+    for (int32_t n = 0; n < count; ++n) {
+        float x[2] = {input[0][n], input[1][n]};
+        for (int32_t g = 0;; ++g) {
+            const ThirdOctCascadeGroup& group = groups[g];
+            const float* in[2] = {&x[0], &x[1]};
+            float groupPeaks[2][kThirdOctGroupBands] = {};
+            for (int32_t c = 0; c < 2; ++c) {
+                for (int32_t i = 0; i < group.bands; ++i) {
+                    BandFilterRecord& r = *group.records[c][i];
+                    StoreBandPairHistory(*group.histories[i], c, r);
+                    bool& seen = candidateSeen[c][group.firstBand - i];
+                    const int32_t window = r.rmsWindow;
+                    const bool completes = r.runningCount + 1 >= window;
+                    const float before = r.rmsLevel;
+                    groupPeaks[c][i] = ThirdOctBandKernelOrder6(r, in[c], 1);
+                    // The kernel starts each call with no candidate seen.
+                    if (completes && seen && before > r.rmsLevel) r.rmsLevel = before;
+                    if (completes) seen = true;
+                    LoadBandPairHistory(r, c, *group.histories[i]);
+                    float& peak = peaks[c][group.firstBand - i];
+                    peak = std::max(peak, groupPeaks[c][i]);
+                }
+            }
+            if (g + 1 >= groupCount) break;
+            float y[2];
+            float* out[2] = {&y[0], &y[1]};
+            int32_t phase = phases[g];
+            const int32_t written = ThirdOctDecimatePair(decimators[g], decimatorFilter, in, out, 3, 1, phase);
+            phases[g] = phase;
+            if (written == 0) break;
+            x[0] = y[0];
+            x[1] = y[1];
+        }
+    }
+}
+
+#endif
+
 const ThirdOctaveCoefficients* GetThirdOctaveCoefficients(int32_t baseRate) {
     // Designed once, on first use, from the rule; constant afterwards.
     static const ThirdOctaveCoefficients k32 = Design(32000, 42, 41, kDecimator32kB, kDecimator32kA);

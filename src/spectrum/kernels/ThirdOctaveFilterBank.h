@@ -91,6 +91,27 @@ struct DecimatorPairHistory {
 void LoadDecimatorPairHistory(const DecimatorRecord& record, int32_t lane, DecimatorPairHistory& history);
 void StoreDecimatorPairHistory(const DecimatorPairHistory& history, int32_t lane, DecimatorRecord& record);
 
+// The bank below its top band for both channels at once, sample by sample:
+// each input sample runs through group 0 and the first decimator, and each
+// sample a decimator keeps runs through the next group and decimator, so a
+// host call sets up nothing per stage. Group g measures its bands with
+// groups[g] (band i of the group is band index firstBand - i, filtered with
+// filters[i]); decimator g (groups - 1 of them) uses decimators[g] and
+// phases[g], the same phase for both channels. peaks[c][band] must start at 0
+// and end as the largest |output| of the call; candidateSeen[c][band] likewise
+// starts false. Everything ends bit for bit as after the stage-by-stage
+// kernels over the same samples.
+struct ThirdOctCascadeGroup {
+    BandFilterRecord* records[2][kThirdOctGroupBands] = {};
+    BandPairHistory* histories[kThirdOctGroupBands] = {};
+    int32_t bands = 0;
+    int32_t firstBand = 0;
+};
+void ThirdOctCascadePair(const ThirdOctCascadeGroup* groups, int32_t groupCount, DecimatorPairHistory* decimators,
+                         int32_t* phases, const PairCoefficients* filters, const PairCoefficients& decimatorFilter,
+                         const float* const input[2], int32_t count, float* const peaks[2],
+                         bool* const candidateSeen[2]);
+
 // The bank's analysis per base rate (32000, 44100 or 48000): the channel-0
 // records, their kernels, the decimators with their phases, and the stage list
 // (a value >= 0 measures that band index, -1 decimates by two).
