@@ -12,7 +12,6 @@
 #include "framework/core/AppFrameException.h"
 #include "framework/core/FourCharCode.h"
 #include "framework/core/MessagingServer.h"
-#include "framework/core/TimerManager.h"
 #include "framework/gui/FrameHideGuard.h"
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/pictures/CommonPictures.h"
@@ -45,8 +44,6 @@ constexpr int32_t kSwatchSubscriptions = 900;
 constexpr int32_t kFieldSubscriptions = 1000;
 
 // A sample-rate change announced off the editor's thread is applied by this timer.
-constexpr int32_t kPendingTimer = 0;
-constexpr int32_t kPendingPeriodTicks = 10;
 
 constexpr int kTypeField = 2;
 constexpr int32_t kMaxMeterType = 5;
@@ -73,7 +70,6 @@ int32_t WholeRate(float rate) {
 
 KavrelVerticalMeterFrame::KavrelVerticalMeterFrame(Kavrel* core, Frame* parent, int x, int y)
     : PixMapDrawFrame(parent, x, y, kWidth, kHeight, 0, 0, nullptr, Frame::kOffscreen, 0),
-      TimerClient<KavrelVerticalMeterFrame>(static_cast<PluginServices*>(core), this),
       MessageSubscriber<KavrelVerticalMeterFrame>(static_cast<PluginServices*>(core)),
       ControlContainer(static_cast<PluginServices*>(core), this),
       KavrelServiceClient<KavrelLevelService>(*core->GetServiceList()),
@@ -92,7 +88,7 @@ KavrelVerticalMeterFrame::KavrelVerticalMeterFrame(Kavrel* core, Frame* parent, 
       mSelection(),
       mPicker(nullptr),
       mLockedGroups(),
-      mRefreshPending(false) {
+      mRefreshAtTick(parent->GetUIRoot()->GetDeferredActions(), [this] { RefreshAllSettings(); }) {
     SetPixMap(mSkin.GetWorld(), 0, 0, false);
     mContainer = new KVLMeterContainerFrame(core, this, L::kContainerX, L::kContainerY, L::kContainerWidth,
                                             L::kContainerHeight, mSkin.GetWorld(), L::kContainerX, L::kContainerY);
@@ -115,8 +111,6 @@ KavrelVerticalMeterFrame::KavrelVerticalMeterFrame(Kavrel* core, Frame* parent, 
               &KavrelVerticalMeterFrame::HandleLevelConfigMessage);
     Subscribe(core->GetMsgClass(CoreMessages::kConfigClass), kCoreSubscription,
               &KavrelVerticalMeterFrame::HandleCoreConfigMessage, true);
-    StartTimer(TimerManager::kPeriodic, kPendingPeriodTicks, &KavrelVerticalMeterFrame::ApplyPendingRefresh,
-               kPendingTimer);
     RefreshAllSettings();
 }
 
@@ -445,13 +439,9 @@ void KavrelVerticalMeterFrame::HandleCoreConfigMessage(int32_t code) {
     if (root != nullptr && root->IsGuiThread()) {
         RefreshAllSettings();
     } else {
-        // Announced off the editor's thread: refreshed by the next timer tick.
-        mRefreshPending.store(true, std::memory_order_release);
+        // Announced off the editor's thread: refreshed at the editor's next tick.
+        mRefreshAtTick.Request();
     }
-}
-
-void KavrelVerticalMeterFrame::ApplyPendingRefresh() {
-    if (mRefreshPending.exchange(false, std::memory_order_acq_rel)) RefreshAllSettings();
 }
 
 void KavrelVerticalMeterFrame::HandleSwatchMouse(int32_t code) {
