@@ -111,7 +111,7 @@ void ThirdOctAnalyser::BuildSteps(int32_t channels) {
     mCascade.clear();
     mCascadeFrom = 0;
     while (mCascadeFrom < mSteps.size() && mSteps[mCascadeFrom].kind == Step::kBand) ++mCascadeFrom;
-    // The first octaves, with many samples per call, run stage by stage (each
+    // The first octave, with the most samples per call, runs stage by stage (each
     // stage's set-up is shared by many samples); the cascade takes the rest.
     mCascadeFrom += 2 * static_cast<size_t>(kBlockGroups);
     mCascadeDecimator = kBlockGroups;

@@ -145,8 +145,10 @@ private:
     size_t mCascadeFrom = 0;
     int32_t mCascadeDecimator = 0;  // the cascade's first decimator
     // Groups (with the decimator after each) that run stage by stage before
-    // the cascade.
-    static constexpr int32_t kBlockGroups = 2;
+    // the cascade: the top octave, which gets every sample of a call. One
+    // more would run a little faster per frame at large blocks but cost more
+    // per call.
+    static constexpr int32_t kBlockGroups = 1;
     // kMaxChannels * kThirdOctaveBandCount band pairs, index MeterIndex; made
     // by the constructor, never moved.
     std::unique_ptr<BandMeters[]> mMeters;
