@@ -169,7 +169,6 @@ alignas(32) inline constexpr std::array<float, Radix8TableOffset(kMaxRadix8Span 
     Detail::MakeRadix8Table();
 
 // The split tables of every frame length from kMinSplitLength to kMaxSplitLength.
-alignas(32) inline constexpr std::array<float, SplitTableOffset(kMaxSplitLength * 2)> kSplit =
-    Detail::MakeSplitTable();
+alignas(32) inline constexpr std::array<float, SplitTableOffset(kMaxSplitLength * 2)> kSplit = Detail::MakeSplitTable();
 
 }  // namespace Kvl::Spectrum::FftTwiddles

@@ -1,8 +1,9 @@
 // Real FFT: the N reals are read as N/2 complex values z[n] = x[2n] + j x[2n+1],
 // transformed by an in-place radix-4 decimation-in-time FFT (bit-reversed input;
 // an odd stage count adds one radix-2 stage, or ends in one radix-8 stage in the
-// AVX2 path), then split into the spectrum of the real input. Twiddles come from the caller's cosine table, and
-// for the wide stages of frames up to 8192 from constant tables (FftTwiddles.h).
+// AVX2 path), then split into the spectrum of the real input. Twiddles come from
+// the caller's cosine table, and in the AVX2 path for frames up to 8192 from
+// constant tables (FftTwiddles.h).
 #include "dsp/RealFft.h"
 
 #include "dsp/FftTwiddles.h"
@@ -49,8 +50,7 @@ constexpr std::array<uint8_t, 256> kBitReverse8 = MakeBitReverse8();
 constexpr std::array<int32_t, 21> kPowersOfTwo = MakePowersOfTwo();
 
 inline uint32_t ReverseBits(uint32_t i, int bits) {
-    const uint32_t r = (uint32_t{kBitReverse8[i & 255]} << 16) |
-                       (uint32_t{kBitReverse8[(i >> 8) & 255]} << 8) |
+    const uint32_t r = (uint32_t{kBitReverse8[i & 255]} << 16) | (uint32_t{kBitReverse8[(i >> 8) & 255]} << 8) |
                        uint32_t{kBitReverse8[(i >> 16) & 255]};
     return r >> (24 - bits);
 }
@@ -138,8 +138,8 @@ void Radix4FirstStageSse(float* z, int32_t nc) {
     const __m128 negLast = _mm_castsi128_ps(_mm_setr_epi32(0, 0, 0, INT32_MIN));
     for (int32_t i = 0; i < nc; i += 4) {
         float* p = z + 2 * i;
-        const __m128 v0 = _mm_loadu_ps(p);      // q0, q1
-        const __m128 v1 = _mm_loadu_ps(p + 4);  // q2, q3
+        const __m128 v0 = _mm_loadu_ps(p);        // q0, q1
+        const __m128 v1 = _mm_loadu_ps(p + 4);    // q2, q3
         const __m128 lo = _mm_movelh_ps(v0, v1);  // q0, q2
         const __m128 hi = _mm_movehl_ps(v1, v0);  // q1, q3
         const __m128 sum = _mm_add_ps(lo, hi);    // t0, t2
@@ -149,8 +149,8 @@ void Radix4FirstStageSse(float* z, int32_t nc) {
         __m128 right = _mm_movehl_ps(dif, sum);  // t2, t3
         right = _mm_xor_ps(_mm_shuffle_ps(right, right, _MM_SHUFFLE(2, 3, 1, 0)), negLast);
         // right = (t2, -j t3)
-        _mm_storeu_ps(p, _mm_add_ps(left, right));     // t0 + t2, t1 - j t3
-        _mm_storeu_ps(p + 4, _mm_sub_ps(left, right)); // t0 - t2, t1 + j t3
+        _mm_storeu_ps(p, _mm_add_ps(left, right));      // t0 + t2, t1 - j t3
+        _mm_storeu_ps(p + 4, _mm_sub_ps(left, right));  // t0 - t2, t1 + j t3
     }
 }
 
@@ -165,8 +165,7 @@ void Radix4Stage(float* z, int32_t nc, int32_t span, int32_t n, const float* cos
         const int32_t t0 = k * tStride;
         const int32_t t1 = t0 + tStride;
         // w^k = cos - j sin for the two butterflies k and k + 1 (angle below pi/2).
-        const __m128 w1 = _mm_setr_ps(cosTable[t0], -cosTable[quarter - t0], cosTable[t1],
-                                      -cosTable[quarter - t1]);
+        const __m128 w1 = _mm_setr_ps(cosTable[t0], -cosTable[quarter - t0], cosTable[t1], -cosTable[quarter - t1]);
         const __m128 w1r = DupReal(w1), w1i = DupImag(w1);
         const __m128 w2 = ComplexMul(w1, w1r, w1i, negEven);
         const __m128 w2r = DupReal(w2), w2i = DupImag(w2);
@@ -287,11 +286,11 @@ KVL_TARGET_AVX2 inline void LoadTwiddles4(const float* cosTable, int32_t quarter
     }
     const int32_t t1 = t0 + stride, t2 = t1 + stride, t3 = t2 + stride;
     const __m128 c = _mm_setr_ps(cosTable[t0], cosTable[t1], cosTable[t2], cosTable[t3]);
-    const __m128 s = _mm_setr_ps(cosTable[quarter - t0], cosTable[quarter - t1], cosTable[quarter - t2],
-                                 cosTable[quarter - t3]);
+    const __m128 s =
+        _mm_setr_ps(cosTable[quarter - t0], cosTable[quarter - t1], cosTable[quarter - t2], cosTable[quarter - t3]);
     wr = _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_unpacklo_ps(c, c)), _mm_unpackhi_ps(c, c), 1);
-    wi = _mm256_xor_ps(
-        _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_unpacklo_ps(s, s)), _mm_unpackhi_ps(s, s), 1), sign);
+    wi = _mm256_xor_ps(_mm256_insertf128_ps(_mm256_castps128_ps256(_mm_unpacklo_ps(s, s)), _mm_unpackhi_ps(s, s), 1),
+                       sign);
 }
 
 // Twiddles w^k, w^2k, w^3k for four butterflies, as duplicated real and
@@ -302,8 +301,8 @@ struct Twiddles3 {
 
 // Radix-4 butterflies on the four quarters of q complex values from p0, four per vector.
 KVL_TARGET_AVX2 inline void Radix4Butterflies4(float* p0, int32_t q, const Twiddles3& w) {
-    const __m256 negOdd = _mm256_castsi256_ps(
-        _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+    const __m256 negOdd =
+        _mm256_castsi256_ps(_mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
     float* p1 = p0 + 2 * q;
     float* p2 = p1 + 2 * q;
     float* p3 = p2 + 2 * q;
@@ -340,7 +339,8 @@ KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t
             // same cache-set offsets, which stalls store-to-load disambiguation.
             for (int32_t base = 0; base < nc; base += span) {
                 const float* w = table;
-                for (int32_t k = 0; k < q; k += 4, w += 48) Radix4Butterflies4(z + 2 * (base + k), q, LoadTableTwiddles(w));
+                for (int32_t k = 0; k < q; k += 4, w += 48)
+                    Radix4Butterflies4(z + 2 * (base + k), q, LoadTableTwiddles(w));
             }
             return;
         }
@@ -359,8 +359,8 @@ KVL_TARGET_AVX2 void Radix4StageAvx2(float* z, int32_t nc, int32_t span, int32_t
         const __m256 w1 = _mm256_blend_ps(w1r, w1i, 0xAA);
         const __m256 w2 = ComplexMul256(w1, w1r, w1i);
         const __m256 w3 = ComplexMul256(w2, w1r, w1i);
-        const Twiddles3 tw{w1r, w1i, _mm256_moveldup_ps(w2), _mm256_movehdup_ps(w2), _mm256_moveldup_ps(w3),
-                           _mm256_movehdup_ps(w3)};
+        const Twiddles3 tw{
+            w1r, w1i, _mm256_moveldup_ps(w2), _mm256_movehdup_ps(w2), _mm256_moveldup_ps(w3), _mm256_movehdup_ps(w3)};
         for (int32_t base = 0; base < nc; base += span) Radix4Butterflies4(z + 2 * (base + k), q, tw);
     }
 }
@@ -395,8 +395,8 @@ KVL_TARGET_AVX2 void BitReverseRadix4Avx2(float* z, int32_t nc, int bits) {
     const int midBits = bits - 4;
     const int32_t middleCount = int32_t{1} << midBits;
     const size_t rowStride = 2 * static_cast<size_t>(nc / 4);
-    const __m256 negOdd = _mm256_castsi256_ps(
-        _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+    const __m256 negOdd =
+        _mm256_castsi256_ps(_mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
     for (int32_t m = 0; m < middleCount; ++m) {
         const auto rm = static_cast<int32_t>(midBits > 0 ? ReverseBits(static_cast<uint32_t>(m), midBits) : 0u);
         if (rm < m) continue;
@@ -436,14 +436,14 @@ KVL_TARGET_AVX2 inline __m256 Twiddled(const float* p, const float* w) {
 }
 
 KVL_TARGET_AVX2 void Radix8LastStageAvx2(float* z, int32_t nc) {
-    namespace Twiddles = Kvl::Spectrum::FftTwiddles;
+    namespace Tables = Kvl::Spectrum::FftTwiddles;
     const int32_t p = nc / 8;
-    const __m256 negOdd = _mm256_castsi256_ps(
-        _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+    const __m256 negOdd =
+        _mm256_castsi256_ps(_mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
     const __m256 root = _mm256_set1_ps(0.70710677f);  // 1/sqrt(2)
-    const __m256 rootAlternating = _mm256_setr_ps(0.70710677f, -0.70710677f, 0.70710677f, -0.70710677f,
-                                                  0.70710677f, -0.70710677f, 0.70710677f, -0.70710677f);
-    const float* w = Twiddles::kRadix8.data() + Twiddles::Radix8TableOffset(nc);
+    const __m256 rootAlternating = _mm256_setr_ps(0.70710677f, -0.70710677f, 0.70710677f, -0.70710677f, 0.70710677f,
+                                                  -0.70710677f, 0.70710677f, -0.70710677f);
+    const float* w = Tables::kRadix8.data() + Tables::Radix8TableOffset(nc);
     for (int32_t k = 0; k < p; k += 4, w += 112) {
         float* q = z + 2 * k;
         const size_t stride = 2 * static_cast<size_t>(p);
@@ -474,8 +474,8 @@ KVL_TARGET_AVX2 void Radix8LastStageAvx2(float* z, int32_t nc) {
 KVL_TARGET_AVX2 void Radix2LastStageAvx2(float* z, int32_t nc, const float* cosTable) {
     const int32_t quarter = nc / 2;  // N / 4
     const int32_t q = nc / 4;
-    const __m256 negOdd = _mm256_castsi256_ps(
-        _mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
+    const __m256 negOdd =
+        _mm256_castsi256_ps(_mm256_setr_epi32(0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN, 0, INT32_MIN));
     for (int32_t k = 0; k < q; k += 4) {
         __m256 wr, wi;
         LoadTwiddles4(cosTable, quarter, 2 * k, 2, wr, wi);
@@ -501,11 +501,11 @@ KVL_TARGET_AVX2 void Radix2LastStageAvx2(float* z, int32_t nc, const float* cosT
 // the last fused multiply-add. The twiddle parts come spread and scaled from the
 // split table where the frame length has one, else from the cosine table.
 KVL_TARGET_AVX2 int32_t RealSplitAvx2(float* z, int32_t nc, int32_t k, const float* cosTable) {
-    namespace Twiddles = Kvl::Spectrum::FftTwiddles;
+    namespace Tables = Kvl::Spectrum::FftTwiddles;
     const int32_t n = 2 * nc;
     const int32_t quarter = nc / 2;
-    const bool tabled = n >= Twiddles::kMinSplitLength && n <= Twiddles::kMaxSplitLength;
-    const float* cosRun = Twiddles::kSplit.data() + (tabled ? Twiddles::SplitTableOffset(n) : 0);
+    const bool tabled = n >= Tables::kMinSplitLength && n <= Tables::kMaxSplitLength;
+    const float* cosRun = Tables::kSplit.data() + (tabled ? Tables::SplitTableOffset(n) : 0);
     const float* sinRun = cosRun + nc;
     const __m256 half = _mm256_set1_ps(0.5f);
     const __m256 halfAlternating = _mm256_setr_ps(0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f);
@@ -515,7 +515,7 @@ KVL_TARGET_AVX2 int32_t RealSplitAvx2(float* z, int32_t nc, int32_t k, const flo
         float* pa = z + 2 * k;
         float* pb = z + 2 * (nc - k - 3);
         const __m256 a = _mm256_loadu_ps(pa);
-        const __m256 b = LoadReversedComplex(pb);  // Z[nc-k] .. Z[nc-k-3]
+        const __m256 b = LoadReversedComplex(pb);             // Z[nc-k] .. Z[nc-k-3]
         const __m256 sum = _mm256_fmadd_ps(b, conjugate, a);  // a + conj b
         const __m256 dif = _mm256_addsub_ps(a, b);            // a - conj b
         __m256 cosPart, sinPart;
@@ -586,8 +586,7 @@ void RealSplit(float* z, int32_t nc, const float* cosTable) {
         const __m128 bConj = _mm_xor_ps(b, negOdd);
         const __m128 e = _mm_mul_ps(half, _mm_add_ps(a, bConj));
         const __m128 o = _mm_mul_ps(half, _mm_sub_ps(a, bConj));
-        const __m128 w = _mm_setr_ps(cosTable[k], -cosTable[quarter - k], cosTable[k + 1],
-                                     -cosTable[quarter - k - 1]);
+        const __m128 w = _mm_setr_ps(cosTable[k], -cosTable[quarter - k], cosTable[k + 1], -cosTable[quarter - k - 1]);
         const __m128 wo = ComplexMul(o, DupReal(w), DupImag(w), negEven);
         const __m128 jwo = _mm_xor_ps(SwapPairs(wo), negEven);
         _mm_storeu_ps(pa, _mm_sub_ps(e, jwo));
@@ -607,8 +606,7 @@ void RealFftFrame(float* x, int32_t m, const float* cosTable) {
         BitReverseRadix4Avx2(x, nc, stages);
         // An odd stage count ends in one radix-8 stage where a table serves it,
         // else in one radix-2 stage.
-        const bool radix8Last =
-            stages % 2 == 1 && nc <= Kvl::Spectrum::FftTwiddles::kMaxRadix8Span;
+        const bool radix8Last = stages % 2 == 1 && nc <= Kvl::Spectrum::FftTwiddles::kMaxRadix8Span;
         const int32_t radix4End = radix8Last ? nc / 8 : nc;
         int32_t wideSpan = 16;
         for (; wideSpan <= radix4End; wideSpan *= 4) Radix4StageAvx2(x, nc, wideSpan, n, cosTable);

@@ -50,7 +50,7 @@ TEST(InitFftCosineTable, AcceptsPowersOfTwoFrom16To2Pow20) {
         int32_t result;
         int32_t m;
     };
-    const Case cases[] = {{16, 0, 4},      {1 << 20, 0, 20}, {2048, 0, 11}, {8, 1, 3},
+    const Case cases[] = {{16, 0, 4},       {1 << 20, 0, 20}, {2048, 0, 11}, {8, 1, 3},
                           {1 << 21, 1, 21}, {1000, 1, 10},    {0, 1, 0},     {-16, 1, 0}};
     for (const Case& c : cases) {
         std::vector<float> table(static_cast<size_t>(c.n > 0 ? c.n / 4 + 1 : 1), -7.0f);

@@ -44,6 +44,19 @@ public:
     std::vector<Message> messages;
 };
 
+// Services of their own for a configuration made over them (a base, so they come first).
+struct OwnServices {
+    PluginServices services;
+};
+
+// A configuration over services of its own that records the messages of its class.
+template <class Config>
+class Recording : private OwnServices, public Config {
+public:
+    Recording() : Config(&(OwnServices::services)), recorder(&(OwnServices::services), *this, Config::kMsgClass) {}
+    MessageRecorder recorder;
+};
+
 // Replaces the first `<att name="NAME" ...>VALUE</att>` value in text.
 inline std::string ReplaceAttribute(std::string text, const std::string& name, const std::string& value) {
     const std::string key = "name=\"" + name + "\"";

@@ -27,8 +27,6 @@ std::vector<std::string> MasterAlarmMembers() {
     return names;
 }
 
-}  // namespace
-
 EditorSize EditionMainFrameSize(bool) { return EditorSize{kEditorWidth, kEditorHeight}; }
 
 void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame) {
@@ -38,6 +36,8 @@ void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame) {
     new KVLLevelStatsFrame(core, mainFrame, 0, kPanelY);
     AddMasterAlarmAndGlobalStrips(core, mainFrame, kMasterAlarmY, kEditorWidth, MasterAlarmMembers());
 }
+
+}  // namespace
 
 const EditionEditor& GetEditionEditor() {
     static const EditionEditor editor{&EditionMainFrameSize, &EditionMainFrameBuilder};

@@ -17,12 +17,6 @@ inline constexpr int kMasterAlarmY = 342;
 inline constexpr int kGlobalY = 383;
 inline constexpr int kEditorHeight = 419;
 
-// The same size with one channel or two.
-EditorSize EditionMainFrameSize(bool mono);
-// Builds the four strips as children of the main frame; registers picture
-// 5400 first.
-void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame);
-
 // The hook record of this edition (a static constant).
 const EditionEditor& GetEditionEditor();
 

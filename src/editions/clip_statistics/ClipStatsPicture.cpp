@@ -9,11 +9,6 @@ namespace ClipStatsPicture {
 namespace {
 
 using namespace EditionPicture;
-using namespace Pictures;
-using namespace Pictures::Colour;
-using Raster::Box;
-using Raster::Canvas;
-using Raster::Pixel;
 
 constexpr Pixel kStrips[4] = {0xF2F4F6, kSeverity[1], kSeverity[2], kSeverity[3]};
 constexpr Pixel kTrack = 0x161819;
@@ -107,8 +102,6 @@ void Paint(Canvas& canvas) {
     HeaderStrip(canvas, kHeaderSourceY, kWidth, "CLIP STATISTICS");
 }
 
-void Register(Raster::PictureRegistry& registry) {
-    if (!registry.IsRegistered(kPictureId)) registry.Register(kPictureId, kWidth, kHeight, &Paint);
-}
+void Register(Raster::PictureRegistry& registry) { registry.Register(kPictureId, kWidth, kHeight, &Paint); }
 
 }  // namespace ClipStatsPicture

@@ -16,9 +16,8 @@
 #include "meters/clip/KVLClipStatsConfig.h"
 #include "product/KVLAlarmManager.h"
 #include "product/TextConvertor.h"
+#include "product/alarms/ChannelAlarmRow.h"
 #include "product/alarms/KVLAlarmSeverityButton.h"
-#include "product/alarms/KVLAlarmTHDispFrame.h"
-#include "product/alarms/KVLAlarmedValueDispFrame.h"
 #include "product/core/Kavrel.h"
 #include "product/editor/KVLValueIncDecFrame.h"
 
@@ -119,15 +118,19 @@ void KVLLevelStatsFrame::AddStatisticRow(const std::string& left, const std::str
     if (stereo) {
         new KVLCounterBarDisplay(mCore, this, ClipStatsLayout::kBarX, y + 6, right, group, true);
     }
-    new KVLAlarmedValueDispFrame(mCore, this, stereo ? ClipStatsLayout::kLeftValueX : ClipStatsLayout::kMonoValueX,
-                                 y, left, {right}, &KVLIntConvertor::Instance());
-    auto* rightValue = new KVLAlarmedValueDispFrame(mCore, this, ClipStatsLayout::kRightValueX, y, right, {left},
-                                                    &KVLIntConvertor::Instance());
-    rightValue->SetVisible(stereo, true);
-    rightValue->SetEnabled(stereo);
-    new KVLAlarmTHDispFrame(mCore, this, ClipStatsLayout::kThresholdX, y, {left, right}, 0, 1.0f);
-    new KVLAlarmSeverityButton(mCore, this, ClipStatsLayout::kSeverityX, y, {left, right, group}, true,
-                               KVLAlarmSeverityButton::kSingleAlarm);
+    AddChannelAlarmRow(mCore, this,
+                       {.left = left,
+                        .right = right,
+                        .group = group,
+                        .y = y,
+                        .severityY = y,
+                        .leftX = ClipStatsLayout::kLeftValueX,
+                        .monoLeftX = ClipStatsLayout::kMonoValueX,
+                        .rightX = ClipStatsLayout::kRightValueX,
+                        .thresholdX = ClipStatsLayout::kThresholdX,
+                        .severityX = ClipStatsLayout::kSeverityX,
+                        .convertor = &KVLIntConvertor::Instance(),
+                        .subAlarm = true});
 }
 
 void KVLLevelStatsFrame::AddField(int32_t field) {

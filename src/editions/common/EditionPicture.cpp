@@ -2,16 +2,9 @@
 
 #include <cmath>
 
-#include "framework/pictures/PictureStyle.h"
 #include "platform/text/RasterFont.h"
 
 namespace EditionPicture {
-
-using namespace Pictures::Colour;
-using Pictures::TextAt;
-using Raster::Box;
-using Raster::Canvas;
-using Raster::Pixel;
 
 int CaptionWidth(std::string_view text) {
     Text::RasterFont font(Text::kSmallFontPixels);
@@ -29,14 +22,13 @@ void CentreText(Canvas& canvas, int centre, int baseline, std::string_view text,
 void Section(Canvas& canvas, const Box& box, std::string_view title, int titleInset) {
     canvas.FillBox(box, kPanelLight);
     canvas.FrameBox(box, kPanelEdge);
-    canvas.FillBox(Box{box.left + 1, box.top + 1, box.right - 1, box.top + 2},
-                   Pictures::Mix(kPanelLight, 0xFFFFFF, 30));
+    canvas.FillBox(Box{box.left + 1, box.top + 1, box.right - 1, box.top + 2}, Mix(kPanelLight, 0xFFFFFF, 30));
     if (!title.empty()) TextAt(canvas, box.left + titleInset, box.top + 13, title, kText, Text::kNormalFontPixels);
 }
 
 void HeaderStrip(Canvas& canvas, int y, int width, std::string_view editionName) {
     const Box box{0, y, width, y + 24};
-    Pictures::FillGradient(canvas, box, kFaceTop, kFaceBottom);
+    FillGradient(canvas, box, kFaceTop, kFaceBottom);
     canvas.FillBox(Box{0, box.bottom - 1, width, box.bottom}, kPanelEdge);
     TextAt(canvas, 10, y + 16, "KAVREL", kAccent, Text::kNormalFontPixels);
     TextAt(canvas, 62, y + 16, editionName, kText, Text::kNormalFontPixels);

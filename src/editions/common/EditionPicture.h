@@ -8,10 +8,15 @@
 
 #include <string_view>
 
+#include "framework/pictures/PictureStyle.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/RasterTypes.h"
 
 namespace EditionPicture {
+
+// The pictures paint with the common palette and drawing helpers too.
+using namespace Pictures;
+using namespace Pictures::Colour;
 
 // The colour of the captions beside and over the controls.
 inline constexpr Raster::Pixel kCaption = 0xB9C0C8;

@@ -17,8 +17,6 @@ namespace {
 // bottom lines.
 const int kMasterAlarmHeight = KVLGlobalFrame::GetFrameHeight() - 2;
 
-}  // namespace
-
 EditorSize MainFrameSize(bool) { return EditorSize{kWidth, kHeight}; }
 
 void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
@@ -33,6 +31,8 @@ void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
     new KVLMasterAlarmFrame(core, global, kMasterAlarmX, kMasterAlarmY, kMasterAlarmWidth, LevelMeterAlarmNames(),
                             kMasterAlarmHeight, 0, 0);
 }
+
+}  // namespace
 
 const EditionEditor& Editor() {
     static const EditionEditor editor{&MainFrameSize, &BuildMainFrame};

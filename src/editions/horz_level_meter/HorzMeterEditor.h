@@ -23,11 +23,6 @@ inline constexpr int kMasterAlarmWidth = 300;
 inline constexpr int kMasterAlarmX = (kWidth - kMasterAlarmWidth) / 2 + 20;
 inline constexpr int kMasterAlarmY = 1;
 
-EditorSize MainFrameSize(bool mono);
-// Builds the strips as children of the main frame; registers picture 5800
-// first.
-void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame);
-
 // The record the plug-in files install.
 const EditionEditor& Editor();
 

@@ -9,12 +9,7 @@ namespace HorzMeterPicture {
 namespace {
 
 using namespace EditionPicture;
-using namespace Pictures;
-using namespace Pictures::Colour;
 using namespace HorzMeterLayout;
-using Raster::Box;
-using Raster::Canvas;
-using Raster::Pixel;
 
 // The meters sit in a recessed well; its inside is the container's own
 // background, so nothing else is painted there.
@@ -46,8 +41,6 @@ void Paint(Canvas& canvas) {
     HeaderStrip(canvas, kHeaderSourceY, kWidth, "LEVEL METER (H)");
 }
 
-void Register(Raster::PictureRegistry& registry) {
-    if (!registry.IsRegistered(kPictureId)) registry.Register(kPictureId, kWidth, kHeight, &Paint);
-}
+void Register(Raster::PictureRegistry& registry) { registry.Register(kPictureId, kWidth, kHeight, &Paint); }
 
 }  // namespace HorzMeterPicture

@@ -13,9 +13,7 @@
 #include "product/KVLAlarmManager.h"
 #include "product/TextConvertor.h"
 #include "product/ValueNames.h"
-#include "product/alarms/KVLAlarmSeverityButton.h"
-#include "product/alarms/KVLAlarmTHDispFrame.h"
-#include "product/alarms/KVLAlarmedValueDispFrame.h"
+#include "product/alarms/ChannelAlarmRow.h"
 #include "product/core/Kavrel.h"
 #include "product/editor/KVLFillFrame.h"
 #include "product/editor/KVLValueIncDecFrame.h"
@@ -25,7 +23,6 @@ namespace {
 namespace L = HorzMeterLayout;
 
 constexpr int32_t kConfigSubscription = 0;
-constexpr int32_t kMeterTypeCount = 6;
 
 // The picture must be registered before the panel's skin reference is made.
 int32_t SkinPictureId() {
@@ -34,13 +31,6 @@ int32_t SkinPictureId() {
 }
 
 }  // namespace
-
-int32_t KavrelHorMeterFrame::StepMeterType(int32_t type, int32_t step) {
-    int32_t next = type + step;
-    if (next >= kMeterTypeCount) next = 0;
-    if (next < 0) next = kMeterTypeCount - 1;
-    return next;
-}
 
 KavrelHorMeterFrame::KavrelHorMeterFrame(Kavrel* core, Frame* parent, int x, int y)
     : PixMapDrawFrame(parent, x, y, kWidth, kHeight, 0, 0, nullptr, kOffscreen, 0),
@@ -98,21 +88,23 @@ void KavrelHorMeterFrame::BuildAlarmRows(Kavrel* core) {
         {L::kFullScaleRow, ValueNames::kLevFullScaleSamL, ValueNames::kLevFullScaleSamR,
          ValueNames::kLevFullScaleSamGroup, KVLIntConvertor::Instance(), 0, 2},
     };
-    const bool mono = core->IsMonoConfiguration();
-    const int y = L::kAlarmRowY;
     for (const Row& row : rows) {
-        const int leftX = mono ? row.place.monoLeftX : row.place.stereoLeftX;
-        mValueDisplays[static_cast<size_t>(row.first)] =
-            new KVLAlarmedValueDispFrame(core, this, leftX, y, row.left, {row.right}, &row.convertor);
-        auto* right =
-            new KVLAlarmedValueDispFrame(core, this, row.place.rightX, y, row.right, {row.left}, &row.convertor);
-        // Mono shows the left channel only; the right display stays, hidden and disabled.
-        right->SetVisible(!mono, true);
-        right->SetEnabled(!mono);
-        mValueDisplays[static_cast<size_t>(row.first + 1)] = right;
-        new KVLAlarmTHDispFrame(core, this, row.place.thresholdX, y, {row.left, row.right}, row.decimals, 1.0f);
-        new KVLAlarmSeverityButton(core, this, row.place.severityX, y, {row.left, row.right, row.group}, false,
-                                   KVLAlarmSeverityButton::kSingleAlarm);
+        const L::AlarmRow& p = row.place;
+        const ChannelAlarmDisplays displays = AddChannelAlarmRow(core, this,
+                                                                 {.left = row.left,
+                                                                  .right = row.right,
+                                                                  .group = row.group,
+                                                                  .y = L::kAlarmRowY,
+                                                                  .severityY = L::kAlarmRowY,
+                                                                  .leftX = p.stereoLeftX,
+                                                                  .monoLeftX = p.monoLeftX,
+                                                                  .rightX = p.rightX,
+                                                                  .thresholdX = p.thresholdX,
+                                                                  .severityX = p.severityX,
+                                                                  .convertor = &row.convertor,
+                                                                  .decimals = row.decimals});
+        mValueDisplays[static_cast<size_t>(row.first)] = displays.left;
+        mValueDisplays[static_cast<size_t>(row.first + 1)] = displays.right;
     }
 }
 
@@ -124,7 +116,8 @@ void KavrelHorMeterFrame::ShowMeterType() {
 
 void KavrelHorMeterFrame::OnControlValueChanged(int32_t id, int32_t, GenericControl*) {
     if (id != kMeterTypeUp && id != kMeterTypeDown) return;
-    mConfig->SetMeterType(StepMeterType(mConfig->GetMeterType(), id == kMeterTypeUp ? 1 : -1), true);
+    mConfig->SetMeterType(KVLLevelMeterConfig::StepMeterType(mConfig->GetMeterType(), id == kMeterTypeUp ? 1 : -1),
+                          true);
 }
 
 void KavrelHorMeterFrame::HandleLevelConfigMessage(int32_t code) {

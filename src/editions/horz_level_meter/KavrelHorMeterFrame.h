@@ -49,10 +49,6 @@ public:
     KavrelHorMeterFrame(Kavrel* core, Frame* parent, int x, int y);
     ~KavrelHorMeterFrame() override;
 
-    // The meter type one step up (+1) or down (-1) from type, wrapping
-    // round the six types.
-    static int32_t StepMeterType(int32_t type, int32_t step);
-
     // Parts, for tests.
     KVLMeterContainerFrame* GetMeterContainer() const { return mContainer; }
     KVLValueIncDecFrame* GetMeterTypeField() const { return mTypeField; }

@@ -12,7 +12,6 @@
 #include "framework/core/AppFrameException.h"
 #include "framework/core/FourCharCode.h"
 #include "framework/core/MessagingServer.h"
-#include "framework/core/TimerManager.h"
 #include "framework/gui/FrameHideGuard.h"
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/pictures/CommonPictures.h"
@@ -24,9 +23,7 @@
 #include "product/KVLAlarmManager.h"
 #include "product/TextConvertor.h"
 #include "product/ValueNames.h"
-#include "product/alarms/KVLAlarmSeverityButton.h"
-#include "product/alarms/KVLAlarmTHDispFrame.h"
-#include "product/alarms/KVLAlarmedValueDispFrame.h"
+#include "product/alarms/ChannelAlarmRow.h"
 #include "product/core/Kavrel.h"
 #include "product/editor/ColorFillFrame.h"
 #include "product/editor/ColorPickerFrame.h"
@@ -47,8 +44,6 @@ constexpr int32_t kSwatchSubscriptions = 900;
 constexpr int32_t kFieldSubscriptions = 1000;
 
 // A sample-rate change announced off the editor's thread is applied by this timer.
-constexpr int32_t kPendingTimer = 0;
-constexpr int32_t kPendingPeriodTicks = 10;
 
 constexpr int kTypeField = 2;
 constexpr int32_t kMaxMeterType = 5;
@@ -75,7 +70,6 @@ int32_t WholeRate(float rate) {
 
 KavrelVerticalMeterFrame::KavrelVerticalMeterFrame(Kavrel* core, Frame* parent, int x, int y)
     : PixMapDrawFrame(parent, x, y, kWidth, kHeight, 0, 0, nullptr, Frame::kOffscreen, 0),
-      TimerClient<KavrelVerticalMeterFrame>(static_cast<PluginServices*>(core), this),
       MessageSubscriber<KavrelVerticalMeterFrame>(static_cast<PluginServices*>(core)),
       ControlContainer(static_cast<PluginServices*>(core), this),
       KavrelServiceClient<KavrelLevelService>(*core->GetServiceList()),
@@ -94,7 +88,7 @@ KavrelVerticalMeterFrame::KavrelVerticalMeterFrame(Kavrel* core, Frame* parent, 
       mSelection(),
       mPicker(nullptr),
       mLockedGroups(),
-      mRefreshPending(false) {
+      mRefreshAtTick(parent->GetUIRoot()->GetDeferredActions(), [this] { RefreshAllSettings(); }) {
     SetPixMap(mSkin.GetWorld(), 0, 0, false);
     mContainer = new KVLMeterContainerFrame(core, this, L::kContainerX, L::kContainerY, L::kContainerWidth,
                                             L::kContainerHeight, mSkin.GetWorld(), L::kContainerX, L::kContainerY);
@@ -117,8 +111,6 @@ KavrelVerticalMeterFrame::KavrelVerticalMeterFrame(Kavrel* core, Frame* parent, 
               &KavrelVerticalMeterFrame::HandleLevelConfigMessage);
     Subscribe(core->GetMsgClass(CoreMessages::kConfigClass), kCoreSubscription,
               &KavrelVerticalMeterFrame::HandleCoreConfigMessage, true);
-    StartTimer(TimerManager::kPeriodic, kPendingPeriodTicks, &KavrelVerticalMeterFrame::ApplyPendingRefresh,
-               kPendingTimer);
     RefreshAllSettings();
 }
 
@@ -132,16 +124,21 @@ KavrelVerticalMeterFrame::~KavrelVerticalMeterFrame() {
 
 void KavrelVerticalMeterFrame::BuildAlarmRow(const char* left, const char* right, const char* group, int y,
                                              bool headroom) {
-    const bool stereo = !mCore->IsMonoConfiguration();
     const KVLTextConvertor* convertor = headroom ? static_cast<const KVLTextConvertor*>(&KVLHeadroomConvertor::Instance())
                                                  : &KVLIntConvertor::Instance();
-    new KVLAlarmedValueDispFrame(mCore, this, stereo ? L::kLeftValueX : L::kMonoValueX, y, left, {right}, convertor);
-    auto* rightValue = new KVLAlarmedValueDispFrame(mCore, this, L::kRightValueX, y, right, {left}, convertor);
-    rightValue->SetVisible(stereo, true);
-    rightValue->SetEnabled(stereo);
-    new KVLAlarmTHDispFrame(mCore, this, L::kThresholdX, y, {left, right}, headroom ? 2 : 0, 1.0f);
-    new KVLAlarmSeverityButton(mCore, this, L::kSeverityX, y, {left, right, group}, false,
-                               KVLAlarmSeverityButton::kSingleAlarm);
+    AddChannelAlarmRow(mCore, this,
+                       {.left = left,
+                        .right = right,
+                        .group = group,
+                        .y = y,
+                        .severityY = y,
+                        .leftX = L::kLeftValueX,
+                        .monoLeftX = L::kMonoValueX,
+                        .rightX = L::kRightValueX,
+                        .thresholdX = L::kThresholdX,
+                        .severityX = L::kSeverityX,
+                        .convertor = convertor,
+                        .decimals = headroom ? 2 : 0});
 }
 
 void KavrelVerticalMeterFrame::Lock(Frame* frame, int lock) {
@@ -344,13 +341,7 @@ void KavrelVerticalMeterFrame::HandleControl(int32_t id, int32_t value) {
     switch (id) {
     case 0: case 1: c.SetPeakIsMain(!c.GetPeakIsMain(), true); break;
     case 2: case 3: c.SetIntegratedMeters(!c.GetIntegratedMeters(), true); break;
-    case 4: case 5: {
-        int32_t type = c.GetMeterType() + (up ? 1 : -1);
-        if (type > kMaxMeterType) type = 0;
-        if (type < 0) type = kMaxMeterType;
-        c.SetMeterType(type, true);
-        break;
-    }
+    case 4: case 5: c.SetMeterType(KVLLevelMeterConfig::StepMeterType(c.GetMeterType(), up ? 1 : -1), true); break;
     case 6: case 7: c.SetZeroRef(c.GetZeroRef() + sign, true); break;
     case 8: case 9: c.SetCautionLevel(c.GetCautionLevel(0) + sign, 0, true); break;
     case 10: case 11: c.SetCautionLevel(c.GetCautionLevel(1) + sign, 1, true); break;
@@ -458,13 +449,9 @@ void KavrelVerticalMeterFrame::HandleCoreConfigMessage(int32_t code) {
     if (root != nullptr && root->IsGuiThread()) {
         RefreshAllSettings();
     } else {
-        // Announced off the editor's thread: refreshed by the next timer tick.
-        mRefreshPending.store(true, std::memory_order_release);
+        // Announced off the editor's thread: refreshed at the editor's next tick.
+        mRefreshAtTick.Request();
     }
-}
-
-void KavrelVerticalMeterFrame::ApplyPendingRefresh() {
-    if (mRefreshPending.exchange(false, std::memory_order_acq_rel)) RefreshAllSettings();
 }
 
 void KavrelVerticalMeterFrame::HandleSwatchMouse(int32_t code) {

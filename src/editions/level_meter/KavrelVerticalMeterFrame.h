@@ -21,7 +21,6 @@
 // children's exceptions pass on.
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,7 +28,7 @@
 
 #include "framework/controls/ControlContainer.h"
 #include "framework/core/MessageSubscriber.h"
-#include "framework/core/TimerClient.h"
+#include "framework/gui/DeferredGuiAction.h"
 #include "framework/gui/PixMapDrawFrame.h"
 #include "framework/gui/PluginUIRoot.h"
 #include "meters/level/KavrelLevelService.h"
@@ -50,7 +49,6 @@ class ColorPickerFrame;
 }  // namespace HVWCanvas
 
 class KavrelVerticalMeterFrame : public PixMapDrawFrame,
-                                 public TimerClient<KavrelVerticalMeterFrame>,
                                  public MessageSubscriber<KavrelVerticalMeterFrame>,
                                  public ControlContainer,
                                  public KavrelServiceClient<KavrelLevelService> {
@@ -109,7 +107,6 @@ private:
     void HandleSwatchMouse(int32_t code);
     void OnColorPicked(int32_t code);
     void OnValueTextEdited(int32_t code);
-    void ApplyPendingRefresh();
 
     PixMapRef mSkin;
     PixMapRef mControls;
@@ -126,6 +123,6 @@ private:
     std::vector<int> mSelection;
     HVWCanvas::ColorPickerFrame* mPicker;
     std::array<std::vector<Frame*>, kMeterTypeCount> mLockedGroups;
-    // A sample-rate change announced off the editor's thread, for the timer.
-    std::atomic<bool> mRefreshPending;
+    // A sample-rate change announced off the editor's thread: refreshed at the editor's next tick.
+    DeferredGuiAction mRefreshAtTick;
 };

@@ -10,6 +10,8 @@
 
 namespace LevelMeterEdition {
 
+namespace {
+
 EditorSize EditionMainFrameSize(bool) { return EditorSize{kEditorWidth, kEditorHeight}; }
 
 void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame) {
@@ -21,6 +23,8 @@ void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame) {
     new KavrelVerticalMeterFrame(core, mainFrame, 0, kPanelY);
     AddMasterAlarmAndGlobalStrips(core, mainFrame, kMasterAlarmY, kEditorWidth, LevelMeterAlarmNames());
 }
+
+}  // namespace
 
 const EditionEditor& GetEditionEditor() {
     static const EditionEditor editor{&EditionMainFrameSize, &EditionMainFrameBuilder};

@@ -19,12 +19,6 @@ inline constexpr int kMasterAlarmY = 572;
 inline constexpr int kGlobalY = 613;
 inline constexpr int kEditorHeight = 649;
 
-// The same size with one channel or two.
-EditorSize EditionMainFrameSize(bool mono);
-// Builds the four strips as children of the main frame; registers the
-// pictures first.
-void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame);
-
 // The hook record of this edition (a static constant).
 const EditionEditor& GetEditionEditor();
 

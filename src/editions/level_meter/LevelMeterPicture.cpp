@@ -12,11 +12,6 @@ namespace LevelMeterPicture {
 namespace {
 
 using namespace EditionPicture;
-using namespace Pictures;
-using namespace Pictures::Colour;
-using Raster::Box;
-using Raster::Canvas;
-using Raster::Pixel;
 namespace L = VerticalMeterLayout;
 
 constexpr Pixel kMeterWell = 0x141618;
@@ -150,8 +145,6 @@ void Paint(Canvas& canvas) {
     HeaderStrip(canvas, kHeaderSourceY, kWidth, "LEVEL METER");
 }
 
-void Register(Raster::PictureRegistry& registry) {
-    if (!registry.IsRegistered(kPictureId)) registry.Register(kPictureId, kWidth, kHeight, &Paint);
-}
+void Register(Raster::PictureRegistry& registry) { registry.Register(kPictureId, kWidth, kHeight, &Paint); }
 
 }  // namespace LevelMeterPicture

@@ -28,6 +28,7 @@
 #include "meters/phase/KavrelPhaseService.h"
 #include "meters/phase/PhaseAndBalanceAlarms.h"
 #include "product/KVLAlarmManager.h"
+#include "product/alarms/ChannelAlarmRow.h"
 #include "product/alarms/KVLAlarmSeverityButton.h"
 #include "product/alarms/KVLAlarmTHDispFrame.h"
 #include "product/alarms/KVLAlarmedValueDispFrame.h"
@@ -48,7 +49,6 @@ constexpr int32_t kAlarmSubRef = 4;
 constexpr int32_t kClipConfigSubRef = 5;
 constexpr int32_t kFieldSubRefBase = 1000;
 constexpr int32_t kCorrelationAvgSeverity = 2;
-constexpr int32_t kMeterTypeCount = 6;
 constexpr float kClipThresholdStep = 0.1f;
 
 enum Field : int32_t { kMeterType = 0, kClipThreshold = 1, kClipSampleLen = 2, kClipLogic = 3 };
@@ -191,14 +191,20 @@ void KVLMiniComboFrame::AddAlarmRow(int32_t index, bool channelRow) {
                                    KVLAlarmSeverityButton::kSingleAlarm);
         return;
     }
-    new KVLAlarmedValueDispFrame(mCore, this, mStereo ? L::kLeftX : L::kMonoLeftX, row.y, row.left, {row.right},
-                                 convertor);
-    auto* right = new KVLAlarmedValueDispFrame(mCore, this, L::kRightX, row.y, row.right, {row.left}, convertor);
-    right->SetVisible(mStereo, false);
-    right->SetEnabled(mStereo);
-    new KVLAlarmTHDispFrame(mCore, this, L::kThresholdX, row.y, {row.left, row.right}, row.decimals, row.step);
-    new KVLAlarmSeverityButton(mCore, this, L::kSeverityX, row.severityY, {row.left, row.right, row.group}, false,
-                               KVLAlarmSeverityButton::kSingleAlarm);
+    AddChannelAlarmRow(mCore, this,
+                       {.left = row.left,
+                        .right = row.right,
+                        .group = row.group,
+                        .y = row.y,
+                        .severityY = row.severityY,
+                        .leftX = L::kLeftX,
+                        .monoLeftX = L::kMonoLeftX,
+                        .rightX = L::kRightX,
+                        .thresholdX = L::kThresholdX,
+                        .severityX = L::kSeverityX,
+                        .convertor = convertor,
+                        .decimals = row.decimals,
+                        .step = row.step});
 }
 
 KVLValueIncDecFrame* KVLMiniComboFrame::AddValueIncDecField(int32_t field) {
@@ -264,10 +270,10 @@ void KVLMiniComboFrame::UpdateValueText(int32_t field) {
 void KVLMiniComboFrame::OnControlValueChanged(int32_t id, int32_t, GenericControl*) {
     switch (id) {
     case L::kMeterTypeUp:
-        mLevelConfig->SetMeterType((mLevelConfig->GetMeterType() + 1) % kMeterTypeCount, true);
+        mLevelConfig->SetMeterType(KVLLevelMeterConfig::StepMeterType(mLevelConfig->GetMeterType(), 1), true);
         break;
     case L::kMeterTypeDown:
-        mLevelConfig->SetMeterType((mLevelConfig->GetMeterType() + kMeterTypeCount - 1) % kMeterTypeCount, true);
+        mLevelConfig->SetMeterType(KVLLevelMeterConfig::StepMeterType(mLevelConfig->GetMeterType(), -1), true);
         break;
     case L::kClipThresholdUp:
         mClipConfig->SetClipDefThresholdDb(mClipConfig->GetClipDefThresholdDb() + kClipThresholdStep, true);

@@ -9,11 +9,6 @@ namespace MultimeterPicture {
 namespace {
 
 using namespace EditionPicture;
-using namespace Pictures;
-using namespace Pictures::Colour;
-using Raster::Box;
-using Raster::Canvas;
-using Raster::Pixel;
 namespace L = MultimeterLayout;
 
 constexpr Pixel kScopeWell = 0x000000;
@@ -110,8 +105,6 @@ void Paint(Canvas& canvas) {
     HeaderStrip(canvas, kHeaderSourceY, kWidth, "MULTIMETER");
 }
 
-void Register(Raster::PictureRegistry& registry) {
-    if (!registry.IsRegistered(kPictureId)) registry.Register(kPictureId, kWidth, kHeight, &Paint);
-}
+void Register(Raster::PictureRegistry& registry) { registry.Register(kPictureId, kWidth, kHeight, &Paint); }
 
 }  // namespace MultimeterPicture

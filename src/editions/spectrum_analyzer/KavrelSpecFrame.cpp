@@ -36,8 +36,6 @@ constexpr int kThirdOct = 2;
 constexpr int32_t kConfigSubscription = 1;
 constexpr int32_t kCoreSubscription = 2;
 // The tick that applies a sample-rate change heard on another thread.
-constexpr int32_t kPendingTimer = 0;
-constexpr int32_t kPendingPeriod = 10;
 
 // The picture must be registered before the panel's skin reference is made.
 int32_t SkinPictureId() {
@@ -55,7 +53,6 @@ ServiceList& ServicesOf(Kavrel* core) {
 KavrelSpecFrame::KavrelSpecFrame(Kavrel* core, Frame* parent, Point position)
     : PixMapDrawFrame(parent, position.x, position.y, kWidth, kHeight, 0, 0, nullptr, 0, 0),
       MessageSubscriber<KavrelSpecFrame>(static_cast<PluginServices*>(core)),
-      TimerClient<KavrelSpecFrame>(static_cast<PluginServices*>(core), this),
       ControlContainer(static_cast<PluginServices*>(core), this),
       KavrelServiceClient<KVLGeneralSpecService>(ServicesOf(core)),
       mCore(core),
@@ -74,7 +71,7 @@ KavrelSpecFrame::KavrelSpecFrame(Kavrel* core, Frame* parent, Point position)
       mControlTable{},
       mReadoutFields{},
       mWeightingButtons{},
-      mSampleRatePending(false) {
+      mWeightingAtTick(parent->GetUIRoot()->GetDeferredActions(), [this] { EnableWeightingButtons(); }) {
     KVLGeneralSpecService* service = KavrelServiceClient<KVLGeneralSpecService>::GetService();
     mConfig = service != nullptr ? service->GetSpecConfig() : nullptr;
     if (mConfig == nullptr) throw AppFrame::BadParameter(__FILE__, __LINE__);
@@ -116,7 +113,6 @@ KavrelSpecFrame::KavrelSpecFrame(Kavrel* core, Frame* parent, Point position)
     ApplyViewLayout();
     Subscribe(mCore->GetMsgClass(CoreMessages::kConfigClass), kCoreSubscription, &KavrelSpecFrame::OnCoreMessage,
               true);
-    StartTimer(TimerManager::kPeriodic, kPendingPeriod, &KavrelSpecFrame::OnPendingTick, kPendingTimer);
 }
 
 KavrelSpecFrame::~KavrelSpecFrame() {
@@ -375,6 +371,3 @@ void KavrelSpecFrame::SetQuietly(int32_t id, int32_t value) {
     if (auto* frame = dynamic_cast<Frame*>(control)) frame->Redraw();
 }
 
-void KavrelSpecFrame::OnPendingTick() {
-    if (mSampleRatePending.exchange(false)) EnableWeightingButtons();
-}

@@ -20,7 +20,6 @@
 // throw; the imports and the revert report their failures (ErrorDisplay).
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -29,7 +28,7 @@
 
 #include "framework/controls/ControlContainer.h"
 #include "framework/core/MessageSubscriber.h"
-#include "framework/core/TimerClient.h"
+#include "framework/gui/DeferredGuiAction.h"
 #include "framework/gui/PixMapDrawFrame.h"
 #include "framework/gui/PluginUIRoot.h"
 #include "product/services/KavrelServiceClient.h"
@@ -51,7 +50,6 @@ class StaticTextPMFrame;
 
 class KavrelSpecFrame : public PixMapDrawFrame,
                         public MessageSubscriber<KavrelSpecFrame>,
-                        public TimerClient<KavrelSpecFrame>,
                         public ControlContainer,
                         public KavrelServiceClient<KVLGeneralSpecService> {
 public:
@@ -131,7 +129,6 @@ private:
     void OnConfigMessage(int32_t code);
     void OnCoreMessage(int32_t code);
     void OnReadoutEdited(int32_t code);
-    void OnPendingTick();
 
     Kavrel* mCore;
     KVLSpecConfig* mConfig;
@@ -152,7 +149,8 @@ private:
     std::array<GenericControl*, 4> mWeightingButtons;
     std::array<std::vector<Frame*>, 3> mViewFrames;
     std::array<std::vector<Frame*>, 3> mViewDisabledControls;
-    std::atomic<bool> mSampleRatePending;
+    // The weighting buttons follow a new sample rate at the editor's next tick.
+    DeferredGuiAction mWeightingAtTick;
 };
 
 // Writes what the plot shows now as the spectrum export text.

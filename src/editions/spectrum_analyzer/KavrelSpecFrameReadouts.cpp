@@ -178,9 +178,9 @@ void KavrelSpecFrame::OnConfigMessage(int32_t code) {
 }
 
 void KavrelSpecFrame::OnCoreMessage(int32_t code) {
-    // The host may announce a rate on its own thread: the panel's tick
+    // The host may announce a rate on its own thread: the editor's next tick
     // applies it on the GUI thread.
-    if (code == CoreMessages::kSampleRateCode) mSampleRatePending.store(true);
+    if (code == CoreMessages::kSampleRateCode) mWeightingAtTick.Request();
 }
 
 void KavrelSpecFrame::UpdateMemorySlotButtons() {

@@ -14,6 +14,8 @@
 
 namespace SpectrumAnalyzerEdition {
 
+namespace {
+
 EditorSize EditionMainFrameSize(bool) { return EditorSize{kEditorWidth, kEditorHeight}; }
 
 void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame) {
@@ -25,6 +27,8 @@ void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame) {
                                                   KVLSpecBandLevelAlarmFrame::kRightAlarm});
     new KVLGlobalFrame(core, mainFrame, 0, kGlobalY, kEditorWidth, false);
 }
+
+}  // namespace
 
 const EditionEditor& GetEditionEditor() {
     static const EditionEditor editor{&EditionMainFrameSize, &EditionMainFrameBuilder};

@@ -17,12 +17,6 @@ inline constexpr int kPanelY = 24;
 inline constexpr int kGlobalY = 24 + 369;
 inline constexpr int kEditorHeight = 24 + 369 + 36;
 
-// The same size with one channel or two.
-EditorSize EditionMainFrameSize(bool mono);
-// Builds the header, the panel and the global strip as children of the main
-// frame; registers picture 1000 first.
-void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame);
-
 const EditionEditor& GetEditionEditor();
 
 }  // namespace SpectrumAnalyzerEdition

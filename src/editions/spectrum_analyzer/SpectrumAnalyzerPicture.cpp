@@ -12,11 +12,6 @@ namespace SpectrumAnalyzerPicture {
 namespace {
 
 using namespace EditionPicture;
-using namespace Pictures;
-using namespace Pictures::Colour;
-using Raster::Box;
-using Raster::Canvas;
-using Raster::Pixel;
 
 constexpr Pixel kPlotWell = 0x0B0D0F;
 constexpr Pixel kOnText = 0x9BE27A;
@@ -334,8 +329,6 @@ void Paint(Canvas& canvas) {
     HeaderStrip(canvas, kHeaderSourceY, 588, "SPECTRUM ANALYZER");
 }
 
-void Register(Raster::PictureRegistry& registry) {
-    if (!registry.IsRegistered(kPictureId)) registry.Register(kPictureId, kWidth, kHeight, &Paint);
-}
+void Register(Raster::PictureRegistry& registry) { registry.Register(kPictureId, kWidth, kHeight, &Paint); }
 
 }  // namespace SpectrumAnalyzerPicture

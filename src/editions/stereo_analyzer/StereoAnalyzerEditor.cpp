@@ -9,6 +9,8 @@
 
 namespace StereoAnalyzerEditor {
 
+namespace {
+
 EditorSize MainFrameSize(bool) { return EditorSize{kWidth, kHeight}; }
 
 void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
@@ -22,6 +24,8 @@ void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
     AddMasterAlarmAndGlobalStrips(core, mainFrame, kMasterAlarmY, kWidth,
                                   KavrelPhaseAndBalanceMeterFrame::AlarmNames());
 }
+
+}  // namespace
 
 const EditionEditor& Editor() {
     static const EditionEditor editor{&MainFrameSize, &BuildMainFrame};

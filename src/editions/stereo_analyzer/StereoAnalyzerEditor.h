@@ -17,9 +17,6 @@ inline constexpr int kPanelY = 24;
 inline constexpr int kMasterAlarmY = 393;
 inline constexpr int kGlobalY = 434;
 
-EditorSize MainFrameSize(bool mono);
-void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame);
-
 // The record the plug-in files install.
 const EditionEditor& Editor();
 

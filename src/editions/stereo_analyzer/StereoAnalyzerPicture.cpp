@@ -12,12 +12,7 @@ namespace StereoAnalyzerPicture {
 namespace {
 
 using namespace EditionPicture;
-using namespace Pictures;
-using namespace Pictures::Colour;
 using namespace StereoAnalyzerLayout;
-using Raster::Box;
-using Raster::Canvas;
-using Raster::Pixel;
 
 constexpr Pixel kScale = 0x8A929B;
 constexpr Pixel kScopeField = 0x0B0D0F;
@@ -217,8 +212,6 @@ void Paint(Canvas& canvas) {
     HeaderStrip(canvas, kHeaderSourceY, kWidth, "STEREO ANALYZER");
 }
 
-void Register(Raster::PictureRegistry& registry) {
-    if (!registry.IsRegistered(kPictureId)) registry.Register(kPictureId, kWidth, kHeight, &Paint);
-}
+void Register(Raster::PictureRegistry& registry) { registry.Register(kPictureId, kWidth, kHeight, &Paint); }
 
 }  // namespace StereoAnalyzerPicture

@@ -72,6 +72,7 @@ PluginUIRoot::PluginUIRoot(PluginCoreInterface* core, const Rect& bounds)
       mHighlights(),
       mParameterEdits(),
       mPixMaps(),
+      mDeferredActions(),
       mDrawnOnce(false),
       mGuiThread(std::thread::id()) {}
 
@@ -293,6 +294,7 @@ void PluginUIRoot::ShowAboutFrame() {
 }
 
 void PluginUIRoot::ServiceTimersAndMessages() {
+    mDeferredActions.RunRequested();
     PluginServices* services = GetServices();
     if (services == nullptr) return;
     if (TimerManager* timers = services->GetTimerManagerOrNull()) timers->Tick();

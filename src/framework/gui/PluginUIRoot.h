@@ -18,7 +18,7 @@
 //
 // The root wires units that each do one of these jobs: MouseRouter (mouse input, hover and
 // the mouse tracker), DirtyFrameList (deferred drawing), SharedOffscreenWorld, PixMapCache,
-// ParameterHighlights and ParameterEditRecords.
+// ParameterHighlights, ParameterEditRecords and DeferredGuiActions.
 
 #include <atomic>
 #include <cstdint>
@@ -29,6 +29,7 @@
 #include "framework/core/MessageSubscriber.h"
 #include "framework/core/PluginServices.h"
 #include "framework/gui/DefaultParameterHighlighter.h"
+#include "framework/gui/DeferredGuiAction.h"
 #include "framework/gui/DirtyFrameList.h"
 #include "framework/gui/DoubleClickDetector.h"
 #include "framework/gui/DrawContext.h"
@@ -92,6 +93,7 @@ public:
     virtual void ShowAboutFrame();
     virtual void MouseDown(std::int32_t x, std::int32_t y);
     virtual void Reserved() {}
+    // Requested deferred actions, then the timers, then the queued messages.
     virtual void ServiceTimersAndMessages();
     virtual void SetMouseTracker(Frame* frame) { mMouse.SetTracker(frame); }
     virtual void ReleaseMouseTracker();
@@ -170,6 +172,8 @@ public:
     void AddParameterEditEntry(std::int32_t frameId, std::int32_t parameterIndex);
     void RemoveParameterEditEntries(std::int32_t frameId);
     HiliteFrameRemovalAgent* GetHighlightAgent() const { return mHighlightAgent; }
+    // Work that other threads ask of the editor, run by ServiceTimersAndMessages.
+    DeferredGuiActions* GetDeferredActions() { return &mDeferredActions; }
 
     // The drawing pass count, raised and lowered by UIUpdateScope.
     void EnterUpdate();
@@ -209,6 +213,7 @@ private:
     ParameterHighlights mHighlights;
     ParameterEditRecords mParameterEdits;
     PixMapCache mPixMaps;
+    DeferredGuiActions mDeferredActions;
     bool mDrawnOnce;
     std::atomic<std::thread::id> mGuiThread;
 };

@@ -372,6 +372,13 @@ void KVLLevelMeterConfig::Notify(bool notify, const char (&code)[5], intptr_t b)
     if (notify && IsPublished(kMsgClass)) SendMsg(kMsgClass, FourCharCode(code), b, 0);
 }
 
+int32_t KVLLevelMeterConfig::StepMeterType(int32_t type, int32_t step) {
+    int32_t next = type + step;
+    if (next >= kTypeCount) next = 0;
+    if (next < 0) next = kTypeCount - 1;
+    return next;
+}
+
 void KVLLevelMeterConfig::SetMeterType(int32_t type, bool notify) {
     mMeterType.store(type < 0 ? 0 : type >= kTypeCount ? kTypeCount - 1 : type, std::memory_order_release);
     Notify(notify, "mtyp");

@@ -92,6 +92,9 @@ public:
     // Clamps to 0..5; with notify sends 'mtyp'.
     void SetMeterType(int32_t type, bool notify);
     int32_t GetMeterType() const { return mMeterType.load(std::memory_order_acquire); }
+    // The type step (+1 or -1) away from type, wrapping round the types, as
+    // the panels' meter-type arrows step.
+    static int32_t StepMeterType(int32_t type, int32_t step);
     static const char* GetMeterTypeName(int32_t type);
     static const char* GetMeterTypeArchiveName(int32_t type);
     bool IsKSystemMeter() const;

@@ -147,9 +147,9 @@ TEST(HorzMeterEditor, MeterTypeFieldWrapsBothWaysAndTheMetersFollow) {
         const bool peakMain = type == Config::kLog || type == Config::kLinear;
         EXPECT_EQ(container->GetRmsMeterRange().first, peakMain ? 2 : 0) << names[step];
     }
-    EXPECT_EQ(KavrelHorMeterFrame::StepMeterType(5, 1), 0);
-    EXPECT_EQ(KavrelHorMeterFrame::StepMeterType(0, -1), 5);
-    EXPECT_EQ(KavrelHorMeterFrame::StepMeterType(2, 1), 3);
+    EXPECT_EQ(KVLLevelMeterConfig::StepMeterType(5, 1), 0);
+    EXPECT_EQ(KVLLevelMeterConfig::StepMeterType(0, -1), 5);
+    EXPECT_EQ(KVLLevelMeterConfig::StepMeterType(2, 1), 3);
 
     // A change from elsewhere (a settings load, another view) reaches the field.
     h.Config().SetMeterType(Config::kK14, true);

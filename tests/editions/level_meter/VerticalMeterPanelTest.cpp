@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "LevelMeterHarness.h"
 #include "editions/common/EditionEditors.h"
@@ -204,6 +205,15 @@ TEST_F(VerticalPanel, SampleRateLimitsTheLowPassAndTheWeighting) {
     h.core->SetSampleRate(96000.0f);
     EXPECT_TRUE(panel->GetCheckbox(46)->IsEnabled());
     EXPECT_TRUE(panel->GetWeightingButton(2)->IsEnabled());
+}
+
+// A host may announce the rate on its own thread: the panel changes only on the editor's
+// thread, at its next tick.
+TEST_F(VerticalPanel, ARateAnnouncedOnTheHostsThreadIsAppliedAtTheEditorsNextTick) {
+    std::thread([this] { h.core->SetSampleRate(44100.0f); }).join();
+    EXPECT_TRUE(panel->GetCheckbox(46)->IsEnabled());
+    h.Leap(1);
+    EXPECT_FALSE(panel->GetCheckbox(46)->IsEnabled());
 }
 
 TEST_F(VerticalPanel, ShiftClickGivesTheSecondSwatchTheFirstOnesColour) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/gui/OGWorld.h"
+#include "support/SurfacePixels.h"
 
 namespace {
 
@@ -78,14 +79,7 @@ TEST(DrawContextTest, RemovingTheLastOverlayDeletesTheRegion) {
     EXPECT_EQ(world.GetOverlayRegion(), nullptr);
 }
 
-int CountColour(const OGWorld& world, Raster::Pixel colour) {
-    const Raster::Surface& s = world.GetSurface();
-    int n = 0;
-    for (int y = 0; y < s.GetHeight(); ++y)
-        for (int x = 0; x < s.GetWidth(); ++x)
-            n += s.GetPixel(x, y) == colour ? 1 : 0;
-    return n;
-}
+int CountColour(const OGWorld& world, Raster::Pixel colour) { return CountPixels(world.GetSurface(), colour); }
 
 TEST(DrawContextTest, ClippingLeavesOverlaysUndrawn) {
     struct Case {

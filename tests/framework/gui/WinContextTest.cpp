@@ -10,6 +10,7 @@
 #include "framework/gui/OGWorld.h"
 #include "platform/raster/PictureRegistry.h"
 #include "platform/text/WrappedText.h"
+#include "support/SurfacePixels.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ struct Fixture {
         world.SetForeColor(kInk);
     }
     Raster::Pixel At(int x, int y) const { return world.GetSurface().GetPixel(x, y); }
-    int Count(Raster::Pixel colour = kInkPixel) const {
-        const Raster::Surface& s = world.GetSurface();
-        int n = 0;
-        for (int y = 0; y < s.GetHeight(); ++y)
-            for (int x = 0; x < s.GetWidth(); ++x)
-                n += s.GetPixel(x, y) == colour ? 1 : 0;
-        return n;
-    }
+    int Count(Raster::Pixel colour = kInkPixel) const { return CountPixels(world.GetSurface(), colour); }
     OGWorld world;
 };
 

@@ -9,19 +9,13 @@
 #include "platform/png/PngWriter.h"
 #include "platform/raster/Surface.h"
 #include "support/SnapshotPath.h"
+#include "support/SurfacePixels.h"
 
 namespace {
 
 using Raster::Box;
 using Raster::Pixel;
 using Raster::Surface;
-
-Surface Paint(void (*painter)(Raster::Canvas&), int w, int h) {
-    Surface surface(w, h, Raster::kWhite);
-    Raster::Canvas canvas(&surface);
-    painter(canvas);
-    return surface;
-}
 
 // Whether every pixel of the box has the colour.
 bool IsPlain(const Surface& s, const Box& box, Pixel colour) {
@@ -45,8 +39,8 @@ bool SameCell(const Surface& s, int x0, int y0, int x1, int y1, int w, int h) {
 class ControlPictureTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        picture = new Surface(Paint(&Pictures::PaintControlPicture, Pictures::kControlPictureWidth,
-                                    Pictures::kControlPictureHeight));
+        picture = new Surface(PaintOnWhite(&Pictures::PaintControlPicture, Pictures::kControlPictureWidth,
+                                           Pictures::kControlPictureHeight));
         std::string error;
         EXPECT_TRUE(Png::WriteSurface(*picture, SnapshotPath("picture_2000.png"), &error)) << error;
         // A magnified copy of the small controls, for people to look at.

@@ -13,9 +13,7 @@ namespace {
 using metertest::Msg;
 
 TEST(KVLClipStatsConfig, DefaultsAndClampingSetters) {
-    PluginServices services;
-    KVLClipStatsConfig config(&services);
-    metertest::MessageRecorder recorder(&services, config, KVLClipStatsConfig::kMsgClass);
+    metertest::Recording<KVLClipStatsConfig> config;
     EXPECT_EQ(config.GetHiddenClipSampleRunLength(), 10);
     EXPECT_NEAR(config.GetHiddenClipLevelThresholdDb(), -3.0f, 1e-5f);
     EXPECT_EQ(config.GetClipDefSampleLen(), 1);
@@ -36,7 +34,7 @@ TEST(KVLClipStatsConfig, DefaultsAndClampingSetters) {
     EXPECT_EQ(config.GetClipDefThresholdLogic(), 0);
     config.SetClipDefThresholdDb(-100, false);
     EXPECT_NEAR(config.GetClipDefThresholdDb(), -60.0f, 1e-4f);
-    EXPECT_EQ(recorder.messages, (std::vector<metertest::Message>{Msg("hcds"), Msg("hcds"), Msg("hcdt"), Msg("hcrl"),
+    EXPECT_EQ(config.recorder.messages, (std::vector<metertest::Message>{Msg("hcds"), Msg("hcds"), Msg("hcdt"), Msg("hcrl"),
                                                                   Msg("hclt"), Msg("hcdL")}));
 }
 
@@ -48,14 +46,12 @@ TEST(KVLClipStatsConfig, ArchiveRoundTripLogicStringsAndClampedReading) {
     const std::string text = WriteToText(config, "KVLClipStatsConfig");
     EXPECT_NE(text.find(">logAbove<"), std::string::npos);
 
-    PluginServices services;
-    KVLClipStatsConfig loaded(&services);
-    metertest::MessageRecorder recorder(&services, loaded, KVLClipStatsConfig::kMsgClass);
+    metertest::Recording<KVLClipStatsConfig> loaded;
     ReadFromText(loaded, "KVLClipStatsConfig", text);
     EXPECT_EQ(loaded.GetClipDefSampleLen(), 5);
     EXPECT_FLOAT_EQ(loaded.GetClipDefThreshold(), config.GetClipDefThreshold());
     EXPECT_EQ(loaded.GetClipDefThresholdLogic(), 0);
-    EXPECT_EQ(recorder.messages, (std::vector<metertest::Message>{Msg("hcrl"), Msg("hclt"), Msg("hcds"), Msg("hcdt"),
+    EXPECT_EQ(loaded.recorder.messages, (std::vector<metertest::Message>{Msg("hcrl"), Msg("hclt"), Msg("hcds"), Msg("hcdt"),
                                                                   Msg("hcdL")}));
 
     struct Case {

@@ -37,7 +37,7 @@ TEST(BalanceMeterFrameTest, MapsTheCompressedScaleOntoTheColumns) {
 
 TEST(BalanceMeterFrameTest, DrawsHistoryOverFadingTrailsAndMarksTheAverage) {
     MeterFrameHarness h(IOConfig{2, 2}, Rect{0, 0, 220, 50});
-    auto* frame = new KavrelBalanceMeterFrame(&h.core, h.Main(), 10, 20, 0, 0);
+    auto* frame = new KavrelBalanceMeterFrame(h.core.get(), h.Main(), 10, 20, 0, 0);
     EXPECT_EQ(frame->GetSize().x, 189);
     EXPECT_EQ(frame->GetSize().y, 6);
     for (int i = 0; i < 6; ++i) {
@@ -85,7 +85,7 @@ TEST(CorrelationMeterFrameTest, ColumnsCoverMinusOneToPlusOne) {
 
 TEST(CorrelationMeterFrameTest, TrailHistogramPaletteAndMarker) {
     MeterFrameHarness h(IOConfig{2, 2}, Rect{0, 0, 220, 50});
-    auto* frame = new KVLPhaseCorrelationMeterFrame(&h.core, h.Main(), 10, 30);
+    auto* frame = new KVLPhaseCorrelationMeterFrame(h.core.get(), h.Main(), 10, 30);
     EXPECT_EQ(frame->GetPaletteColor(58, 0).green & 0xFF, 250);
     EXPECT_EQ(frame->GetPaletteColor(116, 49).green & 0xFF, 6);
 
@@ -133,7 +133,7 @@ TEST(CorrelationMeterFrameTest, TrailHistogramPaletteAndMarker) {
 
 TEST(CorrelationMeterFrameTest, MoveOfOneColumnWeighsTheSameBothWays) {
     MeterFrameHarness h(IOConfig{2, 2}, Rect{0, 0, 220, 50});
-    auto* frame = new KVLPhaseCorrelationMeterFrame(&h.core, h.Main(), 10, 30);
+    auto* frame = new KVLPhaseCorrelationMeterFrame(h.core.get(), h.Main(), 10, 30);
     // From the initial +1 (column 116) to the column below: 0.5 to the start, 1.0 to the end.
     std::vector<float> left(kWindow), right(kWindow);
     for (size_t i = 0; i < kWindow; ++i) {

@@ -69,8 +69,8 @@ protected:
                                 : std::unique_ptr<DualLevelAudioMeter::Mapper>(MakeKSystemMapper(275));
         if (meterType == KVLLevelMeterConfig::kDigitalPPM) mapper = MakeDigitalPpmMapper();
         meter->SetMapper(mapper.get());
-        scale = vertical ? new MeterScaleFrame(&h.core, config, h.Main(), 40, 10, 42, 275, 0, 0, nullptr, 0)
-                         : new MeterScaleFrame(&h.core, config, h.Main(), 10, 40, 275, 42, 0, 0, nullptr, 0);
+        scale = vertical ? new MeterScaleFrame(h.core.get(), config, h.Main(), 40, 10, 42, 275, 0, 0, nullptr, 0)
+                         : new MeterScaleFrame(h.core.get(), config, h.Main(), 10, 40, 275, 42, 0, 0, nullptr, 0);
         scale->SetMeter(meter);
         scale->SetTickColor(HVWCanvas::ColorSpec{0xFFFF, 0xFFFF, 0xFFFF});
         scale->SetTextColor(HVWCanvas::ColorSpec{0xD9D9, 0xD9D9, 0xD9D9});

@@ -40,9 +40,9 @@ struct ContainerEditor {
     ContainerEditor(IOConfig io, bool vertical)
         : h(io, vertical ? Rect{0, 0, 140, 344} : Rect{0, 0, 708, 140}), panel(&h.root, kPanelPictureId) {
         config = h.Service<KavrelLevelService>().GetConfig();
-        alarms = h.core.GetAlarmManager();
-        container = vertical ? new KVLMeterContainerFrame(&h.core, h.Main(), 10, 10, 120, 324, panel.GetWorld(), 289, 25)
-                             : new KVLMeterContainerFrame(&h.core, h.Main(), 10, 10, 688, 120, panel.GetWorld(), 9, 9);
+        alarms = h.core->GetAlarmManager();
+        container = vertical ? new KVLMeterContainerFrame(h.core.get(), h.Main(), 10, 10, 120, 324, panel.GetWorld(), 289, 25)
+                             : new KVLMeterContainerFrame(h.core.get(), h.Main(), 10, 10, 688, 120, panel.GetWorld(), 9, 9);
         h.root.Paint();
     }
     // Window position of a point of the container's own coordinates.
@@ -255,15 +255,15 @@ TEST_F(MeterContainerTest, ConfigurationChangesRebuildTheMeters) {
     // A sample-rate change rebuilds the meters: at once on the editor's thread, at the next
     // tick when a host announces it on another thread.
     e.config->SetMeterType(KVLLevelMeterConfig::kK20, false);
-    e.h.core.SetSampleRate(48000.0f);
+    e.h.core->SetSampleRate(48000.0f);
     e.config->SetMeterType(KVLLevelMeterConfig::kLog, false);
-    std::thread([&e]() { e.h.core.SetSampleRate(88200.0f); }).join();
+    std::thread([&e]() { e.h.core->SetSampleRate(88200.0f); }).join();
     EXPECT_EQ(e.container->GetMeter(0)->LevelToPosition(-20.0f), 195);
     e.h.Ticks(1);
     const int logPosition = e.container->GetMeter(0)->LevelToPosition(-20.0f);
     EXPECT_NE(logPosition, 195);
     e.config->SetMeterType(KVLLevelMeterConfig::kK20, false);
-    e.h.core.SetSampleRate(96000.0f);
+    e.h.core->SetSampleRate(96000.0f);
     EXPECT_EQ(e.container->GetMeter(0)->LevelToPosition(-20.0f), 195);
 }
 

@@ -1,28 +1,21 @@
 #pragma once
 // An open headless editor over a product core with the level, balance and
-// phase services, for the meter frames: feeds audio to the services, advances
-// an injected clock and runs the editor's idle (timers), reads window pixels
-// and writes snapshots into the build tree.
+// phase services, for the meter frames (support/KavrelEditorHarness.h): what is
+// its own here is a panel to hold the frames, audio fed to the services alone,
+// and ticks that draw as a host's window update does.
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
+#include <algorithm>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/Frame.h"
-#include "framework/gui/HeadlessUIRoot.h"
+#include "framework/pictures/CommonPictures.h"
 #include "meters/balance/KavrelBalanceService.h"
 #include "meters/level/KavrelLevelService.h"
 #include "meters/phase/KavrelPhaseService.h"
-#include "framework/pictures/CommonPictures.h"
 #include "meters/pictures/MeterPictures.h"
-#include "product/core/Kavrel.h"
-#include "support/FakeClock.h"
-#include "support/FakePluginPlatform.h"
-#include "support/SnapshotPath.h"
+#include "support/KavrelEditorHarness.h"
 #include "support/TestMetaClass.h"
 
 namespace meterframes {
@@ -41,26 +34,29 @@ public:
     }
 };
 
-struct MeterFrameHarness {
-    explicit MeterFrameHarness(IOConfig config = {2, 2}, Rect bounds = Rect{0, 0, 400, 360})
-        : core(&platform, config, &MakeMeterFrameServices), root(&core, bounds) {
+// What the harness installs before its core is made: a test meta class and the pictures.
+struct MeterFrameInstalls {
+    MeterFrameInstalls() {
         Pictures::RegisterMeterPictures();
         Pictures::RegisterControlPicture();
-        for (KavrelServiceBase* s : core.GetServiceList()->GetServices()) s->Prepare(44100.0f, 512, 2);
+    }
+    TestMetaClassScope meta;
+};
+
+struct MeterFrameHarness : KavrelEditorHarness<MeterFrameInstalls> {
+    explicit MeterFrameHarness(IOConfig config = {2, 2}, Rect bounds = Rect{0, 0, 400, 360})
+        : KavrelEditorHarness(
+              [config](PluginPlatform* platform) { return new Kavrel(platform, config, &MakeMeterFrameServices); },
+              EditorSize{bounds.right - bounds.left, bounds.bottom - bounds.top}) {
+        for (KavrelServiceBase* s : core->GetServiceList()->GetServices()) s->Prepare(44100.0f, 512, 2);
         EXPECT_TRUE(root.Open());
         if (root.GetMainFrame() != nullptr) {
             panel = new PanelFrame(root.GetMainFrame(), bounds.right - bounds.left, bounds.bottom - bounds.top);
         }
     }
-    ~MeterFrameHarness() { root.Close(); }
 
-    template <class T>
-    T& Service() {
-        return *core.GetServiceList()->GetService<T>();
-    }
     // The parent of the frames under test.
     Frame* Main() { return panel; }
-    Raster::Pixel PixelAt(std::int32_t x, std::int32_t y) { return root.GetWindow()->GetSurface().GetPixel(x, y); }
 
     // Runs the audio services over the signal in blocks of 512.
     void Feed(const std::vector<float>& left, const std::vector<float>& right) {
@@ -70,7 +66,7 @@ struct MeterFrameHarness {
             std::copy_n(left.begin() + static_cast<std::ptrdiff_t>(pos), n, a.begin());
             std::copy_n(right.begin() + static_cast<std::ptrdiff_t>(pos), n, b.begin());
             float* channels[2] = {a.data(), b.data()};
-            for (KavrelServiceBase* s : core.GetAudioServices()) s->Process(channels, static_cast<int32_t>(n));
+            for (KavrelServiceBase* s : core->GetAudioServices()) s->Process(channels, static_cast<int32_t>(n));
         }
     }
     // Advances the clock tick by tick, running the editor's idle (timers) after each and
@@ -88,17 +84,7 @@ struct MeterFrameHarness {
         UIUpdateScope scope(&root, false);
         frame->Redraw();
     }
-    void Snapshot(const std::string& name) {
-        root.Paint();
-        std::string error;
-        EXPECT_TRUE(root.WriteSnapshot(SnapshotPath(name), &error)) << error;
-    }
 
-    FakeClock clock{1000 * 17};
-    TestMetaClassScope meta;
-    FakePluginPlatform platform;
-    Kavrel core;
-    HeadlessUIRoot root;
     Frame* panel = nullptr;
 };
 

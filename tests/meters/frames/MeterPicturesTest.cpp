@@ -6,23 +6,16 @@
 #include "meters/frames/MeterFrameHarness.h"
 #include "platform/png/PngWriter.h"
 #include "platform/raster/Surface.h"
+#include "support/SurfacePixels.h"
 
 namespace {
 
 using Raster::Pixel;
 using Raster::Surface;
 
-Surface Paint(void (*painter)(Raster::Canvas&), int w, int h) {
-    Surface surface(w, h, Raster::kWhite);
-    Raster::Canvas canvas(&surface);
-    painter(canvas);
-    std::string error;
-    return surface;
-}
-
 TEST(MeterPicturesTest, BalanceColourListsAndCorrelationPaletteSitWhereTheMetersReadThem) {
-    const Surface s = Paint(&Pictures::PaintBalanceCorrelationPicture, Pictures::kBalanceCorrelationPictureWidth,
-                            Pictures::kBalanceCorrelationPictureHeight);
+    const Surface s = PaintOnWhite(&Pictures::PaintBalanceCorrelationPicture,
+                                   Pictures::kBalanceCorrelationPictureWidth, Pictures::kBalanceCorrelationPictureHeight);
     std::string error;
     EXPECT_TRUE(Png::WriteSurface(s, SnapshotPath("picture_5913.png"), &error)) << error;
     for (int i = 0; i < 6; ++i) {
@@ -57,8 +50,8 @@ TEST(MeterPicturesTest, BalanceColourListsAndCorrelationPaletteSitWhereTheMeters
 }
 
 TEST(MeterPicturesTest, ContainerSkinColoursAndReadoutField) {
-    const Surface s = Paint(&Pictures::PaintMeterContainerPicture, Pictures::kMeterContainerPictureWidth,
-                            Pictures::kMeterContainerPictureHeight);
+    const Surface s = PaintOnWhite(&Pictures::PaintMeterContainerPicture, Pictures::kMeterContainerPictureWidth,
+                                   Pictures::kMeterContainerPictureHeight);
     std::string error;
     EXPECT_TRUE(Png::WriteSurface(s, SnapshotPath("picture_5912.png"), &error)) << error;
     const Pixel expected[5] = {Raster::MakePixel(68, 68, 68), Raster::MakePixel(230, 230, 230),

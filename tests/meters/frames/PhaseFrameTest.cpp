@@ -50,7 +50,7 @@ protected:
     PhaseFrameTest() : h(IOConfig{2, 2}, Rect{0, 0, 140, 140}) {
         RegisterScopeBackground();
         config = h.Service<KavrelPhaseService>().GetPhaseConfig();
-        scope = new KavrelPhaseFrame(&h.core, h.Main(), 10, 10, 120, 120, kScopeBackgroundId, 0, 0);
+        scope = new KavrelPhaseFrame(h.core.get(), h.Main(), 10, 10, 120, 120, kScopeBackgroundId, 0, 0);
     }
     size_t FullBlocks() {
         std::vector<KavrelPhaseService::ScopeBlock*> list;

@@ -15,9 +15,7 @@ using metertest::Msg;
 using Messages = std::vector<metertest::Message>;
 
 TEST(KVLPhaseConfig, SettersClampAndSendTheirCodes) {
-    PluginServices services;
-    KVLPhaseConfig config(&services);
-    metertest::MessageRecorder recorder(&services, config, KVLPhaseConfig::kMsgClass);
+    metertest::Recording<KVLPhaseConfig> config;
     EXPECT_EQ(config.GetPlotType(), 2);
     EXPECT_EQ(config.GetPlotDensity(), 8);
     EXPECT_EQ(config.GetPlotDecay(), 2);
@@ -35,7 +33,7 @@ TEST(KVLPhaseConfig, SettersClampAndSendTheirCodes) {
     config.SetPlotType(7, false);
     EXPECT_EQ(config.GetPlotType(), 2);
     EXPECT_EQ(config.GetPlotDensity(), 10);
-    EXPECT_EQ(recorder.messages,
+    EXPECT_EQ(config.recorder.messages,
               (Messages{Msg("dens"), Msg("gain"), Msg("dens"), Msg("decy"), Msg("decy"), Msg("mgai")}));
 }
 
@@ -49,16 +47,14 @@ TEST(KVLPhaseConfig, ArchiveRoundTripDefaultsAndClampedReading) {
     const std::string text = WriteToText(config, "KVLPhaseConfig");
     EXPECT_NE(text.find("name=\"mPlotDensity[typeXYCentered]\""), std::string::npos);
 
-    PluginServices services;
-    KVLPhaseConfig loaded(&services);
-    metertest::MessageRecorder recorder(&services, loaded, KVLPhaseConfig::kMsgClass);
+    metertest::Recording<KVLPhaseConfig> loaded;
     ReadFromText(loaded, "KVLPhaseConfig", text);
     EXPECT_EQ(loaded.GetPlotType(), 1);
     EXPECT_EQ(loaded.GetPlotDensity(), 3);
     EXPECT_EQ(loaded.GetPolarPlotStyle(), 0);
     EXPECT_EQ(loaded.GetPhaseColor(), (HVWCanvas::ColorSpec{1, 2, 3}));
     EXPECT_FALSE(loaded.GetPhaseScopeEnabled());
-    EXPECT_EQ(recorder.messages, (Messages{Msg("agai"), Msg("mgai"), Msg("gain"), Msg("xySt"), Msg("ppSt"),
+    EXPECT_EQ(loaded.recorder.messages, (Messages{Msg("agai"), Msg("mgai"), Msg("gain"), Msg("xySt"), Msg("ppSt"),
                                            Msg("dens"), Msg("decy"), Msg("colr")}));
 
     // "typeXYCentered" without "mAutoGain": plot type 1, auto gain on.

@@ -5,6 +5,8 @@
 #include <climits>
 #include <vector>
 
+#include "support/SurfacePixels.h"
+
 namespace {
 
 using Raster::Box;
@@ -18,13 +20,7 @@ using Raster::Surface;
 constexpr Pixel kInk = 0x123456;
 constexpr Pixel kPaper = 0xFFFFFF;
 
-int CountInk(const Surface& s, Pixel colour = kInk) {
-    int n = 0;
-    for (int y = 0; y < s.GetHeight(); ++y)
-        for (int x = 0; x < s.GetWidth(); ++x)
-            n += s.GetPixel(x, y) == colour ? 1 : 0;
-    return n;
-}
+int CountInk(const Surface& s, Pixel colour = kInk) { return CountPixels(s, colour); }
 
 TEST(CanvasTest, LinesPaintBothEndsWhenAsked) {
     struct Case {
