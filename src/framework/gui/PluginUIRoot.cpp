@@ -18,7 +18,7 @@
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/ErrorDisplay.h"
 #include "framework/plugin/HoldCount.h"
-#include "framework/plugin/PluginCore.h"
+#include "framework/plugin/EditorCoreInterface.h"
 
 using FrameGeometry::Low16;
 
@@ -36,7 +36,7 @@ void InstallEditorErrorDisplay() {
 
 }  // namespace
 
-bool ShowErrorInEditor(PluginCore* core, const char* caption, const char* message,
+bool ShowErrorInEditor(EditorCoreInterface* core, const char* caption, const char* message,
                        std::int32_t number, std::int32_t severity) {
     if (core != nullptr) {
         PluginUIRoot* root = core->GetUIRoot();
@@ -54,8 +54,8 @@ bool ShowErrorInEditor(PluginCore* core, const char* caption, const char* messag
     return false;
 }
 
-PluginUIRoot::PluginUIRoot(PluginCoreInterface* core, const Rect& bounds)
-    : PluginServicesClient(dynamic_cast<PluginServices*>(core)),
+PluginUIRoot::PluginUIRoot(EditorCoreInterface* core, const Rect& bounds)
+    : PluginServicesClient(core != nullptr ? core->GetInstanceServices() : nullptr),
       mCore(core),
       mBounds(bounds),
       mHighlightAgent(nullptr),
@@ -82,10 +82,10 @@ PluginUIRoot::~PluginUIRoot() {
     TearDownEditor();
 }
 
-PluginServices* PluginUIRoot::GetServicesOfCore() const { return dynamic_cast<PluginServices*>(mCore); }
+PluginServices* PluginUIRoot::GetServicesOfCore() const { return mCore != nullptr ? mCore->GetInstanceServices() : nullptr; }
 
 void PluginUIRoot::ReportFailure(const char* caption, const char* message) {
-    ErrorDisplay(dynamic_cast<PluginCore*>(mCore), caption, message, 0, 2);
+    ErrorDisplay(mCore, caption, message, 0, 2);
 }
 
 template <class Work>
@@ -118,14 +118,13 @@ bool PluginUIRoot::Open() {
 
 bool PluginUIRoot::OpenSteps() {
     if (mHighlightAgent == nullptr) mHighlightAgent = new HiliteFrameRemovalAgent(GetServicesOfCore(), this);
-    PluginCore* core = dynamic_cast<PluginCore*>(mCore);
-    if (core == nullptr) APPFRAME_THROW(AppFrame::BadParameter);
+    if (mCore == nullptr) APPFRAME_THROW(AppFrame::BadParameter);
     InstallEditorErrorDisplay();
-    HoldScope hold(core->GetNotifyDepth());
+    HoldScope hold(mCore->GetNotifyDepth());
     MetaClassHolder meta;
     mHighlights.Reset(static_cast<std::size_t>(std::max(0, meta->GetNumParameters())));
     mGuiThread.store(std::this_thread::get_id(), std::memory_order_release);
-    core->SetUIRoot(this);
+    mCore->SetUIRoot(this);
     mWindowContext = CreateWindowContext();
     Point origin;
     GetWindowOrigin(&origin);
@@ -157,9 +156,7 @@ void PluginUIRoot::TearDownEditor() {
     mWindowContext = nullptr;
     delete mHighlightAgent;
     mHighlightAgent = nullptr;
-    if (auto* core = dynamic_cast<PluginCore*>(mCore)) {
-        if (core->GetUIRoot() == this) core->SetUIRoot(nullptr);
-    }
+    if (mCore != nullptr && mCore->GetUIRoot() == this) mCore->SetUIRoot(nullptr);
 }
 
 void PluginUIRoot::Close() {
@@ -169,7 +166,7 @@ void PluginUIRoot::Close() {
         TearDownEditor();
     } catch (...) {
     }
-    if (auto* core = dynamic_cast<PluginCore*>(mCore)) core->SetUIRoot(nullptr);
+    if (mCore != nullptr) mCore->SetUIRoot(nullptr);
 }
 
 void PluginUIRoot::SetActive(bool active) {
@@ -304,7 +301,7 @@ void PluginUIRoot::ServiceTimersAndMessages() {
 void PluginUIRoot::HostIdle() {
     if (!mOpen || !mDrawnOnce) return;
     RunReportingFailure({"An unknown error occurred.", "An unknown error occurred.", ""}, [&] {
-        if (auto* core = dynamic_cast<PluginCore*>(mCore)) core->DeliverParameterChanges();
+        if (mCore != nullptr) mCore->DeliverParameterChanges();
         if (mMouse.GetTracker() == nullptr && mMainFrame != nullptr && mMainFrame->IsActive()) UpdateHoverFromCursor();
         ServiceTimersAndMessages();
     });

@@ -47,8 +47,7 @@
 
 class Frame;
 class OGWorld;
-class PluginCore;
-class PluginCoreInterface;
+class EditorCoreInterface;
 class TextEditDialogUser;
 
 class PluginUIRoot : public DrawContext::MouseCapturer, public PluginServicesClient {
@@ -70,7 +69,7 @@ public:
     static constexpr std::int32_t kDoubleClickDistance = DoubleClickDetector::kDistance;
 
     // core may be null (no services, no editor can open).
-    PluginUIRoot(PluginCoreInterface* core, const Rect& bounds);
+    PluginUIRoot(EditorCoreInterface* core, const Rect& bounds);
     PluginUIRoot(const PluginUIRoot&) = delete;
     PluginUIRoot& operator=(const PluginUIRoot&) = delete;
     // The host adapter closes the editor first; whatever is left is deleted here.
@@ -130,7 +129,7 @@ public:
     bool IsControlShiftDown();
     bool IsAltDown();
     PluginServices* GetServicesOfCore() const;
-    PluginCoreInterface* GetCore() const { return mCore; }
+    EditorCoreInterface* GetCore() const { return mCore; }
     DrawContext* GetWindowContext() const { return mWindowContext; }
 
     void InvalidateFrame(Frame* frame);
@@ -197,7 +196,7 @@ private:
     template <class Work>
     bool RunReportingFailure(const FailureTexts& texts, Work&& work, void (PluginUIRoot::*cleanUp)() = nullptr);
 
-    PluginCoreInterface* mCore;
+    EditorCoreInterface* mCore;
     Rect mBounds;
     HiliteFrameRemovalAgent* mHighlightAgent;
     MouseRouter mMouse;
@@ -222,5 +221,5 @@ private:
 // handler installed before it (or the alert). Installed into ErrorDisplay by
 // PluginUIRoot::Open. Frames are built on the GUI thread only: an error reported on
 // another thread (a host call) goes to the alert even while the editor is open.
-bool ShowErrorInEditor(PluginCore* core, const char* caption, const char* message,
+bool ShowErrorInEditor(EditorCoreInterface* core, const char* caption, const char* message,
                        std::int32_t number, std::int32_t severity);

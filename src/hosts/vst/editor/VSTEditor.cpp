@@ -8,7 +8,6 @@
 #include "framework/gui/OGWorld.h"
 #include "framework/gui/X11WindowContext.h"
 #include "framework/plugin/ErrorDisplay.h"
-#include "framework/plugin/PluginCore.h"
 #include "hosts/vst/editor/VSTWinWindowContext.h"
 #include "hosts/vst/effect/VSTPlugin.h"
 
@@ -53,7 +52,7 @@ VSTEditor::EffectLockGuard::~EffectLockGuard() {
 // ---- construction ------------------------------------------------------------------------
 
 VSTEditor::VSTEditor(VSTPlugin* effect, std::int16_t width, std::int16_t height)
-    : PluginUIRoot(effect->GetCore(), EditorBounds(width, height)),
+    : PluginUIRoot(effect->GetEditorCore(), EditorBounds(width, height)),
       AEffEditor(effect),
       mVstEffect(effect),
       mHostRect{0, 0, 0, 0},
@@ -74,7 +73,7 @@ VSTEditor::~VSTEditor() {
 }
 
 void VSTEditor::Report(const char* caption, const char* text) {
-    ErrorDisplay(mVstEffect->GetCore(), caption, text, 0, 2);
+    ErrorDisplay(GetCore(), caption, text, 0, 2);
 }
 
 // ---- host operations ---------------------------------------------------------------------
