@@ -4,7 +4,6 @@
 #include <atomic>
 #include <climits>
 #include <new>
-#include <type_traits>
 
 #include "framework/core/MessagingServer.h"
 #include "framework/core/Ticks.h"
@@ -23,8 +22,6 @@
 using FrameGeometry::Low16;
 
 namespace {
-
-constexpr const char* kNoMemory = "There is insufficient memory available.";
 
 // The handler that was installed before the editor's own, asked when no editor is open.
 std::atomic<ErrorDisplayHandler> gChainedHandler{nullptr};
@@ -88,32 +85,13 @@ void PluginUIRoot::ReportFailure(const char* caption, const char* message) {
     ErrorDisplay(dynamic_cast<PluginCore*>(mCore), caption, message, 0, 2);
 }
 
-template <class Work>
-bool PluginUIRoot::RunReportingFailure(const FailureTexts& texts, Work&& work, void (PluginUIRoot::*cleanUp)()) {
-    try {
-        if constexpr (std::is_void_v<decltype(work())>) {
-            work();
-            return true;
-        } else {
-            return work();
-        }
-    } catch (const std::bad_alloc&) {
-        if (cleanUp != nullptr) (this->*cleanUp)();
-        ReportFailure(texts.memoryCaption, kNoMemory);
-    } catch (...) {
-        if (cleanUp != nullptr) (this->*cleanUp)();
-        ReportFailure(texts.otherCaption, texts.otherMessage);
-    }
-    return false;
-}
-
 // ---- opening and closing ---------------------------------------------------
 
 bool PluginUIRoot::Open() {
     if (mOpen) return true;
     return RunReportingFailure(
-        {"Cannot open editor window.", "Cannot open editor window.", "An unknown error has occurred."},
-        [this] { return OpenSteps(); }, &PluginUIRoot::TearDownEditor);
+        {"Cannot open editor window.", kNoMemoryMessage, "Cannot open editor window.", "An unknown error has occurred."},
+        FailureReporter(), [this] { return OpenSteps(); }, [this] { TearDownEditor(); });
 }
 
 bool PluginUIRoot::OpenSteps() {
@@ -174,7 +152,8 @@ void PluginUIRoot::Close() {
 
 void PluginUIRoot::SetActive(bool active) {
     if (!mOpen) return;
-    RunReportingFailure({"An error occurred.", "An unknown error has occurred.", ""}, [&] {
+    RunReportingFailure({"An error occurred.", kNoMemoryMessage, "An unknown error has occurred.", ""},
+                        FailureReporter(), [&] {
         mMainFrame->SetActive(active);
         if (!active && mWindowContext != nullptr) mWindowContext->RestoreCursor();
         CancelMouseTracking();
@@ -199,7 +178,8 @@ void PluginUIRoot::RemoveDirtyFrame(Frame* frame) { mDirtyFrames.Remove(frame); 
 
 void PluginUIRoot::Draw(const Rect* area) {
     if (!mOpen) return;
-    RunReportingFailure({"Cannot open editor window.", "An unknown error occurred.", ""}, [&] {
+    RunReportingFailure({"Cannot open editor window.", kNoMemoryMessage, "An unknown error occurred.", ""},
+                        FailureReporter(), [&] {
         mDrawnOnce = true;
         if (mMainFrame != nullptr) mMainFrame->Redraw(area, true);
     });
@@ -235,7 +215,8 @@ void PluginUIRoot::UpdateHoverFromCursor() {
 
 void PluginUIRoot::MouseDown(std::int32_t x, std::int32_t y) {
     if (!mOpen) return;
-    RunReportingFailure({"Cannot handle mouse click.", "An unknown error occurred.", ""}, [&] {
+    RunReportingFailure({"Cannot handle mouse click.", kNoMemoryMessage, "An unknown error occurred.", ""},
+                        FailureReporter(), [&] {
         if (mMouse.Press(mMainFrame, x, y, GetTicks()) && mWindowContext != nullptr) {
             mWindowContext->SetMouseCapturer(this);
         }
@@ -303,7 +284,8 @@ void PluginUIRoot::ServiceTimersAndMessages() {
 
 void PluginUIRoot::HostIdle() {
     if (!mOpen || !mDrawnOnce) return;
-    RunReportingFailure({"An unknown error occurred.", "An unknown error occurred.", ""}, [&] {
+    RunReportingFailure({"An unknown error occurred.", kNoMemoryMessage, "An unknown error occurred.", ""},
+                        FailureReporter(), [&] {
         if (auto* core = dynamic_cast<PluginCore*>(mCore)) core->DeliverParameterChanges();
         if (mMouse.GetTracker() == nullptr && mMainFrame != nullptr && mMainFrame->IsActive()) UpdateHoverFromCursor();
         ServiceTimersAndMessages();
