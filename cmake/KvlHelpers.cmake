@@ -102,38 +102,35 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND (KVL_SANITIZE OR KVL_TSAN OR KVL_BU
   set(KVL_MODULE_NO_UNDEFINED "")
 endif()
 
-# kvl_vst_plugin(NAME SOURCES <files>... DEPS <targets>...)
-# A VST 2 plug-in shared object that exports VSTPluginMain and main and nothing else.
-# The version script hides everything else, so two of our plug-ins never share globals.
-function(kvl_vst_plugin name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+# kvl_plugin_module(NAME EXPORTS <version script> SOURCES <files>... DEPS <targets>...
+#                   [LINK_OPTIONS <options>...])
+# A plug-in shared object named NAME.so (no "lib" prefix) whose exported symbols are only
+# those the version script EXPORTS lists: two of our plug-ins never share globals. Relinked
+# when the script changes.
+function(kvl_plugin_module name)
+  cmake_parse_arguments(A "" "EXPORTS" "SOURCES;DEPS;LINK_OPTIONS" ${ARGN})
   add_library(${name} MODULE ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
-                        LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/vst2-exports.map)
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name} LINK_DEPENDS ${A_EXPORTS})
   target_compile_options(${name} PRIVATE ${KVL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
-  target_link_options(${name} PRIVATE
-                      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/vst2-exports.map"
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${A_EXPORTS}" ${A_LINK_OPTIONS}
                       ${KVL_MODULE_NO_UNDEFINED})
+endfunction()
+
+# kvl_vst_plugin(NAME SOURCES <files>... DEPS <targets>...)
+# A VST 2 plug-in shared object that exports VSTPluginMain and main and nothing else.
+function(kvl_vst_plugin name)
+  kvl_plugin_module(${name} EXPORTS ${PROJECT_SOURCE_DIR}/cmake/vst2-exports.map ${ARGN})
 endfunction()
 
 # kvl_rtas_plugin(NAME SOURCES <files>... DEPS <targets>...)
 # An RTAS plug-in shared object that exports the plug-in library's entry points
 # (WinPlugInOpen, WinPlugInClose, _PI_GetRoutineDescriptor) and nothing else.
 function(kvl_rtas_plugin name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} MODULE ${A_SOURCES})
-  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name}
-                        LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/rtas-exports.map)
-  target_compile_options(${name} PRIVATE ${KVL_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${A_DEPS})
   # The exports live in a static library: ask for them so the linker keeps them.
-  target_link_options(${name} PRIVATE
-                      "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/rtas-exports.map"
-                      "LINKER:--undefined=WinPlugInOpen"
-                      "LINKER:--undefined=WinPlugInClose"
-                      "LINKER:--undefined=_PI_GetRoutineDescriptor"
-                      ${KVL_MODULE_NO_UNDEFINED})
+  kvl_plugin_module(${name} EXPORTS ${PROJECT_SOURCE_DIR}/cmake/rtas-exports.map ${ARGN}
+                    LINK_OPTIONS "LINKER:--undefined=WinPlugInOpen" "LINKER:--undefined=WinPlugInClose"
+                                 "LINKER:--undefined=_PI_GetRoutineDescriptor")
 endfunction()
 
 # kvl_ardour_check(NAME PLUGIN <target> PLUGIN_NAME <text> CHUNK_FROM <text> CHUNK_TO <text>

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool Discard(PluginCore*, const char*, const char*, int32_t, int32_t)
+bool Discard(EditorCoreInterface*, const char*, const char*, int32_t, int32_t)
 {
     return true;
 }

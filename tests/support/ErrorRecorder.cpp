@@ -4,7 +4,7 @@ namespace {
 
 ErrorRecorder* gRecorder = nullptr;
 
-bool Record(PluginCore*, const char* caption, const char* message, int32_t number, int32_t severity)
+bool Record(EditorCoreInterface*, const char* caption, const char* message, int32_t number, int32_t severity)
 {
     if (gRecorder == nullptr) {
         return false;

@@ -118,19 +118,10 @@ void KVLLevelStatsFrame::AddStatisticRow(const std::string& left, const std::str
     if (stereo) {
         new KVLCounterBarDisplay(mCore, this, ClipStatsLayout::kBarX, y + 6, right, group, true);
     }
-    AddChannelAlarmRow(mCore, this,
-                       {.left = left,
-                        .right = right,
-                        .group = group,
-                        .y = y,
-                        .severityY = y,
-                        .leftX = ClipStatsLayout::kLeftValueX,
-                        .monoLeftX = ClipStatsLayout::kMonoValueX,
-                        .rightX = ClipStatsLayout::kRightValueX,
-                        .thresholdX = ClipStatsLayout::kThresholdX,
-                        .severityX = ClipStatsLayout::kSeverityX,
-                        .convertor = &KVLIntConvertor::Instance(),
-                        .subAlarm = true});
+    namespace L = ClipStatsLayout;
+    constexpr ChannelAlarmColumns kColumns{L::kLeftValueX, L::kMonoValueX, L::kRightValueX, L::kThresholdX,
+                                           L::kSeverityX};
+    AddChannelAlarmRow(mCore, this, {left, right, group, y, y, kColumns, &KVLIntConvertor::Instance(), 0, 1.0f, true});
 }
 
 void KVLLevelStatsFrame::AddField(int32_t field) {

@@ -90,19 +90,10 @@ void KavrelHorMeterFrame::BuildAlarmRows(Kavrel* core) {
     };
     for (const Row& row : rows) {
         const L::AlarmRow& p = row.place;
-        const ChannelAlarmDisplays displays = AddChannelAlarmRow(core, this,
-                                                                 {.left = row.left,
-                                                                  .right = row.right,
-                                                                  .group = row.group,
-                                                                  .y = L::kAlarmRowY,
-                                                                  .severityY = L::kAlarmRowY,
-                                                                  .leftX = p.stereoLeftX,
-                                                                  .monoLeftX = p.monoLeftX,
-                                                                  .rightX = p.rightX,
-                                                                  .thresholdX = p.thresholdX,
-                                                                  .severityX = p.severityX,
-                                                                  .convertor = &row.convertor,
-                                                                  .decimals = row.decimals});
+        const ChannelAlarmColumns columns{p.stereoLeftX, p.monoLeftX, p.rightX, p.thresholdX, p.severityX};
+        const ChannelAlarmDisplays displays = AddChannelAlarmRow(
+            core, this, {row.left, row.right, row.group, L::kAlarmRowY, L::kAlarmRowY, columns, &row.convertor,
+                         row.decimals});
         mValueDisplays[static_cast<size_t>(row.first)] = displays.left;
         mValueDisplays[static_cast<size_t>(row.first + 1)] = displays.right;
     }

@@ -126,19 +126,9 @@ void KavrelVerticalMeterFrame::BuildAlarmRow(const char* left, const char* right
                                              bool headroom) {
     const KVLTextConvertor* convertor = headroom ? static_cast<const KVLTextConvertor*>(&KVLHeadroomConvertor::Instance())
                                                  : &KVLIntConvertor::Instance();
-    AddChannelAlarmRow(mCore, this,
-                       {.left = left,
-                        .right = right,
-                        .group = group,
-                        .y = y,
-                        .severityY = y,
-                        .leftX = L::kLeftValueX,
-                        .monoLeftX = L::kMonoValueX,
-                        .rightX = L::kRightValueX,
-                        .thresholdX = L::kThresholdX,
-                        .severityX = L::kSeverityX,
-                        .convertor = convertor,
-                        .decimals = headroom ? 2 : 0});
+    constexpr ChannelAlarmColumns kColumns{L::kLeftValueX, L::kMonoValueX, L::kRightValueX, L::kThresholdX,
+                                           L::kSeverityX};
+    AddChannelAlarmRow(mCore, this, {left, right, group, y, y, kColumns, convertor, headroom ? 2 : 0});
 }
 
 void KavrelVerticalMeterFrame::Lock(Frame* frame, int lock) {

@@ -8,7 +8,7 @@
 //
 // Threads: GUI thread (the builder); the size from any thread.
 
-#include "framework/plugin/PluginCoreInterface.h"
+#include "framework/plugin/EditorSize.h"
 #include "product/editor/EditionEditor.h"
 
 namespace LevelMeterEdition {

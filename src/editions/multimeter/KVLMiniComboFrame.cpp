@@ -191,20 +191,10 @@ void KVLMiniComboFrame::AddAlarmRow(int32_t index, bool channelRow) {
                                    KVLAlarmSeverityButton::kSingleAlarm);
         return;
     }
-    AddChannelAlarmRow(mCore, this,
-                       {.left = row.left,
-                        .right = row.right,
-                        .group = row.group,
-                        .y = row.y,
-                        .severityY = row.severityY,
-                        .leftX = L::kLeftX,
-                        .monoLeftX = L::kMonoLeftX,
-                        .rightX = L::kRightX,
-                        .thresholdX = L::kThresholdX,
-                        .severityX = L::kSeverityX,
-                        .convertor = convertor,
-                        .decimals = row.decimals,
-                        .step = row.step});
+    constexpr ChannelAlarmColumns kColumns{L::kLeftX, L::kMonoLeftX, L::kRightX, L::kThresholdX, L::kSeverityX};
+    AddChannelAlarmRow(
+        mCore, this,
+        {row.left, row.right, row.group, row.y, row.severityY, kColumns, convertor, row.decimals, row.step});
 }
 
 KVLValueIncDecFrame* KVLMiniComboFrame::AddValueIncDecField(int32_t field) {

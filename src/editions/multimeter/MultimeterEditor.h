@@ -7,7 +7,7 @@
 //
 // Threads: GUI thread (the builder); the sizes from any thread.
 
-#include "framework/plugin/PluginCoreInterface.h"
+#include "framework/plugin/EditorSize.h"
 #include "product/editor/EditionEditor.h"
 
 namespace MultimeterEdition {

@@ -3,7 +3,7 @@
 #include "framework/core/AppFrameException.h"
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/PluginUIRoot.h"
-#include "framework/plugin/PluginCore.h"
+#include "framework/plugin/EditorCoreInterface.h"
 
 namespace {
 
@@ -16,27 +16,27 @@ constexpr Rect kWrapBox{15, 22, 244, 82};
 const HVWCanvas::ColorSpec kWhite{0xFFFF, 0xFFFF, 0xFFFF};
 const HVWCanvas::ColorSpec kBlack{0, 0, 0};
 
-Frame* MainFrameOf(PluginCoreInterface* core) {
+Frame* MainFrameOf(EditorCoreInterface* core) {
     PluginUIRoot* root = core != nullptr ? core->GetUIRoot() : nullptr;
     Frame* main = root != nullptr && root->IsOpen() ? root->GetMainFrame() : nullptr;
     if (main == nullptr) APPFRAME_THROW(AppFrame::BadParameter);
     return main;
 }
 
-std::int32_t CentreX(PluginCoreInterface* core) { return MainFrameOf(core)->GetSize().x / 2 - ErrorFrame::kWidth / 2; }
-std::int32_t CentreY(PluginCoreInterface* core) { return MainFrameOf(core)->GetSize().y / 2 - 75; }
+std::int32_t CentreX(EditorCoreInterface* core) { return MainFrameOf(core)->GetSize().x / 2 - ErrorFrame::kWidth / 2; }
+std::int32_t CentreY(EditorCoreInterface* core) { return MainFrameOf(core)->GetSize().y / 2 - 75; }
 
 }  // namespace
 
-ErrorFrame::ErrorFrame(PluginCoreInterface* core, const char* caption, const char* message, long number,
+ErrorFrame::ErrorFrame(EditorCoreInterface* core, const char* caption, const char* message, long number,
                        int severity)
     : Frame(MainFrameOf(core), CentreX(core), CentreY(core), kWidth, kHeight, Frame::kOverlayHigh, 0),
-      TimerClient<ErrorFrame>(dynamic_cast<PluginServices*>(core), this),
+      TimerClient<ErrorFrame>(core != nullptr ? core->GetInstanceServices() : nullptr, this),
       mCaption(caption != nullptr ? caption : kUnknownCaption),
       mMessage(message != nullptr ? message : ""),
       mNumber(number),
       mSeverity(severity),
-      mCore(dynamic_cast<PluginCore*>(core)) {}
+      mCore(core) {}
 
 ErrorFrame::~ErrorFrame() = default;
 

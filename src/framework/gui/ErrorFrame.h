@@ -14,8 +14,7 @@
 #include "framework/core/TimerClient.h"
 #include "framework/gui/Frame.h"
 
-class PluginCore;
-class PluginCoreInterface;
+class EditorCoreInterface;
 
 class ErrorFrame : public Frame, public TimerClient<ErrorFrame> {
 public:
@@ -27,7 +26,7 @@ public:
     static constexpr const char* kUnknownCaption = "<unknown error>";
 
     // caption and message may be null.
-    ErrorFrame(PluginCoreInterface* core, const char* caption, const char* message, long number,
+    ErrorFrame(EditorCoreInterface* core, const char* caption, const char* message, long number,
                int severity);
     ~ErrorFrame() override;
 
@@ -48,5 +47,5 @@ private:
     std::string mMessage;
     long mNumber;
     int mSeverity;
-    PluginCore* mCore;
+    EditorCoreInterface* mCore;
 };

@@ -12,7 +12,7 @@
 
 class HeadlessUIRoot : public PluginUIRoot {
 public:
-    HeadlessUIRoot(PluginCoreInterface* core, const Rect& bounds) : PluginUIRoot(core, bounds) {}
+    HeadlessUIRoot(EditorCoreInterface* core, const Rect& bounds) : PluginUIRoot(core, bounds) {}
     ~HeadlessUIRoot() override { Close(); }
 
     bool IsWindowDoubleBuffered() override { return false; }

@@ -1,14 +1,13 @@
 #include "framework/gui/PluginUIRoot.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <new>
 
 #include "framework/core/MessagingServer.h"
 #include "framework/core/Ticks.h"
 #include "framework/core/TimerManager.h"
-#include "framework/gui/ErrorFrame.h"
+#include "framework/gui/EditorErrorDisplay.h"
 #include "framework/gui/Frame.h"
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/OGWorld.h"
@@ -17,42 +16,12 @@
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/ErrorDisplay.h"
 #include "framework/plugin/HoldCount.h"
-#include "framework/plugin/PluginCore.h"
+#include "framework/plugin/EditorCoreInterface.h"
 
 using FrameGeometry::Low16;
 
-namespace {
-
-// The handler that was installed before the editor's own, asked when no editor is open.
-std::atomic<ErrorDisplayHandler> gChainedHandler{nullptr};
-
-void InstallEditorErrorDisplay() {
-    const ErrorDisplayHandler previous = SetErrorDisplayHandler(&ShowErrorInEditor);
-    if (previous != &ShowErrorInEditor) gChainedHandler.store(previous, std::memory_order_release);
-}
-
-}  // namespace
-
-bool ShowErrorInEditor(PluginCore* core, const char* caption, const char* message,
-                       std::int32_t number, std::int32_t severity) {
-    if (core != nullptr) {
-        PluginUIRoot* root = core->GetUIRoot();
-        if (root != nullptr && root->IsGuiThread() && root->IsOpen() && root->GetMainFrame() != nullptr) {
-            try {
-                new ErrorFrame(core, caption, message, number, severity);
-                return true;
-            } catch (...) {
-                // The alert below shows it instead.
-            }
-        }
-    }
-    const ErrorDisplayHandler next = gChainedHandler.load(std::memory_order_acquire);
-    if (next != nullptr && next != &ShowErrorInEditor) return next(core, caption, message, number, severity);
-    return false;
-}
-
-PluginUIRoot::PluginUIRoot(PluginCoreInterface* core, const Rect& bounds)
-    : PluginServicesClient(dynamic_cast<PluginServices*>(core)),
+PluginUIRoot::PluginUIRoot(EditorCoreInterface* core, const Rect& bounds)
+    : PluginServicesClient(core != nullptr ? core->GetInstanceServices() : nullptr),
       mCore(core),
       mBounds(bounds),
       mHighlightAgent(nullptr),
@@ -79,10 +48,10 @@ PluginUIRoot::~PluginUIRoot() {
     TearDownEditor();
 }
 
-PluginServices* PluginUIRoot::GetServicesOfCore() const { return dynamic_cast<PluginServices*>(mCore); }
+PluginServices* PluginUIRoot::GetServicesOfCore() const { return mCore != nullptr ? mCore->GetInstanceServices() : nullptr; }
 
 void PluginUIRoot::ReportFailure(const char* caption, const char* message) {
-    ErrorDisplay(dynamic_cast<PluginCore*>(mCore), caption, message, 0, 2);
+    ErrorDisplay(mCore, caption, message, 0, 2);
 }
 
 // ---- opening and closing ---------------------------------------------------
@@ -96,14 +65,13 @@ bool PluginUIRoot::Open() {
 
 bool PluginUIRoot::OpenSteps() {
     if (mHighlightAgent == nullptr) mHighlightAgent = new HiliteFrameRemovalAgent(GetServicesOfCore(), this);
-    PluginCore* core = dynamic_cast<PluginCore*>(mCore);
-    if (core == nullptr) APPFRAME_THROW(AppFrame::BadParameter);
+    if (mCore == nullptr) APPFRAME_THROW(AppFrame::BadParameter);
     InstallEditorErrorDisplay();
-    HoldScope hold(core->GetNotifyDepth());
+    HoldScope hold(mCore->GetNotifyDepth());
     MetaClassHolder meta;
     mHighlights.Reset(static_cast<std::size_t>(std::max(0, meta->GetNumParameters())));
     mGuiThread.store(std::this_thread::get_id(), std::memory_order_release);
-    core->SetUIRoot(this);
+    mCore->SetUIRoot(this);
     mWindowContext = CreateWindowContext();
     Point origin;
     GetWindowOrigin(&origin);
@@ -135,9 +103,7 @@ void PluginUIRoot::TearDownEditor() {
     mWindowContext = nullptr;
     delete mHighlightAgent;
     mHighlightAgent = nullptr;
-    if (auto* core = dynamic_cast<PluginCore*>(mCore)) {
-        if (core->GetUIRoot() == this) core->SetUIRoot(nullptr);
-    }
+    if (mCore != nullptr && mCore->GetUIRoot() == this) mCore->SetUIRoot(nullptr);
 }
 
 void PluginUIRoot::Close() {
@@ -147,7 +113,7 @@ void PluginUIRoot::Close() {
         TearDownEditor();
     } catch (...) {
     }
-    if (auto* core = dynamic_cast<PluginCore*>(mCore)) core->SetUIRoot(nullptr);
+    if (mCore != nullptr) mCore->SetUIRoot(nullptr);
 }
 
 void PluginUIRoot::SetActive(bool active) {
@@ -286,7 +252,7 @@ void PluginUIRoot::HostIdle() {
     if (!mOpen || !mDrawnOnce) return;
     RunReportingFailure({"An unknown error occurred.", kNoMemoryMessage, "An unknown error occurred.", ""},
                         FailureReporter(), [&] {
-        if (auto* core = dynamic_cast<PluginCore*>(mCore)) core->DeliverParameterChanges();
+        if (mCore != nullptr) mCore->DeliverParameterChanges();
         if (mMouse.GetTracker() == nullptr && mMainFrame != nullptr && mMainFrame->IsActive()) UpdateHoverFromCursor();
         ServiceTimersAndMessages();
     });

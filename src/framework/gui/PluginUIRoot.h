@@ -34,6 +34,7 @@
 #include "framework/gui/DirtyFrameList.h"
 #include "framework/gui/DoubleClickDetector.h"
 #include "framework/gui/DrawContext.h"
+#include "framework/gui/EditorErrorDisplay.h"
 #include "framework/gui/FrameOverlay.h"
 #include "framework/gui/MouseRouter.h"
 #include "framework/gui/ParameterEditRecords.h"
@@ -48,8 +49,7 @@
 
 class Frame;
 class OGWorld;
-class PluginCore;
-class PluginCoreInterface;
+class EditorCoreInterface;
 class TextEditDialogUser;
 
 class PluginUIRoot : public DrawContext::MouseCapturer, public PluginServicesClient {
@@ -71,7 +71,7 @@ public:
     static constexpr std::int32_t kDoubleClickDistance = DoubleClickDetector::kDistance;
 
     // core may be null (no services, no editor can open).
-    PluginUIRoot(PluginCoreInterface* core, const Rect& bounds);
+    PluginUIRoot(EditorCoreInterface* core, const Rect& bounds);
     PluginUIRoot(const PluginUIRoot&) = delete;
     PluginUIRoot& operator=(const PluginUIRoot&) = delete;
     // The host adapter closes the editor first; whatever is left is deleted here.
@@ -131,7 +131,7 @@ public:
     bool IsControlShiftDown();
     bool IsAltDown();
     PluginServices* GetServicesOfCore() const;
-    PluginCoreInterface* GetCore() const { return mCore; }
+    EditorCoreInterface* GetCore() const { return mCore; }
     DrawContext* GetWindowContext() const { return mWindowContext; }
 
     void InvalidateFrame(Frame* frame);
@@ -194,7 +194,7 @@ private:
     bool OpenSteps();
     void TearDownEditor();
 
-    PluginCoreInterface* mCore;
+    EditorCoreInterface* mCore;
     Rect mBounds;
     HiliteFrameRemovalAgent* mHighlightAgent;
     MouseRouter mMouse;
@@ -214,10 +214,3 @@ private:
     bool mDrawnOnce;
     std::atomic<std::thread::id> mGuiThread;
 };
-
-// Shows an error: as an error frame in the core's open editor, otherwise through the
-// handler installed before it (or the alert). Installed into ErrorDisplay by
-// PluginUIRoot::Open. Frames are built on the GUI thread only: an error reported on
-// another thread (a host call) goes to the alert even while the editor is open.
-bool ShowErrorInEditor(PluginCore* core, const char* caption, const char* message,
-                       std::int32_t number, std::int32_t severity);

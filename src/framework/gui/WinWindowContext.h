@@ -21,7 +21,7 @@
 #include "platform/FileDialog.h"
 #include "platform/SettingsStore.h"
 
-class PluginCore;
+class EditorCoreInterface;
 
 class WinWindowContext : public WinContext {
 public:
@@ -47,7 +47,7 @@ public:
     // class's name).
     void SetEditionName(std::string name) { mEditionName = std::move(name); }
     // The core that errors are reported for (may stay null).
-    void SetCore(PluginCore* core) { mCore = core; }
+    void SetCore(EditorCoreInterface* core) { mCore = core; }
 
     Rect* GetBounds(Rect* out) override;
     Point* GetMousePosition(Point* out) override;
@@ -120,5 +120,5 @@ private:
     std::unique_ptr<Platform::FileDialog> mDefaultDialog;
     Platform::SettingsStore mStore;
     std::string mEditionName;
-    PluginCore* mCore;
+    EditorCoreInterface* mCore;
 };

@@ -10,7 +10,7 @@ std::atomic<ErrorDisplayHandler> gHandler{nullptr};
 
 }  // namespace
 
-void ErrorDisplay(PluginCore* core, const char* caption, const char* message, int32_t number,
+void ErrorDisplay(EditorCoreInterface* core, const char* caption, const char* message, int32_t number,
                   int32_t severity)
 {
     try {

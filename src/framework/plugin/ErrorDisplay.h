@@ -12,14 +12,14 @@
 
 #include <cstdint>
 
-class PluginCore;
+class EditorCoreInterface;
 
 // Answers true when it showed the error; false lets the fallback alert show it.
-using ErrorDisplayHandler = bool (*)(PluginCore* core, const char* caption, const char* message,
+using ErrorDisplayHandler = bool (*)(EditorCoreInterface* core, const char* caption, const char* message,
                                      int32_t number, int32_t severity);
 
 // severity: 0 exclamation, 1 information, 2 stop. message may be null.
-void ErrorDisplay(PluginCore* core, const char* caption, const char* message, int32_t number,
+void ErrorDisplay(EditorCoreInterface* core, const char* caption, const char* message, int32_t number,
                   int32_t severity);
 
 // Installs the handler (null removes it) and answers the previous one.

@@ -38,7 +38,8 @@
 #include "framework/core/PluginServices.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/HoldCount.h"
-#include "framework/plugin/PluginCoreInterface.h"
+#include "framework/plugin/EditorCoreInterface.h"
+#include "framework/plugin/HostCoreInterface.h"
 #include "platform/ProcessGate.h"
 
 class PluginPlatform;
@@ -47,7 +48,10 @@ namespace Serialization {
 class Archive;
 }
 
-class PluginCore : public PluginCoreInterface, public PluginServices, public MessagePublisher {
+class PluginCore : public HostCoreInterface,
+                   public EditorCoreInterface,
+                   public PluginServices,
+                   public MessagePublisher {
 public:
     // The archive type of every settings text.
     static constexpr const char* kSettingsArchiveType = "HVW Plugin Settings (Halvane Audio Works)";
@@ -96,9 +100,11 @@ public:
     // become 1, sizes above kMaxBlockSize become kMaxBlockSize.
     void SetBlockSize(int32_t size) override;
     bool IsEditorOpen() override;
+    EditorCoreInterface* GetEditorCore() override { return this; }
+    PluginServices* GetInstanceServices() override { return this; }
     PluginUIRoot* GetUIRoot() override { return mUIRoot.load(std::memory_order_acquire); }
     // GUI thread: the UI root registers itself while open, null when it closes.
-    void SetUIRoot(PluginUIRoot* root) { mUIRoot.store(root, std::memory_order_release); }
+    void SetUIRoot(PluginUIRoot* root) override { mUIRoot.store(root, std::memory_order_release); }
     PluginPlatform* GetPlatform() const { return mPlatform; }
 
     // --- audio (audio thread) -----------------------------------------------
@@ -128,10 +134,10 @@ public:
     float GetHostMeterValue(int32_t meterIndex) override { return 0.0f; }
     void ClearClipIndicators() override;
     virtual void NotifyParameterChanged(int32_t id, float value, bool force);
-    void DeliverParameterChanges();
+    void DeliverParameterChanges() override;
     void ResetParameterCache();
     // The hold on host notifications; raised while the core changes its own state.
-    HoldCount& GetNotifyDepth() { return mNotifyDepth; }
+    HoldCount& GetNotifyDepth() override { return mNotifyDepth; }
     int32_t GetForceCount() const { return mForceCount.Get(); }
 
     // --- programs, chunks and settings --------------------------------------

@@ -33,7 +33,7 @@ Platform::AlertIcon ErrorAlertIcon(int severity) {
     }
 }
 
-void ShowErrorAlert(PluginCore*, const char* caption, const char* message, long number, int severity) {
+void ShowErrorAlert(EditorCoreInterface*, const char* caption, const char* message, long number, int severity) {
     std::string editionName;
     try {
         MetaClassHolder meta;

@@ -2,7 +2,7 @@
 
 #include "framework/gui/Frame.h"
 #include "framework/gui/HeadlessWindowContext.h"
-#include "framework/plugin/PluginCore.h"
+#include "framework/plugin/HostCoreInterface.h"
 #include "hosts/rtas/PTWindowContext.h"
 #include "hosts/rtas/RTASWinWindowContext.h"
 #include "platform/x11/X11Window.h"
@@ -10,7 +10,7 @@
 namespace {
 
 // The editor's bounds from the core's editor size (the low 16 bits of each).
-Rect EditorBounds(PluginCore* core) {
+Rect EditorBounds(HostCoreInterface* core) {
     EditorSize size;
     if (core != nullptr) {
         core->GetEditorSize(size);
@@ -18,15 +18,17 @@ Rect EditorBounds(PluginCore* core) {
     return Rect{0, 0, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height)};
 }
 
+EditorCoreInterface* EditorSideOf(HostCoreInterface* core) { return core != nullptr ? core->GetEditorCore() : nullptr; }
+
 }  // namespace
 
-HVWPTPluginViewInterface* CreatePluginView(PluginCore* core, HVWPTPluginViewInterface::Client* client,
+HVWPTPluginViewInterface* CreatePluginView(HostCoreInterface* core, HVWPTPluginViewInterface::Client* client,
                                            void* idleHook, void* bridge) {
     return new HVWPTPluginView(core, client, idleHook, bridge);
 }
 
-HVWPTPluginView::HVWPTPluginView(PluginCore* core, Client* client, void* idleHook, void* bridge)
-    : HeadlessUIRoot(core, EditorBounds(core)),
+HVWPTPluginView::HVWPTPluginView(HostCoreInterface* core, Client* client, void* idleHook, void* bridge)
+    : HeadlessUIRoot(EditorSideOf(core), EditorBounds(core)),
       mOrigin(),
       mWindow(0),
       mIdleHook(idleHook),

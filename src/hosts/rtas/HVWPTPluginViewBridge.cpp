@@ -4,7 +4,7 @@
 #include "hosts/rtas/ControlIDs.h"
 #include "hosts/rtas/HVWPTProcess.h"
 
-HVWPTPluginViewBridge::HVWPTPluginViewBridge(HVWPTProcess* process, PluginCore* core)
+HVWPTPluginViewBridge::HVWPTPluginViewBridge(HVWPTProcess* process, HostCoreInterface* core)
     : CPlugInView(), mProcess(process), mOpenX(0), mOpenY(0), mReserved(0), mPortX(0), mPortY(0), mView() {
     if (core == nullptr) {
         APPFRAME_THROW(AppFrame::BadParameter);

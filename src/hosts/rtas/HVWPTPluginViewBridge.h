@@ -17,7 +17,7 @@ class HVWPTProcess;
 class HVWPTPluginViewBridge : public CPlugInView, public HVWPTPluginViewInterface::Client {
 public:
     // core must not be null (AppFrame::BadParameter otherwise).
-    HVWPTPluginViewBridge(HVWPTProcess* process, PluginCore* core);
+    HVWPTPluginViewBridge(HVWPTProcess* process, HostCoreInterface* core);
     ~HVWPTPluginViewBridge() override;
 
     void SetPortOrigin(const HostPort* port) override;

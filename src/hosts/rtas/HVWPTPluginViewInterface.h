@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class PluginCore;
+class HostCoreInterface;
 
 class HVWPTPluginViewInterface {
 public:
@@ -33,5 +33,5 @@ public:
 };
 
 // A new editor for the core (not owned), reporting to client; the caller owns it.
-HVWPTPluginViewInterface* CreatePluginView(PluginCore* core, HVWPTPluginViewInterface::Client* client,
+HVWPTPluginViewInterface* CreatePluginView(HostCoreInterface* core, HVWPTPluginViewInterface::Client* client,
                                            void* idleHook, void* bridge);

@@ -195,14 +195,14 @@ void HVWPTProcess::InitializeEffect() {
     mIOConfig = IOConfig{GetLibraryNumInputs(), GetLibraryNumOutputs()};
 
     MetaClassHolder meta;
-    PluginCore* core = meta->CreateCore(this, mIOConfig);
+    HostCoreInterface* core = meta->CreateCore(this, mIOConfig);
     if (core == nullptr) {
         throw CDAEError(RtasErr::kUnexpected);
     }
     if (mCore != nullptr && mCore != core) {
         // An editor shows the old core; it closes before that core goes.
         DetachViewBridge();
-        PluginCore* old = mCore;
+        HostCoreInterface* old = mCore;
         mCore = nullptr;
         if (mCoreOpened) {
             try {

@@ -28,7 +28,7 @@
 #include "framework/plugin/PluginPlatform.h"
 #include "platform/rtas/EffectProcess.h"
 
-class PluginCore;
+class HostCoreInterface;
 class RTASPluginMetaClassInterface;
 class HVWPTPluginViewBridge;
 
@@ -91,7 +91,7 @@ public:
     HVWPTPluginViewBridge* GetViewBridge() const { return mViewBridge; }
 
     // --- state for tests and the render path ------------------------------------
-    PluginCore* GetCore() const { return mCore; }
+    HostCoreInterface* GetCore() const { return mCore; }
     const IOConfig& GetIOConfig() const { return mIOConfig; }
     bool GetMasterBypass() const { return mMasterBypass.load(std::memory_order_relaxed); }
     bool IsInitialised() const { return mInitialised; }
@@ -124,7 +124,7 @@ protected:
     std::string mHostName;
     std::vector<float> mSilentInput;
     std::vector<float> mScratchOutput;
-    PluginCore* mCore;
+    HostCoreInterface* mCore;
     HVWPTPluginViewBridge* mViewBridge;
     std::vector<std::pair<int16_t, int16_t>> mHighlights;  // (on, colour) per control number
     int32_t mParameterCount;

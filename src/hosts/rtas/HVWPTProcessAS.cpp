@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/plugin/PluginCore.h"
+#include "framework/plugin/HostCoreInterface.h"
 #include "platform/rtas/EffectType.h"
 
 namespace {
@@ -71,7 +71,7 @@ int32_t HVWPTProcessAS::Render(bool copyInputFirst, bool realTime) {
     }
 
     const int32_t mode = GetMasterBypass() ? 1 : 0;
-    PluginCore* core = mCore;
+    HostCoreInterface* core = mCore;
     if (core != nullptr && sideChain != nullptr) {
         core->SetSideChainInput(sideChain);
     }

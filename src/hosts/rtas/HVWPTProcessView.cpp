@@ -1,6 +1,6 @@
 // HVWPTProcess: the editor view, its port and the host's control highlights.
 
-#include "framework/plugin/PluginCore.h"
+#include "framework/plugin/HostCoreInterface.h"
 #include "hosts/rtas/ControlIDs.h"
 #include "hosts/rtas/HVWPTPluginViewBridge.h"
 #include "hosts/rtas/HVWPTProcess.h"

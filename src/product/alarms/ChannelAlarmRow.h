@@ -16,22 +16,26 @@ class Kavrel;
 class KVLAlarmedValueDispFrame;
 class KVLTextConvertor;
 
+// The left edges of a row's parts in its panel; a panel's rows share them.
+struct ChannelAlarmColumns {
+    int leftX;
+    int monoLeftX;
+    int rightX;
+    int thresholdX;
+    int severityX;
+};
+
 struct ChannelAlarmRow {
     std::string left;
     std::string right;
     std::string group;
-    // Places in the panel: the row's top, the severity button's top and the
-    // left edges of its parts.
-    int y = 0;
-    int severityY = 0;
-    int leftX = 0;
-    int monoLeftX = 0;
-    int rightX = 0;
-    int thresholdX = 0;
-    int severityX = 0;
+    // The row's top and the severity button's top in the panel.
+    int y;
+    int severityY;
+    ChannelAlarmColumns columns;
     // How the values and thresholds read and step, and whether the severity
     // button offers the sub-alarm severity.
-    const KVLTextConvertor* convertor = nullptr;
+    const KVLTextConvertor* convertor;
     int32_t decimals = 0;
     float step = 1.0f;
     bool subAlarm = false;

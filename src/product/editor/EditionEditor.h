@@ -11,7 +11,7 @@
 // Ownership: the installed record is not copied; it must live as long as
 // the plug-in file (normally a static constant).
 
-#include "framework/plugin/PluginCoreInterface.h"
+#include "framework/plugin/EditorSize.h"
 
 class Kavrel;
 class KavrelMainFrame;

@@ -37,7 +37,7 @@ namespace {
 // A UI root whose window is an X11 child window of the given parent.
 class X11UIRoot : public HeadlessUIRoot {
 public:
-    X11UIRoot(PluginCoreInterface* core, const Rect& bounds, unsigned long parent)
+    X11UIRoot(EditorCoreInterface* core, const Rect& bounds, unsigned long parent)
         : HeadlessUIRoot(core, bounds), mParent(parent) {}
     ~X11UIRoot() override { Close(); }
 

@@ -10,13 +10,13 @@ namespace {
 
 int gDeclined = 0;
 
-bool Decline(PluginCore*, const char*, const char*, int32_t, int32_t)
+bool Decline(EditorCoreInterface*, const char*, const char*, int32_t, int32_t)
 {
     ++gDeclined;
     return false;
 }
 
-bool Throw(PluginCore*, const char*, const char*, int32_t, int32_t)
+bool Throw(EditorCoreInterface*, const char*, const char*, int32_t, int32_t)
 {
     throw std::runtime_error("no frame");
 }

@@ -52,7 +52,7 @@ TEST(RtasConcurrent, ReinitialisingAtNewRatesWhileRenderingIsSafe) {
     audio.join();
 
     EXPECT_TRUE(allPassedThrough.load());
-    PluginCore* core = Adapter(*instance).GetCore();
+    HostCoreInterface* core = Adapter(*instance).GetCore();
     ASSERT_NE(core, nullptr);
     EXPECT_EQ(core->GetSampleRate(), 192000.0f);
     EXPECT_EQ(core->GetBlockSize(), 4096);

@@ -166,7 +166,7 @@ TEST_P(RtasEdition, ControlNumbersOutsideTheControlsAndTextsOutsideTheirRoomAreR
 }
 
 TEST_P(RtasEdition, ASecondInitialisationClosesTheOldCoreAndKeepsWorking) {
-    PluginCore* first = Process().GetCore();
+    HostCoreInterface* first = Process().GetCore();
     ASSERT_NE(first, nullptr);
     mView = mInstance->HostCreateView();
     ASSERT_NE(mView, nullptr);

@@ -282,7 +282,7 @@ TEST_F(RtasControls, SampleRateNotificationsAreStoredInWholeHertz) {
 }
 
 TEST_F(RtasControls, ASecondInitialisationReplacesTheCoreAndTheControls) {
-    PluginCore* first = Process().GetCore();
+    HostCoreInterface* first = Process().GetCore();
     EXPECT_EQ(mInstance->HostInitialize(96000.0), RtasErr::kNoErr);
     EXPECT_NE(Process().GetCore(), first);
     EXPECT_EQ(Process().GetCore()->GetSampleRate(), 96000.0f);

@@ -261,7 +261,7 @@ TEST_F(RtasRender, TheSideChainFollowsThePieces) {
     settings.sideChain = true;
     OpenEdition(settings);
     auto instance = NewInstance(kStRT);
-    PluginCore& core = *Adapter(*instance).GetCore();
+    HostCoreInterface& core = *Adapter(*instance).GetCore();
     EXPECT_EQ(instance->HostSetSideChain(true, 10), RtasErr::kBadIndex);
     ASSERT_EQ(instance->HostSetSideChain(true, 3), RtasErr::kNoErr);
     EXPECT_TRUE(instance->GetSideChainByte());

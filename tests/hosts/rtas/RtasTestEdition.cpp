@@ -94,7 +94,7 @@ RtasTestEditionScope::~RtasTestEditionScope() {
     HVWPluginMetaClass::SetFactory(nullptr);
 }
 
-RtasTestCore* AsTestCore(PluginCore* core) {
+RtasTestCore* AsTestCore(HostCoreInterface* core) {
     return dynamic_cast<RtasTestCore*>(core);
 }
 

@@ -52,7 +52,7 @@ public:
     RtasTestEditionScope& operator=(const RtasTestEditionScope&) = delete;
 };
 
-RtasTestCore* AsTestCore(PluginCore* core);
+RtasTestCore* AsTestCore(HostCoreInterface* core);
 
 // The test edition with one more automatable parameter: 'gain' (index 1, 0 to
 // 10, 4 at first).

@@ -7,9 +7,7 @@
 #include "framework/gui/HeadlessWindowContext.h"
 #include "framework/gui/OGWorld.h"
 #include "framework/gui/X11WindowContext.h"
-#include "framework/plugin/ErrorDisplay.h"
 #include "framework/plugin/FailureReporting.h"
-#include "framework/plugin/PluginCore.h"
 #include "hosts/vst/editor/VSTWinWindowContext.h"
 #include "hosts/vst/effect/VSTPlugin.h"
 
@@ -54,7 +52,7 @@ VSTEditor::EffectLockGuard::~EffectLockGuard() {
 // ---- construction ------------------------------------------------------------------------
 
 VSTEditor::VSTEditor(VSTPlugin* effect, std::int16_t width, std::int16_t height)
-    : PluginUIRoot(effect->GetCore(), EditorBounds(width, height)),
+    : PluginUIRoot(effect->GetEditorCore(), EditorBounds(width, height)),
       AEffEditor(effect),
       mVstEffect(effect),
       mHostRect{0, 0, 0, 0},

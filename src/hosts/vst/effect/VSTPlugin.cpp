@@ -9,7 +9,7 @@
 #include "framework/meta/PlatformCapability.h"
 #include "framework/meta/VSTPluginMetaClassInterface.h"
 #include "framework/plugin/ErrorDisplay.h"
-#include "framework/plugin/PluginCore.h"
+#include "framework/plugin/HostCoreInterface.h"
 #include "framework/win32/DefaultSettings.h"
 #include "framework/win32/PlatformMutex.h"
 #include "hosts/vst/HostEntryScope.h"
@@ -84,7 +84,11 @@ VSTPlugin::~VSTPlugin() {
     mMutex.reset();
 }
 
-void VSTPlugin::SetCore(PluginCore* core) {
+EditorCoreInterface* VSTPlugin::GetEditorCore() const {
+    return mCore != nullptr ? mCore->GetEditorCore() : nullptr;
+}
+
+void VSTPlugin::SetCore(HostCoreInterface* core) {
     mCore.reset(core);
     setNumPrograms(CountOrZero(mMetaClass->GetNumPrograms()));
     if (auto* vst = dynamic_cast<VSTPluginMetaClassInterface*>(mMetaClass.Get())) {
@@ -180,7 +184,7 @@ float VSTPlugin::NativeToNormalized(const ParameterDescriptor& descriptor, float
 const ParameterDescriptor* VSTPlugin::Descriptor(int32_t index) { return mMetaClass->GetParameter(index); }
 
 void VSTPlugin::ReportError(const char* caption, const char* message) {
-    ErrorDisplay(mCore.get(), caption, message, 0, 2);
+    ErrorDisplay(GetEditorCore(), caption, message, 0, 2);
 }
 
 // Host entries ---------------------------------------------------------------------------
@@ -230,7 +234,7 @@ void VSTPlugin::processReplacing(float** inputs, float** outputs, int32_t frames
 }
 
 void VSTPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate) {
-    PluginCore* core = mCore.get();
+    HostCoreInterface* core = mCore.get();
     if (core == nullptr || inputs == nullptr || outputs == nullptr || frames <= 0) {
         return;
     }

@@ -39,7 +39,8 @@
 #include "hosts/vst/effect/HostStateLoads.h"
 #include "platform/vst2/AudioEffectX.h"
 
-class PluginCore;
+class EditorCoreInterface;
+class HostCoreInterface;
 class PlatformMutex;
 struct ParameterDescriptor;
 
@@ -61,8 +62,10 @@ public:
     // Takes ownership of the core (called once, by the entry point): number of programs and
     // unique ID into the record, the editor (with has-editor) when the core's editor size is
     // not empty (a core without editor frames has none), every pin connected, then suspend.
-    void SetCore(PluginCore* core);
-    PluginCore* GetCore() const { return mCore.get(); }
+    void SetCore(HostCoreInterface* core);
+    HostCoreInterface* GetCore() const { return mCore.get(); }
+    // The core's editor side; null before SetCore.
+    EditorCoreInterface* GetEditorCore() const;
     VSTEditor* GetEditor() const { return mEditor.get(); }
 
     // The effect mutex shared with the editor (recursive). tryOnly: never waits.
@@ -146,7 +149,7 @@ private:
     bool mHostIsDigitalPerformer;
     std::vector<IOConfig> mIOConfigs;
     std::atomic<bool> mProcessing;
-    std::unique_ptr<PluginCore> mCore;
+    std::unique_ptr<HostCoreInterface> mCore;
     HostStateLoads mPendingLoads;
     std::atomic<int32_t> mProgramReadBack;
     std::unique_ptr<PlatformMutex> mMutex;

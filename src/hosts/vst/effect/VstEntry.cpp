@@ -30,7 +30,7 @@ Vst2::AEffect* CreateVstEffect(Vst2::HostCallback host) noexcept {
             if (configs.empty()) {
                 return nullptr;
             }
-            std::unique_ptr<PluginCore> core(metaClass->CreateCore(effect.get(), configs.front()));
+            std::unique_ptr<HostCoreInterface> core(metaClass->CreateCore(effect.get(), configs.front()));
             if (core == nullptr) {
                 return nullptr;
             }

@@ -1,5 +1,7 @@
 #pragma once
-// The plug-in core as the UI root and the host adapters hold it.
+// The plug-in core as a host adapter drives it: lifetime, programs, chunks, audio,
+// configuration and parameters. The adapters own the core through this interface
+// and reach its editor side only through GetEditorCore.
 //
 // Every operation is pure; PluginCore (PluginCore.h) implements them and
 // documents their contracts and threads.
@@ -7,20 +9,15 @@
 #include <cstdint>
 #include <string>
 
-class Frame;
-class PluginUIRoot;
+#include "framework/plugin/EditorSize.h"
+
+class EditorCoreInterface;
 struct ParameterDescriptor;
 struct IOConfig;
 
-// The editor window's size in pixels.
-struct EditorSize {
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
-class PluginCoreInterface {
+class HostCoreInterface {
 public:
-    virtual ~PluginCoreInterface() = default;
+    virtual ~HostCoreInterface() = default;
 
     virtual const char* GetHostName() = 0;
     virtual void Open() = 0;
@@ -35,18 +32,14 @@ public:
     virtual bool SetChunk(const void* data, int32_t size, bool preset) = 0;
     virtual void OnControlsStateChunk() = 0;
     virtual void Resume() = 0;
-    virtual void Process(float** inputs, float** outputs, int32_t frames, bool accumulate,
-                         int32_t mode) = 0;
+    virtual void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) = 0;
     virtual void SetSideChainInput(float* samples) = 0;
     virtual float* GetSideChainInput() = 0;
     virtual void Suspend() = 0;
     virtual void ResetLatencyBuffers() = 0;
-    virtual int32_t ProcessWithLatency(float** inputs, float** outputs, int32_t frames,
-                                       bool accumulate, int32_t mode) = 0;
+    virtual int32_t ProcessWithLatency(float** inputs, float** outputs, int32_t frames, bool accumulate,
+                                       int32_t mode) = 0;
     virtual void StopProcessing() = 0;
-    virtual Frame* CreateMainFrame(PluginUIRoot* root) = 0;
-    virtual Frame* CreateAboutFrame(PluginUIRoot* root, Frame* currentTopFrame) = 0;
-    virtual void GetEditorSize(EditorSize& size) = 0;
     virtual void SetLatency(int32_t frames) = 0;
     virtual void SetLatencyAndNotify(int32_t frames) = 0;
     virtual void PlatformReserved6(intptr_t word) = 0;
@@ -61,8 +54,6 @@ public:
     virtual bool IsHostFlagSet() = 0;
     virtual void SetSampleRate(float rate) = 0;
     virtual void SetBlockSize(int32_t size) = 0;
-    virtual bool IsEditorOpen() = 0;
-    virtual PluginUIRoot* GetUIRoot() = 0;
     virtual void SetParameter(const ParameterDescriptor& descriptor, float value) = 0;
     virtual void SetParameterByIndex(int32_t index, float value) = 0;
     virtual float GetParameter(const ParameterDescriptor& descriptor) = 0;
@@ -70,4 +61,10 @@ public:
     virtual void ForceHostUpdates(bool force) = 0;
     virtual float GetHostMeterValue(int32_t meterIndex) = 0;
     virtual void ClearClipIndicators() = 0;
+
+    // The window size the adapter gives the editor.
+    virtual void GetEditorSize(EditorSize& size) = 0;
+    virtual bool IsEditorOpen() = 0;
+    // The same core as its editor (UI root, error display) reaches it.
+    virtual EditorCoreInterface* GetEditorCore() = 0;
 };
