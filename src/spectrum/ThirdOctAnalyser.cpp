@@ -4,12 +4,11 @@
 #include "dsp/IirFilter.h"
 #include "dsp/KVLWeightingProcessor.h"
 
-#include "framework/win32/PlatformMutex.h"
 
 #include <algorithm>
 
 ThirdOctAnalyser::ThirdOctAnalyser(KVLWeightingProcessor& weighting)
-    : mWeighting(weighting), mMutex(CreatePlatformMutex()), mMeters(new BandMeters[MeterIndex(kMaxChannels, 0)]) {}
+    : mWeighting(weighting), mMeters(new BandMeters[MeterIndex(kMaxChannels, 0)]) {}
 
 ThirdOctAnalyser::~ThirdOctAnalyser() { DestroyPreFilters(); }
 
@@ -19,7 +18,7 @@ void ThirdOctAnalyser::DestroyPreFilters() {
 }
 
 void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t channels) {
-    PlatformMutexHold hold(*mMutex, false);
+    const Platform::ProcessGate::Closure closure(mGate);
     mSampleRate = sampleRate;
     mBlockSize = std::max(1, blockSize);
     const int32_t channelCount = std::clamp(channels, 1, kMaxChannels);
@@ -112,7 +111,7 @@ void ThirdOctAnalyser::BuildSteps(int32_t channels) {
     mCascade.clear();
     mCascadeFrom = 0;
     while (mCascadeFrom < mSteps.size() && mSteps[mCascadeFrom].kind == Step::kBand) ++mCascadeFrom;
-    // The first octaves, with many samples per call, run stage by stage (each
+    // The first octave, with the most samples per call, runs stage by stage (each
     // stage's set-up is shared by many samples); the cascade takes the rest.
     mCascadeFrom += 2 * static_cast<size_t>(kBlockGroups);
     mCascadeDecimator = kBlockGroups;
@@ -187,8 +186,8 @@ void ThirdOctAnalyser::ResetBandMeters() {
 }
 
 void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, bool analysisEnabled) {
-    PlatformMutexHold hold(*mMutex, true);
-    if (!hold.IsHeld() || !channels || !channels[0] || frames <= 0) return;
+    const Platform::ProcessGate::Pass pass(mGate);
+    if (!pass.IsOpen() || !channels || !channels[0] || frames <= 0) return;
     if (!analysisEnabled) {
         ResetBandMeters();
         return;
@@ -368,10 +367,10 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
         // The stage list runs from the top band down: the first of equal levels wins.
         for (int32_t entry = bandCount - 1; entry >= 0; --entry) {
             const float level = levels[c][entry];
-            if (entry >= lowIndex && entry <= highIndex && level > bestLevel[c]) {
-                bestLevel[c] = level;
-                bestIndex[c] = entry;
-            }
+            // Without branches: the levels go up and down at random.
+            const bool louder = entry >= lowIndex && entry <= highIndex && level > bestLevel[c];
+            bestLevel[c] = louder ? level : bestLevel[c];
+            bestIndex[c] = louder ? entry : bestIndex[c];
             meters[entry].peak.UpdatePeak(level);
             meters[entry].rms.UpdatePeak(records[static_cast<size_t>(entry)].rmsLevel);
         }

@@ -6,9 +6,10 @@
 // analysis service wraps it and feeds it from the configuration.
 //
 // Threads:
-// - Process: audio thread. It try-locks the analyser's mutex and drops the
-//   block when Prepare holds it; it never allocates, blocks or throws.
-// - Prepare: host thread, under the blocking lock.
+// - Process: audio thread. It passes the analyser's gate and drops the block
+//   while Prepare has it closed; it never allocates, blocks or throws.
+// - Prepare: host thread, with the gate closed (it waits for a running
+//   Process to leave).
 // - The GUI reads the band levels through the metering managers and the
 //   loudest-band values (atomics); selection, band range and resets are single
 //   words or manager updates, safe from the GUI thread. The managers are made
@@ -19,7 +20,7 @@
 // analyser (the service passes itself). The analyser owns its pre-filters,
 // buffers, filter records and metering managers.
 #include "framework/audio/MeteringManager.h"
-#include "framework/win32/PlatformMutex.h"
+#include "platform/ProcessGate.h"
 #include "spectrum/kernels/ThirdOctaveBands.h"
 #include "spectrum/kernels/ThirdOctaveFilterBank.h"
 
@@ -118,7 +119,7 @@ private:
     BandMeters* FindMeters(int32_t channel, int32_t band) const;
 
     KVLWeightingProcessor& mWeighting;
-    std::unique_ptr<PlatformMutex> mMutex;
+    Platform::ProcessGate mGate;
     float mSampleRate = 0.0f;
     int32_t mBlockSize = 0;
     std::atomic<int32_t> mChannelCount{0};
@@ -144,8 +145,10 @@ private:
     size_t mCascadeFrom = 0;
     int32_t mCascadeDecimator = 0;  // the cascade's first decimator
     // Groups (with the decimator after each) that run stage by stage before
-    // the cascade.
-    static constexpr int32_t kBlockGroups = 2;
+    // the cascade: the top octave, which gets every sample of a call. One
+    // more would run a little faster per frame at large blocks but cost more
+    // per call.
+    static constexpr int32_t kBlockGroups = 1;
     // kMaxChannels * kThirdOctaveBandCount band pairs, index MeterIndex; made
     // by the constructor, never moved.
     std::unique_ptr<BandMeters[]> mMeters;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "framework/text/NumberText.h"
+#include "framework/text/TypedNumber.h"
 
 double LinearToDB(double x, double minimum) {
     // Written so that NaN also lands on the floor.
@@ -75,46 +75,7 @@ double BallisticsCoefficient(double time, double rate) {
     return 1.0 - a / (1.0 / rate + a);
 }
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// The blank-separated word that follows pos.
-std::string_view NextWord(std::string_view text, size_t pos) {
-    while (pos < text.size() && IsBlank(text[pos])) {
-        ++pos;
-    }
-    size_t end = pos;
-    while (end < text.size() && !IsBlank(text[end])) {
-        ++end;
-    }
-    return text.substr(pos, end - pos);
-}
-
-}  // namespace
-
-float ParseSIPrefixedNumber(std::string_view text) {
-    size_t pos = 0;
-    float value = 0.0f;
-    if (!ParseFloatAt(text, pos, value)) {
-        return 0.01f;
-    }
-    const std::string_view word = NextWord(text, pos);
-    if (word.empty()) {
-        return value;
-    }
-    const unsigned char first = static_cast<unsigned char>(word[0]);
-    if (first == 'm') {
-        value *= 0.001f;
-        if (word.size() > 1 && word[1] == 'c') {
-            value *= 0.001f;
-        }
-    } else if (first == 'u' || first == 0xB5 ||
-               (first == 0xC2 && word.size() > 1 && static_cast<unsigned char>(word[1]) == 0xB5)) {
-        value *= 1e-6f;
-    }
-    return value;
-}
+float ParseSIPrefixedNumber(std::string_view text) { return ReadTypedNumber(text, TypedSuffix::kSIPrefix, 0.01f); }
 
 float ParseSIPrefixedNumber(std::istream& in) {
     const std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -122,33 +83,17 @@ float ParseSIPrefixedNumber(std::istream& in) {
 }
 
 float ParseEditedValue(const std::string& text, int kind) {
-    std::string copy = text;
-    for (char& c : copy) {
-        if (c == ',') {
-            c = '.';
-        }
-    }
-    size_t pos = 0;
-    float value = 0.0f;
     switch (kind) {
     case 0:
     case 2:
     case 3:
     case 4:
     case 5:
-        return ParseFloatAt(copy, pos, value) ? value : 0.0f;
-    case 1: {
-        if (!ParseFloatAt(copy, pos, value)) {
-            return 0.0f;
-        }
-        const std::string_view word = NextWord(copy, pos);
-        if (!word.empty() && (word[0] == 'k' || word[0] == 'K')) {
-            value *= 1000.0f;
-        }
-        return value;
-    }
+        return ReadTypedNumber(text, TypedSuffix::kNone);
+    case 1:
+        return ReadTypedNumber(text, TypedSuffix::kKilo);
     case 6:
-        return ParseSIPrefixedNumber(std::string_view(copy));
+        return ParseSIPrefixedNumber(text);
     default:
         return 0.0f;
     }

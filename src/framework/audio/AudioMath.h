@@ -35,10 +35,12 @@ double BallisticsCoefficient(double time, double rate);
 
 // A number with an optional SI prefix word after it: "m" milli, "mc" micro,
 // "u" or the micro sign (Latin-1 byte 0xB5, or its UTF-8 form) micro. 0.01
-// when no number can be read. Locale-independent ('.' decimal point).
+// when no number can be read. Read by ReadTypedNumber (framework/text), so ','
+// counts as '.' and the C locale does not matter.
 float ParseSIPrefixedNumber(std::string_view text);
 float ParseSIPrefixedNumber(std::istream& in);  // reads the rest of the stream
-// A value typed into a field of the given parameter kind; ',' counts as '.'.
+// A value typed into a field of the given parameter kind, read by
+// ReadTypedNumber (framework/text/TypedNumber.h); ',' counts as '.'.
 // Kinds 0, 2, 3, 4, 5: a number (0 when none); kind 1: a number and an
 // optional word starting with 'k' or 'K' (x 1000); kind 6: SI prefixed; other
 // kinds 0. Text after the number is ignored.

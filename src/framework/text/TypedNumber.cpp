@@ -9,12 +9,20 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The blank-separated word that follows pos.
+std::string_view NextWord(std::string_view text, size_t pos) {
+    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    size_t end = pos;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    return text.substr(pos, end - pos);
+}
 
 // Whether the text, after blanks and a sign, spells an infinity or a NaN.
 bool NamesNonFinite(std::string_view text) {
     size_t pos = 0;
-    while (pos < text.size() && IsBlank(text[pos])) ++pos;
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
     std::string word;
     for (; pos < text.size() && word.size() < 3; ++pos) {
@@ -23,22 +31,44 @@ bool NamesNonFinite(std::string_view text) {
     return word == "inf" || word == "nan";
 }
 
+float ApplyKilo(float value, std::string_view word) {
+    return !word.empty() && (word[0] == 'k' || word[0] == 'K') ? value * 1000.0f : value;
+}
+
+float ApplySIPrefix(float value, std::string_view word) {
+    if (word.empty()) return value;
+    const auto first = static_cast<unsigned char>(word[0]);
+    if (first == 'm') {
+        value *= 0.001f;
+        if (word.size() > 1 && word[1] == 'c') value *= 0.001f;
+    } else if (first == 'u' || first == 0xB5 ||
+               (first == 0xC2 && word.size() > 1 && static_cast<unsigned char>(word[1]) == 0xB5)) {
+        value *= 1e-6f;
+    }
+    return value;
+}
+
 }  // namespace
 
-std::optional<double> ParseTypedNumber(std::string_view text, bool kiloSuffix) {
+float ReadTypedNumber(std::string_view text, TypedSuffix suffix, float withoutNumber) {
     std::string copy(text);
     std::replace(copy.begin(), copy.end(), ',', '.');
-    if (NamesNonFinite(copy)) return std::nullopt;
     size_t pos = 0;
     float value = 0.0f;
-    if (!ParseFloatAt(copy, pos, value)) return 0.0;
-    if (!std::isfinite(value)) return std::nullopt;
-    double result = value;
-    if (kiloSuffix) {
-        while (pos < copy.size() && IsBlank(copy[pos])) ++pos;
-        if (pos < copy.size() && (copy[pos] == 'k' || copy[pos] == 'K')) result *= 1000.0;
+    if (!ParseFloatAt(copy, pos, value)) return withoutNumber;
+    switch (suffix) {
+        case TypedSuffix::kKilo: return ApplyKilo(value, NextWord(copy, pos));
+        case TypedSuffix::kSIPrefix: return ApplySIPrefix(value, NextWord(copy, pos));
+        case TypedSuffix::kNone: break;
     }
-    return result;
+    return value;
+}
+
+std::optional<double> ParseTypedNumber(std::string_view text, bool kiloSuffix) {
+    if (NamesNonFinite(text)) return std::nullopt;
+    const float value = ReadTypedNumber(text, kiloSuffix ? TypedSuffix::kKilo : TypedSuffix::kNone);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 int32_t ClampToInt(double value, int32_t minimum, int32_t maximum) {

@@ -1,15 +1,12 @@
 #include "product/alarms/KVLAlarmTHDispFrame.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-
 #include "framework/controls/IncDecControlGroup.h"
 #include "framework/controls/PixMapButton.h"
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/gui/TextFrame.h"
 #include "framework/pictures/CommonPictures.h"
 #include "framework/text/NumberText.h"
+#include "framework/text/TypedNumber.h"
 #include "product/alarms/AlarmSkin.h"
 #include "product/alarms/KVLAlarmSeverityButton.h"
 #include "product/core/Kavrel.h"
@@ -21,18 +18,6 @@ constexpr int32_t kEditSubRef = 1;
 constexpr int32_t kIncrementSubRef = 2;
 constexpr int32_t kDecrementSubRef = 3;
 constexpr size_t kMaxThresholdText = 31;
-
-// Whether the text, after blanks and a sign, spells an infinity or a NaN.
-bool NamesNonFinite(std::string_view text) {
-    size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-    std::string word;
-    for (; pos < text.size() && word.size() < 3; ++pos) {
-        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[pos])));
-    }
-    return word == "inf" || word == "nan";
-}
 
 std::vector<std::string> CheckedNames(const std::vector<std::string>& names) {
     if (names.empty()) {
@@ -86,20 +71,9 @@ KVLAlarmTHDispFrame::~KVLAlarmTHDispFrame() {
 }
 
 std::optional<float> KVLAlarmTHDispFrame::ParseThreshold(std::string_view text) {
-    std::string copy(text);
-    std::replace(copy.begin(), copy.end(), ',', '.');
-    if (NamesNonFinite(copy)) {
-        return std::nullopt;
-    }
-    size_t pos = 0;
-    float value = 0.0f;
-    if (!ParseFloatAt(copy, pos, value)) {
-        return 0.0f;
-    }
-    if (!std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    const std::optional<double> typed = ParseTypedNumber(text, false);
+    if (!typed) return std::nullopt;
+    return static_cast<float>(*typed);
 }
 
 std::string KVLAlarmTHDispFrame::FormatThreshold(float threshold, int32_t decimals) {

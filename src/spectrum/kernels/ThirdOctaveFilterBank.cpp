@@ -410,10 +410,13 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
 namespace {
 
 // One sample of one group for both channels, the histories in place; the
-// same operations as RunGroup.
+// same operations as RunGroup. Bands: the group's band count when known at
+// compile time (the loop unrolled), 0 for any.
+template <int32_t Bands>
 inline void CascadeGroupStep(const ThirdOctCascadeGroup& group, const PairCoefficients* filters, __m128d x,
                              float* const peaks[2], bool* const candidateSeen[2]) {
-    for (int32_t i = 0; i < group.bands; ++i) {
+    const int32_t bands = Bands > 0 ? Bands : group.bands;
+    for (int32_t i = 0; i < bands; ++i) {
         double(*hx)[2] = group.histories[i]->x;
         double(*hy)[2] = group.histories[i]->y;
         const PairCoefficients& f = filters[i];
@@ -470,7 +473,11 @@ void ThirdOctCascadePair(const ThirdOctCascadeGroup* groups, int32_t groupCount,
         // A decimator's output enters the next stage as the float it is.
         __m128d x = _mm_setr_pd(in0[n], in1[n]);
         for (int32_t g = 0;; ++g) {
-            CascadeGroupStep(groups[g], filters, x, peaks, candidateSeen);
+            if (groups[g].bands == kThirdOctGroupBands) {
+                CascadeGroupStep<kThirdOctGroupBands>(groups[g], filters, x, peaks, candidateSeen);
+            } else {
+                CascadeGroupStep<0>(groups[g], filters, x, peaks, candidateSeen);
+            }
             if (g + 1 >= groupCount) break;
             const __m128 y = CascadeDecimatorStep(decimators[g], decimatorFilter, x);
             if (++phases[g] < 2) break;
