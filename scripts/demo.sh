@@ -7,8 +7,8 @@
 # an X11 window while the signal runs, kept as a picture. Then every RTAS plug-in through
 # the headless RTAS host likewise, its view drawn the same way. Without a display the
 # windows are made on a virtual one (xvfb-run). Pictures: build/release/snapshots/, with
-# the stereo analyser's editor also in each scope mode, and the vertical and horizontal level
-# meters' in mono and stereo for each meter type family (drawn headless by their editor tests).
+# every edition's VST editor once more quiet and with each of its test signals, and the
+# editors its editor tests draw headless (e.g. the stereo analyser's in each scope mode).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 start_entry_point "usage: bash scripts/demo.sh" "$@"
@@ -53,39 +53,26 @@ editor_run() {
   with_display build/release/tools/vsthost/kvl-vsthost --quiet --no-chunks --signal "$2" --seconds 0.25 \
     --editor-signal "$2" --editor-snapshot "$snapshots/kvl_$1_vst_${3:-$2}.png" "$plugin" || status=1
 }
-# test_pictures TITLE FILTER PREFIX: the editor tests FILTER draw pictures headless over an
-# edition's real core (PREFIX*.png); they are copied beside the others.
-test_pictures() {
-  echo
-  echo "== $1"
-  rm -f "$snapshots/$3"*.png
-  if build/release/tests/test_editions --gtest_filter="$2" > /dev/null; then
-    cp build/release/tests/"$3"*.png "$snapshots/"
-  else
-    status=1
-  fi
-}
 
 mapfile -t plugins < <(find build/release/vst -maxdepth 1 -name '*.so' | sort)
 editor_test="build/release/tests/hosts/editorplugin/kvl_editor_test_vst.so"
 [ -f "$editor_test" ] && plugins+=("$editor_test")
 host_runs build/release/tools/vsthost/kvl-vsthost "${plugins[@]}"
 
-# The clip statistics editor once more: quiet (silence), and counting a clipping test signal
-# (clipped flat at full scale, over full scale, and flat just below it).
-editor_run clip_statistics silence quiet
-editor_run clip_statistics clip clipping
-# The spectrum analyser's editor once more with a sine running.
-editor_run spectrum_analyzer sine
-# The stereo analyser's editor once more with an in-phase, an anti-phase and a one-channel
-# signal: the scope, the correlation and the mid and side meters follow each.
-for signal in inphase antiphase left; do
-  editor_run stereo_analyzer "$signal"
+# Every edition's editor once more: quiet (silence), and with each of the test signals its
+# editor test runs (tests/CMakeLists.txt), e.g. the clip statistics counting a clipping
+# signal, the stereo analyser with an in-phase, an anti-phase and a one-channel signal, the
+# others measuring a sine (left -6 dBFS in the headless host's sine). The build writes each
+# edition's line: its key, then its runs as SIGNAL:PICTURE.
+editions="build/release/tests/edition_editor_runs.txt"
+mapfile -t edition_lines < "$editions"
+for line in "${edition_lines[@]}"; do
+  read -r key runs <<< "$line"
+  editor_run "$key" silence quiet
+  for run in $runs; do
+    editor_run "$key" "${run%%:*}" "${run#*:}"
+  done
 done
-# The vertical and horizontal level meters' editors once more measuring a sine (left -6 dBFS
-# in the headless host's sine).
-editor_run level_meter sine
-editor_run horz_level_meter sine
 
 mapfile -t rtas_plugins < <(find build/release/rtas -maxdepth 1 -name '*.so' | sort)
 # The editor probe (the multimeter with a small test panel) shows the view road on its own.
@@ -93,20 +80,25 @@ probe="build/release/tests/hosts/rtasprobe/kvl_rtas_probe.so"
 [ -f "$probe" ] && rtas_plugins+=("$probe")
 host_runs build/release/tools/rtashost/kvl-rtashost "${rtas_plugins[@]}"
 
-# Editors drawn headless over their real cores with a test signal by their editor tests.
+# Editors drawn headless over their real cores with a test signal by the editions' tests
+# (<key>_editor_*.png), copied beside the others.
+echo
+echo "== editors drawn by the editions' tests"
 build_preset release test_editions > /dev/null
-test_pictures "stereo analyser editor, each scope mode" \
-  'PanelFixture.SnapshotsOfEachScopeMode' stereo_analyzer_editor_
-test_pictures "level meter editor, mono and stereo, each meter type family" \
-  '*VerticalPanel*' level_meter_editor_
-test_pictures "horizontal level meter editor, mono and stereo, each meter type family" \
-  'HorzMeterEditor.SnapshotsOfEachMeterTypeFamily' horz_level_meter_editor_
-test_pictures "spectrum analyser editor, each view, mono and stereo" \
-  'SpecAnalyzerEditor.EachViewShowsItsChildren' spectrum_analyzer_editor_
+for line in "${edition_lines[@]}"; do
+  rm -f "$snapshots/${line%% *}_editor_"*.png
+done
+if build/release/tests/test_editions > /dev/null; then
+  for line in "${edition_lines[@]}"; do
+    key="${line%% *}"
+    find build/release/tests -maxdepth 1 -name "${key}_editor_*.png" -exec cp {} "$snapshots/" \;
+  done
+else
+  status=1
+fi
 
 echo
 echo "Editor pictures (plug-ins that have an editor):"
-find "$snapshots" -maxdepth 1 \( -name 'kvl_*.png' -o -name 'stereo_analyzer_editor_*.png' \
-  -o -name '*level_meter_editor_*.png' -o -name 'spectrum_analyzer_editor_*.png' \) | sort |
+find "$snapshots" -maxdepth 1 \( -name 'kvl_*.png' -o -name '*_editor_*.png' \) | sort |
   sed 's/^/  /'
 exit "$status"

@@ -87,7 +87,7 @@ TEST(SpecPlotFftTest, MemorySlotKeepsItsFrequenciesAtAnotherRate) {
     EXPECT_TRUE(slot.vec[0].empty());  // sum: only buffer 1 is shown
     ASSERT_EQ(slot.vec[1].size(), 1024u);
 
-    h.core.SetSampleRate(44100.0f);
+    h.core->SetSampleRate(44100.0f);
     const std::vector<int32_t>& map = h.plot->GetMemorySlotMap(0);
     ASSERT_EQ(map.size(), 2048u);
     EXPECT_EQ(map[kBin], h.plot->FrequencyToPixel(kSineHz / 44100.0));
@@ -203,7 +203,7 @@ TEST(SpecPlotFftTest, ChannelChangeClearsCurvesAndIgnoresWaitingFrames) {
 // editor's next tick.
 TEST(SpecPlotFftTest, CoreConfigurationFromAnotherThreadWaitsForTheTick) {
     Harness h;
-    std::thread host([&h] { h.core.SetSampleRate(44100.0f); });
+    std::thread host([&h] { h.core->SetSampleRate(44100.0f); });
     host.join();
     const int32_t column = static_cast<int32_t>(501.0 * 2.0 / (std::log10(22050.0) - 1.0));  // 1 kHz
     EXPECT_NE(h.plot->FrequencyToPixel(1000.0 / 44100.0), column);  // still the old axis

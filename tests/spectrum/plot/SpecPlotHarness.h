@@ -1,17 +1,14 @@
 #pragma once
 // An open headless editor holding one spectrum plot frame over a core with the
-// spectrum services, a fake tick clock and a signal feeder, for the plot tests.
+// spectrum services, for the plot tests (support/KavrelEditorHarness.h): what is
+// its own here is the plot's place in a grey panel, a sine whose phase runs on
+// across frequency changes, and idles that draw as a host's window update does.
 #include "framework/core/Ticks.h"
-#include "framework/gui/HeadlessUIRoot.h"
-#include "product/core/Kavrel.h"
 #include "spectrum/KVLGeneralSpecService.h"
 #include "spectrum/Kavrel3rdOctAnalysisService.h"
 #include "spectrum/KavrelSpecService.h"
 #include "spectrum/plot/KVLSpecPlotFrame.h"
-#include "support/ErrorRecorder.h"
-#include "support/FakeClock.h"
-#include "support/FakePluginPlatform.h"
-#include "support/SnapshotPath.h"
+#include "support/KavrelEditorHarness.h"
 #include "support/TestMetaClass.h"
 
 #include <cmath>
@@ -19,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SpecPlotTest {
@@ -30,8 +28,11 @@ inline std::unique_ptr<ServiceList> MakeSpectrumServices() { return std::make_un
 // A core whose main frame the test builds.
 class PlotCore : public Kavrel {
 public:
-    PlotCore(PluginPlatform* platform, const IOConfig& config) : Kavrel(platform, config, &MakeSpectrumServices) {}
-    Frame* CreateMainFrame(PluginUIRoot* root) override { return mBuild ? mBuild(root) : nullptr; }
+    PlotCore(PluginPlatform* platform, const IOConfig& config, std::function<Frame*(PluginUIRoot*)> build)
+        : Kavrel(platform, config, &MakeSpectrumServices), mBuild(std::move(build)) {}
+    Frame* CreateMainFrame(PluginUIRoot* root) override { return mBuild(root); }
+
+private:
     std::function<Frame*(PluginUIRoot*)> mBuild;
 };
 
@@ -53,39 +54,41 @@ struct Layout {
 inline constexpr Layout kNormal{9, 33, 501, 200, 520, 245};
 inline constexpr Layout kSmall{10, 90, 269, 120, 290, 220};
 
-struct Harness {
+struct Harness : KavrelEditorHarness<TestMetaClassScope> {
     explicit Harness(Layout layout = kNormal, float rate = 48000.0f, IOConfig io = IOConfig{2, 2})
-        : clock(1000000), core(&platform, io), root(&core, Rect{0, 0, layout.windowW, layout.windowH}), mLayout(layout) {
-        core.SetBlockSize(512);
-        core.SetSampleRate(rate);
-        core.mBuild = [this](PluginUIRoot* r) {
-            auto* panel = new PanelFrame(r->GetMainFrame(), mLayout.windowW, mLayout.windowH);
-            plot = new KVLSpecPlotFrame(&core, panel, mLayout.x, mLayout.y, mLayout.w, mLayout.h, 0x100, 0);
-            return panel;
-        };
+        : KavrelEditorHarness(
+              [this, io](PluginPlatform* platform) {
+                  return new PlotCore(platform, io, [this](PluginUIRoot* r) { return BuildPanel(r); });
+              },
+              EditorSize{layout.windowW, layout.windowH}),
+          mLayout(layout) {
+        clock.SetMilliseconds(1000000);
+        core->SetBlockSize(512);
+        core->SetSampleRate(rate);
+        // Opened without telling the platform, as the plot's tests always have.
         if (!root.Open()) throw std::runtime_error("editor did not open");
         root.Paint();
     }
-    KVLSpecConfig& Config() { return *core.GetServiceList()->GetService<KVLGeneralSpecService>()->GetSpecConfig(); }
-    KavrelSpecService& Fft() { return *core.GetServiceList()->GetService<KavrelSpecService>(); }
-    Kavrel3rdOctAnalysisService& Oct() { return *core.GetServiceList()->GetService<Kavrel3rdOctAnalysisService>(); }
+    KVLSpecConfig& Config() { return *Service<KVLGeneralSpecService>().GetSpecConfig(); }
+    KavrelSpecService& Fft() { return Service<KavrelSpecService>(); }
+    Kavrel3rdOctAnalysisService& Oct() { return Service<Kavrel3rdOctAnalysisService>(); }
 
     // Feeds `seconds` of a sine (amplitude, Hz) to both inputs through the core.
     void Feed(double seconds, double hz, double amplitude = 1.0) {
         const int32_t block = 512;
-        const auto frames = static_cast<int64_t>(seconds * core.GetSampleRate());
+        const auto frames = static_cast<int64_t>(seconds * core->GetSampleRate());
         std::vector<float> l(block), r(block), ol(block), orr(block);
         for (int64_t done = 0; done < frames; done += block) {
             for (int32_t i = 0; i < block; ++i) {
                 // The phase runs on across calls, so a change of frequency makes no click.
                 l[static_cast<size_t>(i)] = static_cast<float>(amplitude * std::sin(phase));
                 r[static_cast<size_t>(i)] = l[static_cast<size_t>(i)];
-                phase = std::fmod(phase + 2.0 * M_PI * hz / core.GetSampleRate(), 2.0 * M_PI);
+                phase = std::fmod(phase + 2.0 * M_PI * hz / core->GetSampleRate(), 2.0 * M_PI);
                 ++position;
             }
             float* in[2] = {l.data(), r.data()};
             float* out[2] = {ol.data(), orr.data()};
-            core.Process(in, out, block, false, 0);
+            core->Process(in, out, block, false, 0);
         }
     }
     // Advances the clock by `ticks` and runs the editor's idle (timers), then
@@ -103,10 +106,9 @@ struct Harness {
             Idle();
         }
     }
-    void Paint() { root.Paint(); }
     // Pixel of the plot at local (x, y) as 0xRRGGBB.
     Raster::Pixel PlotPixel(int32_t x, int32_t y) {
-        return root.GetWindow()->GetSurface().GetPixel(mLayout.x + x, mLayout.y + y);
+        return PixelAt(mLayout.x + x, mLayout.y + y);
     }
     static Raster::Pixel ToPixel(const HVWCanvas::ColorSpec& c) {
         return Raster::MakePixel(static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green), static_cast<uint8_t>(c.blue));
@@ -116,17 +118,17 @@ struct Harness {
         return root.WriteSnapshot(SnapshotPath(name), &error);
     }
 
-    ErrorRecorder errors;
-    TestMetaClassScope meta;
-    FakeClock clock;
-    FakePluginPlatform platform;
-    PlotCore core;
-    HeadlessUIRoot root;
     KVLSpecPlotFrame* plot = nullptr;
     uint64_t position = 0;
     double phase = 0.0;
 
 private:
+    Frame* BuildPanel(PluginUIRoot* r) {
+        auto* panel = new PanelFrame(r->GetMainFrame(), mLayout.windowW, mLayout.windowH);
+        plot = new KVLSpecPlotFrame(core.get(), panel, mLayout.x, mLayout.y, mLayout.w, mLayout.h, 0x100, 0);
+        return panel;
+    }
+
     Layout mLayout;
 };
 

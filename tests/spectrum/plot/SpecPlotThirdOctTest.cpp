@@ -103,7 +103,7 @@ TEST(SpecPlotThirdOctTest, BandAlarmMarksTheLoudestBandAndItsRange) {
         // The band-level alarm on, watching 100 Hz to 1 kHz.
         KVLAlarmManager::AlarmParams params;
         params.severity = 2;
-        h.core.GetAlarmManager()->RegisterAlarm(ValueNames::kBandLevelL, params);
+        h.core->GetAlarmManager()->RegisterAlarm(ValueNames::kBandLevelL, params);
         config.SetBandLevelRange(20, 30, true);
         h.Run(3.0, 1000.0);
 
@@ -178,7 +178,7 @@ TEST(SpecPlotThirdOctTest, RateChangeTo32kWithTheFrameOpen) {
     h.Run(0.5, 1000.0);
     ASSERT_EQ(h.plot->GetBandCount(), 31);
 
-    h.core.SetSampleRate(32000.0f);
+    h.core->SetSampleRate(32000.0f);
     EXPECT_EQ(h.plot->GetBandCount(), 30);
     EXPECT_EQ(h.plot->GetBandInstant(0).size(), 30u);
     h.Run(1.0, 1000.0);
@@ -191,7 +191,7 @@ TEST(SpecPlotThirdOctTest, RateChangeTo32kWithTheFrameOpen) {
     for (int32_t y = 183; y < 200; ++y) {
         for (int32_t x = lastBarEnd + 3; x < 501; ++x) ASSERT_EQ(h.PlotPixel(x, y), bg) << x << "," << y;
     }
-    h.core.SetSampleRate(44100.0f);
+    h.core->SetSampleRate(44100.0f);
     EXPECT_EQ(h.plot->GetBandCount(), 31);
 }
 
@@ -212,7 +212,7 @@ TEST(SpecPlotThirdOctTest, CoreClassRemovalIsIgnored) {
     h.Run(0.5, 1000.0);
     const float level = h.plot->GetBandInstant(0)[k1kBand];
     ASSERT_GT(level, -10.0f);
-    h.core.Unpublish(CoreMessages::kConfigClass);
+    h.core->Unpublish(CoreMessages::kConfigClass);
     EXPECT_EQ(h.plot->GetBandInstant(0)[k1kBand], level);
     EXPECT_EQ(h.plot->GetBandCount(), 31);
 }
