@@ -208,6 +208,9 @@ private:
     SpectrumViewOptions& Current() { return mOptions[static_cast<size_t>(GetSpectrumView())]; }
     void Send(int32_t code, intptr_t b = 0);
     void SendColorMessages();
+    // After a read: the messages of the current view's settings (a full read sends the
+    // analysis state and the view before them).
+    void SendViewSettingsMessages(int32_t view);
     void LoadDefaultColors(int32_t set);
     static void ValidateRead(Settings& s, const Settings& before, int32_t& view);
     Settings Capture() const;

@@ -355,9 +355,15 @@ void KVLSpecConfig::Read(Serialization::Archive& a) {
     mPeakHoldSaveLocationController.SetValue(peak);
     mAverageSaveLocationController.SetValue(average);
 
+    Send(SpecConfigMsg::kAnalysisEnabled);
+    Send(SpecConfigMsg::kSpectrumView);
+    SendViewSettingsMessages(view);
+}
+
+void KVLSpecConfig::SendViewSettingsMessages(int32_t view) {
     using namespace SpecConfigMsg;
-    for (int32_t code : {kAnalysisEnabled, kSpectrumView, kAnalysisChannel, kLevelRange, kFreqZoom, kPeakHold,
-                         kPeakHoldTime, kInstantaneous, kInstantaneousDecay, kShowAverage, kAveragingTime}) {
+    for (int32_t code : {kAnalysisChannel, kLevelRange, kFreqZoom, kPeakHold, kPeakHoldTime, kInstantaneous,
+                         kInstantaneousDecay, kShowAverage, kAveragingTime}) {
         Send(code);
     }
     SendColorMessages();
@@ -452,18 +458,7 @@ void KVLSpecConfig::ReadViewSettings(Serialization::Archive& a) {
     int32_t unchangedView = view;
     ValidateRead(s, before, unchangedView);
     Apply(std::move(s));
-    for (int32_t code : {kAnalysisChannel, kLevelRange, kFreqZoom, kPeakHold, kPeakHoldTime, kInstantaneous,
-                         kInstantaneousDecay, kShowAverage, kAveragingTime}) {
-        Send(code);
-    }
-    SendColorMessages();
-    if (view == anaSpectrogram) {
-        Send(kColorMap, 0);
-        Send(kColorMap, 1);
-    }
-    for (int32_t code : {kLogScale, kAmpScale, kWeighting, kFftSize, kWindowType, kMemoryStoreButtons}) Send(code);
-    for (int32_t slot = 0; slot < kSlotsPerView; ++slot) Send(kMemSlot, slot);
-    for (int32_t code : {kThirdOctBarView, kSpecGain, kSpecFloor, kBandRange}) Send(code);
+    SendViewSettingsMessages(view);
 }
 
 bool KVLSpecConfig::ReadViewColors(Serialization::Archive& a) {

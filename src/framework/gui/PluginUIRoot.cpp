@@ -1,15 +1,13 @@
 #include "framework/gui/PluginUIRoot.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <new>
-#include <type_traits>
 
 #include "framework/core/MessagingServer.h"
 #include "framework/core/Ticks.h"
 #include "framework/core/TimerManager.h"
-#include "framework/gui/ErrorFrame.h"
+#include "framework/gui/EditorErrorDisplay.h"
 #include "framework/gui/Frame.h"
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/OGWorld.h"
@@ -21,38 +19,6 @@
 #include "framework/plugin/EditorCoreInterface.h"
 
 using FrameGeometry::Low16;
-
-namespace {
-
-constexpr const char* kNoMemory = "There is insufficient memory available.";
-
-// The handler that was installed before the editor's own, asked when no editor is open.
-std::atomic<ErrorDisplayHandler> gChainedHandler{nullptr};
-
-void InstallEditorErrorDisplay() {
-    const ErrorDisplayHandler previous = SetErrorDisplayHandler(&ShowErrorInEditor);
-    if (previous != &ShowErrorInEditor) gChainedHandler.store(previous, std::memory_order_release);
-}
-
-}  // namespace
-
-bool ShowErrorInEditor(EditorCoreInterface* core, const char* caption, const char* message,
-                       std::int32_t number, std::int32_t severity) {
-    if (core != nullptr) {
-        PluginUIRoot* root = core->GetUIRoot();
-        if (root != nullptr && root->IsGuiThread() && root->IsOpen() && root->GetMainFrame() != nullptr) {
-            try {
-                new ErrorFrame(core, caption, message, number, severity);
-                return true;
-            } catch (...) {
-                // The alert below shows it instead.
-            }
-        }
-    }
-    const ErrorDisplayHandler next = gChainedHandler.load(std::memory_order_acquire);
-    if (next != nullptr && next != &ShowErrorInEditor) return next(core, caption, message, number, severity);
-    return false;
-}
 
 PluginUIRoot::PluginUIRoot(EditorCoreInterface* core, const Rect& bounds)
     : PluginServicesClient(core != nullptr ? core->GetInstanceServices() : nullptr),
@@ -88,32 +54,13 @@ void PluginUIRoot::ReportFailure(const char* caption, const char* message) {
     ErrorDisplay(mCore, caption, message, 0, 2);
 }
 
-template <class Work>
-bool PluginUIRoot::RunReportingFailure(const FailureTexts& texts, Work&& work, void (PluginUIRoot::*cleanUp)()) {
-    try {
-        if constexpr (std::is_void_v<decltype(work())>) {
-            work();
-            return true;
-        } else {
-            return work();
-        }
-    } catch (const std::bad_alloc&) {
-        if (cleanUp != nullptr) (this->*cleanUp)();
-        ReportFailure(texts.memoryCaption, kNoMemory);
-    } catch (...) {
-        if (cleanUp != nullptr) (this->*cleanUp)();
-        ReportFailure(texts.otherCaption, texts.otherMessage);
-    }
-    return false;
-}
-
 // ---- opening and closing ---------------------------------------------------
 
 bool PluginUIRoot::Open() {
     if (mOpen) return true;
     return RunReportingFailure(
-        {"Cannot open editor window.", "Cannot open editor window.", "An unknown error has occurred."},
-        [this] { return OpenSteps(); }, &PluginUIRoot::TearDownEditor);
+        {"Cannot open editor window.", kNoMemoryMessage, "Cannot open editor window.", "An unknown error has occurred."},
+        FailureReporter(), [this] { return OpenSteps(); }, [this] { TearDownEditor(); });
 }
 
 bool PluginUIRoot::OpenSteps() {
@@ -171,7 +118,8 @@ void PluginUIRoot::Close() {
 
 void PluginUIRoot::SetActive(bool active) {
     if (!mOpen) return;
-    RunReportingFailure({"An error occurred.", "An unknown error has occurred.", ""}, [&] {
+    RunReportingFailure({"An error occurred.", kNoMemoryMessage, "An unknown error has occurred.", ""},
+                        FailureReporter(), [&] {
         mMainFrame->SetActive(active);
         if (!active && mWindowContext != nullptr) mWindowContext->RestoreCursor();
         CancelMouseTracking();
@@ -196,7 +144,8 @@ void PluginUIRoot::RemoveDirtyFrame(Frame* frame) { mDirtyFrames.Remove(frame); 
 
 void PluginUIRoot::Draw(const Rect* area) {
     if (!mOpen) return;
-    RunReportingFailure({"Cannot open editor window.", "An unknown error occurred.", ""}, [&] {
+    RunReportingFailure({"Cannot open editor window.", kNoMemoryMessage, "An unknown error occurred.", ""},
+                        FailureReporter(), [&] {
         mDrawnOnce = true;
         if (mMainFrame != nullptr) mMainFrame->Redraw(area, true);
     });
@@ -232,7 +181,8 @@ void PluginUIRoot::UpdateHoverFromCursor() {
 
 void PluginUIRoot::MouseDown(std::int32_t x, std::int32_t y) {
     if (!mOpen) return;
-    RunReportingFailure({"Cannot handle mouse click.", "An unknown error occurred.", ""}, [&] {
+    RunReportingFailure({"Cannot handle mouse click.", kNoMemoryMessage, "An unknown error occurred.", ""},
+                        FailureReporter(), [&] {
         if (mMouse.Press(mMainFrame, x, y, GetTicks()) && mWindowContext != nullptr) {
             mWindowContext->SetMouseCapturer(this);
         }
@@ -300,7 +250,8 @@ void PluginUIRoot::ServiceTimersAndMessages() {
 
 void PluginUIRoot::HostIdle() {
     if (!mOpen || !mDrawnOnce) return;
-    RunReportingFailure({"An unknown error occurred.", "An unknown error occurred.", ""}, [&] {
+    RunReportingFailure({"An unknown error occurred.", kNoMemoryMessage, "An unknown error occurred.", ""},
+                        FailureReporter(), [&] {
         if (mCore != nullptr) mCore->DeliverParameterChanges();
         if (mMouse.GetTracker() == nullptr && mMainFrame != nullptr && mMainFrame->IsActive()) UpdateHoverFromCursor();
         ServiceTimersAndMessages();

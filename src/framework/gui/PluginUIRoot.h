@@ -28,11 +28,13 @@
 
 #include "framework/core/MessageSubscriber.h"
 #include "framework/core/PluginServices.h"
+#include "framework/plugin/FailureReporting.h"
 #include "framework/gui/DefaultParameterHighlighter.h"
 #include "framework/gui/DeferredGuiAction.h"
 #include "framework/gui/DirtyFrameList.h"
 #include "framework/gui/DoubleClickDetector.h"
 #include "framework/gui/DrawContext.h"
+#include "framework/gui/EditorErrorDisplay.h"
 #include "framework/gui/FrameOverlay.h"
 #include "framework/gui/MouseRouter.h"
 #include "framework/gui/ParameterEditRecords.h"
@@ -180,21 +182,17 @@ public:
     // Redraws the dirty frames in list order and empties the list.
     void FlushDirtyFrames();
 
+protected:
+    // Shows an error of the editor (number 0, severity 2) with ErrorDisplay.
+    void ReportFailure(const char* caption, const char* message);
+    // ReportFailure as a callable, for RunReportingFailure.
+    auto FailureReporter() {
+        return [this](const char* caption, const char* message) { ReportFailure(caption, message); };
+    }
+
 private:
     bool OpenSteps();
     void TearDownEditor();
-    void ReportFailure(const char* caption, const char* message);
-    // What an entry from the host or the window reports when its work throws: the caption
-    // for running out of memory, and caption and message for any other exception.
-    struct FailureTexts {
-        const char* memoryCaption;
-        const char* otherCaption;
-        const char* otherMessage;
-    };
-    // Runs work; an exception it throws is reported with texts (after cleanUp, when given)
-    // and goes no further. Returns work's result, or false when it threw.
-    template <class Work>
-    bool RunReportingFailure(const FailureTexts& texts, Work&& work, void (PluginUIRoot::*cleanUp)() = nullptr);
 
     EditorCoreInterface* mCore;
     Rect mBounds;
@@ -216,10 +214,3 @@ private:
     bool mDrawnOnce;
     std::atomic<std::thread::id> mGuiThread;
 };
-
-// Shows an error: as an error frame in the core's open editor, otherwise through the
-// handler installed before it (or the alert). Installed into ErrorDisplay by
-// PluginUIRoot::Open. Frames are built on the GUI thread only: an error reported on
-// another thread (a host call) goes to the alert even while the editor is open.
-bool ShowErrorInEditor(EditorCoreInterface* core, const char* caption, const char* message,
-                       std::int32_t number, std::int32_t severity);

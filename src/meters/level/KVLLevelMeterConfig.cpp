@@ -64,107 +64,49 @@ void SetColors(MeterConfig& m, const HVWCanvas::ColorSpec (&colors)[6]) {
     for (int i = 0; i < 6; ++i) m.colors[i] = HVWCanvas::SerializableColorSpec(colors[i]);
 }
 
+// Every preset starts from a default MeterConfig (the member values in the header, which all
+// presets share) and sets only what is its own.
 void FillLog(MeterConfig& m) {
-    m.peakIsMain = true;
     m.integratedMeters = false;
-    m.zeroRef = 0.0f;
     m.cautionLevel = {-12.0f, -12.0f};
     m.warningLevel = {-6.0f, -6.0f};
     m.maxLevel = 6.0f;
-    m.minLevel = -74.0f;
-    m.linStart = -20.0f;
-    m.weighting = 0;
-    m.peakRiseTime = 0.0f;
-    m.peakFallTime = 40.0f;
-    m.peakHold = true;
-    m.peakHoldTime = 3.0f;
-    m.peakHoldFallTime = 10.0f;
-    m.enableOverIndicator = true;
-    m.peakRMSParity = false;
-    m.deceleration = 0.0f;
-    m.rmsWindow = 0.05f;
-    m.rmsRiseTime = 0.15f;
-    m.rmsFallTime = 40.0f;
-    m.rmsHold = true;
-    m.rmsHoldTime = 3.0f;
-    m.rmsHoldFallTime = 10.0f;
     m.peakLinearFall = true;
     m.rmsLinearFall = true;
-    m.peakHoldLinearFall = false;
-    m.rmsHoldLinearFall = false;
-    m.lp20k = false;
-    m.showPeak = true;
-    m.showRMS = true;
     SetColors(m, {Rgb(0x0000, 0xFFFF, 0x0000), Rgb(0xFFFF, 0xFFFF, 0x0000), Rgb(0xFFFF, 0x0000, 0x0000),
                   Rgb(0xFFFF, 0x0000, 0x0000), Rgb(0x0000, 0xFFFF, 0xFFFF), Rgb(0x0000, 0xFFFF, 0xFFFF)});
 }
 
 void FillKSystem(MeterConfig& m, float zeroRef) {
     m.peakIsMain = false;
-    m.integratedMeters = true;
     m.zeroRef = zeroRef;
-    m.cautionLevel = {0.0f, 0.0f};
     m.warningLevel = {4.0f, 4.0f};
-    m.maxLevel = 0.0f;
     m.minLevel = -100.0f;
-    m.linStart = -20.0f;
-    m.weighting = 0;
-    m.peakRiseTime = 0.0f;
     m.peakFallTime = 3.0f;
-    m.peakHold = true;
     m.peakHoldTime = 10.0f;
-    m.peakHoldFallTime = 10.0f;
-    m.enableOverIndicator = true;
     m.peakRMSParity = true;
     m.deceleration = 0.06f;
-    m.rmsWindow = 0.05f;
     m.rmsRiseTime = 0.6f;
     m.rmsFallTime = 500.0f / 3.0f;
-    m.rmsHold = true;
     m.rmsHoldTime = 10.0f;
-    m.rmsHoldFallTime = 10.0f;
     m.peakLinearFall = true;
-    m.rmsLinearFall = false;
     m.peakHoldLinearFall = true;
-    m.rmsHoldLinearFall = false;
     m.lp20k = true;
-    m.showPeak = true;
-    m.showRMS = true;
     SetColors(m, {Rgb(0x0000, 0xFFFF, 0x0000), Rgb(0xFFFF, 0xFFFF, 0x0000), Rgb(0xFFFF, 0x0000, 0x0000),
                   Rgb(0xFFFF, 0x0000, 0x0000), Rgb(0xFFFF, 0xFFFF, 0xFFFF), Rgb(0xFFFF, 0xFFFF, 0xFFFF)});
 }
 
 void FillDigitalPPM(MeterConfig& m) {
-    m.peakIsMain = true;
-    m.integratedMeters = true;
-    m.zeroRef = 0.0f;
-    m.cautionLevel = {0.0f, 0.0f};
     m.warningLevel = {4.0f, 4.0f};
-    m.maxLevel = 0.0f;
     m.minLevel = -70.0f;
-    m.linStart = -20.0f;
-    m.weighting = 0;
-    m.peakRiseTime = 0.0f;
     m.peakFallTime = 11.7f;
-    m.peakHold = true;
-    m.peakHoldTime = 3.0f;
-    m.peakHoldFallTime = 10.0f;
-    m.enableOverIndicator = true;
-    m.peakRMSParity = false;
-    m.deceleration = 0.0f;
-    m.rmsWindow = 0.05f;
     m.rmsRiseTime = 0.6f;
     m.rmsFallTime = 0.6f;
     m.rmsHold = false;
-    m.rmsHoldTime = 3.0f;
-    m.rmsHoldFallTime = 10.0f;
     m.peakLinearFall = true;
     m.rmsLinearFall = true;
     m.peakHoldLinearFall = true;
     m.rmsHoldLinearFall = true;
-    m.lp20k = false;
-    m.showPeak = true;
-    m.showRMS = true;
     SetColors(m, {Rgb(0x4444, 0x8888, 0xFFFF), Rgb(0x4444, 0x8888, 0xFFFF), Rgb(0x4444, 0x8888, 0xFFFF),
                   Rgb(0xFFFF, 0x0000, 0x0000), Rgb(0xFFFF, 0xFFFF, 0xFFFF), Rgb(0xFFFF, 0xFFFF, 0xFFFF)});
 }

@@ -34,7 +34,8 @@ public:
     static constexpr int32_t kColorCount = 6;
     enum MeterType : int32_t { kLog = 0, kLinear = 1, kK20 = 2, kK14 = 3, kK12 = 4, kDigitalPPM = 5 };
 
-    // One meter type's settings. Copy and assignment copy every field.
+    // One meter type's settings. Copy and assignment copy every field. The member values
+    // below are what the meter-type presets share; each preset sets only its own on top.
     class MeterConfig : public Serialization::Serializable {
     public:
         MeterConfig() = default;

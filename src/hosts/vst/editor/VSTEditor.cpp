@@ -7,7 +7,7 @@
 #include "framework/gui/HeadlessWindowContext.h"
 #include "framework/gui/OGWorld.h"
 #include "framework/gui/X11WindowContext.h"
-#include "framework/plugin/ErrorDisplay.h"
+#include "framework/plugin/FailureReporting.h"
 #include "hosts/vst/editor/VSTWinWindowContext.h"
 #include "hosts/vst/effect/VSTPlugin.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kCannotOpen = "Cannot open editor window.";
 constexpr const char* kCannotDestroy = "Cannot destroy editor window.";
-constexpr const char* kNoMemory = "There is insufficient memory available.";
+constexpr const char* kNoMemory = kNoMemoryMessage;
 constexpr const char* kUnknownErrorHas = "An unknown error has occurred.";
 constexpr const char* kUnknownError = "An unknown error occurred.";
 
@@ -72,10 +72,6 @@ VSTEditor::~VSTEditor() {
     ReleaseMouseLock();
 }
 
-void VSTEditor::Report(const char* caption, const char* text) {
-    ErrorDisplay(GetCore(), caption, text, 0, 2);
-}
-
 // ---- host operations ---------------------------------------------------------------------
 
 intptr_t VSTEditor::getRect(Vst2::ERect** rect) {
@@ -90,37 +86,30 @@ intptr_t VSTEditor::getRect(Vst2::ERect** rect) {
 }
 
 intptr_t VSTEditor::open(void* parent) {
-    try {
-        if (IsOpen()) return 1;
+    const bool opened = RunReportingFailure({kCannotOpen, kNoMemory, kCannotOpen, kNoMemory}, FailureReporter(), [&] {
+        if (IsOpen()) return true;
         EffectLockGuard lock(this);
         mSystemWindow = parent;
-        if (!PluginUIRoot::Open()) return 0;  // reported by the UI root
+        if (!PluginUIRoot::Open()) return false;  // reported by the UI root
         mOpenForHost.store(true, std::memory_order_release);
-        return 1;
-    } catch (const std::bad_alloc&) {
-        Report(kCannotOpen, kNoMemory);
-    } catch (...) {
-        Report(kCannotOpen, kNoMemory);
-    }
-    return 0;
+        return true;
+    });
+    return opened ? 1 : 0;
 }
 
 void VSTEditor::close() {
-    try {
-        // Host threads see the editor closed from here on: loads they add now are
-        // applied by them or by ApplyPendingLoadsAtClose below, never left behind.
-        mOpenForHost.store(false, std::memory_order_release);
-        PluginUIRoot::Close();
-        mSystemWindow = nullptr;
-        ReleaseMouseLock();  // a close in the middle of a drag ends the drag
-        ApplyPendingLoadsAtClose();
-    } catch (const std::bad_alloc&) {
-        ReleaseMouseLock();
-        Report(kCannotDestroy, kNoMemory);
-    } catch (...) {
-        ReleaseMouseLock();
-        Report(kCannotDestroy, kNoMemory);
-    }
+    RunReportingFailure(
+        {kCannotDestroy, kNoMemory, kCannotDestroy, kNoMemory}, FailureReporter(),
+        [&] {
+            // Host threads see the editor closed from here on: loads they add now are
+            // applied by them or by ApplyPendingLoadsAtClose below, never left behind.
+            mOpenForHost.store(false, std::memory_order_release);
+            PluginUIRoot::Close();
+            mSystemWindow = nullptr;
+            ReleaseMouseLock();  // a close in the middle of a drag ends the drag
+            ApplyPendingLoadsAtClose();
+        },
+        [&] { ReleaseMouseLock(); });
 }
 
 void VSTEditor::ApplyPendingLoadsAtClose() {
@@ -139,7 +128,7 @@ void VSTEditor::idle() {
     // A host may answer our request for idle time by idling the editor again.
     if (mInIdle) return;
     IdleScope inIdle(mInIdle);
-    try {
+    RunReportingFailure({kUnknownErrorHas, "", kUnknownErrorHas, ""}, FailureReporter(), [&] {
         if (!IsOpen()) return;
         mTimerRanIdle = false;
         if (X11WindowContext* window = GetX11Context()) {
@@ -160,9 +149,7 @@ void VSTEditor::idle() {
             Paint(*GetBounds());
         }
         if (!mTimerRanIdle) IdleWork();
-    } catch (...) {
-        Report(kUnknownErrorHas, "");
-    }
+    });
 }
 
 void VSTEditor::TimerIdle() {
@@ -187,39 +174,32 @@ void VSTEditor::IdleWork() {
 // ---- window input ------------------------------------------------------------------------
 
 void VSTEditor::Paint(const Rect& /*area*/) {
-    try {
+    RunReportingFailure({kCannotOpen, kNoMemory, kUnknownError, ""}, FailureReporter(), [&] {
         EffectLockGuard lock(this);
         UIUpdateScope scope(this, false);
         mPaintedOnce = true;
         Draw(GetBounds());
-    } catch (const std::bad_alloc&) {
-        Report(kCannotOpen, kNoMemory);
-    } catch (...) {
-        Report(kUnknownError, "");
-    }
+    });
 }
 
 std::int32_t VSTEditor::MouseDown(std::int16_t x, std::int16_t y) {
     if (!IsOpen()) return 0;
     if (HoldsMouseLock()) return 1;  // a second press before the release
-    try {
-        if (!mVstEffect->LockPlugin(false)) return 1;
-        mMouseLockHeld.store(true, std::memory_order_release);
-        {
-            UIUpdateScope scope(this, true);
-            PluginUIRoot::MouseDown(x, y);
-        }
-        // No frame follows the mouse: the lock goes back within the press.
-        if (GetMouseTracker() == nullptr) ReleaseMouseLock();
-        return 1;
-    } catch (const std::bad_alloc&) {
-        ReleaseMouseLock();
-        Report(kCannotOpen, kNoMemory);
-    } catch (...) {
-        ReleaseMouseLock();
-        Report(kUnknownError, "");
-    }
-    return 0;
+    const bool handled = RunReportingFailure(
+        {kCannotOpen, kNoMemory, kUnknownError, ""}, FailureReporter(),
+        [&] {
+            if (!mVstEffect->LockPlugin(false)) return true;
+            mMouseLockHeld.store(true, std::memory_order_release);
+            {
+                UIUpdateScope scope(this, true);
+                PluginUIRoot::MouseDown(x, y);
+            }
+            // No frame follows the mouse: the lock goes back within the press.
+            if (GetMouseTracker() == nullptr) ReleaseMouseLock();
+            return true;
+        },
+        [&] { ReleaseMouseLock(); });
+    return handled ? 1 : 0;
 }
 
 void VSTEditor::MouseUp(const Point& windowPoint) {
@@ -249,27 +229,21 @@ void VSTEditor::ServiceTimersAndMessages() {
 
 void VSTEditor::Activate() {
     if (!IsOpen()) return;
-    try {
+    RunReportingFailure({kUnknownError, "", kUnknownError, ""}, FailureReporter(), [&] {
         EffectLockGuard lock(this);
         UIUpdateScope scope(this, mPaintedOnce);
         SetActive(true);
-    } catch (...) {
-        Report(kUnknownError, "");
-    }
+    });
 }
 
 void VSTEditor::Deactivate() {
     if (!IsOpen()) return;
-    try {
+    RunReportingFailure({kCannotOpen, kNoMemory, kUnknownErrorHas, ""}, FailureReporter(), [&] {
         EffectLockGuard lock(this);
         UIUpdateScope scope(this, true);
         SetActive(false);
         if (DrawContext* context = GetWindowContext()) context->RestoreCursor();
-    } catch (const std::bad_alloc&) {
-        Report(kCannotOpen, kNoMemory);
-    } catch (...) {
-        Report(kUnknownErrorHas, "");
-    }
+    });
 }
 
 std::int32_t VSTEditor::ForwardReserved(intptr_t /*argument*/) {

@@ -90,7 +90,6 @@ private:
     void IdleWork();
     void ReleaseMouseLock();
     void ApplyPendingLoadsAtClose();
-    void Report(const char* caption, const char* text);
 
     VSTPlugin* mVstEffect;
     Vst2::ERect mHostRect;
