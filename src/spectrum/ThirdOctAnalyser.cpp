@@ -386,16 +386,24 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
         const int32_t c = active[a];
         const std::vector<Kvl::Spectrum::BandFilterRecord>& records = mBands[static_cast<size_t>(c)];
         BandMeters* meters = &mMeters[MeterIndex(c, 0)];
-        // The stage list runs from the top band down: the first of equal levels wins.
-        for (int32_t entry = bandCount - 1; entry >= 0; --entry) {
-            const float level = levels[c][entry];
-            // Without branches: the levels go up and down at random.
-            const bool louder = entry >= lowIndex && entry <= highIndex && level > bestLevel[c];
-            bestLevel[c] = louder ? level : bestLevel[c];
-            bestIndex[c] = louder ? entry : bestIndex[c];
-            meters[entry].peak.UpdatePeak(level);
+        for (int32_t entry = 0; entry < bandCount; ++entry) {
+            meters[entry].peak.UpdatePeak(levels[c][entry]);
             meters[entry].rms.UpdatePeak(records[static_cast<size_t>(entry)].rmsLevel);
         }
+        // A pass of its own, with the running best in registers: mixed with
+        // the meter writes it went through memory on every band.
+        // The stage list runs from the top band down: the first of equal levels wins.
+        float best = 0.0f;
+        int32_t index = -1;
+        for (int32_t entry = std::min(highIndex, bandCount - 1); entry >= std::max(lowIndex, 0); --entry) {
+            const float level = levels[c][entry];
+            // Without branches: the levels go up and down at random.
+            const bool louder = level > best;
+            best = louder ? level : best;
+            index = louder ? entry : index;
+        }
+        bestLevel[c] = best;
+        bestIndex[c] = index;
     }
     for (int c = 0; c < 2 && c < nch; ++c) {
         if (bestLevel[c] > mLoudestLevel[c].load(std::memory_order_relaxed)) {
