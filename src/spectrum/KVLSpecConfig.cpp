@@ -54,19 +54,19 @@ KVLSpecConfig::KVLSpecConfig(PluginServices* services, std::function<bool()> isM
     : MessagePublisher(services), mIsMono(std::move(isMono)) {
     for (int32_t v = 0; v < kViewCount; ++v) {
         const auto i = static_cast<size_t>(v);
-        mOptions[i] = MakeDefaultOptions(v);
-        mMemSlots[i].assign(kSlotsPerView, MemSlotData{});
-        mSpecViewActiveMemoryMap[i] = 0;
-        mBandLevelRanges[i] = v == ana3rdOct ? std::pair{13, 43} : std::pair{1, 1};
+        mSettings.options[i] = MakeDefaultOptions(v);
+        mSettings.memSlots[i].assign(kSlotsPerView, MemSlotData{});
+        mSettings.activeMemoryMap[i] = 0;
+        mSettings.bandLevelRanges[i] = v == ana3rdOct ? std::pair{13, 43} : std::pair{1, 1};
         mAmpScale[i] = 1;
     }
-    mThirdOctBarView = 0;
-    mColorSets.assign(kViewCount, ColorSet(kColorsPerSet));
+    mSettings.thirdOctBarView = 0;
+    mSettings.colorSets.assign(kViewCount, ColorSet(kColorsPerSet));
     LoadDefaultFftColors();
     LoadDefault3rdOctColors();
-    mSpectrogramChannelColorMap = {2, 2};
-    mSpecGain = 0.0f;
-    mSpecFloor = -100.0f;
+    mSettings.spectrogramChannelColorMap = {2, 2};
+    mSettings.specGain = 0.0f;
+    mSettings.specFloor = -100.0f;
     Publish(SpecConfigMsg::kClass);
 }
 
@@ -75,13 +75,13 @@ KVLSpecConfig::~KVLSpecConfig() = default;
 void KVLSpecConfig::Send(int32_t code, intptr_t b) { SendMsg(SpecConfigMsg::kClass, code, b, 0); }
 
 int32_t KVLSpecConfig::GetSpectrogramChannelColor(int32_t channel) const {
-    if (channel < 0 || channel >= static_cast<int32_t>(mSpectrogramChannelColorMap.size())) return 2;
-    return std::clamp(mSpectrogramChannelColorMap[static_cast<size_t>(channel)], 0, kColorMapCount - 1);
+    if (channel < 0 || channel >= static_cast<int32_t>(mSettings.spectrogramChannelColorMap.size())) return 2;
+    return std::clamp(mSettings.spectrogramChannelColorMap[static_cast<size_t>(channel)], 0, kColorMapCount - 1);
 }
 
 HVWCanvas::ColorSpec KVLSpecConfig::GetColor(int32_t set, int32_t index) const {
-    if (set < 0 || set >= static_cast<int32_t>(mColorSets.size())) return HVWCanvas::ColorSpec{};
-    const ColorSet& colors = mColorSets[static_cast<size_t>(set)];
+    if (set < 0 || set >= static_cast<int32_t>(mSettings.colorSets.size())) return HVWCanvas::ColorSpec{};
+    const ColorSet& colors = mSettings.colorSets[static_cast<size_t>(set)];
     if (index < 0 || index >= static_cast<int32_t>(colors.size())) return HVWCanvas::ColorSpec{};
     return colors[static_cast<size_t>(index)];
 }
@@ -98,12 +98,12 @@ bool KVLSpecConfig::IsDisplayFlagSet(int32_t flag) const {
 }
 
 const KVLSpecConfig::MemSlotData& KVLSpecConfig::GetMemSlot(int32_t slot) const {
-    const auto& slots = mMemSlots[static_cast<size_t>(GetSpectrumView())];
+    const auto& slots = mSettings.memSlots[static_cast<size_t>(GetSpectrumView())];
     return slots[static_cast<size_t>(std::clamp(slot, 0, kSlotsPerView - 1))];
 }
 
 const KVLSpecConfig::SpectrumViewOptions& KVLSpecConfig::GetViewOptions(int32_t view) const {
-    return mOptions[static_cast<size_t>(std::clamp(view, 0, kViewCount - 1))];
+    return mSettings.options[static_cast<size_t>(std::clamp(view, 0, kViewCount - 1))];
 }
 
 void KVLSpecConfig::SetSpectrumView(int32_t view, bool notify) {
@@ -208,33 +208,33 @@ void KVLSpecConfig::SetAmpScale(int32_t scale, bool notify) {
 }
 
 void KVLSpecConfig::SetThirdOctBarView(int32_t style, bool notify) {
-    mThirdOctBarView = style;
+    mSettings.thirdOctBarView = style;
     if (notify) Send(SpecConfigMsg::kThirdOctBarView);
 }
 
 void KVLSpecConfig::SetSpecGain(float db, bool notify) {
-    mSpecGain = ClampOr(db, 0.0f, 40.0f, mSpecGain);
+    mSettings.specGain = ClampOr(db, 0.0f, 40.0f, mSettings.specGain);
     if (notify) Send(SpecConfigMsg::kSpecGain);
 }
 
 void KVLSpecConfig::SetSpecFloor(float db, bool notify) {
-    mSpecFloor = ClampOr(db, -100.0f, -6.0f, mSpecFloor);
+    mSettings.specFloor = ClampOr(db, -100.0f, -6.0f, mSettings.specFloor);
     if (notify) Send(SpecConfigMsg::kSpecFloor);
 }
 
 void KVLSpecConfig::SetSpectrogramChannelColor(int32_t channel, int32_t map, bool notify) {
     if (channel < 0 || channel > 1) return;
-    if (mSpectrogramChannelColorMap.size() < 2) mSpectrogramChannelColorMap.resize(2, 2);
+    if (mSettings.spectrogramChannelColorMap.size() < 2) mSettings.spectrogramChannelColorMap.resize(2, 2);
     const int32_t clamped = std::clamp(map, 0, kColorMapCount - 1);
-    int32_t& entry = mSpectrogramChannelColorMap[static_cast<size_t>(channel)];
+    int32_t& entry = mSettings.spectrogramChannelColorMap[static_cast<size_t>(channel)];
     if (clamped == entry) return;
     entry = clamped;
     if (notify) Send(SpecConfigMsg::kColorMap, channel);
 }
 
 void KVLSpecConfig::SetColor(int32_t set, int32_t index, const HVWCanvas::ColorSpec& color, bool notify) {
-    if (set < 0 || set >= static_cast<int32_t>(mColorSets.size())) return;
-    ColorSet& colors = mColorSets[static_cast<size_t>(set)];
+    if (set < 0 || set >= static_cast<int32_t>(mSettings.colorSets.size())) return;
+    ColorSet& colors = mSettings.colorSets[static_cast<size_t>(set)];
     if (index < 0 || index >= static_cast<int32_t>(colors.size())) return;
     colors[static_cast<size_t>(index)] = HVWCanvas::SerializableColorSpec(color);
     if (notify) Send(SpecConfigMsg::kColor, index);
@@ -242,13 +242,13 @@ void KVLSpecConfig::SetColor(int32_t set, int32_t index, const HVWCanvas::ColorS
 
 void KVLSpecConfig::SetBandLevelRange(int32_t first, int32_t second, bool notify) {
     if (first > second) first = second;
-    mBandLevelRanges[static_cast<size_t>(GetSpectrumView())] = {first, second};
+    mSettings.bandLevelRanges[static_cast<size_t>(GetSpectrumView())] = {first, second};
     if (notify) Send(SpecConfigMsg::kBandRange);
 }
 
 void KVLSpecConfig::SetMemSlot(int32_t slot, const MemSlotData& data, bool notify) {
     if (slot < 0 || slot >= kSlotsPerView) return;
-    MemSlotData& target = mMemSlots[static_cast<size_t>(GetSpectrumView())][static_cast<size_t>(slot)];
+    MemSlotData& target = mSettings.memSlots[static_cast<size_t>(GetSpectrumView())][static_cast<size_t>(slot)];
     const bool visible = target.visible;
     target = data;
     target.visible = visible;
@@ -257,24 +257,24 @@ void KVLSpecConfig::SetMemSlot(int32_t slot, const MemSlotData& data, bool notif
 
 void KVLSpecConfig::ClearMemSlot(int32_t slot, bool notify) {
     if (slot < 0 || slot >= kSlotsPerView) return;
-    mMemSlots[static_cast<size_t>(GetSpectrumView())][static_cast<size_t>(slot)] = MemSlotData{};
+    mSettings.memSlots[static_cast<size_t>(GetSpectrumView())][static_cast<size_t>(slot)] = MemSlotData{};
     if (notify) Send(SpecConfigMsg::kMemSlot, slot);
 }
 
 void KVLSpecConfig::SetMemSlotVisible(int32_t slot, bool on, bool notify) {
     if (slot < 0 || slot >= kSlotsPerView) return;
-    mMemSlots[static_cast<size_t>(GetSpectrumView())][static_cast<size_t>(slot)].visible = on;
+    mSettings.memSlots[static_cast<size_t>(GetSpectrumView())][static_cast<size_t>(slot)].visible = on;
     if (notify) Send(SpecConfigMsg::kMemSlotVisible, slot);
 }
 
 void KVLSpecConfig::RequestInstantMemorySave() {
-    if (mSpecViewActiveMemoryMap[static_cast<size_t>(GetSpectrumView())] != -1) Send(SpecConfigMsg::kStoreInstant);
+    if (mSettings.activeMemoryMap[static_cast<size_t>(GetSpectrumView())] != -1) Send(SpecConfigMsg::kStoreInstant);
 }
 
 void KVLSpecConfig::RequestAverageMemorySave() {
-    if (mSpecViewActiveMemoryMap[static_cast<size_t>(GetSpectrumView())] != -1) Send(SpecConfigMsg::kStoreAverage);
+    if (mSettings.activeMemoryMap[static_cast<size_t>(GetSpectrumView())] != -1) Send(SpecConfigMsg::kStoreAverage);
 }
 
 void KVLSpecConfig::RequestPeakHoldMemorySave() {
-    if (mSpecViewActiveMemoryMap[static_cast<size_t>(GetSpectrumView())] != -1) Send(SpecConfigMsg::kStorePeakHold);
+    if (mSettings.activeMemoryMap[static_cast<size_t>(GetSpectrumView())] != -1) Send(SpecConfigMsg::kStorePeakHold);
 }

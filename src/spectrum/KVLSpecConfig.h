@@ -99,9 +99,9 @@ public:
     // Whole configuration.
     bool IsAnalysisEnabled() const { return mAnaEnabled.load(std::memory_order_relaxed); }
     int32_t GetSpectrumView() const { return mSpectrumView.load(std::memory_order_relaxed); }
-    int32_t GetThirdOctBarView() const { return mThirdOctBarView; }
-    float GetSpecGain() const { return mSpecGain; }
-    float GetSpecFloor() const { return mSpecFloor; }
+    int32_t GetThirdOctBarView() const { return mSettings.thirdOctBarView; }
+    float GetSpecGain() const { return mSettings.specGain; }
+    float GetSpecFloor() const { return mSettings.specFloor; }
     int32_t GetSpectrogramChannelColor(int32_t channel) const;
     HVWCanvas::ColorSpec GetColor(int32_t set, int32_t index) const;
     SaveLocationController& GetInstantSaveLocationController() { return mInstantSaveLocationController; }
@@ -125,11 +125,13 @@ public:
     int32_t GetWindowType() const { return Current().winType; }
     bool IsDisplayFlagSet(int32_t flag) const;
     int32_t GetAmplitudeScale() const { return mAmpScale[static_cast<size_t>(GetSpectrumView())]; }
-    std::pair<int32_t, int32_t> GetBandLevelRange() const { return mBandLevelRanges[static_cast<size_t>(GetSpectrumView())]; }
+    std::pair<int32_t, int32_t> GetBandLevelRange() const {
+        return mSettings.bandLevelRanges[static_cast<size_t>(GetSpectrumView())];
+    }
     // The band range of any view (clamped into 0..2), without switching the
     // current view, which the audio thread reads.
     std::pair<int32_t, int32_t> GetBandLevelRangeOf(int32_t view) const {
-        return mBandLevelRanges[static_cast<size_t>(view < 0 ? 0 : view > 2 ? 2 : view)];
+        return mSettings.bandLevelRanges[static_cast<size_t>(view < 0 ? 0 : view > 2 ? 2 : view)];
     }
     const MemSlotData& GetMemSlot(int32_t slot) const;
     bool IsMemSlotVisible(int32_t slot) const { return GetMemSlot(slot).visible; }
@@ -190,7 +192,7 @@ public:
     static const char* GetWeightingName(int32_t weighting);
     static const char* GetWindowName(int32_t window);
 
-    // The settings that a read replaces as a whole.
+    // The settings that a read replaces as a whole; the configuration keeps them in one.
     struct Settings {
         std::array<SpectrumViewOptions, kViewCount> options;
         std::array<std::vector<MemSlotData>, kViewCount> memSlots;
@@ -204,8 +206,8 @@ public:
     };
 
 private:
-    const SpectrumViewOptions& Current() const { return mOptions[static_cast<size_t>(GetSpectrumView())]; }
-    SpectrumViewOptions& Current() { return mOptions[static_cast<size_t>(GetSpectrumView())]; }
+    const SpectrumViewOptions& Current() const { return mSettings.options[static_cast<size_t>(GetSpectrumView())]; }
+    SpectrumViewOptions& Current() { return mSettings.options[static_cast<size_t>(GetSpectrumView())]; }
     void Send(int32_t code, intptr_t b = 0);
     void SendColorMessages();
     // After a read: the messages of the current view's settings (a full read sends the
@@ -213,20 +215,12 @@ private:
     void SendViewSettingsMessages(int32_t view);
     void LoadDefaultColors(int32_t set);
     static void ValidateRead(Settings& s, const Settings& before, int32_t& view);
-    Settings Capture() const;
-    void Apply(Settings&& s);
+    Settings Capture() const { return mSettings; }
+    void Apply(Settings&& s) { mSettings = std::move(s); }
 
     std::atomic<bool> mAnaEnabled{true};
     std::atomic<int32_t> mSpectrumView{anaFFT};
-    std::array<SpectrumViewOptions, kViewCount> mOptions;
-    std::array<std::vector<MemSlotData>, kViewCount> mMemSlots;
-    std::array<int32_t, kViewCount> mSpecViewActiveMemoryMap{};
-    std::vector<int32_t> mSpectrogramChannelColorMap;
-    std::vector<ColorSet> mColorSets;
-    int32_t mThirdOctBarView = 0;
-    float mSpecGain = 0.0f;
-    float mSpecFloor = -100.0f;
-    std::array<std::pair<int32_t, int32_t>, kViewCount> mBandLevelRanges{};
+    Settings mSettings;
     std::array<int32_t, kViewCount> mAmpScale{};
     SaveLocationController mInstantSaveLocationController;
     SaveLocationController mPeakHoldSaveLocationController;

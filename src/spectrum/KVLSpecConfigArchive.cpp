@@ -145,6 +145,21 @@ void ValidateSlot(KVLSpecConfig::MemSlotData& s, int32_t ownerView) {
     }
 }
 
+// The spectrogram's channel colour map, when the archive holds one. Only the two channels'
+// entries are kept (a larger stated size must not size anything); a damaged entry keeps
+// the current map.
+void ReadSpectrogramChannelColorMap(Serialization::Archive& a, std::vector<int32_t>& target) {
+    if (!a.HasAttribute("mSpectrogramChannelColorMap")) return;
+    try {
+        Serialization::ArchiveSequence sequence(a, "mSpectrogramChannelColorMap");
+        std::vector<int32_t> map(2, 2);
+        const int32_t size = sequence.GetSize();
+        for (int32_t i = 0; i < 2 && i < size; ++i) map[static_cast<size_t>(i)] = sequence.ReadIntAt(i, 2);
+        target = map;
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace
 
 void KVLSpecConfig::SpectrumViewOptions::Write(Serialization::Archive& a) {
@@ -228,58 +243,32 @@ void KVLSpecConfig::MemSlotData::Read(Serialization::Archive& a) {
 void KVLSpecConfig::Write(Serialization::Archive& a) {
     a.WriteBool("mAnaEnabled", IsAnalysisEnabled());
     a.WriteInt("mSpectrumView", GetSpectrumView());
-    mOptions[anaFFT].WriteObject(a, "anaFFT.specOptions");
-    mOptions[anaSpectrogram].WriteObject(a, "anaSpectrogram.specOptions");
-    mOptions[ana3rdOct].WriteObject(a, "ana3rdOct.specOptions");
-    KVLSpecConfigArchivedMemSlots(mMemSlots[anaFFT]).WriteObject(a, "anaFFT.memory_slots");
-    KVLSpecConfigArchivedMemSlots(mMemSlots[ana3rdOct]).WriteObject(a, "ana3rdOct.memory_slots");
-    a.WriteInt("mSpecViewActiveMemoryMap[anaFFT]", mSpecViewActiveMemoryMap[anaFFT]);
-    a.WriteInt("mSpecViewActiveMemoryMap[ana3rdOct]", mSpecViewActiveMemoryMap[ana3rdOct]);
+    mSettings.options[anaFFT].WriteObject(a, "anaFFT.specOptions");
+    mSettings.options[anaSpectrogram].WriteObject(a, "anaSpectrogram.specOptions");
+    mSettings.options[ana3rdOct].WriteObject(a, "ana3rdOct.specOptions");
+    KVLSpecConfigArchivedMemSlots(mSettings.memSlots[anaFFT]).WriteObject(a, "anaFFT.memory_slots");
+    KVLSpecConfigArchivedMemSlots(mSettings.memSlots[ana3rdOct]).WriteObject(a, "ana3rdOct.memory_slots");
+    a.WriteInt("mSpecViewActiveMemoryMap[anaFFT]", mSettings.activeMemoryMap[anaFFT]);
+    a.WriteInt("mSpecViewActiveMemoryMap[ana3rdOct]", mSettings.activeMemoryMap[ana3rdOct]);
     {
         Serialization::ArchiveSequence sequence(a, "mSpectrogramChannelColorMap",
-                                                static_cast<int32_t>(mSpectrogramChannelColorMap.size()));
-        for (int32_t entry : mSpectrogramChannelColorMap) sequence.WriteNextInt(entry);
+                                                static_cast<int32_t>(mSettings.spectrogramChannelColorMap.size()));
+        for (int32_t entry : mSettings.spectrogramChannelColorMap) sequence.WriteNextInt(entry);
     }
-    KVLSpecConfigArchivedColors(mColorSets[anaFFT]).WriteObject(a, "anaFFT_colors");
-    KVLSpecConfigArchivedColors(mColorSets[ana3rdOct]).WriteObject(a, "ana3rdOct_colors");
-    a.WriteInt("mThirdOctBarView", mThirdOctBarView);
-    a.WriteFloat("mSpecGain", mSpecGain);
-    a.WriteFloat("mSpecFloor", mSpecFloor);
-    a.WriteInt("mBandLevelRangesMap[anaFFT].first", mBandLevelRanges[anaFFT].first);
-    a.WriteInt("mBandLevelRangesMap[anaFFT].second", mBandLevelRanges[anaFFT].second);
-    a.WriteInt("mBandLevelRangesMap[ana3rdOct].first", mBandLevelRanges[ana3rdOct].first);
-    a.WriteInt("mBandLevelRangesMap[ana3rdOct].second", mBandLevelRanges[ana3rdOct].second);
-    a.WriteInt("mBandLevelRangesMap[anaSpectrogram].first", mBandLevelRanges[anaSpectrogram].first);
-    a.WriteInt("mBandLevelRangesMap[anaSpectrogram].second", mBandLevelRanges[anaSpectrogram].second);
+    KVLSpecConfigArchivedColors(mSettings.colorSets[anaFFT]).WriteObject(a, "anaFFT_colors");
+    KVLSpecConfigArchivedColors(mSettings.colorSets[ana3rdOct]).WriteObject(a, "ana3rdOct_colors");
+    a.WriteInt("mThirdOctBarView", mSettings.thirdOctBarView);
+    a.WriteFloat("mSpecGain", mSettings.specGain);
+    a.WriteFloat("mSpecFloor", mSettings.specFloor);
+    a.WriteInt("mBandLevelRangesMap[anaFFT].first", mSettings.bandLevelRanges[anaFFT].first);
+    a.WriteInt("mBandLevelRangesMap[anaFFT].second", mSettings.bandLevelRanges[anaFFT].second);
+    a.WriteInt("mBandLevelRangesMap[ana3rdOct].first", mSettings.bandLevelRanges[ana3rdOct].first);
+    a.WriteInt("mBandLevelRangesMap[ana3rdOct].second", mSettings.bandLevelRanges[ana3rdOct].second);
+    a.WriteInt("mBandLevelRangesMap[anaSpectrogram].first", mSettings.bandLevelRanges[anaSpectrogram].first);
+    a.WriteInt("mBandLevelRangesMap[anaSpectrogram].second", mSettings.bandLevelRanges[anaSpectrogram].second);
     a.WriteInt("mInstantSaveLocationController", mInstantSaveLocationController.GetValue());
     a.WriteInt("mPeakHoldSaveLocationController", mPeakHoldSaveLocationController.GetValue());
     a.WriteInt("mAverageSaveLocationController", mAverageSaveLocationController.GetValue());
-}
-
-KVLSpecConfig::Settings KVLSpecConfig::Capture() const {
-    Settings s;
-    s.options = mOptions;
-    s.memSlots = mMemSlots;
-    s.activeMemoryMap = mSpecViewActiveMemoryMap;
-    s.spectrogramChannelColorMap = mSpectrogramChannelColorMap;
-    s.colorSets = mColorSets;
-    s.thirdOctBarView = mThirdOctBarView;
-    s.specGain = mSpecGain;
-    s.specFloor = mSpecFloor;
-    s.bandLevelRanges = mBandLevelRanges;
-    return s;
-}
-
-void KVLSpecConfig::Apply(Settings&& s) {
-    mOptions = std::move(s.options);
-    mMemSlots = std::move(s.memSlots);
-    mSpecViewActiveMemoryMap = s.activeMemoryMap;
-    mSpectrogramChannelColorMap = std::move(s.spectrogramChannelColorMap);
-    mColorSets = std::move(s.colorSets);
-    mThirdOctBarView = s.thirdOctBarView;
-    mSpecGain = s.specGain;
-    mSpecFloor = s.specFloor;
-    mBandLevelRanges = s.bandLevelRanges;
 }
 
 void KVLSpecConfig::ValidateRead(Settings& s, const Settings& before, int32_t& view) {
@@ -315,19 +304,7 @@ void KVLSpecConfig::Read(Serialization::Archive& a) {
     KVLSpecConfigArchivedMemSlots(s.memSlots[ana3rdOct]).ReadObject(a, "ana3rdOct.memory_slots");
     s.activeMemoryMap[anaFFT] = a.ReadIntOr("mSpecViewActiveMemoryMap[anaFFT]", s.activeMemoryMap[anaFFT]);
     s.activeMemoryMap[ana3rdOct] = a.ReadIntOr("mSpecViewActiveMemoryMap[ana3rdOct]", s.activeMemoryMap[ana3rdOct]);
-    if (a.HasAttribute("mSpectrogramChannelColorMap")) {
-        try {
-            Serialization::ArchiveSequence sequence(a, "mSpectrogramChannelColorMap");
-            // Only the two channels' entries are kept; a larger stated size
-            // must not size anything.
-            std::vector<int32_t> map(2, 2);
-            const int32_t size = sequence.GetSize();
-            for (int32_t i = 0; i < 2 && i < size; ++i) map[static_cast<size_t>(i)] = sequence.ReadIntAt(i, 2);
-            s.spectrogramChannelColorMap = map;
-        } catch (const std::exception&) {
-            // A damaged colour-map entry keeps the current maps.
-        }
-    }
+    ReadSpectrogramChannelColorMap(a, s.spectrogramChannelColorMap);
     KVLSpecConfigArchivedColors(s.colorSets[anaFFT]).ReadObject(a, "anaFFT_colors");
     KVLSpecConfigArchivedColors(s.colorSets[ana3rdOct]).ReadObject(a, "ana3rdOct_colors");
     s.thirdOctBarView = a.ReadIntOr("mThirdOctBarView", s.thirdOctBarView);
@@ -386,7 +363,7 @@ void KVLSpecConfig::LoadDefaultColors(int32_t set) {
     archive.BeginRead();
     ColorSet colors(kColorsPerSet);
     KVLSpecConfigArchivedColors(colors).ReadObject(archive, set == anaFFT ? "anaFFT_colors" : "ana3rdOct_colors");
-    mColorSets[static_cast<size_t>(set)] = std::move(colors);
+    mSettings.colorSets[static_cast<size_t>(set)] = std::move(colors);
 }
 
 void KVLSpecConfig::LoadDefaultFftColors() { LoadDefaultColors(anaFFT); }
@@ -404,7 +381,7 @@ void KVLSpecConfig::ResetViewColors() {
             SendColorMessages();
             break;
         default:
-            mSpectrogramChannelColorMap = {2, 2};
+            mSettings.spectrogramChannelColorMap = {2, 2};
             Send(SpecConfigMsg::kColorMap, 0);
             Send(SpecConfigMsg::kColorMap, 1);
             break;
@@ -427,17 +404,7 @@ void KVLSpecConfig::ReadViewSettings(Serialization::Archive& a) {
         KVLSpecConfigArchivedMemSlots(s.memSlots[v]).ReadObject(a, "ana3rdOct.memory_slots");
         s.activeMemoryMap[v] = a.ReadIntOr("mSpecViewActiveMemoryMap[ana3rdOct]", s.activeMemoryMap[v]);
     }
-    if (view == anaSpectrogram && a.HasAttribute("mSpectrogramChannelColorMap")) {
-        try {
-            Serialization::ArchiveSequence sequence(a, "mSpectrogramChannelColorMap");
-            std::vector<int32_t> map(2, 2);
-            const int32_t size = sequence.GetSize();
-            for (int32_t i = 0; i < 2 && i < size; ++i) map[static_cast<size_t>(i)] = sequence.ReadIntAt(i, 2);
-            s.spectrogramChannelColorMap = map;
-        } catch (const std::exception&) {
-            // A damaged colour-map entry keeps the current maps.
-        }
-    }
+    if (view == anaSpectrogram) ReadSpectrogramChannelColorMap(a, s.spectrogramChannelColorMap);
     if (view == anaFFT) KVLSpecConfigArchivedColors(s.colorSets[anaFFT]).ReadObject(a, "anaFFT_colors");
     if (view == ana3rdOct) {
         KVLSpecConfigArchivedColors(s.colorSets[ana3rdOct]).ReadObject(a, "ana3rdOct_colors");
@@ -467,13 +434,13 @@ bool KVLSpecConfig::ReadViewColors(Serialization::Archive& a) {
         if (!a.HasAttribute("mSpectrogramChannelColorMap")) return false;
         try {
             Serialization::ArchiveSequence sequence(a, "mSpectrogramChannelColorMap");
-            std::vector<int32_t> map = mSpectrogramChannelColorMap;
+            std::vector<int32_t> map = mSettings.spectrogramChannelColorMap;
             map.resize(2, 2);
             const int32_t size = sequence.GetSize();
             for (int32_t i = 0; i < 2 && i < size; ++i) {
                 map[static_cast<size_t>(i)] = std::clamp(sequence.ReadIntAt(i, 2), 0, kColorMapCount - 1);
             }
-            mSpectrogramChannelColorMap = map;
+            mSettings.spectrogramChannelColorMap = map;
         } catch (const std::exception&) {
             // A damaged entry keeps the current maps.
         }
@@ -483,9 +450,9 @@ bool KVLSpecConfig::ReadViewColors(Serialization::Archive& a) {
     }
     const char* name = view == anaFFT ? "anaFFT_colors" : "ana3rdOct_colors";
     if (!a.HasAttribute(name)) return false;
-    ColorSet colors = mColorSets[static_cast<size_t>(view)];
+    ColorSet colors = mSettings.colorSets[static_cast<size_t>(view)];
     KVLSpecConfigArchivedColors(colors).ReadObject(a, name);
-    mColorSets[static_cast<size_t>(view)] = std::move(colors);
+    mSettings.colorSets[static_cast<size_t>(view)] = std::move(colors);
     SendColorMessages();
     return true;
 }

@@ -118,10 +118,15 @@ TEST_F(X11RtasWindowContext, PaintsTheFramesFromItsBackBufferIntoTheHostWindow) 
     view->ViewDraw(0, 0, 100, 50);
     Pump([this] { return pane->draws > 0; });
     EXPECT_EQ(Context()->GetSurface().GetPixel(50, 25), Raster::MakePixel(0x20, 0x80, 0xC0));
+    // The server shows the copy when it gets to it: a loaded machine can take a while.
     Raster::Surface picture(1, 1);
-    Pump();
-    ASSERT_TRUE(host->Capture(picture));
-    EXPECT_EQ(picture.GetPixel(20 + 50, 40 + 25), Raster::MakePixel(0x20, 0x80, 0xC0));
+    const Raster::Pixel blue = Raster::MakePixel(0x20, 0x80, 0xC0);
+    for (int round = 0; round < 25; ++round) {
+        Pump();
+        ASSERT_TRUE(host->Capture(picture));
+        if (picture.GetPixel(20 + 50, 40 + 25) == blue) break;
+    }
+    EXPECT_EQ(picture.GetPixel(20 + 50, 40 + 25), blue);
     std::string error;
     EXPECT_TRUE(Png::WriteSurface(picture, SnapshotPath("rtas_window_context.png"), &error)) << error;
 }
