@@ -92,7 +92,16 @@ void ThirdOctAnalyser::BuildSteps(int32_t channels) {
         }
         step.band = entry;
         if (run == 0) {
-            step.kind = Step::kBand;
+            // The third-order top band runs both channels side by side too.
+            const bool top = entry < bandCount && mBank.bands[static_cast<size_t>(entry)].order == 3 &&
+                             mBank.kernels[static_cast<size_t>(entry)] == &Kvl::Spectrum::ThirdOctBandKernelAnyOrder;
+            step.kind = top ? Step::kTopBand : Step::kBand;
+            if (top) {
+                step.histories[0] = &mBandHistories[static_cast<size_t>(entry)];
+                for (int32_t c = 0; c < channels; ++c) {
+                    step.records[c][0] = &mBands[static_cast<size_t>(c)][static_cast<size_t>(entry)];
+                }
+            }
             if (entry < bandCount) mSteps.push_back(step);
             ++s;
             continue;
@@ -110,7 +119,10 @@ void ThirdOctAnalyser::BuildSteps(int32_t channels) {
     // The cascade: the bands alone first, then group, decimator, ..., group.
     mCascade.clear();
     mCascadeFrom = 0;
-    while (mCascadeFrom < mSteps.size() && mSteps[mCascadeFrom].kind == Step::kBand) ++mCascadeFrom;
+    while (mCascadeFrom < mSteps.size() &&
+           (mSteps[mCascadeFrom].kind == Step::kBand || mSteps[mCascadeFrom].kind == Step::kTopBand)) {
+        ++mCascadeFrom;
+    }
     // The first octave, with the most samples per call, runs stage by stage (each
     // stage's set-up is shared by many samples); the cascade takes the rest.
     mCascadeFrom += 2 * static_cast<size_t>(kBlockGroups);
@@ -244,6 +256,16 @@ int32_t ThirdOctAnalyser::RunSteps(size_t from, size_t to, const float* current[
                     levels[c][step.band] = mBank.kernels[static_cast<size_t>(step.band)](record, current[c], count);
                 }
                 break;
+            case Step::kTopBand: {
+                Kvl::Spectrum::BandFilterRecord* const records[2] = {step.records[0][0], step.records[1][0]};
+                float peaks[2] = {};
+                Kvl::Spectrum::ThirdOctBandKernelOrder3Pair(records, *step.histories[0], mBank.topFilter, current,
+                                                            lanes, count, peaks);
+                for (int32_t c = 0; c < kMaxChannels; ++c) {
+                    if ((lanes & (1 << c)) != 0) levels[c][step.band] = peaks[c];
+                }
+                break;
+            }
             case Step::kGroup: {
                 float peaks[2][Kvl::Spectrum::kThirdOctGroupBands];
                 Kvl::Spectrum::ThirdOctBandKernelOrder6Group(step.records, step.histories, mBank.groupFilters,

@@ -85,7 +85,7 @@ private:
     // One step of the bank's stage list, with everything a host call needs
     // resolved by Prepare (pointers into the vectors Prepare sized).
     struct Step {
-        enum Kind { kBand, kGroup, kDecimate } kind = kBand;
+        enum Kind { kBand, kTopBand, kGroup, kDecimate } kind = kBand;
         int32_t band = 0;   // kBand, kGroup: the (first) band's index
         int32_t bands = 0;  // kGroup: its order-6 bands (band, band - 1, ...)
         int32_t decimator = 0;
@@ -131,8 +131,8 @@ private:
     std::vector<std::vector<float>> mInput, mPreDecimated, mWork, mWeighted;
     Kvl::Spectrum::ThirdOctaveBank mBank;  // channel 0's records, kernels, stages, widened filters
     std::vector<std::vector<Kvl::Spectrum::BandFilterRecord>> mBands;        // per channel
-    // Per band, both channels' filter histories for the order-6 bands (the
-    // records' own histories serve the other bands only).
+    // Per band, both channels' filter histories for the order-6 bands and the
+    // third-order top band (the records' own histories serve any other band).
     std::vector<Kvl::Spectrum::BandPairHistory> mBandHistories;
     // Per decimator, both channels' histories, and each channel's phase.
     std::vector<Kvl::Spectrum::DecimatorPairHistory> mDecimatorHistories;

@@ -303,7 +303,7 @@ namespace {
 // is measured (the other lane runs on the same input and is put back by the
 // caller). Each lane does exactly the scalar kernel's operations in the same
 // order (no fused multiply-add), so results are the same to the bit.
-template <bool Both>
+template <bool Both, int Order>
 void RunGroup(BandMeasure (&measure)[kThirdOctGroupBands][2], BandPairHistory* const histories[kThirdOctGroupBands],
               const PairCoefficients* filters, int32_t bands, const float* in0, const float* in1, int32_t lane,
               int32_t count) {
@@ -314,14 +314,16 @@ void RunGroup(BandMeasure (&measure)[kThirdOctGroupBands][2], BandPairHistory* c
             double(*hy)[2] = histories[i]->y;
             const PairCoefficients& f = filters[i];
             __m128d older = _mm_mul_pd(_mm_load_pd(f.b[0]), x);
-            for (int k = 1; k < 7; ++k) older = _mm_add_pd(older, _mm_mul_pd(_mm_load_pd(f.b[k]), _mm_load_pd(hx[k - 1])));
-            __m128d feedback = _mm_mul_pd(_mm_load_pd(f.a[6]), _mm_load_pd(hy[5]));
-            for (int k = 5; k >= 2; --k) {
+            for (int k = 1; k <= Order; ++k) {
+                older = _mm_add_pd(older, _mm_mul_pd(_mm_load_pd(f.b[k]), _mm_load_pd(hx[k - 1])));
+            }
+            __m128d feedback = _mm_mul_pd(_mm_load_pd(f.a[Order]), _mm_load_pd(hy[Order - 1]));
+            for (int k = Order - 1; k >= 2; --k) {
                 feedback = _mm_add_pd(feedback, _mm_mul_pd(_mm_load_pd(f.a[k]), _mm_load_pd(hy[k - 1])));
             }
             older = _mm_sub_pd(older, feedback);
             const __m128 yf = _mm_cvtpd_ps(_mm_sub_pd(older, _mm_mul_pd(_mm_load_pd(f.a[1]), _mm_load_pd(hy[0]))));
-            for (int k = 5; k > 0; --k) {
+            for (int k = Order - 1; k > 0; --k) {
                 _mm_store_pd(hx[k], _mm_load_pd(hx[k - 1]));
                 _mm_store_pd(hy[k], _mm_load_pd(hy[k - 1]));
             }
@@ -339,12 +341,11 @@ void RunGroup(BandMeasure (&measure)[kThirdOctGroupBands][2], BandPairHistory* c
     }
 }
 
-}  // namespace
-
-void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands],
-                                   BandPairHistory* const histories[kThirdOctGroupBands],
-                                   const PairCoefficients* filters, int32_t bands, const float* const input[2],
-                                   int32_t lanes, int32_t count, float peaks[2][kThirdOctGroupBands]) {
+// Up to three bands of order Order (3 or 6) over the lanes taking part.
+template <int Order>
+void GroupKernel(BandFilterRecord* const records[2][kThirdOctGroupBands],
+                 BandPairHistory* const histories[kThirdOctGroupBands], const PairCoefficients* filters, int32_t bands,
+                 const float* const input[2], int32_t lanes, int32_t count, float peaks[2][kThirdOctGroupBands]) {
     lanes &= 3;
     bands = lanes == 0 ? 0 : std::clamp(bands, 0, kThirdOctGroupBands);
     const bool both = lanes == 3;
@@ -356,7 +357,7 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
         }
     }
     if (both) {
-        RunGroup<true>(measure, histories, filters, bands, input[0], input[1], 0, count);
+        RunGroup<true, Order>(measure, histories, filters, bands, input[0], input[1], 0, count);
     } else if (bands > 0) {
         // The lane left out runs on the same input; its histories are kept
         // aside and put back.
@@ -368,7 +369,7 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
                 keepY[i][k] = histories[i]->y[k][other];
             }
         }
-        RunGroup<false>(measure, histories, filters, bands, input[lane], input[lane], lane, count);
+        RunGroup<false, Order>(measure, histories, filters, bands, input[lane], input[lane], lane, count);
         for (int32_t i = 0; i < bands; ++i) {
             for (int k = 0; k < 6; ++k) {
                 histories[i]->x[k][other] = keepX[i][k];
@@ -382,6 +383,27 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
             measure[i][c].StoreTo(*records[c][i]);
             peaks[c][i] = measure[i][c].peak;
         }
+    }
+}
+
+}  // namespace
+
+void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctGroupBands],
+                                   BandPairHistory* const histories[kThirdOctGroupBands],
+                                   const PairCoefficients* filters, int32_t bands, const float* const input[2],
+                                   int32_t lanes, int32_t count, float peaks[2][kThirdOctGroupBands]) {
+    GroupKernel<6>(records, histories, filters, bands, input, lanes, count, peaks);
+}
+
+void ThirdOctBandKernelOrder3Pair(BandFilterRecord* const records[2], BandPairHistory& history,
+                                  const PairCoefficients& filter, const float* const input[2], int32_t lanes,
+                                  int32_t count, float peaks[2]) {
+    BandFilterRecord* const groupRecords[2][kThirdOctGroupBands] = {{records[0]}, {records[1]}};
+    BandPairHistory* const histories[kThirdOctGroupBands] = {&history};
+    float groupPeaks[2][kThirdOctGroupBands] = {};
+    GroupKernel<3>(groupRecords, histories, &filter, 1, input, lanes, count, groupPeaks);
+    for (int32_t c = 0; c < 2; ++c) {
+        if ((lanes & (1 << c)) != 0) peaks[c] = groupPeaks[c][0];
     }
 }
 
@@ -400,6 +422,19 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
             peaks[c][i] = ThirdOctBandKernelOrder6(r, input[c], count);
             LoadBandPairHistory(r, c, *histories[i]);
         }
+    }
+}
+
+void ThirdOctBandKernelOrder3Pair(BandFilterRecord* const records[2], BandPairHistory& history,
+                                  const PairCoefficients& filter, const float* const input[2], int32_t lanes,
+                                  int32_t count, float peaks[2]) {
+    (void)filter;
+    for (int32_t c = 0; c < 2; ++c) {
+        if ((lanes & (1 << c)) == 0) continue;
+        BandFilterRecord& r = *records[c];
+        StoreBandPairHistory(history, c, r);
+        peaks[c] = ThirdOctBandKernelAnyOrder(r, input[c], count);
+        LoadBandPairHistory(r, c, history);
     }
 }
 
@@ -607,6 +642,7 @@ bool BuildThirdOctaveBank(int32_t baseRate, ThirdOctaveBank& bank) {
             window = std::max(1, window / 2);
         }
     }
+    WidenCoefficients(c->topB, c->topA, 3, bank.topFilter);
     for (int32_t f = 0; f < kThirdOctGroupBands; ++f) WidenCoefficients(c->bandB[f], c->bandA[f], 6, bank.groupFilters[f]);
     WidenCoefficients(c->decimatorB, c->decimatorA, 7, bank.decimatorFilter);
     return true;

@@ -81,6 +81,15 @@ void ThirdOctBandKernelOrder6Group(BandFilterRecord* const records[2][kThirdOctG
                                    const PairCoefficients* filters, int32_t bands, const float* const input[2],
                                    int32_t lanes, int32_t count, float peaks[2][kThirdOctGroupBands]);
 
+// The top band (third order) over one or two channels at once, as the group
+// kernel runs one band: records[c] measures (its RMS fields only), the
+// histories live in lane c of `history`, peaks[c] gets the call's peak.
+// Everything ends bit for bit as after one ThirdOctBandKernelAnyOrder call per
+// channel taking part.
+void ThirdOctBandKernelOrder3Pair(BandFilterRecord* const records[2], BandPairHistory& history,
+                                  const PairCoefficients& filter, const float* const input[2], int32_t lanes,
+                                  int32_t count, float peaks[2]);
+
 // The decimator's histories for both channels, side by side as in
 // BandPairHistory (channel c in lane c, most recent first).
 struct DecimatorPairHistory {
@@ -122,8 +131,10 @@ struct ThirdOctaveBank {
     std::vector<DecimatorRecord> decimators;
     std::vector<int32_t> decimatorPhases;
     std::vector<int32_t> stages;
-    // The order-6 filters of every group (group band i uses groupFilters[i])
-    // and the decimator, widened for the side-by-side kernels.
+    // The top band's filter, the order-6 filters of every group (group band
+    // i uses groupFilters[i]) and the decimator, widened for the side-by-side
+    // kernels.
+    PairCoefficients topFilter;
     PairCoefficients groupFilters[kThirdOctGroupBands];
     PairCoefficients decimatorFilter;
 };
