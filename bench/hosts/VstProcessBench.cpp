@@ -5,6 +5,10 @@
 // run once more with their spectrum settings switched to the third-octave view (through
 // their preset chunk, as a host restores a session). Reported per block, as time per stereo
 // frame and as the real-time factor (seconds of audio per second of CPU time).
+// The fixed cost per host call is read from one run: the time per call at 32 frames less
+// 32 times the time per frame at 8192 frames (where a call's fixed part is spread thin).
+// Compare builds within one run (--benchmark_repetitions=5, medians, pinned to a core):
+// the figures move with the machine's load.
 
 #include <benchmark/benchmark.h>
 

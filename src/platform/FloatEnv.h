@@ -8,6 +8,12 @@
 
 #include <cstdint>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#else
+#include <cfenv>
+#endif
+
 // What ResetFloatingPointEnvironment found: the control and status register on
 // entry (the MXCSR on x86).
 struct FloatEnvState {
@@ -16,11 +22,31 @@ struct FloatEnvState {
 
 // The control register is loaded only when it differs from what is wanted:
 // loading it stalls the pipeline, and hosts mostly call with it as wanted.
-FloatEnvState ResetFloatingPointEnvironment();
+// Inline: every host call (each audio block) passes here twice.
+inline FloatEnvState ResetFloatingPointEnvironment() {
+    FloatEnvState state;
+#if defined(__x86_64__) || defined(__i386__)
+    constexpr unsigned kExceptionMasks = 0x1F80;  // invalid, denormal, divide, overflow, underflow, precision
+    constexpr unsigned kRoundingBits = 0x6000;    // 00 = round to nearest
+    const unsigned csr = _mm_getcsr();
+    const unsigned wanted = (csr & ~kRoundingBits) | kExceptionMasks;
+    state.before = csr;
+    if (wanted != csr) _mm_setcsr(wanted);
+#else
+    std::fesetround(FE_TONEAREST);
+#endif
+    return state;
+}
 
 // Puts back the control and status register that state found (loaded only when
 // it differs now).
-void RestoreFloatingPointEnvironment(const FloatEnvState& state);
+inline void RestoreFloatingPointEnvironment(const FloatEnvState& state) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (_mm_getcsr() != state.before) _mm_setcsr(state.before);
+#else
+    (void)state;
+#endif
+}
 
 // Put at the top of every call from a host into the plug-in. While it lives, the calling
 // thread's floating-point environment is the one the plug-in's arithmetic expects

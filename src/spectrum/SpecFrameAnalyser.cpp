@@ -4,11 +4,9 @@
 #include "dsp/RealFft.h"
 #include "spectrum/kernels/SpectrumWindows.h"
 
-#include "framework/win32/PlatformMutex.h"
-
 #include <algorithm>
 
-SpecFrameAnalyser::SpecFrameAnalyser(SpecCaptureAgentDyn& agent) : mAgent(agent), mMutex(CreatePlatformMutex()) {}
+SpecFrameAnalyser::SpecFrameAnalyser(SpecCaptureAgentDyn& agent) : mAgent(agent) {}
 
 void SpecFrameAnalyser::SetAnalysisMode(int32_t mode) {
     mMode.store((mode >= kChLeft && mode <= kChSum) ? mode : kChSum, std::memory_order_relaxed);
@@ -24,7 +22,7 @@ void SpecFrameAnalyser::Prepare(int32_t blockSize, int32_t channelCount, int32_t
     std::vector<float> filtered[2] = {std::vector<float>(static_cast<size_t>(block), 0.0f),
                                       std::vector<float>(static_cast<size_t>(block), 0.0f)};
     {
-        PlatformMutexHold hold(*mMutex, false);
+        const AudioTryLock::Hold hold(mLock);
         mBlockSize = block;
         mChannelCount = channelCount == 1 ? 1 : 2;
         mFiltered[0].swap(filtered[0]);
@@ -53,7 +51,7 @@ void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {
     std::vector<float> ring(static_cast<size_t>(4 * n), 0.0f);
     std::vector<float> work(static_cast<size_t>(n), 0.0f);
 
-    PlatformMutexHold hold(*mMutex, false);
+    const AudioTryLock::Hold hold(mLock);
     mN = n;
     mHop = n / 2;
     mM = m;
@@ -68,7 +66,7 @@ void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {
 }
 
 void SpecFrameAnalyser::Reset() {
-    PlatformMutexHold hold(*mMutex, false);
+    const AudioTryLock::Hold hold(mLock);
     std::fill(mRing.begin(), mRing.end(), 0.0f);
     mRead = mWrite = mUnread = mHopPhase = 0;
 }
@@ -87,7 +85,7 @@ void SpecFrameAnalyser::CopyIntoRing(const float* left, const float* right, int3
 
 void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t frames, bool mono,
                                 SpecInputFilter* filter) {
-    PlatformMutexHold hold(*mMutex, true);
+    const AudioTryLock::Try hold(mLock);
     if (!hold.IsHeld() || mN == 0 || !left || frames <= 0) return;
     if (mono) right = nullptr;
     // Blocks longer than the prepared block size are taken in pieces so the

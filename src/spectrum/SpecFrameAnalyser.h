@@ -5,15 +5,15 @@
 // service wraps it and feeds it from the configuration.
 //
 // Threads and locks:
-// - Process runs on the audio thread. It only try-locks the mutex; a busy mutex
+// - Process runs on the audio thread. It only tries the lock; a taken lock
 //   drops the block for the analysis. It never allocates or throws.
 // - Reconfigure, Prepare and Reset run on the host or GUI thread. They build
-//   what they need first and swap it in under a blocking lock (scoped, so a
-//   throw releases it), so Process never sees half-resized buffers.
+//   what they need first and swap it in holding the lock (scoped, so a throw
+//   releases it), so Process never sees half-resized buffers.
 // - The analysis mode and the window type are single words (atomics) that the
 //   GUI thread sets and the audio thread reads once per transform.
 // - The capture agent is not owned; it must outlive the analyser.
-#include "framework/win32/PlatformMutex.h"
+#include "framework/audio/AudioTryLock.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
 
 #include <atomic>
@@ -79,7 +79,7 @@ private:
     void CopyIntoRing(const float* left, const float* right, int32_t count);
 
     SpecCaptureAgentDyn& mAgent;
-    std::unique_ptr<PlatformMutex> mMutex;
+    AudioTryLock mLock;
     std::atomic<int32_t> mMode{kChSum};
     std::atomic<int32_t> mWindowType{1};
 

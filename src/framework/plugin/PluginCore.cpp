@@ -62,16 +62,6 @@ PluginCore::~PluginCore()
     HVWPluginMetaClass::ReleaseInstance();
 }
 
-int32_t PluginCore::InputChannelCount() const
-{
-    return std::max<int32_t>(0, mIOConfig.inputs);
-}
-
-int32_t PluginCore::OutputChannelCount() const
-{
-    return std::max<int32_t>(0, mIOConfig.outputs);
-}
-
 const char* PluginCore::GetHostName()
 {
     return mPlatform->GetHostName();

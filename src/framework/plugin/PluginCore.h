@@ -88,7 +88,8 @@ public:
     int32_t GetLatency() override;
     float GetSampleRate() override { return mSampleRate.load(std::memory_order_relaxed); }
     int32_t GetBlockSize() override { return mBlockSize.load(std::memory_order_relaxed); }
-    const IOConfig* GetIOConfiguration() override { return &mIOConfig; }
+    // Fixed at construction; final, so the audio path's calls need no virtual dispatch.
+    const IOConfig* GetIOConfiguration() final { return &mIOConfig; }
     bool IsInputConnected(int32_t pin) override;
     bool IsOutputConnected(int32_t pin) override;
     bool IsProcessing() override;
@@ -187,8 +188,8 @@ protected:
 private:
     void ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate,
                       int32_t mode);
-    int32_t InputChannelCount() const;
-    int32_t OutputChannelCount() const;
+    int32_t InputChannelCount() const { return mIOConfig.inputs > 0 ? mIOConfig.inputs : 0; }
+    int32_t OutputChannelCount() const { return mIOConfig.outputs > 0 ? mIOConfig.outputs : 0; }
     std::string& ChunkTarget(std::string& scratch);
     std::string BuildBankText();
 

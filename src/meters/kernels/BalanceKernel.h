@@ -21,7 +21,6 @@ template <class OnWindow>
 void AccumulateRmsWindows(const float* input, int32_t frames, int32_t windowLength, RmsWindowState& state,
                           OnWindow&& onWindow) {
     const int32_t window = std::max<int32_t>(windowLength, 1);
-    const float invWindow = 1.0f / static_cast<float>(window);
     float sum = state.sumOfSquares;
     int32_t fill = state.fill;
     int32_t n = 0;
@@ -31,6 +30,9 @@ void AccumulateRmsWindows(const float* input, int32_t frames, int32_t windowLeng
         n += segment;
         fill += segment;
         if (fill >= window) {
+            // The reciprocal only when a window completes: a division on every block
+            // would cost more than a short block's squares.
+            const float invWindow = 1.0f / static_cast<float>(window);
             onWindow(std::sqrt(sum * invWindow));
             sum = 0.0f;
             fill = 0;

@@ -2,6 +2,14 @@
 
 #include <algorithm>
 
+namespace {
+
+bool TakeRequest(std::atomic<bool>& request) {
+    return request.load(std::memory_order_relaxed) && request.exchange(false, std::memory_order_acq_rel);
+}
+
+}  // namespace
+
 PhaseMeasurement::PhaseMeasurement() {
     mPool.reserve(kPoolSize);
     for (int32_t i = 0; i < kPoolSize; ++i) mPool.push_back(std::make_unique<ScopeBlock>());
@@ -72,8 +80,10 @@ void PhaseMeasurement::Process(const float* left, const float* right, int32_t fr
     if (left == nullptr || right == nullptr || frames <= 0) return;
     if (scopeEnabled) Capture(left, right, frames);
 
-    if (mResetMinimum.exchange(false, std::memory_order_acq_rel)) mReadings.minimum = 1.0f;
-    if (mResetAverage.exchange(false, std::memory_order_acq_rel)) mReadings.average = 1.0f;
+    // A plain load first: a reset request is rare, and the exchange is a locked
+    // instruction that would cost every block.
+    if (TakeRequest(mResetMinimum)) mReadings.minimum = 1.0f;
+    if (TakeRequest(mResetAverage)) mReadings.average = 1.0f;
     ProcessCorrelation(left, right, frames, mWindowLength, mMinimumCoefficient, mAverageCoefficient, mSums,
                        mReadings);
     mCorrelation.store(mReadings.correlation, std::memory_order_relaxed);

@@ -56,11 +56,6 @@ Kavrel::~Kavrel()
     mEditorCommon.reset();
 }
 
-bool Kavrel::IsMonoConfiguration()
-{
-    return GetIOConfiguration()->inputs == 1;
-}
-
 void Kavrel::Open()
 {
     HVWPluginMetaClass* meta = HVWPluginMetaClass::GetInstance();

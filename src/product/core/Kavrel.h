@@ -34,8 +34,8 @@ public:
     Kavrel(PluginPlatform* platform, const IOConfig& config, ServiceListFactory serviceListFactory);
     ~Kavrel() override;
 
-    // True when the instance has one input channel.
-    bool IsMonoConfiguration();
+    // True when the instance has one input channel. Inline: the services ask on every block.
+    bool IsMonoConfiguration() { return GetIOConfiguration()->inputs == 1; }
     KVLAlarmManager* GetAlarmManager() const { return mAlarmManager.get(); }
     ServiceList* GetServiceList() const { return mServiceList.get(); }
     // The services that receive audio blocks, list order (fixed after construction).

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "dsp/BlockMath.h"
+
+namespace {
+
+uint32_t Bits(float x) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// The block peak is the left-to-right maximum of start and every |x| bit for bit,
+// whatever the block length (lanes, tail or both) and wherever the peak, a NaN
+// (ignored) or a signed zero lies.
+TEST(BlockMath, PeakMagnitudeIsTheLeftToRightMaximumBitForBit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float starts[] = {0.0f, -0.0f, 0.25f, nan};
+    for (int32_t n = 0; n <= 27; ++n) {
+        for (int32_t at = 0; at < std::max(n, 1); ++at) {
+            std::vector<float> x(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i)
+                x[static_cast<size_t>(i)] = (i % 3 == 0 ? -0.1f : 0.05f) * static_cast<float>(i % 5);
+            if (n > 0) x[static_cast<size_t>(at)] = -0.75f;
+            if (n > 2) x[static_cast<size_t>((at + 1) % n)] = nan;
+            for (float start : starts) {
+                float expected = start;
+                for (float v : x) expected = std::max(expected, std::fabs(v));
+                EXPECT_EQ(Bits(blockmath::PeakMagnitude(x.data(), n, start)), Bits(expected))
+                    << "n " << n << " peak at " << at << " start " << start;
+            }
+        }
+    }
+}
+
+}  // namespace
