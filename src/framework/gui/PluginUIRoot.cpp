@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
 #include "framework/core/MessagingServer.h"
 #include "framework/core/Ticks.h"

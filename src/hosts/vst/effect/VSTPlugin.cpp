@@ -9,6 +9,7 @@
 #include "framework/meta/PlatformCapability.h"
 #include "framework/meta/VSTPluginMetaClassInterface.h"
 #include "framework/plugin/ErrorDisplay.h"
+#include "framework/plugin/FailureReporting.h"
 #include "framework/plugin/HostCoreInterface.h"
 #include "framework/win32/DefaultSettings.h"
 #include "framework/win32/PlatformMutex.h"
@@ -24,7 +25,7 @@ namespace {
 // Channel pointers handed to the core for one piece of a long host block.
 constexpr int32_t kMaxPieceChannels = 8;
 
-constexpr const char* kNoMemory = "There is insufficient memory available.";
+constexpr const char* kNoMemory = kNoMemoryMessage;
 constexpr const char* kNoMemoryToSave = "There is insufficient memory available to save settings.";
 constexpr const char* kUnknownErrorHas = "An unknown error has occurred.";
 constexpr const char* kUnknownError = "An unknown error occurred.";
@@ -350,16 +351,13 @@ int32_t VSTPlugin::getChunk(void** data, bool isPreset) {
         return 0;
     }
     int32_t size = 0;
-    try {
-        ApplyPendingLoads();
-        size = mCore->GetChunk(data, isPreset);
-    } catch (const std::bad_alloc&) {
-        ReportError(kNoMemoryToSave, "");
-        *data = nullptr;
-    } catch (...) {
-        ReportError(kUnableToSave, kUnknownErrorNoStop);
-        *data = nullptr;
-    }
+    RunReportingFailure(
+        {kNoMemoryToSave, "", kUnableToSave, kUnknownErrorNoStop}, ErrorReporter(),
+        [&] {
+            ApplyPendingLoads();
+            size = mCore->GetChunk(data, isPreset);
+        },
+        [&] { *data = nullptr; });
     UnlockPlugin();
     return *data != nullptr ? size : 0;
 }
@@ -399,13 +397,8 @@ void VSTPlugin::setSampleRate(float rate) {
     if (mCore == nullptr) {
         return;
     }
-    try {
-        mCore->SetSampleRate(mSampleRate);
-    } catch (const std::bad_alloc&) {
-        ReportError(kNoMemory, nullptr);
-    } catch (...) {
-        ReportError(kUnknownErrorHas, nullptr);
-    }
+    RunReportingFailure({kNoMemory, nullptr, kUnknownErrorHas, nullptr}, ErrorReporter(),
+                        [&] { mCore->SetSampleRate(mSampleRate); });
 }
 
 void VSTPlugin::setBlockSize(int32_t frames) {
@@ -418,43 +411,31 @@ void VSTPlugin::setBlockSize(int32_t frames) {
     if (mCore == nullptr) {
         return;
     }
-    try {
+    RunReportingFailure({kNoMemory, nullptr, kUnknownErrorHas, nullptr}, ErrorReporter(), [&] {
         mCore->SetBlockSize(mBlockSize);
         mPieceFrames.store(std::min(mBlockSize, mCore->GetBlockSize()), std::memory_order_relaxed);
-    } catch (const std::bad_alloc&) {
-        ReportError(kNoMemory, nullptr);
-    } catch (...) {
-        ReportError(kUnknownErrorHas, nullptr);
-    }
+    });
 }
 
 void VSTPlugin::suspend() {
     if (mCore == nullptr) {
         return;
     }
-    try {
+    RunReportingFailure({kNoMemory, "", kUnknownError, ""}, ErrorReporter(), [&] {
         mCore->Suspend();
         mProcessing.store(false, std::memory_order_release);
-    } catch (const std::bad_alloc&) {
-        ReportError(kNoMemory, "");
-    } catch (...) {
-        ReportError(kUnknownError, "");
-    }
+    });
 }
 
 void VSTPlugin::resume() {
     if (mCore == nullptr) {
         return;
     }
-    try {
+    RunReportingFailure({kNoMemory, "", kUnknownError, ""}, ErrorReporter(), [&] {
         UpdatePinConnections(true);
         mCore->Resume();
         mProcessing.store(true, std::memory_order_release);
-    } catch (const std::bad_alloc&) {
-        ReportError(kNoMemory, "");
-    } catch (...) {
-        ReportError(kUnknownError, "");
-    }
+    });
 }
 
 bool VSTPlugin::canParameterBeAutomated(int32_t index) {

@@ -138,6 +138,10 @@ private:
     void ApplyPendingLoadsFromHost();
     bool EditorHoldsState() const;
     void ReportError(const char* caption, const char* message);
+    // ReportError as a callable, for RunReportingFailure.
+    auto ErrorReporter() {
+        return [this](const char* caption, const char* message) { ReportError(caption, message); };
+    }
     const ParameterDescriptor* Descriptor(int32_t index);
 
     MetaClassHolder mMetaClass;  // first: released last
