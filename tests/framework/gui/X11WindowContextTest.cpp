@@ -81,9 +81,10 @@ protected:
         if (root) root->Close();
         picture.reset();
     }
-    // Lets the events reach the context: a bounded number of idles.
+    // Lets the events reach the context: 200 idles, or until done (at most 5000 idles, so a
+    // loaded machine's server has time to deliver them).
     void Pump(const std::function<bool()>& done = nullptr) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < (done ? 5000 : 200); ++i) {
             root->EditorIdle();
             if (done && done()) return;
             usleep(1000);
@@ -175,7 +176,7 @@ TEST_F(X11WindowContextTest, EditBoxTakesTypingEnterEscapeAndFocusLoss) {
         ASSERT_NE(edit, 0u);
         for (KeySym key : c.keys) input.Key(edit, key);
         if (c.pressElsewhere) {
-            Pump([&] { return false; });
+            Pump();
             input.Button(Window(), true, 1, 150, 100);
             input.Button(Window(), false, 1, 150, 100, Platform::WindowEvent::kButton1);
         }

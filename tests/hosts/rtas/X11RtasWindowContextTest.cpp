@@ -72,9 +72,10 @@ protected:
     }
     RTASWinWindowContext* Context() { return dynamic_cast<RTASWinWindowContext*>(view->GetWindowContext()); }
     unsigned long Window() { return Context()->GetWindowId(); }
-    // Lets the events reach the context through the host's idle: a bounded number of rounds.
+    // Lets the events reach the context through the host's idle: 200 rounds, or until done
+    // (at most 5000 rounds, so a loaded machine's server has time to deliver them).
     void Pump(const std::function<bool()>& done = nullptr) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < (done ? 5000 : 200); ++i) {
             view->ViewIdle();
             if (done && done()) return;
             usleep(1000);

@@ -25,9 +25,9 @@ protected:
     }
     void Key(unsigned long window, KeySym symbol) { input.Key(window, symbol); }
     void Release(unsigned long window, int x, int y) { input.Button(window, false, 1, x, y); }
-    // A bounded wait for the window to see its events.
+    // A bounded wait for the window to see its events (long enough for a loaded machine).
     X11MessageWindow::Result Wait(X11MessageWindow& window) {
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 5000; ++i) {
             const auto result = window.ProcessPendingEvents();
             if (result != X11MessageWindow::Result::Open) return result;
             usleep(1000);
