@@ -101,32 +101,16 @@ constexpr Root UnitRoot(int64_t num, int64_t den) {
     return {turned.re, -turned.im};
 }
 
-constexpr std::array<float, SpanTableOffset(kMaxSpan * 4)> MakeRadix4Table() {
-    std::array<float, SpanTableOffset(kMaxSpan * 4)> table{};
-    size_t at = 0;
-    for (int32_t span = kMinSpan; span <= kMaxSpan; span *= 4) {
-        for (int32_t k0 = 0; k0 < span / 4; k0 += 4) {
-            for (int32_t power = 1; power <= 3; ++power) {
-                for (int part = 0; part < 2; ++part) {
-                    for (int32_t k = k0; k < k0 + 4; ++k) {
-                        const Root w = UnitRoot(int64_t{power} * k, span);
-                        const auto v = static_cast<float>(part == 0 ? w.re : w.im);
-                        table[at++] = v;
-                        table[at++] = v;
-                    }
-                }
-            }
-        }
-    }
-    return table;
-}
-
-constexpr std::array<float, Radix8TableOffset(kMaxRadix8Span * 4)> MakeRadix8Table() {
-    std::array<float, Radix8TableOffset(kMaxRadix8Span * 4)> table{};
+// A radix-R stage's twiddles w^1 .. w^(R-1) for spans minSpan, 4 minSpan, .. maxSpan, in the
+// order its loop reads them: per group of four butterflies, each power's real parts, then its
+// imaginary parts, every value twice (one per complex lane).
+template <int32_t Radix, std::size_t Size>
+constexpr std::array<float, Size> MakeRadixTable(int32_t minSpan, int32_t maxSpan) {
+    std::array<float, Size> table{};
     std::size_t at = 0;
-    for (int32_t span = kMinRadix8Span; span <= kMaxRadix8Span; span *= 4) {
-        for (int32_t k0 = 0; k0 < span / 8; k0 += 4) {
-            for (int32_t power = 1; power <= 7; ++power) {
+    for (int32_t span = minSpan; span <= maxSpan; span *= 4) {
+        for (int32_t k0 = 0; k0 < span / Radix; k0 += 4) {
+            for (int32_t power = 1; power < Radix; ++power) {
                 for (int part = 0; part < 2; ++part) {
                     for (int32_t k = k0; k < k0 + 4; ++k) {
                         const Root w = UnitRoot(int64_t{power} * k, span);
@@ -162,11 +146,12 @@ constexpr std::array<float, SplitTableOffset(kMaxSplitLength * 2)> MakeSplitTabl
 }  // namespace Detail
 
 // The tables of every span from kMinSpan to kMaxSpan, one after the other.
-alignas(32) inline constexpr std::array<float, SpanTableOffset(kMaxSpan * 4)> kRadix4 = Detail::MakeRadix4Table();
+alignas(32) inline constexpr std::array<float, SpanTableOffset(kMaxSpan * 4)> kRadix4 =
+    Detail::MakeRadixTable<4, SpanTableOffset(kMaxSpan * 4)>(kMinSpan, kMaxSpan);
 
 // The radix-8 tables of every span from kMinRadix8Span to kMaxRadix8Span.
 alignas(32) inline constexpr std::array<float, Radix8TableOffset(kMaxRadix8Span * 4)> kRadix8 =
-    Detail::MakeRadix8Table();
+    Detail::MakeRadixTable<8, Radix8TableOffset(kMaxRadix8Span * 4)>(kMinRadix8Span, kMaxRadix8Span);
 
 // The split tables of every frame length from kMinSplitLength to kMaxSplitLength.
 alignas(32) inline constexpr std::array<float, SplitTableOffset(kMaxSplitLength * 2)> kSplit = Detail::MakeSplitTable();
