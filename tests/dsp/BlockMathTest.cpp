@@ -39,4 +39,28 @@ TEST(BlockMath, PeakMagnitudeIsTheLeftToRightMaximumBitForBit) {
     }
 }
 
+// The sum of squares is start + (the eight lanes summed in order + the tail summed in
+// order) bit for bit: leaving out additions of +0 changes no result, a signed zero start
+// included.
+TEST(BlockMath, SumOfSquaresKeepsTheLaneOrderBitForBit) {
+    const float starts[] = {0.0f, -0.0f, 0.3f, 1e-30f};
+    for (int32_t n = 0; n <= 27; ++n) {
+        std::vector<float> x(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+            x[static_cast<size_t>(i)] = (i % 2 == 0 ? -0.37f : 0.11f) * static_cast<float>(1 + i % 7);
+        const int32_t body = n - n % blockmath::kLanes;
+        float lanes[blockmath::kLanes] = {};
+        for (int32_t i = 0; i < body; ++i)
+            lanes[i % blockmath::kLanes] += x[static_cast<size_t>(i)] * x[static_cast<size_t>(i)];
+        float lanesSum = 0.0f;
+        for (float lane : lanes) lanesSum += lane;
+        float tail = 0.0f;
+        for (int32_t i = body; i < n; ++i) tail += x[static_cast<size_t>(i)] * x[static_cast<size_t>(i)];
+        for (float start : starts) {
+            EXPECT_EQ(Bits(blockmath::SumOfSquares(x.data(), n, start)), Bits(start + (lanesSum + tail)))
+                << "n " << n << " start " << start;
+        }
+    }
+}
+
 }  // namespace
