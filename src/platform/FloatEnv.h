@@ -20,8 +20,8 @@ struct FloatEnvState {
     uint32_t before = 0;
 };
 
-// The control register is loaded only when it differs from what is wanted:
-// loading it stalls the pipeline, and hosts mostly call with it as wanted.
+// On entry the control register is loaded only when it differs from what is
+// wanted: hosts mostly call with it as wanted.
 // Inline: every host call (each audio block) passes here twice.
 inline FloatEnvState ResetFloatingPointEnvironment() {
     FloatEnvState state;
@@ -38,11 +38,12 @@ inline FloatEnvState ResetFloatingPointEnvironment() {
     return state;
 }
 
-// Puts back the control and status register that state found (loaded only when
-// it differs now).
+// Puts back the control and status register that state found, exception flags
+// included. Loaded whatever it holds now: reading it again to compare (which must
+// wait for the flags of every operation before it) took longer than the load.
 inline void RestoreFloatingPointEnvironment(const FloatEnvState& state) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (_mm_getcsr() != state.before) _mm_setcsr(state.before);
+    _mm_setcsr(state.before);
 #else
     (void)state;
 #endif
