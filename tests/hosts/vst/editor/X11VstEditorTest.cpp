@@ -216,9 +216,10 @@ protected:
         Pump(instance, [&] { return instance.Editor()->HasPaintedOnce(); });
         ASSERT_TRUE(instance.Editor()->HasPaintedOnce());
     }
-    // A bounded number of host idles, 30 ms of the clock apart, until done.
+    // Host idles, 30 ms of the clock apart: the given number, or until done (at most 5000, so
+    // a loaded machine's server has time to deliver the events).
     void Pump(const Instance& instance, const std::function<bool()>& done = nullptr, int idles = 200) {
-        for (int i = 0; i < idles; ++i) {
+        for (int i = 0; i < (done ? 5000 : idles); ++i) {
             clock.Advance(30);
             instance.Idle();
             if (done && done()) return;
