@@ -18,7 +18,7 @@ void ThirdOctAnalyser::DestroyPreFilters() {
 }
 
 void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t channels) {
-    const Platform::ProcessGate::Closure closure(mGate);
+    const AudioTryLock::Hold hold(mLock);
     mSampleRate = sampleRate;
     mBlockSize = std::max(1, blockSize);
     const int32_t channelCount = std::clamp(channels, 1, kMaxChannels);
@@ -198,8 +198,8 @@ void ThirdOctAnalyser::ResetBandMeters() {
 }
 
 void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, bool analysisEnabled) {
-    const Platform::ProcessGate::Pass pass(mGate);
-    if (!pass.IsOpen() || !channels || !channels[0] || frames <= 0) return;
+    const AudioTryLock::Try hold(mLock);
+    if (!hold.IsHeld() || !channels || !channels[0] || frames <= 0) return;
     if (!analysisEnabled) {
         ResetBandMeters();
         return;

@@ -6,10 +6,11 @@
 // analysis service wraps it and feeds it from the configuration.
 //
 // Threads:
-// - Process: audio thread. It passes the analyser's gate and drops the block
-//   while Prepare has it closed; it never allocates, blocks or throws.
-// - Prepare: host thread, with the gate closed (it waits for a running
-//   Process to leave).
+// - Process: audio thread. It tries the analyser's lock (the same audio lock
+//   as the FFT analyser's) and drops the block while Prepare holds it; it never
+//   allocates, blocks or throws.
+// - Prepare: host thread, holding the lock (it waits for a running Process to
+//   leave).
 // - The GUI reads the band levels through the metering managers and the
 //   loudest-band values (atomics); selection, band range and resets are single
 //   words or manager updates, safe from the GUI thread. The managers are made
@@ -19,8 +20,8 @@
 // Ownership: the weighting processor is not owned and must outlive the
 // analyser (the service passes itself). The analyser owns its pre-filters,
 // buffers, filter records and metering managers.
+#include "framework/audio/AudioTryLock.h"
 #include "framework/audio/MeteringManager.h"
-#include "platform/ProcessGate.h"
 #include "spectrum/kernels/ThirdOctaveBands.h"
 #include "spectrum/kernels/ThirdOctaveFilterBank.h"
 
@@ -119,7 +120,7 @@ private:
     BandMeters* FindMeters(int32_t channel, int32_t band) const;
 
     KVLWeightingProcessor& mWeighting;
-    Platform::ProcessGate mGate;
+    AudioTryLock mLock;
     float mSampleRate = 0.0f;
     int32_t mBlockSize = 0;
     std::atomic<int32_t> mChannelCount{0};
