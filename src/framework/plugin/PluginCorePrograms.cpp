@@ -8,6 +8,7 @@
 #include "framework/core/AppFrameException.h"
 #include "framework/plugin/CoreUserMessages.h"
 #include "framework/plugin/ErrorDisplay.h"
+#include "framework/plugin/FailureReporting.h"
 #include "framework/plugin/HVWPluginSettingsMetaData.h"
 #include "framework/plugin/PluginCore.h"
 #include "framework/plugin/PluginPlatform.h"
@@ -205,7 +206,11 @@ int32_t PluginCore::GetChunk(void** data, bool preset)
         return 0;
     }
     std::vector<char>().swap(mChunkBuffer);
-    try {
+    const FailureTexts texts{M::kNoMemoryToSave, "", M::kUnableToSave, M::kUnknownError};
+    const auto report = [this](const char* caption, const char* message) {
+        ErrorDisplay(this, caption, message, M::kNumber, M::kSeverity);
+    };
+    const bool saved = RunReportingFailure(texts, report, [&] {
         std::string scratch;
         std::string& target = ChunkTarget(scratch);
         SaveSettingsToString(target);
@@ -217,16 +222,14 @@ int32_t PluginCore::GetChunk(void** data, bool preset)
         mChunkBuffer.reserve(chunk.size() + kChunkPadding);
         mChunkBuffer.assign(chunk.begin(), chunk.end());
         mChunkBuffer.insert(mChunkBuffer.end(), kChunkPadding, '\0');
-        *data = mChunkBuffer.data();
-        return static_cast<int32_t>(mChunkBuffer.size());
-    } catch (const std::bad_alloc&) {
-        ErrorDisplay(this, M::kNoMemoryToSave, "", M::kNumber, M::kSeverity);
-    } catch (...) {
-        ErrorDisplay(this, M::kUnableToSave, M::kUnknownError, M::kNumber, M::kSeverity);
+    });
+    if (!saved) {
+        std::vector<char>().swap(mChunkBuffer);
+        *data = nullptr;
+        return 0;
     }
-    std::vector<char>().swap(mChunkBuffer);
-    *data = nullptr;
-    return 0;
+    *data = mChunkBuffer.data();
+    return static_cast<int32_t>(mChunkBuffer.size());
 }
 
 bool PluginCore::SetChunk(const void* data, int32_t size, bool preset)
