@@ -25,8 +25,7 @@ class ReferencePath {
 public:
     ReferencePath() : mBuffers(kChannels, std::vector<float>(kBlockSize)) {}
 
-    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode)
-    {
+    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
         if (outputs == nullptr || frames <= 0) {
             return;
         }
@@ -50,8 +49,7 @@ public:
     float mAddToOutput = 0.0f;
 
 private:
-    static void Copy(float** inputs, float** outputs, int32_t frames)
-    {
+    static void Copy(float** inputs, float** outputs, int32_t frames) {
         for (int32_t c = 0; c < kChannels; ++c) {
             if (inputs[c] != outputs[c]) {
                 std::memmove(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
@@ -59,8 +57,7 @@ private:
         }
     }
 
-    void Piece(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode)
-    {
+    void Piece(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
         mState = NextProcessingState(mState, mode);
         if (accumulate) {
             for (int32_t c = 0; c < kChannels; ++c) {
@@ -88,38 +85,34 @@ private:
 };
 
 // Noise, silence, full-scale runs, NaN, infinities and denormals, by stretches.
-std::vector<float> MakeSignal(size_t frames, uint32_t seed)
-{
+std::vector<float> MakeSignal(size_t frames, uint32_t seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
     std::vector<float> samples(frames);
     for (size_t i = 0; i < frames; ++i) {
         switch ((i / 97) % 6) {
-        case 0: samples[i] = noise(random); break;
-        case 1: samples[i] = 0.0f; break;
-        case 2: samples[i] = (i % 2 == 0) ? 1.0f : -1.0f; break;
-        case 3: samples[i] = std::numeric_limits<float>::denorm_min() * static_cast<float>(i % 50); break;
-        case 4: samples[i] = (i % 7 == 0) ? std::numeric_limits<float>::quiet_NaN() : noise(random); break;
-        default: samples[i] = (i % 11 == 0) ? std::numeric_limits<float>::infinity() : 1e30f * noise(random);
+            case 0: samples[i] = noise(random); break;
+            case 1: samples[i] = 0.0f; break;
+            case 2: samples[i] = (i % 2 == 0) ? 1.0f : -1.0f; break;
+            case 3: samples[i] = std::numeric_limits<float>::denorm_min() * static_cast<float>(i % 50); break;
+            case 4: samples[i] = (i % 7 == 0) ? std::numeric_limits<float>::quiet_NaN() : noise(random); break;
+            default: samples[i] = (i % 11 == 0) ? std::numeric_limits<float>::infinity() : 1e30f * noise(random);
         }
     }
     return samples;
 }
 
-bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
-{
+bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
 }
 
-bool SameCall(const ProcessCall& a, const ProcessCall& b)
-{
+bool SameCall(const ProcessCall& a, const ProcessCall& b) {
     return a.frames == b.frames && a.state == b.state &&
            std::memcmp(&a.firstInput, &b.firstInput, sizeof(float)) == 0 &&
            std::memcmp(&a.secondInput, &b.secondInput, sizeof(float)) == 0;
 }
 
-TEST(PluginCoreProcessPath, MatchesTheReferenceForIrregularBlocksModesAndAccumulation)
-{
+TEST(PluginCoreProcessPath, MatchesTheReferenceForIrregularBlocksModesAndAccumulation) {
     TestMetaClassScope meta;
     FakePluginPlatform platform;
     TestCore core(&platform, IOConfig{kChannels, kChannels});
