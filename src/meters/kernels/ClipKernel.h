@@ -39,3 +39,8 @@ inline constexpr float kHiddenClipTolerance = 0.0001f;
 
 ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition,
                            ClipRunState& state);
+
+// Both channels of a stereo block: counts[c] and state[c] end as CountClips leaves them
+// for channel c, with both channels' peaks (which pass quiet blocks over) taken in one pass.
+void CountClipsPair(const float* const input[2], int32_t frames, const ClipDefinition& definition,
+                    ClipRunState (&state)[2], ClipBlockCounts (&counts)[2]);
