@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -73,8 +74,37 @@ void BM_FftSpectrumStereo48k(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
+// The FFT analyser (N = 2048, the sum mode of the default settings) fed in host
+// blocks of the given size from a second of noise, so the cost per call of small
+// blocks shows against the cost per frame of large ones. The slots are given
+// back once per second of audio (within the timing: a cheap scan), which is
+// more often than 32 slots fill.
+void BM_FftSpectrumBlocks(benchmark::State& state) {
+    const auto block = static_cast<int32_t>(state.range(0));
+    SpecCaptureAgentDyn agent(32);
+    agent.SetMode(SpecCaptureAgentDyn::kSlotMode);
+    agent.Enable(true);
+    SpecFrameAnalyser analyser(agent);
+    analyser.Prepare(block, 2, 2048);
+    const int32_t blocks = std::max(1, 16384 / block);
+    const auto left = Noise(static_cast<size_t>(blocks * block), 1);
+    const auto right = Noise(static_cast<size_t>(blocks * block), 2);
+    std::vector<SpecCaptureAgentDyn::CaptureSlot*> slots;
+    int32_t at = 0;
+    for (auto _ : state) {
+        analyser.Process(left.data() + at * block, right.data() + at * block, block, false, nullptr);
+        if (++at == blocks) {
+            at = 0;
+            agent.Collect(slots);
+            for (auto* s : slots) SpecCaptureAgentDyn::Release(s);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * block);
+}
+
 }  // namespace
 
+BENCHMARK(BM_FftSpectrumBlocks)->ArgName("frames")->Arg(32)->Arg(8192);
 BENCHMARK(BM_ThirdOctaveStereo48k)
     ->ArgNames({"weighting", "frames", "readers"})
     ->Args({0, 512, 0})

@@ -52,7 +52,10 @@ void KavrelSpecService::Process(float** channels, int32_t frames) {
     const int32_t view = mConfig->GetSpectrumView();
     if (view != KVLSpecConfig::anaFFT && view != KVLSpecConfig::anaSpectrogram) return;
     if (!mConfig->IsAnalysisEnabled()) return;
-    mAnalyser.Process(channels[0], channels[1], frames, mMono.load(std::memory_order_relaxed), &mWeightingFilter);
+    // The filter is handed over only while a weighting is chosen, so an
+    // unweighted call (the default) makes no virtual call to ask.
+    SpecInputFilter* filter = mWeightingFilter.IsActive() ? &mWeightingFilter : nullptr;
+    mAnalyser.Process(channels[0], channels[1], frames, mMono.load(std::memory_order_relaxed), filter);
 }
 
 void KavrelSpecService::HandleConfigMessage(int32_t code) {

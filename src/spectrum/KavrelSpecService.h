@@ -51,7 +51,7 @@ public:
     void HandleConfigMessage(int32_t code);
 
 private:
-    class WeightingFilter : public SpecInputFilter {
+    class WeightingFilter final : public SpecInputFilter {
     public:
         explicit WeightingFilter(KVLWeightingProcessor& weighting) : mWeighting(weighting) {}
         bool IsActive() const override { return mWeighting.GetWeightingType() != 0; }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <emmintrin.h>
+
 SpecFrameAnalyser::SpecFrameAnalyser(SpecCaptureAgentDyn& agent) : mAgent(agent) {}
 
 void SpecFrameAnalyser::SetAnalysisMode(int32_t mode) {
@@ -71,16 +73,85 @@ void SpecFrameAnalyser::Reset() {
     mRead = mWrite = mUnread = mHopPhase = 0;
 }
 
+namespace {
+
+// Copies n frames of both channels into their ring runs (the right run is
+// zeroed without a right channel), 4 frames at a time. Written out rather than
+// left to memcpy: at small host blocks a piece is tens of frames, where a
+// library call per channel costs more than the copy itself.
+inline void CopyFrames(const float* left, const float* right, float* ringLeft, float* ringRight, int32_t n) {
+    int32_t i = 0;
+    if (right) {
+        for (; i + 4 <= n; i += 4) {
+            _mm_storeu_ps(ringLeft + i, _mm_loadu_ps(left + i));
+            _mm_storeu_ps(ringRight + i, _mm_loadu_ps(right + i));
+        }
+        for (; i < n; ++i) {
+            ringLeft[i] = left[i];
+            ringRight[i] = right[i];
+        }
+    } else {
+        for (; i + 4 <= n; i += 4) {
+            _mm_storeu_ps(ringLeft + i, _mm_loadu_ps(left + i));
+            _mm_storeu_ps(ringRight + i, _mm_setzero_ps());
+        }
+        for (; i < n; ++i) {
+            ringLeft[i] = left[i];
+            ringRight[i] = 0.0f;
+        }
+    }
+}
+
+}  // namespace
+
 // No denormal noise is added to the ring: windowing and the transform have no
 // recursion, so denormal numbers cannot build up in the analysis.
-void SpecFrameAnalyser::CopyIntoRing(const float* left, const float* right, int32_t count) {
+// The ring is planar so a piece (at most a hop) goes in as at most two runs per
+// channel, one before the ring's end and one after it wraps.
+inline void SpecFrameAnalyser::CopyIntoRing(const float* left, const float* right, int32_t count) {
     const int32_t ringFrames = 2 * mN;
-    for (int32_t i = 0; i < count; ++i) {
-        mRing[static_cast<size_t>(2 * mWrite)] = left[i];
-        mRing[static_cast<size_t>(2 * mWrite + 1)] = right ? right[i] : 0.0f;
-        if (++mWrite == ringFrames) mWrite = 0;
+    float* ringLeft = mRing.data();
+    float* ringRight = ringLeft + ringFrames;
+    const int32_t first = std::min(count, ringFrames - mWrite);
+    CopyFrames(left, right, ringLeft + mWrite, ringRight + mWrite, first);
+    mWrite += first;
+    if (mWrite == ringFrames) mWrite = 0;
+    if (first < count) {
+        const int32_t rest = count - first;
+        CopyFrames(left + first, right ? right + first : nullptr, ringLeft, ringRight, rest);
+        mWrite = rest;
     }
     mUnread += count;
+}
+
+// (mHopPhase + piece) % mHop without a division when the piece is shorter than
+// a hop, which is every call of a host with small blocks.
+int32_t SpecFrameAnalyser::NextHopPhase(int32_t piece) const {
+    int32_t phase = mHopPhase + piece;
+    if (phase >= mHop) phase -= mHop;
+    return phase < mHop ? phase : phase % mHop;
+}
+
+// One piece of at most the block size: the rest of the current hop first, then
+// whole hops, with a transform after each hop once N frames are unread.
+void SpecFrameAnalyser::TakePiece(const float* l, const float* r, int32_t piece) {
+    int32_t done = 0;
+    if (mHopPhase > 0) {
+        done = std::min(mHop - mHopPhase, piece);
+        CopyIntoRing(l, r, done);
+    }
+    mHopPhase = NextHopPhase(piece);
+    while (done < piece) {
+        const int32_t chunk = std::min(mHop, piece - done);
+        CopyIntoRing(l + done, r ? r + done : nullptr, chunk);
+        done += chunk;
+        if (mUnread >= mN) {
+            WindowAndTransform();
+            mRead += mHop;
+            if (mRead >= 2 * mN) mRead -= 2 * mN;
+            mUnread -= mHop;
+        }
+    }
 }
 
 void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t frames, bool mono,
@@ -92,31 +163,18 @@ void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t f
     // filter buffers are never overrun.
     while (frames > 0) {
         const int32_t piece = std::min(frames, mBlockSize);
-        const float* l = left;
-        const float* r = right;
         if (filter && filter->IsActive()) {
             const float* in[2] = {left, right};
             float* out[2] = {mFiltered[0].data(), right ? mFiltered[1].data() : nullptr};
             filter->Filter(in, out, piece);
-            l = mFiltered[0].data();
-            r = right ? mFiltered[1].data() : nullptr;
-        }
-        int32_t done = 0;
-        if (mHopPhase > 0) {
-            const int32_t first = std::min(mHop - mHopPhase, piece);
-            CopyIntoRing(l, r, first);
-            done = first;
-        }
-        mHopPhase = (mHopPhase + piece) % mHop;
-        while (done < piece) {
-            const int32_t chunk = std::min(mHop, piece - done);
-            CopyIntoRing(l + done, r ? r + done : nullptr, chunk);
-            done += chunk;
-            if (mUnread >= mN) {
-                WindowAndTransform();
-                mRead = (mRead + mHop) % (2 * mN);
-                mUnread -= mHop;
-            }
+            TakePiece(out[0], out[1], piece);
+        } else if (mHopPhase > 0 && piece < mHop - mHopPhase) {
+            // Most calls of a host with small blocks: the piece stays inside the
+            // current hop, so it only goes into the ring (no transform is due).
+            CopyIntoRing(left, right, piece);
+            mHopPhase += piece;
+        } else {
+            TakePiece(left, right, piece);
         }
         left += piece;
         if (right) right += piece;
@@ -124,33 +182,43 @@ void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t f
     }
 }
 
+// out[i] = ring[mRead + i] * w[i] over the N oldest unread frames of one
+// channel, in the (at most two) runs before and after the ring's end, so the
+// loops have no wrap test and vectorise.
+void SpecFrameAnalyser::WindowRing(const float* channelRing, const float* w, float* out) const {
+    const int32_t first = std::min(mN, 2 * mN - mRead);
+    const float* src = channelRing + mRead;
+    for (int32_t i = 0; i < first; ++i) out[i] = src[i] * w[i];
+    for (int32_t i = first; i < mN; ++i) out[i] = channelRing[i - first] * w[i];
+}
+
+// out[i] = (ring[mRead + i] * w[i] + out[i]) * 0.5, run by run like WindowRing.
+void SpecFrameAnalyser::WindowRingIntoSum(const float* channelRing, const float* w, float* out) const {
+    const int32_t first = std::min(mN, 2 * mN - mRead);
+    const float* src = channelRing + mRead;
+    for (int32_t i = 0; i < first; ++i) out[i] = (src[i] * w[i] + out[i]) * 0.5f;
+    for (int32_t i = first; i < mN; ++i) out[i] = (channelRing[i - first] * w[i] + out[i]) * 0.5f;
+}
+
 void SpecFrameAnalyser::WindowAndTransform() {
     const int32_t mode = mMode.load(std::memory_order_relaxed);
     const float* w = mWindows[mWindowType.load(std::memory_order_relaxed)].data();
     const bool capture = mAgent.IsEnabled();
-    const int32_t ringFrames = 2 * mN;
+    const float* ringLeft = mRing.data();
+    const float* ringRight = ringLeft + 2 * mN;
     float* work = mWork.data();
 
     // Pass 0: the left channel.
-    for (int32_t i = 0, pos = mRead; i < mN; ++i) {
-        work[i] = mRing[static_cast<size_t>(2 * pos)] * w[i];
-        if (++pos == ringFrames) pos = 0;
-    }
+    WindowRing(ringLeft, w, work);
     const bool transform0 = mode == kChLeft || mode == kChBoth;
     if (transform0) RealFftInPlace(work, mM, 1, mCosTable.data());
     if (capture) mAgent.Capture(0, mN, work, !transform0);
 
     // Pass 1: the right channel, or the windowed sum (L + R) / 2.
     if (mode == kChSum) {
-        for (int32_t i = 0, pos = mRead; i < mN; ++i) {
-            work[i] = (mRing[static_cast<size_t>(2 * pos + 1)] * w[i] + work[i]) * 0.5f;
-            if (++pos == ringFrames) pos = 0;
-        }
+        WindowRingIntoSum(ringRight, w, work);
     } else {
-        for (int32_t i = 0, pos = mRead; i < mN; ++i) {
-            work[i] = mRing[static_cast<size_t>(2 * pos + 1)] * w[i];
-            if (++pos == ringFrames) pos = 0;
-        }
+        WindowRing(ringRight, w, work);
     }
     const bool transform1 = mode != kChLeft;
     if (transform1) RealFftInPlace(work, mM, 1, mCosTable.data());

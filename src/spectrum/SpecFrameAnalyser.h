@@ -1,6 +1,6 @@
 #pragma once
 // The audio side of the FFT spectrum: collects the input in a ring of 2N stereo
-// frames and, every hop of N/2 frames, windows the N oldest unread frames,
+// frames (one run of 2N floats per channel) and, every hop of N/2 frames, windows the N oldest unread frames,
 // transforms them and hands the spectra to the capture agent. The FFT spectrum
 // service wraps it and feeds it from the configuration.
 //
@@ -75,8 +75,12 @@ public:
     int32_t GetBlockSize() const { return mBlockSize; }
 
 private:
+    void TakePiece(const float* left, const float* right, int32_t piece);
+    int32_t NextHopPhase(int32_t piece) const;
     void WindowAndTransform();
     void CopyIntoRing(const float* left, const float* right, int32_t count);
+    void WindowRing(const float* channelRing, const float* w, float* out) const;
+    void WindowRingIntoSum(const float* channelRing, const float* w, float* out) const;
 
     SpecCaptureAgentDyn& mAgent;
     AudioTryLock mLock;
@@ -88,7 +92,7 @@ private:
     int32_t mN = 0;
     int32_t mHop = 0;
     int32_t mM = 0;
-    std::vector<float> mRing;  // 2N frames, interleaved left, right
+    std::vector<float> mRing;  // 2N left samples, then 2N right samples
     int32_t mRead = 0;
     int32_t mWrite = 0;
     int32_t mUnread = 0;

@@ -27,8 +27,10 @@
 // throw; they report to the user through ErrorDisplay. SaveSettings and
 // LoadSettings pass every exception on.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -120,7 +122,19 @@ public:
     void StopProcessing() override { Suspend(); }
     // For each output channel with an input channel: copies when both are given
     // and differ. Output channels beyond the configured inputs have no input.
-    void CopyInputToOutput(float** inputs, float** outputs, int32_t frames);
+    // Inline: the product's ProcessAudio calls it for every host block.
+    void CopyInputToOutput(float** inputs, float** outputs, int32_t frames)
+    {
+        if (inputs == nullptr || outputs == nullptr || frames <= 0) {
+            return;
+        }
+        const int32_t channels = std::min(InputChannelCount(), OutputChannelCount());
+        for (int32_t c = 0; c < channels; ++c) {
+            if (inputs[c] != nullptr && outputs[c] != nullptr && inputs[c] != outputs[c]) {
+                std::memmove(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
+            }
+        }
+    }
     // The audio unmeasured: copied (replacing) or added (accumulating) to the outputs.
     void PassThrough(float** inputs, float** outputs, int32_t frames, bool accumulate);
     void ResizeChannelBuffers();
@@ -186,8 +200,14 @@ protected:
                            const HVWPluginSettingsMetaData& metaData) {}
 
 private:
+    // Process's steps. The usual host block (replacing, no longer than the block size)
+    // goes Process -> ProcessPiece -> ProcessAudio; the rarer paths are kept out of line
+    // so that this one stays short (every host block passes here).
     void ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate,
                       int32_t mode);
+    [[gnu::noinline]] void ProcessInPieces(float** inputs, float** outputs, int32_t frames,
+                                           int32_t limit, bool accumulate, int32_t mode);
+    [[gnu::noinline]] void ProcessAccumulating(float** inputs, float** outputs, int32_t frames);
     int32_t InputChannelCount() const { return mIOConfig.inputs > 0 ? mIOConfig.inputs : 0; }
     int32_t OutputChannelCount() const { return mIOConfig.outputs > 0 ? mIOConfig.outputs : 0; }
     std::string& ChunkTarget(std::string& scratch);

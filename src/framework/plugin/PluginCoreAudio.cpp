@@ -6,19 +6,6 @@
 #include "framework/plugin/PluginCore.h"
 #include "framework/plugin/ProcessingState.h"
 
-void PluginCore::CopyInputToOutput(float** inputs, float** outputs, int32_t frames)
-{
-    if (inputs == nullptr || outputs == nullptr || frames <= 0) {
-        return;
-    }
-    const int32_t channels = std::min(InputChannelCount(), OutputChannelCount());
-    for (int32_t c = 0; c < channels; ++c) {
-        if (inputs[c] != nullptr && outputs[c] != nullptr && inputs[c] != outputs[c]) {
-            std::memmove(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
-        }
-    }
-}
-
 void PluginCore::PassThrough(float** inputs, float** outputs, int32_t frames, bool accumulate)
 {
     if (!accumulate) {
@@ -59,10 +46,16 @@ void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool a
     // block: a longer host block is processed in pieces of at most that size.
     const int32_t limit = static_cast<int32_t>(
         mChannelBuffers.empty() ? GetBlockSize() : mChannelBuffers.front().size());
-    if (frames <= limit) {
-        ProcessPiece(inputs, outputs, frames, accumulate, mode);
+    if (frames > limit) {
+        ProcessInPieces(inputs, outputs, frames, limit, accumulate, mode);
         return;
     }
+    ProcessPiece(inputs, outputs, frames, accumulate, mode);
+}
+
+void PluginCore::ProcessInPieces(float** inputs, float** outputs, int32_t frames, int32_t limit,
+                                 bool accumulate, int32_t mode)
+{
     for (int32_t offset = 0; offset < frames; offset += limit) {
         const int32_t piece = std::min(limit, frames - offset);
         for (size_t c = 0; c < mPieceInputs.size(); ++c) {
@@ -81,25 +74,32 @@ void PluginCore::ProcessPiece(float** inputs, float** outputs, int32_t frames, b
                               int32_t mode)
 {
     mProcessingState = NextProcessingState(mProcessingState, mode);
-    const size_t count = static_cast<size_t>(frames);
     if (accumulate) {
-        for (size_t c = 0; c < mChannelBuffers.size(); ++c) {
-            if (outputs[c] != nullptr) {
-                std::memcpy(mChannelBuffers[c].data(), outputs[c], sizeof(float) * count);
-            }
+        ProcessAccumulating(inputs, outputs, frames);
+        return;
+    }
+    ProcessAudio(inputs, outputs, frames, mProcessingState);
+}
+
+void PluginCore::ProcessAccumulating(float** inputs, float** outputs, int32_t frames)
+{
+    // What the host's outputs held is kept aside, the block processed into them, and the
+    // kept samples added back.
+    const size_t count = static_cast<size_t>(frames);
+    for (size_t c = 0; c < mChannelBuffers.size(); ++c) {
+        if (outputs[c] != nullptr) {
+            std::memcpy(mChannelBuffers[c].data(), outputs[c], sizeof(float) * count);
         }
     }
     ProcessAudio(inputs, outputs, frames, mProcessingState);
-    if (accumulate) {
-        for (size_t c = 0; c < mChannelBuffers.size(); ++c) {
-            float* out = outputs[c];
-            if (out == nullptr) {
-                continue;
-            }
-            const float* saved = mChannelBuffers[c].data();
-            for (size_t i = 0; i < count; ++i) {
-                out[i] += saved[i];
-            }
+    for (size_t c = 0; c < mChannelBuffers.size(); ++c) {
+        float* out = outputs[c];
+        if (out == nullptr) {
+            continue;
+        }
+        const float* saved = mChannelBuffers[c].data();
+        for (size_t i = 0; i < count; ++i) {
+            out[i] += saved[i];
         }
     }
 }

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "framework/audio/AudioMath.h"
 
 BalanceMeasurement::BalanceMeasurement(MeteringTickSource ticks)
-    : mMidPeak(true, ticks), mSidePeak(true, ticks), mSmoothedMid(true, ticks), mSmoothedSide(true, ticks) {}
+    : mMidPeak(true, ticks), mSidePeak(true, ticks), mSmoothedMid(true, ticks), mSmoothedSide(true, ticks) {
+    ClearHistoryDB();
+}
+
+void BalanceMeasurement::ClearHistoryDB() {
+    const float silence = FastLinearToDB(0.0f);
+    for (auto& channel : mHistoryDB) std::fill(std::begin(channel), std::end(channel), silence);
+}
 
 void BalanceMeasurement::Prepare(float sampleRate, int32_t channels) {
     mChannels = std::clamp<int32_t>(channels, 0, kMaxChannels);
@@ -22,6 +30,7 @@ void BalanceMeasurement::Reset() {
     for (auto& channel : mHistory) {
         for (auto& v : channel) v.store(0.0f, std::memory_order_relaxed);
     }
+    ClearHistoryDB();
     mMidSide.fill = 0;
     mMidSide.windowPeakMid = 0.0f;
     mMidSide.windowPeakSide = 0.0f;
@@ -33,30 +42,23 @@ void BalanceMeasurement::Reset() {
 
 void BalanceMeasurement::Process(const float* const* channels, int32_t frames) {
     if (channels == nullptr || frames <= 0) return;
-    for (int32_t c = 0; c < mChannels; ++c) {
-        if (channels[c] == nullptr) continue;
-        AccumulateRmsWindows(channels[c], frames, mWindowLength, mWindows[c], [this, c](float rms) {
-            mHistory[c][mWriteIndex[c]].store(rms, std::memory_order_relaxed);
-            mWriteIndex[c] = (mWriteIndex[c] + 1) % kHistoryLength;
-            mHistoryChanged = true;
-        });
+    const bool stereo = mChannels >= 2 && channels[0] != nullptr && channels[1] != nullptr;
+    MidSideBlockPeaks peaks;
+    // Most host blocks are far shorter than the windows and complete none: one
+    // pass over the pairs then serves both measures.
+    if (!stereo || !MeasureInsideWindows(channels[0], channels[1], frames, mWindowLength, mWindows[0], mWindows[1],
+                                         mMidSideWindowLength, mMidSide, peaks)) {
+        MeasureRms(channels, frames, stereo);
+        if (stereo) peaks = MeasureMidSidePeaks(channels[0], channels[1], frames);
     }
-    if (mChannels >= 2 && channels[0] != nullptr && channels[1] != nullptr) {
-        const MidSideBlockPeaks peaks = MeasureMidSide(
-            channels[0], channels[1], frames, mMidSideWindowLength, mSmoothingCoefficient, mMidSide,
-            [this](float mid, float side) {
-                mSmoothed[0].store(mid, std::memory_order_relaxed);
-                mSmoothed[1].store(side, std::memory_order_relaxed);
-                mSmoothedMid.UpdatePeak(mid);
-                mSmoothedSide.UpdatePeak(side);
-            });
+    if (stereo) {
         mMidPeak.UpdatePeak(peaks.mid);
         mSidePeak.UpdatePeak(peaks.side);
     }
     // The mean of the history changes only with the history (once per window),
     // so a host call that completes no window compares the same mean again.
     if (mHistoryChanged) {
-        mHistoryAverage = GetBalanceHistory(nullptr);
+        mHistoryAverage = HistoryAverage();
         mHistoryChanged = false;
     }
     const float average = mHistoryAverage;
@@ -64,6 +66,48 @@ void BalanceMeasurement::Process(const float* const* channels, int32_t frames) {
     // A GUI reset between the load and the exchange wins; the next block
     // compares again.
     if (std::fabs(average) > std::fabs(peak)) mPeakBalance.compare_exchange_strong(peak, average, std::memory_order_relaxed);
+}
+
+void BalanceMeasurement::MeasureRms(const float* const* channels, int32_t frames, bool stereo) {
+    if (stereo && mWindows[0].fill == mWindows[1].fill) {
+        // Both windows in step (always, unless a host once passed a missing
+        // channel): one pass measures both channels.
+        AccumulateRmsWindowPair(channels[0], channels[1], frames, mWindowLength, mWindows[0], mWindows[1],
+                                [this](float left, float right) {
+                                    StoreWindowRms(0, left);
+                                    StoreWindowRms(1, right);
+                                });
+        return;
+    }
+    for (int32_t c = 0; c < mChannels; ++c) {
+        if (channels[c] == nullptr) continue;
+        AccumulateRmsWindows(channels[c], frames, mWindowLength, mWindows[c],
+                             [this, c](float rms) { StoreWindowRms(c, rms); });
+    }
+}
+
+MidSideBlockPeaks BalanceMeasurement::MeasureMidSidePeaks(const float* left, const float* right, int32_t frames) {
+    return MeasureMidSide(left, right, frames, mMidSideWindowLength, mSmoothingCoefficient, mMidSide,
+                          [this](float mid, float side) {
+                              mSmoothed[0].store(mid, std::memory_order_relaxed);
+                              mSmoothed[1].store(side, std::memory_order_relaxed);
+                              mSmoothedMid.UpdatePeak(mid);
+                              mSmoothedSide.UpdatePeak(side);
+                          });
+}
+
+void BalanceMeasurement::StoreWindowRms(int32_t channel, float rms) {
+    mHistory[channel][mWriteIndex[channel]].store(rms, std::memory_order_relaxed);
+    mHistoryDB[channel][mWriteIndex[channel]] = FastLinearToDB(rms);
+    mWriteIndex[channel] = (mWriteIndex[channel] + 1) % kHistoryLength;
+    mHistoryChanged = true;
+}
+
+float BalanceMeasurement::HistoryAverage() const {
+    // The sum of GetBalanceHistory, in the same order, from the levels kept in dB.
+    float sum = 0.0f;
+    for (int32_t i = 0; i < kHistoryLength; ++i) sum += mHistoryDB[1][i] - mHistoryDB[0][i];
+    return sum / static_cast<float>(kHistoryLength);
 }
 
 float BalanceMeasurement::GetBalanceHistory(std::vector<float>* values) const {

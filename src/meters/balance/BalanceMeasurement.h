@@ -57,6 +57,16 @@ public:
     float GetSmoothedSide() const { return mSmoothed[1].load(std::memory_order_relaxed); }
 
 private:
+    // Audio side: the RMS windows of every channel given; the mid/side windows
+    // of the pair, returning the block peaks.
+    void MeasureRms(const float* const* channels, int32_t frames, bool stereo);
+    MidSideBlockPeaks MeasureMidSidePeaks(const float* left, const float* right, int32_t frames);
+    // Audio side: one completed window's RMS into the channel's history.
+    void StoreWindowRms(int32_t channel, float rms);
+    // Audio side: the mean GetBalanceHistory returns, from mHistoryDB.
+    float HistoryAverage() const;
+    void ClearHistoryDB();
+
     int32_t mChannels = 0;
     int32_t mWindowLength = 1;
     int32_t mMidSideWindowLength = 1;
@@ -66,6 +76,9 @@ private:
     uint32_t mWriteIndex[kMaxChannels] = {};
     RmsWindowState mWindows[kMaxChannels] = {};
     std::atomic<float> mPeakBalance{0.0f};
+    // Audio side: each history entry in dB, converted once when it is stored
+    // rather than all of them again for every mean.
+    float mHistoryDB[kMaxChannels][kHistoryLength];
     bool mHistoryChanged = true;   // audio side: the mean below is out of date
     float mHistoryAverage = 0.0f;  // audio side: mean of the history in dB
 

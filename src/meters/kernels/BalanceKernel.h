@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "dsp/BlockMath.h"
+#include "meters/kernels/BalanceSpan.h"
 
 struct RmsWindowState {
     float sumOfSquares = 0.0f;
@@ -42,17 +43,38 @@ void AccumulateRmsWindows(const float* input, int32_t frames, int32_t windowLeng
     state.fill = fill;
 }
 
+// AccumulateRmsWindows for two channels whose windows are in step (the same
+// fill): onWindow(float rmsLeft, float rmsRight) for each completed window, with
+// the values the single-channel form passes on for each channel.
+template <class OnWindow>
+void AccumulateRmsWindowPair(const float* left, const float* right, int32_t frames, int32_t windowLength,
+                             RmsWindowState& leftState, RmsWindowState& rightState, OnWindow&& onWindow) {
+    const int32_t window = std::max<int32_t>(windowLength, 1);
+    balancekernel::SquareSums sums{leftState.sumOfSquares, rightState.sumOfSquares};
+    int32_t fill = leftState.fill;
+    int32_t n = 0;
+    while (n < frames) {
+        const int32_t segment = std::min(frames - n, std::max<int32_t>(window - fill, 1));
+        sums = balancekernel::SumOfSquaresPair(left + n, right + n, segment, sums);
+        n += segment;
+        fill += segment;
+        if (fill >= window) {
+            const float invWindow = 1.0f / static_cast<float>(window);
+            onWindow(std::sqrt(sums.left * invWindow), std::sqrt(sums.right * invWindow));
+            sums = {};
+            fill = 0;
+        }
+    }
+    leftState = {sums.left, fill};
+    rightState = {sums.right, fill};
+}
+
 struct MidSideState {
     float windowPeakMid = 0.0f;   // peak of the smoothing window in progress; carries across blocks
     float windowPeakSide = 0.0f;
     int32_t fill = 0;
     float smoothedMid = 0.0f;
     float smoothedSide = 0.0f;
-};
-
-struct MidSideBlockPeaks {
-    float mid = 0.0f;   // block peak of |L + R|
-    float side = 0.0f;  // block peak of |R - L|
 };
 
 // Tracks the block peaks and, over windows of windowLength pairs, smooths the
@@ -67,24 +89,11 @@ MidSideBlockPeaks MeasureMidSide(const float* left, const float* right, int32_t 
     int32_t n = 0;
     while (n < frames) {
         const int32_t segment = std::min(frames - n, std::max<int32_t>(window - s.fill, 1));
-        float pm = s.windowPeakMid;
-        float ps = s.windowPeakSide;
-        float bm = block.mid;
-        float bs = block.side;
-        for (int32_t i = 0; i < segment; ++i) {
-            const float l = left[n + i];
-            const float r = right[n + i];
-            const float m = std::fabs(l + r);
-            const float d = std::fabs(r - l);
-            pm = std::max(pm, m);
-            ps = std::max(ps, d);
-            bm = std::max(bm, m);
-            bs = std::max(bs, d);
-        }
-        block.mid = bm;
-        block.side = bs;
-        s.windowPeakMid = pm;
-        s.windowPeakSide = ps;
+        const MidSideBlockPeaks span = balancekernel::MidSidePeaks(left + n, right + n, segment);
+        block.mid = std::max(block.mid, span.mid);
+        block.side = std::max(block.side, span.side);
+        s.windowPeakMid = std::max(s.windowPeakMid, span.mid);
+        s.windowPeakSide = std::max(s.windowPeakSide, span.side);
         n += segment;
         s.fill += segment;
         if (s.fill >= window) {
@@ -98,4 +107,27 @@ MidSideBlockPeaks MeasureMidSide(const float* left, const float* right, int32_t 
     }
     state = s;
     return block;
+}
+
+// Both measures of a stereo block that completes neither an RMS window (the
+// two channels' windows in step) nor a mid/side window, in one pass: the
+// same states and block peaks as AccumulateRmsWindowPair and MeasureMidSide,
+// which have nothing to pass on for such a block. Returns false, changing
+// nothing, for any other block.
+inline bool MeasureInsideWindows(const float* left, const float* right, int32_t frames, int32_t rmsWindowLength,
+                                 RmsWindowState& leftState, RmsWindowState& rightState,
+                                 int32_t midSideWindowLength, MidSideState& midSide, MidSideBlockPeaks& block) {
+    if (leftState.fill != rightState.fill || leftState.fill + frames >= rmsWindowLength ||
+        midSide.fill + frames >= midSideWindowLength) {
+        return false;
+    }
+    const balancekernel::StereoSpan span =
+        balancekernel::MeasureStereoSpan(left, right, frames, {leftState.sumOfSquares, rightState.sumOfSquares});
+    leftState = {span.squares.left, leftState.fill + frames};
+    rightState = {span.squares.right, rightState.fill + frames};
+    midSide.windowPeakMid = std::max(midSide.windowPeakMid, span.peaks.mid);
+    midSide.windowPeakSide = std::max(midSide.windowPeakSide, span.peaks.side);
+    midSide.fill += frames;
+    block = span.peaks;
+    return true;
 }

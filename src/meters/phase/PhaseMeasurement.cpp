@@ -1,6 +1,8 @@
 #include "meters/phase/PhaseMeasurement.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 namespace {
 
@@ -8,24 +10,28 @@ bool TakeRequest(std::atomic<bool>& request) {
     return request.load(std::memory_order_relaxed) && request.exchange(false, std::memory_order_acq_rel);
 }
 
+// The pool, each block bound to its entry in the table of flags.
+template <size_t... I>
+std::array<PhaseMeasurement::ScopeBlock, sizeof...(I)> MakePool(std::array<HandOffFlags, sizeof...(I)>& flags,
+                                                                std::index_sequence<I...>) {
+    return {PhaseMeasurement::ScopeBlock(flags[I])...};
+}
+
 }  // namespace
 
-PhaseMeasurement::PhaseMeasurement() {
-    mPool.reserve(kPoolSize);
-    for (int32_t i = 0; i < kPoolSize; ++i) mPool.push_back(std::make_unique<ScopeBlock>());
-}
+PhaseMeasurement::PhaseMeasurement() : mPool(MakePool(mFlags, std::make_index_sequence<kPoolSize>())) {}
 
 void PhaseMeasurement::Prepare(float sampleRate, float minimumCoefficient, float averageCoefficient) {
     mWindowLength = std::max<int32_t>(1, static_cast<int32_t>(sampleRate * 0.05f));
     mMinimumCoefficient = minimumCoefficient;
     mAverageCoefficient = averageCoefficient;
     for (auto& block : mPool) {
-        if (!block->flags.IsFree()) continue;  // the reader's until released
-        std::fill(block->left.begin(), block->left.end(), 0.0f);
-        std::fill(block->right.begin(), block->right.end(), 0.0f);
-        block->sequence = 0;
-        block->peak = 0.0f;
-        block->fill = 0;
+        if (!block.flags.IsFree()) continue;  // the reader's until released
+        std::fill(block.left.begin(), block.left.end(), 0.0f);
+        std::fill(block.right.begin(), block.right.end(), 0.0f);
+        block.sequence = 0;
+        block.peak = 0.0f;
+        block.fill = 0;
     }
     mCurrent = nullptr;
     mStaleBelow.store(mBlockCounter, std::memory_order_release);
@@ -50,10 +56,13 @@ void PhaseMeasurement::ResetAverageCorrelation() {
 }
 
 PhaseMeasurement::ScopeBlock* PhaseMeasurement::TakeFreeBlock() {
-    for (auto& block : mPool) {
-        if (block->flags.IsFree()) return block.get();
-    }
-    return nullptr;
+    // Every flag is read, with no branch per block: while no reader takes the
+    // blocks (no scope shown) they all stay full, and this runs on every host
+    // block. The first free block in pool order is taken.
+    uint32_t free = 0;
+    for (int32_t i = 0; i < kPoolSize; ++i) free |= static_cast<uint32_t>(mFlags[i].IsFree()) << i;
+    if (free == 0) return nullptr;
+    return &mPool[std::countr_zero(free)];
 }
 
 void PhaseMeasurement::Capture(const float* left, const float* right, int32_t frames) {
@@ -95,12 +104,12 @@ bool PhaseMeasurement::GetFullBlocks(std::vector<ScopeBlock*>& list) {
     list.clear();
     const uint32_t staleBelow = mStaleBelow.load(std::memory_order_acquire);
     for (auto& block : mPool) {
-        if (!block->flags.IsFull()) continue;
-        if (block->sequence < staleBelow) {
-            block->flags.Release();
+        if (!block.flags.IsFull()) continue;
+        if (block.sequence < staleBelow) {
+            block.flags.Release();
             continue;
         }
-        list.push_back(block.get());
+        list.push_back(&block);
     }
     std::sort(list.begin(), list.end(), [](const ScopeBlock* a, const ScopeBlock* b) { return a->sequence < b->sequence; });
     return !list.empty();

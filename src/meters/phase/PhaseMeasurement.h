@@ -15,9 +15,9 @@
 // Threads: Prepare, Reset and Process on the audio side (no allocation);
 // GetFullBlocks, the correlation getters and resets on the GUI thread.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "meters/kernels/CorrelationKernel.h"
@@ -29,7 +29,8 @@ public:
     static constexpr int32_t kPoolSize = 5;
 
     struct ScopeBlock {
-        HandOffFlags flags;
+        explicit ScopeBlock(HandOffFlags& handOff) : flags(handOff) {}
+        HandOffFlags& flags;    // this block's entry in the pool's table of flags
         uint32_t sequence = 0;  // capture order
         std::vector<float> left = std::vector<float>(kScopeBlockSize, 0.0f);
         std::vector<float> right = std::vector<float>(kScopeBlockSize, 0.0f);
@@ -68,7 +69,11 @@ private:
     void Capture(const float* left, const float* right, int32_t frames);
     ScopeBlock* TakeFreeBlock();
 
-    std::vector<std::unique_ptr<ScopeBlock>> mPool;
+    // The blocks' hand-off flags, side by side in one cache line: while no
+    // reader takes the blocks the audio side looks through all of them on every
+    // host block, and one line stays at hand where five would not.
+    alignas(64) std::array<HandOffFlags, kPoolSize> mFlags;
+    std::array<ScopeBlock, kPoolSize> mPool;
     ScopeBlock* mCurrent = nullptr;
     uint32_t mBlockCounter = 0;
     std::atomic<uint32_t> mStaleBelow{0};  // blocks with a smaller sequence are stale

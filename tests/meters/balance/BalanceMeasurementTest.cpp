@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
+#include "framework/audio/AudioMath.h"
 #include "meters/balance/BalanceMeasurement.h"
+#include "meters/kernels/BalanceReference.h"
+#include "meters/kernels/StereoTestSignal.h"
 
 namespace {
 
@@ -108,6 +113,90 @@ TEST_F(Balance, ResetClearsHistoryPeakAndSmoothing) {
     EXPECT_EQ(balance.GetBalanceHistory(nullptr), 0.0f);
     EXPECT_EQ(balance.GetSmoothedMid(), 0.0f);
     EXPECT_EQ(balance.GetSmoothedSide(), 0.0f);
+}
+
+// What the measurement passed on before it was written for speed, from the
+// reference kernels: each channel's windows on their own, the mid/side
+// windows, and the mean of the history converted from its RMS values on every
+// change.
+struct ReferenceBalance {
+    int32_t window = 1;
+    int32_t midSideWindow = 1;
+    float coefficient = 1.0f;
+    float history[2][BalanceMeasurement::kHistoryLength] = {};
+    uint32_t writeIndex[2] = {};
+    RmsWindowState windows[2];
+    MidSideState midSide;
+    MidSideBlockPeaks peaks;
+    float peakBalance = 0.0f;
+
+    void Process(const float* const* channels, int32_t frames) {
+        for (int c = 0; c < 2; ++c) {
+            if (channels[c] == nullptr) continue;
+            reference::AccumulateRmsWindows(channels[c], frames, window, windows[c], [&](float rms) {
+                history[c][writeIndex[c]] = rms;
+                writeIndex[c] = (writeIndex[c] + 1) % BalanceMeasurement::kHistoryLength;
+            });
+        }
+        if (channels[0] != nullptr && channels[1] != nullptr) {
+            peaks = reference::MeasureMidSide(channels[0], channels[1], frames, midSideWindow, coefficient, midSide,
+                                              [](float, float) {});
+        }
+        const float average = Average();
+        if (std::fabs(average) > std::fabs(peakBalance)) peakBalance = average;
+    }
+    float Average() const {
+        float sum = 0.0f;
+        for (int32_t i = 0; i < BalanceMeasurement::kHistoryLength; ++i) {
+            sum += FastLinearToDB(history[1][i]) - FastLinearToDB(history[0][i]);
+        }
+        return sum / static_cast<float>(BalanceMeasurement::kHistoryLength);
+    }
+    void Reset() {
+        peakBalance = 0.0f;
+        for (auto& channel : history) std::fill(std::begin(channel), std::end(channel), 0.0f);
+        midSide = MidSideState{};
+    }
+};
+
+// Every reading after every block, bit for bit, over the varied signal cut into
+// irregular blocks; with a stretch where the host passes no right channel
+// (the windows then run out of step) and resets on the way.
+TEST(BalanceMeasurementReference, ReadingsMatchTheReferenceBitForBit) {
+    using stereotest::SameFloat;
+    const auto x = stereotest::VariedStereo();
+    for (float rate : {48000.0f, 44100.0f, 2000.0f}) {
+        BalanceMeasurement balance;
+        balance.Prepare(rate, 2);
+        ReferenceBalance ref;
+        ref.window = balance.GetWindowLength();
+        ref.midSideWindow = balance.GetMidSideWindowLength();
+        ref.coefficient = balance.GetSmoothingCoefficient();
+        int32_t block = 0;
+        std::vector<float> values;
+        stereotest::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+            ++block;
+            const bool noRight = block >= 40 && block < 43;
+            const float* ch[2] = {x.left.data() + pos, noRight ? nullptr : x.right.data() + pos};
+            if (block % 97 == 0) {
+                balance.Reset();
+                ref.Reset();
+            }
+            balance.Process(ch, n);
+            ref.Process(ch, n);
+            const float average = balance.GetBalanceHistory(&values);
+            ASSERT_TRUE(SameFloat(average, ref.Average())) << rate << " block " << block;
+            for (int32_t i = 0; i < BalanceMeasurement::kHistoryLength; ++i) {
+                ASSERT_TRUE(SameFloat(values[i], FastLinearToDB(ref.history[1][i]) - FastLinearToDB(ref.history[0][i])))
+                    << rate << " block " << block;
+            }
+            ASSERT_TRUE(SameFloat(balance.GetPeakBalance(), ref.peakBalance)) << rate << " block " << block;
+            ASSERT_TRUE(SameFloat(balance.GetSmoothedMid(), ref.midSide.smoothedMid)) << rate << " block " << block;
+            ASSERT_TRUE(SameFloat(balance.GetSmoothedSide(), ref.midSide.smoothedSide)) << rate << " block " << block;
+            ASSERT_TRUE(SameFloat(balance.GetMidPeakMeter().GetCurrentValue(), ref.peaks.mid)) << rate << " block " << block;
+            ASSERT_TRUE(SameFloat(balance.GetSidePeakMeter().GetCurrentValue(), ref.peaks.side)) << rate << " block " << block;
+        });
+    }
 }
 
 }  // namespace

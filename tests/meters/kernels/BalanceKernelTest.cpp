@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "meters/kernels/BalanceKernel.h"
+#include "meters/kernels/BalanceReference.h"
+#include "meters/kernels/StereoTestSignal.h"
 #include "support/FilterTestHelpers.h"
 
 namespace {
@@ -95,6 +97,82 @@ TEST(BalanceKernel, MidSideSmoothingMatchesNaiveAcrossCuts) {
             });
         }
         ASSERT_EQ(got, want) << block;
+    }
+}
+
+using stereotest::SameFloat;
+
+// The two-channel RMS windows, the vectorised mid/side peaks and the one-pass
+// form for blocks inside both windows, against the reference, over the varied
+// signal cut into irregular blocks.
+TEST(BalanceKernel, FastFormsMatchTheReferenceBitForBit) {
+    const auto x = stereotest::VariedStereo();
+    for (int32_t window : {1, 7, 100, 2400}) {
+        const int32_t midSideWindow = 2 * window + 3;
+        RmsWindowState pairL, pairR, refL, refR, fastL, fastR;
+        MidSideState midSide, refMidSide, fastMidSide;
+        std::vector<float> got, want, fast;
+        int32_t blocks = 0;
+        stereotest::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+            const float* l = x.left.data() + pos;
+            const float* r = x.right.data() + pos;
+            AccumulateRmsWindowPair(l, r, n, window, pairL, pairR, [&](float a, float b) {
+                got.push_back(a);
+                got.push_back(b);
+            });
+            std::vector<float> refLeft, refRight;
+            reference::AccumulateRmsWindows(l, n, window, refL, [&](float a) { refLeft.push_back(a); });
+            reference::AccumulateRmsWindows(r, n, window, refR, [&](float a) { refRight.push_back(a); });
+            for (size_t i = 0; i < refLeft.size(); ++i) {
+                want.push_back(refLeft[i]);
+                want.push_back(refRight[i]);
+            }
+            auto collect = [](std::vector<float>& into) {
+                return [&into](float m, float s) {
+                    into.push_back(m);
+                    into.push_back(s);
+                };
+            };
+            const MidSideBlockPeaks peaks = MeasureMidSide(l, r, n, midSideWindow, 0.07f, midSide, collect(got));
+            const MidSideBlockPeaks refPeaks =
+                reference::MeasureMidSide(l, r, n, midSideWindow, 0.07f, refMidSide, collect(want));
+            ASSERT_TRUE(SameFloat(peaks.mid, refPeaks.mid) && SameFloat(peaks.side, refPeaks.side))
+                << window << " at " << pos;
+            // The one-pass form where it applies, the separate forms elsewhere.
+            MidSideBlockPeaks fastPeaks;
+            if (MeasureInsideWindows(l, r, n, window, fastL, fastR, midSideWindow, fastMidSide, fastPeaks)) {
+                ++blocks;
+            } else {
+                AccumulateRmsWindowPair(l, r, n, window, fastL, fastR, [&](float a, float b) {
+                    fast.push_back(a);
+                    fast.push_back(b);
+                });
+                fastPeaks = MeasureMidSide(l, r, n, midSideWindow, 0.07f, fastMidSide, collect(fast));
+            }
+            ASSERT_TRUE(SameFloat(fastPeaks.mid, refPeaks.mid) && SameFloat(fastPeaks.side, refPeaks.side))
+                << window << " at " << pos;
+            for (const RmsWindowState* s : {&pairL, &fastL}) {
+                ASSERT_TRUE(SameFloat(s->sumOfSquares, refL.sumOfSquares) && s->fill == refL.fill) << window;
+            }
+            for (const RmsWindowState* s : {&pairR, &fastR}) {
+                ASSERT_TRUE(SameFloat(s->sumOfSquares, refR.sumOfSquares) && s->fill == refR.fill) << window;
+            }
+            for (const MidSideState* s : {&midSide, &fastMidSide}) {
+                ASSERT_TRUE(SameFloat(s->windowPeakMid, refMidSide.windowPeakMid) &&
+                            SameFloat(s->windowPeakSide, refMidSide.windowPeakSide) && s->fill == refMidSide.fill &&
+                            SameFloat(s->smoothedMid, refMidSide.smoothedMid) &&
+                            SameFloat(s->smoothedSide, refMidSide.smoothedSide))
+                    << window;
+            }
+        });
+        ASSERT_EQ(got.size(), want.size()) << window;
+        ASSERT_EQ(fast.size(), want.size()) << window;
+        for (size_t i = 0; i < want.size(); ++i) {
+            ASSERT_TRUE(SameFloat(got[i], want[i]) && SameFloat(fast[i], want[i])) << window << " #" << i;
+        }
+        if (window >= 100) {
+            EXPECT_GT(blocks, 0) << window;  // the one-pass form was taken
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "meters/kernels/CorrelationKernel.h"
+#include "meters/kernels/StereoTestSignal.h"
 #include "support/FilterTestHelpers.h"
 
 namespace {
@@ -113,6 +114,73 @@ TEST(CorrelationKernel, ScopeCaptureFillsUpToCapacityAndTracksPeak) {
     EXPECT_EQ(CaptureScopePairs(l, r, 5, bl.data(), br.data(), 8, fill, peak), 0);  // block full
     EXPECT_EQ(bl[4], -0.5f);
     EXPECT_EQ(br[7], 0.9f);
+}
+
+// ProcessCorrelation as it was before it was written for speed.
+void ReferenceCorrelation(const float* left, const float* right, int32_t frames, int32_t windowLength,
+                          float minimumCoefficient, float averageCoefficient, CorrelationSums& sums,
+                          CorrelationReadings& readings) {
+    const int32_t window = std::max<int32_t>(windowLength, 1);
+    const float invWindow = 1.0f / static_cast<float>(window);
+    CorrelationSums s = sums;
+    int32_t n = 0;
+    while (n < frames) {
+        const int32_t segment = std::min(frames - n, std::max<int32_t>(window - s.fill, 1));
+        float sl = s.sumL, sr = s.sumR, slr = s.sumLR, sll = s.sumLL, srr = s.sumRR;
+        for (int32_t i = 0; i < segment; ++i) {
+            const float l = left[n + i];
+            const float r = right[n + i];
+            sl += l;
+            sr += r;
+            slr += l * r;
+            sll += l * l;
+            srr += r * r;
+        }
+        s.sumL = sl;
+        s.sumR = sr;
+        s.sumLR = slr;
+        s.sumLL = sll;
+        s.sumRR = srr;
+        n += segment;
+        s.fill += segment;
+        if (s.fill >= window) {
+            const float r = WindowCorrelation(s, window);
+            readings.correlation = r;
+            if (r < readings.minimum) readings.minimum += (r - readings.minimum) * minimumCoefficient;
+            if (s.sumLL * invWindow >= kCorrelationGateMeanSquare && s.sumRR * invWindow != 0.0f) {
+                readings.average += (r - readings.average) * averageCoefficient;
+            }
+            s = CorrelationSums{};
+        }
+    }
+    sums = s;
+}
+
+// The sums and readings after every block, bit for bit, over the varied signal
+// cut into irregular blocks.
+TEST(CorrelationKernel, MatchesTheReferenceBitForBit) {
+    using stereotest::SameFloat;
+    const auto x = stereotest::VariedStereo();
+    for (int32_t window : {0, 5, 100, 2400}) {
+        CorrelationSums sums, refSums;
+        CorrelationReadings readings, refReadings;
+        stereotest::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+            const float* l = x.left.data() + pos;
+            const float* r = x.right.data() + pos;
+            ProcessCorrelation(l, r, n, window, kMinCoef, kAvgCoef, sums, readings);
+            ReferenceCorrelation(l, r, n, window, kMinCoef, kAvgCoef, refSums, refReadings);
+            ASSERT_TRUE(SameFloat(sums.sumL, refSums.sumL) && SameFloat(sums.sumR, refSums.sumR) &&
+                        SameFloat(sums.sumLR, refSums.sumLR) && SameFloat(sums.sumLL, refSums.sumLL) &&
+                        SameFloat(sums.sumRR, refSums.sumRR) && sums.fill == refSums.fill)
+                << window << " at " << pos;
+            ASSERT_EQ(std::bit_cast<uint32_t>(readings.correlation), std::bit_cast<uint32_t>(refReadings.correlation))
+                << window << " at " << pos;
+            ASSERT_EQ(std::bit_cast<uint32_t>(readings.minimum), std::bit_cast<uint32_t>(refReadings.minimum))
+                << window << " at " << pos;
+            ASSERT_EQ(std::bit_cast<uint32_t>(readings.average), std::bit_cast<uint32_t>(refReadings.average))
+                << window << " at " << pos;
+        });
+    }
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "meters/phase/KVLPhaseConfig.h"
 #include "meters/phase/PhaseMeasurement.h"
 #include "../MeterTestSupport.h"
+#include "meters/kernels/StereoTestSignal.h"
 #include "support/FilterTestHelpers.h"
 
 namespace {
@@ -207,6 +212,116 @@ TEST_F(Phase, BlocksCrossThreadsWhole) {
     std::vector<PhaseMeasurement::ScopeBlock*> rest;
     phase.GetFullBlocks(rest);
     EXPECT_GT(blocksRead.load() + static_cast<int>(rest.size()), 0);
+}
+
+// The scope capture as it was before the hand-off flags moved into one table:
+// the first free block in pool order takes the next pairs.
+struct ReferenceScope {
+    struct Block {
+        bool full = false;
+        uint32_t sequence = 0;
+        std::vector<float> left = std::vector<float>(PhaseMeasurement::kScopeBlockSize, 0.0f);
+        std::vector<float> right = std::vector<float>(PhaseMeasurement::kScopeBlockSize, 0.0f);
+        float peak = 0.0f;
+        int32_t fill = 0;
+    };
+    std::array<Block, PhaseMeasurement::kPoolSize> pool;
+    Block* current = nullptr;
+    uint32_t counter = 0;
+    uint32_t staleBelow = 0;
+
+    void Capture(const float* left, const float* right, int32_t frames) {
+        int32_t done = 0;
+        while (done < frames) {
+            if (current == nullptr) {
+                for (auto& b : pool) {
+                    if (!b.full) {
+                        current = &b;
+                        break;
+                    }
+                }
+                if (current == nullptr) return;
+                current->sequence = counter++;
+                current->peak = 0.0f;
+                current->fill = 0;
+            }
+            const int32_t count = std::min(frames - done, PhaseMeasurement::kScopeBlockSize - current->fill);
+            for (int32_t i = 0; i < count; ++i) {
+                const float l = left[done + i];
+                const float r = right[done + i];
+                current->left[current->fill + i] = l;
+                current->right[current->fill + i] = r;
+                current->peak = std::max(current->peak, std::max(std::fabs(l), std::fabs(r)));
+            }
+            current->fill += count;
+            done += count;
+            if (current->fill >= PhaseMeasurement::kScopeBlockSize) {
+                current->fill = 0;
+                current->full = true;
+                current = nullptr;
+            }
+        }
+    }
+    void Reset() {
+        if (current != nullptr) current->fill = 0;
+        current = nullptr;
+        staleBelow = counter;
+    }
+    std::vector<Block*> FullBlocks() {
+        std::vector<Block*> list;
+        for (auto& b : pool) {
+            if (!b.full) continue;
+            if (b.sequence < staleBelow) {
+                b.full = false;
+                continue;
+            }
+            list.push_back(&b);
+        }
+        std::sort(list.begin(), list.end(), [](const Block* a, const Block* b) { return a->sequence < b->sequence; });
+        return list;
+    }
+};
+
+// Which pairs land in which block, and the blocks the reader is handed, match
+// the reference bit for bit while the reader takes blocks now and then, some
+// out of order, and the scope is reset on the way.
+TEST(PhaseScopeReference, CapturedBlocksMatchTheReference) {
+    const auto x = stereotest::VariedStereo();
+    PhaseMeasurement phase;
+    phase.Prepare(48000.0f, 0.13f, 0.03f);
+    ReferenceScope ref;
+    std::vector<PhaseMeasurement::ScopeBlock*> full;
+    int32_t call = 0;
+    stereotest::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+        ++call;
+        if (call % 41 == 0) {
+            phase.Reset();
+            ref.Reset();
+        }
+        phase.Process(x.left.data() + pos, x.right.data() + pos, n, true);
+        ref.Capture(x.left.data() + pos, x.right.data() + pos, n);
+        phase.GetFullBlocks(full);
+        const auto want = ref.FullBlocks();
+        ASSERT_EQ(full.size(), want.size()) << "call " << call;
+        for (size_t i = 0; i < want.size(); ++i) {
+            ASSERT_EQ(full[i]->sequence, want[i]->sequence) << "call " << call;
+            ASSERT_EQ(std::bit_cast<uint32_t>(full[i]->peak), std::bit_cast<uint32_t>(want[i]->peak)) << "call " << call;
+            const size_t bytes = sizeof(float) * PhaseMeasurement::kScopeBlockSize;
+            ASSERT_EQ(std::memcmp(full[i]->left.data(), want[i]->left.data(), bytes), 0) << "call " << call;
+            ASSERT_EQ(std::memcmp(full[i]->right.data(), want[i]->right.data(), bytes), 0) << "call " << call;
+        }
+        // The reader takes every block now and then, only the second one at other times.
+        if (call % 9 == 0) {
+            for (size_t i = 0; i < want.size(); ++i) {
+                full[i]->flags.Release();
+                want[i]->full = false;
+            }
+        } else if (call % 4 == 0 && want.size() >= 2) {
+            full[1]->flags.Release();
+            want[1]->full = false;
+        }
+    });
+    EXPECT_GT(ref.counter, static_cast<uint32_t>(PhaseMeasurement::kPoolSize));
 }
 
 }  // namespace

@@ -239,17 +239,28 @@ void VSTPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, bo
     if (core == nullptr || inputs == nullptr || outputs == nullptr || frames <= 0) {
         return;
     }
+    // The usual block fits the core whole: handed over directly, with no frame of its own
+    // (every host call passes here). Longer blocks take the cutting path.
+    const int32_t piece = mPieceFrames.load(std::memory_order_relaxed);
+    if (piece > 0 && frames > piece) {
+        ProcessInPieces(*core, inputs, outputs, frames, piece, accumulate);
+        return;
+    }
     try {
-        const int32_t piece = mPieceFrames.load(std::memory_order_relaxed);
-        if (piece <= 0 || frames <= piece) {
-            core->Process(inputs, outputs, frames, accumulate, 0);
-            return;
-        }
-        // A block longer than the host announced: hand it over in pieces the core can hold.
-        const int32_t inputCount = std::min(mEffect.numInputs, kMaxPieceChannels);
-        const int32_t outputCount = std::min(mEffect.numOutputs, kMaxPieceChannels);
-        float* in[kMaxPieceChannels] = {};
-        float* out[kMaxPieceChannels] = {};
+        core->Process(inputs, outputs, frames, accumulate, 0);
+    } catch (...) {
+        // Nothing may reach the host's audio thread.
+    }
+}
+
+void VSTPlugin::ProcessInPieces(HostCoreInterface& core, float** inputs, float** outputs, int32_t frames,
+                                int32_t piece, bool accumulate) {
+    // A block longer than the host announced: hand it over in pieces the core can hold.
+    const int32_t inputCount = std::min(mEffect.numInputs, kMaxPieceChannels);
+    const int32_t outputCount = std::min(mEffect.numOutputs, kMaxPieceChannels);
+    float* in[kMaxPieceChannels] = {};
+    float* out[kMaxPieceChannels] = {};
+    try {
         for (int32_t offset = 0; offset < frames; offset += piece) {
             const int32_t n = std::min(piece, frames - offset);
             for (int32_t c = 0; c < inputCount; ++c) {
@@ -258,7 +269,7 @@ void VSTPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, bo
             for (int32_t c = 0; c < outputCount; ++c) {
                 out[c] = outputs[c] != nullptr ? outputs[c] + offset : nullptr;
             }
-            core->Process(in, out, n, accumulate, 0);
+            core.Process(in, out, n, accumulate, 0);
         }
     } catch (...) {
         // Nothing may reach the host's audio thread.

@@ -1,0 +1,188 @@
+#pragma once
+// One span of stereo pairs measured for the balance service: both channels'
+// sums of squares and the mid (|L + R|) and side (|R - L|) peaks. The window
+// bookkeeping around these spans is in BalanceKernel.h.
+//
+// Why this is written with SSE2 intrinsics: at small host blocks the cost of a
+// call is mostly the spans' final reductions and set-up, not their loops. Here
+// both channels' sums share one packed reduction, the peaks take four pairs per
+// step (the compiler keeps that loop scalar), and a span that feeds both
+// measures is read once.
+// Audio thread only; no allocation.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "dsp/BlockMath.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+struct MidSideBlockPeaks {
+    float mid = 0.0f;   // block peak of |L + R|
+    float side = 0.0f;  // block peak of |R - L|
+};
+
+namespace balancekernel {
+
+struct SquareSums {
+    float left = 0.0f;
+    float right = 0.0f;
+};
+
+struct StereoSpan {
+    SquareSums squares;
+    MidSideBlockPeaks peaks;
+};
+
+// SumOfSquaresPair is blockmath::SumOfSquares for both channels, bit for bit:
+// each channel's squares go into the same eight lanes, the lanes are summed
+// from the first one, the tail from +0 on its own, and the result is
+// start + (lanes + tail) (start + lanes without a tail).
+//
+// MidSidePeaks is the largest |l + r| and |r - l| of the span, from +0. A NaN
+// magnitude is passed over, as std::max(peak, NaN) keeps the peak. Every
+// magnitude is +0 or above, so their maximum is the same value in any order,
+// and the caller may fold a span's peaks into its running peaks.
+//
+// MeasureStereoSpan is both in one pass.
+
+#if defined(__SSE2__)
+
+// The eight lanes of both channels' squares, four lanes to a register.
+struct SquareLanes {
+    __m128 leftLow = _mm_setzero_ps();
+    __m128 leftHigh = _mm_setzero_ps();
+    __m128 rightLow = _mm_setzero_ps();
+    __m128 rightHigh = _mm_setzero_ps();
+
+    void Add(__m128 l0, __m128 l1, __m128 r0, __m128 r1) {
+        leftLow = _mm_add_ps(leftLow, _mm_mul_ps(l0, l0));
+        leftHigh = _mm_add_ps(leftHigh, _mm_mul_ps(l1, l1));
+        rightLow = _mm_add_ps(rightLow, _mm_mul_ps(r0, r0));
+        rightHigh = _mm_add_ps(rightHigh, _mm_mul_ps(r1, r1));
+    }
+
+    // start + (the lanes summed from the first + the squares of pairs i..n-1).
+    SquareSums Finish(const float* left, const float* right, int32_t i, int32_t n, SquareSums start) const {
+        // Lane k of both channels side by side: {left k, right k, left k+1, right k+1}.
+        const __m128 lanes01 = _mm_unpacklo_ps(leftLow, rightLow);
+        const __m128 lanes23 = _mm_unpackhi_ps(leftLow, rightLow);
+        const __m128 lanes45 = _mm_unpacklo_ps(leftHigh, rightHigh);
+        const __m128 lanes67 = _mm_unpackhi_ps(leftHigh, rightHigh);
+        __m128 body = lanes01;
+        body = _mm_add_ps(body, _mm_movehl_ps(lanes01, lanes01));
+        body = _mm_add_ps(body, lanes23);
+        body = _mm_add_ps(body, _mm_movehl_ps(lanes23, lanes23));
+        body = _mm_add_ps(body, lanes45);
+        body = _mm_add_ps(body, _mm_movehl_ps(lanes45, lanes45));
+        body = _mm_add_ps(body, lanes67);
+        body = _mm_add_ps(body, _mm_movehl_ps(lanes67, lanes67));
+        float sums[4];
+        _mm_storeu_ps(sums, body);
+        if (i == n) return {start.left + sums[0], start.right + sums[1]};
+        float tailLeft = 0.0f;
+        float tailRight = 0.0f;
+        for (; i < n; ++i) {
+            tailLeft += left[i] * left[i];
+            tailRight += right[i] * right[i];
+        }
+        return {start.left + (sums[0] + tailLeft), start.right + (sums[1] + tailRight)};
+    }
+};
+
+// Running mid and side peaks, two registers each so that consecutive maxima do
+// not wait on each other. maxps(magnitude, peak) is magnitude > peak ?
+// magnitude : peak, which keeps the peak for a NaN magnitude, as std::max does.
+struct MidSideLanes {
+    __m128 mid0 = _mm_setzero_ps();
+    __m128 mid1 = _mm_setzero_ps();
+    __m128 side0 = _mm_setzero_ps();
+    __m128 side1 = _mm_setzero_ps();
+
+    void Add(__m128 l0, __m128 l1, __m128 r0, __m128 r1) {
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        mid0 = _mm_max_ps(_mm_and_ps(_mm_add_ps(l0, r0), magnitude), mid0);
+        side0 = _mm_max_ps(_mm_and_ps(_mm_sub_ps(r0, l0), magnitude), side0);
+        mid1 = _mm_max_ps(_mm_and_ps(_mm_add_ps(l1, r1), magnitude), mid1);
+        side1 = _mm_max_ps(_mm_and_ps(_mm_sub_ps(r1, l1), magnitude), side1);
+    }
+
+    // The peaks of the lanes and of pairs i..n-1. The lanes hold no NaN, so
+    // the order in which they meet does not matter.
+    MidSideBlockPeaks Finish(const float* left, const float* right, int32_t i, int32_t n) const {
+        __m128 mid = _mm_max_ps(mid0, mid1);
+        __m128 side = _mm_max_ps(side0, side1);
+        mid = _mm_max_ps(mid, _mm_movehl_ps(mid, mid));
+        side = _mm_max_ps(side, _mm_movehl_ps(side, side));
+        mid = _mm_max_ss(mid, _mm_shuffle_ps(mid, mid, 1));
+        side = _mm_max_ss(side, _mm_shuffle_ps(side, side, 1));
+        MidSideBlockPeaks peaks{_mm_cvtss_f32(mid), _mm_cvtss_f32(side)};
+        for (; i < n; ++i) {
+            peaks.mid = std::max(peaks.mid, std::fabs(left[i] + right[i]));
+            peaks.side = std::max(peaks.side, std::fabs(right[i] - left[i]));
+        }
+        return peaks;
+    }
+};
+
+inline SquareSums SumOfSquaresPair(const float* left, const float* right, int32_t n, SquareSums start) {
+    static_assert(blockmath::kLanes == 8, "the pair keeps the eight lanes of blockmath::SumOfSquares");
+    SquareLanes lanes;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        lanes.Add(_mm_loadu_ps(left + i), _mm_loadu_ps(left + i + 4), _mm_loadu_ps(right + i),
+                  _mm_loadu_ps(right + i + 4));
+    }
+    return lanes.Finish(left, right, i, n, start);
+}
+
+inline MidSideBlockPeaks MidSidePeaks(const float* left, const float* right, int32_t n) {
+    MidSideLanes lanes;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        lanes.Add(_mm_loadu_ps(left + i), _mm_loadu_ps(left + i + 4), _mm_loadu_ps(right + i),
+                  _mm_loadu_ps(right + i + 4));
+    }
+    return lanes.Finish(left, right, i, n);
+}
+
+inline StereoSpan MeasureStereoSpan(const float* left, const float* right, int32_t n, SquareSums start) {
+    SquareLanes squares;
+    MidSideLanes peaks;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128 l0 = _mm_loadu_ps(left + i);
+        const __m128 l1 = _mm_loadu_ps(left + i + 4);
+        const __m128 r0 = _mm_loadu_ps(right + i);
+        const __m128 r1 = _mm_loadu_ps(right + i + 4);
+        squares.Add(l0, l1, r0, r1);
+        peaks.Add(l0, l1, r0, r1);
+    }
+    return {squares.Finish(left, right, i, n, start), peaks.Finish(left, right, i, n)};
+}
+
+#else
+
+inline SquareSums SumOfSquaresPair(const float* left, const float* right, int32_t n, SquareSums start) {
+    return {blockmath::SumOfSquares(left, n, start.left), blockmath::SumOfSquares(right, n, start.right)};
+}
+
+inline MidSideBlockPeaks MidSidePeaks(const float* left, const float* right, int32_t n) {
+    MidSideBlockPeaks peaks;
+    for (int32_t i = 0; i < n; ++i) {
+        peaks.mid = std::max(peaks.mid, std::fabs(left[i] + right[i]));
+        peaks.side = std::max(peaks.side, std::fabs(right[i] - left[i]));
+    }
+    return peaks;
+}
+
+inline StereoSpan MeasureStereoSpan(const float* left, const float* right, int32_t n, SquareSums start) {
+    return {SumOfSquaresPair(left, right, n, start), MidSidePeaks(left, right, n)};
+}
+
+#endif
+
+}  // namespace balancekernel
