@@ -91,8 +91,7 @@ void CountClipsOfPeak(const float* input, int32_t frames, float peak, const Clip
 
 }  // namespace
 
-ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition,
-                           ClipRunState& state) {
+ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition, ClipRunState& state) {
     ClipBlockCounts counts;
     CountClipsOfPeak(input, frames, blockmath::PeakMagnitude(input, frames, 0.0f), definition, state, counts);
     return counts;

@@ -40,8 +40,8 @@ void CompleteWindow(float& sum, int32_t count, LevelBlockResult& result) {
 
 }  // namespace
 
-LevelBlockResult MeasureLevelChannel(const float* input, const float* rmsInput, int32_t frames,
-                                     int32_t windowSamples, LevelChannelState& state) {
+LevelBlockResult MeasureLevelChannel(const float* input, const float* rmsInput, int32_t frames, int32_t windowSamples,
+                                     LevelChannelState& state) {
     LevelBlockResult result;
     result.peak = blockmath::PeakMagnitude(input, frames, 0.0f);
     TrackFullScaleRun(input, frames, result.peak, state, result);
