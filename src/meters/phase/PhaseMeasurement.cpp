@@ -17,6 +17,12 @@ std::array<PhaseMeasurement::ScopeBlock, sizeof...(I)> MakePool(std::array<HandO
     return {PhaseMeasurement::ScopeBlock(flags[I])...};
 }
 
+// Bit i set: block i is free. Written out for every block (no loop to run).
+template <size_t... I>
+uint32_t FreeMask(const std::array<HandOffFlags, sizeof...(I)>& flags, std::index_sequence<I...>) {
+    return ((static_cast<uint32_t>(flags[I].IsFree()) << I) | ...);
+}
+
 }  // namespace
 
 PhaseMeasurement::PhaseMeasurement() : mPool(MakePool(mFlags, std::make_index_sequence<kPoolSize>())) {}
@@ -59,8 +65,7 @@ PhaseMeasurement::ScopeBlock* PhaseMeasurement::TakeFreeBlock() {
     // Every flag is read, with no branch per block: while no reader takes the
     // blocks (no scope shown) they all stay full, and this runs on every host
     // block. The first free block in pool order is taken.
-    uint32_t free = 0;
-    for (int32_t i = 0; i < kPoolSize; ++i) free |= static_cast<uint32_t>(mFlags[i].IsFree()) << i;
+    const uint32_t free = FreeMask(mFlags, std::make_index_sequence<kPoolSize>());
     if (free == 0) return nullptr;
     return &mPool[std::countr_zero(free)];
 }

@@ -69,23 +69,24 @@ private:
     void Capture(const float* left, const float* right, int32_t frames);
     ScopeBlock* TakeFreeBlock();
 
-    // The blocks' hand-off flags, side by side in one cache line: while no
-    // reader takes the blocks the audio side looks through all of them on every
-    // host block, and one line stays at hand where five would not.
-    alignas(64) std::array<HandOffFlags, kPoolSize> mFlags;
-    std::array<ScopeBlock, kPoolSize> mPool;
+    // What the audio side touches on every host block sits together, in two
+    // cache lines: the correlation's working state, then the blocks' hand-off
+    // flags side by side (while no reader takes the blocks the audio side
+    // looks through all of them on every block) with the readings for the GUI.
+    alignas(64) CorrelationSums mSums;
+    CorrelationReadings mReadings;  // audio side's working copy
     ScopeBlock* mCurrent = nullptr;
-    uint32_t mBlockCounter = 0;
-    std::atomic<uint32_t> mStaleBelow{0};  // blocks with a smaller sequence are stale
-
     int32_t mWindowLength = 1;
     float mMinimumCoefficient = 0.0f;
     float mAverageCoefficient = 0.0f;
-    CorrelationSums mSums;
-    CorrelationReadings mReadings;  // audio side's working copy
+    alignas(64) std::array<HandOffFlags, kPoolSize> mFlags;
     std::atomic<float> mCorrelation{1.0f};
     std::atomic<float> mMinimum{1.0f};
     std::atomic<float> mAverage{1.0f};
     std::atomic<bool> mResetMinimum{false};
     std::atomic<bool> mResetAverage{false};
+
+    std::array<ScopeBlock, kPoolSize> mPool;
+    uint32_t mBlockCounter = 0;
+    std::atomic<uint32_t> mStaleBelow{0};  // blocks with a smaller sequence are stale
 };
