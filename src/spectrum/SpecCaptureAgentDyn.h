@@ -71,6 +71,7 @@ public:
     bool IsEnabled() const { return mEnabled.load(std::memory_order_acquire); }
 
     // Writer side (audio thread): pass 0 or 1 of one frame of `count` floats.
+    // notTransformed: pass 0 is captured as zeros, without reading data.
     void Capture(int32_t pass, int32_t count, const float* data, bool notTransformed);
 
     // Reader side: clears `out`, then lists the full slots oldest first. False

@@ -201,12 +201,16 @@ void SpecFrameAnalyser::WindowRing(const float* channelRing, const float* w, flo
     for (int32_t i = first; i < mN; ++i) out[i] = channelRing[i - first] * w[i];
 }
 
-// out[i] = (ring[mRead + i] * w[i] + out[i]) * 0.5, run by run like WindowRing.
-void SpecFrameAnalyser::WindowRingIntoSum(const float* channelRing, const float* w, float* out) const {
+// out[i] = (right[mRead + i] * w[i] + left[mRead + i] * w[i]) * 0.5, run by
+// run like WindowRing: the windowed sum, each product rounded as when the left
+// channel was windowed into out first.
+void SpecFrameAnalyser::WindowRingSum(const float* ringLeft, const float* ringRight, const float* w,
+                                      float* out) const {
     const int32_t first = std::min(mN, 2 * mN - mRead);
-    const float* src = channelRing + mRead;
-    for (int32_t i = 0; i < first; ++i) out[i] = (src[i] * w[i] + out[i]) * 0.5f;
-    for (int32_t i = first; i < mN; ++i) out[i] = (channelRing[i - first] * w[i] + out[i]) * 0.5f;
+    const float* l = ringLeft + mRead;
+    const float* r = ringRight + mRead;
+    for (int32_t i = 0; i < first; ++i) out[i] = (r[i] * w[i] + l[i] * w[i]) * 0.5f;
+    for (int32_t i = first; i < mN; ++i) out[i] = (ringRight[i - first] * w[i] + ringLeft[i - first] * w[i]) * 0.5f;
 }
 
 void SpecFrameAnalyser::WindowAndTransform() {
@@ -217,15 +221,19 @@ void SpecFrameAnalyser::WindowAndTransform() {
     const float* ringRight = ringLeft + 2 * mN;
     float* work = mWork.data();
 
-    // Pass 0: the left channel.
-    WindowRing(ringLeft, w, work);
+    // Pass 0: the left channel's spectrum. The other modes capture silence here
+    // (the agent ignores the data), so the left channel is not windowed for it:
+    // the sum mode windows it inside pass 1, the right-only mode not at all.
     const bool transform0 = mode == kChLeft || mode == kChBoth;
-    if (transform0) RealFftInPlace(work, mM, 1, mCosTable.data());
+    if (transform0) {
+        WindowRing(ringLeft, w, work);
+        RealFftInPlace(work, mM, 1, mCosTable.data());
+    }
     if (capture) mAgent.Capture(0, mN, work, !transform0);
 
     // Pass 1: the right channel, or the windowed sum (L + R) / 2.
     if (mode == kChSum) {
-        WindowRingIntoSum(ringRight, w, work);
+        WindowRingSum(ringLeft, ringRight, w, work);
     } else {
         WindowRing(ringRight, w, work);
     }

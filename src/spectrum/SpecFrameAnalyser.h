@@ -81,7 +81,7 @@ private:
     void WindowAndTransform();
     void CopyIntoRing(const float* left, const float* right, int32_t count);
     void WindowRing(const float* channelRing, const float* w, float* out) const;
-    void WindowRingIntoSum(const float* channelRing, const float* w, float* out) const;
+    void WindowRingSum(const float* ringLeft, const float* ringRight, const float* w, float* out) const;
 
     SpecCaptureAgentDyn& mAgent;
     AudioTryLock mLock;
