@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dsp/BlockMath.h"
+#include "support/VariedSignal.h"
 
 namespace {
 
@@ -59,6 +60,44 @@ TEST(BlockMath, SumOfSquaresKeepsTheLaneOrderBitForBit) {
         for (float start : starts) {
             EXPECT_EQ(Bits(blockmath::SumOfSquares(x.data(), n, start)), Bits(start + (lanesSum + tail)))
                 << "n " << n << " start " << start;
+        }
+    }
+}
+
+// The stereo forms give each block what the one-block forms give it, bit for bit, for
+// every length around the lanes and over every kind of sample (NaN, infinities,
+// denormals, signed zeros), with starts that include -0 and, for the peaks, a NaN.
+TEST(BlockMath, StereoFormsMatchTheOneBlockFormsBitForBit) {
+    const auto a = variedsignal::Make(1);
+    const auto b = variedsignal::Make(2);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float peakStarts[] = {0.0f, -0.0f, 0.7f, nan};
+    const float sumStarts[] = {0.0f, -0.0f, 3.5f};
+    const size_t size = std::min(a.size(), b.size());
+    for (size_t at = 0; at + 80 < size; at += 37) {
+        for (int32_t n = 0; n <= 80; ++n) {
+            const float* x = a.data() + at;
+            const float* y = b.data() + (at + 5 * static_cast<size_t>(n)) % (size - 80);
+            for (float start : peakStarts) {
+                float px = start, py = start;
+                blockmath::PeakMagnitude2(x, y, n, px, py);
+                ASSERT_EQ(Bits(px), Bits(blockmath::PeakMagnitude(x, n, start))) << "at " << at << " n " << n;
+                ASSERT_EQ(Bits(py), Bits(blockmath::PeakMagnitude(y, n, start))) << "at " << at << " n " << n;
+            }
+            for (float start : sumStarts) {
+                float sx = start, sy = start;
+                blockmath::SumOfSquares2(x, y, n, sx, sy);
+                ASSERT_EQ(Bits(sx), Bits(blockmath::SumOfSquares(x, n, start))) << "at " << at << " n " << n;
+                ASSERT_EQ(Bits(sy), Bits(blockmath::SumOfSquares(y, n, start))) << "at " << at << " n " << n;
+                float px = 0.0f, py = 0.0f;
+                sx = start;
+                sy = start;
+                blockmath::PeakAndSumOfSquares2(x, y, n, px, py, sx, sy);
+                ASSERT_EQ(Bits(px), Bits(blockmath::PeakMagnitude(x, n, 0.0f))) << "at " << at << " n " << n;
+                ASSERT_EQ(Bits(py), Bits(blockmath::PeakMagnitude(y, n, 0.0f))) << "at " << at << " n " << n;
+                ASSERT_EQ(Bits(sx), Bits(blockmath::SumOfSquares(x, n, start))) << "at " << at << " n " << n;
+                ASSERT_EQ(Bits(sy), Bits(blockmath::SumOfSquares(y, n, start))) << "at " << at << " n " << n;
+            }
         }
     }
 }

@@ -24,20 +24,32 @@ uint32_t ClipStatistics::GetMaxClipRun(int32_t channel, int32_t sampleLength) co
     return sampleLength > 0 && run < static_cast<uint32_t>(sampleLength) ? 0 : run;
 }
 
+void ClipStatistics::AddToCounters(const ClipBlockCounts& n, Counters& t) {
+    // Most blocks count nothing: one test passes them over.
+    const uint32_t any = n.clipCount | n.clipIncidents | n.overCount | n.overIncidents | n.hiddenClips |
+                         n.longestClipRun | n.longestOverRun;
+    if (any == 0) return;
+    if (n.clipCount) t.clipCount.fetch_add(n.clipCount, std::memory_order_relaxed);
+    if (n.clipIncidents) t.clipIncidents.fetch_add(n.clipIncidents, std::memory_order_relaxed);
+    if (n.overCount) t.overCount.fetch_add(n.overCount, std::memory_order_relaxed);
+    if (n.overIncidents) t.overIncidents.fetch_add(n.overIncidents, std::memory_order_relaxed);
+    if (n.hiddenClips) t.hiddenClips.fetch_add(n.hiddenClips, std::memory_order_relaxed);
+    RaiseTo(t.longestClipRun, n.longestClipRun);
+    RaiseTo(t.longestOverRun, n.longestOverRun);
+}
+
 void ClipStatistics::Process(const float* const* channels, int32_t frames, bool mono,
                              const ClipDefinition& definition) {
     const int32_t counted = mono ? std::min<int32_t>(mChannels, 1) : mChannels;
     if (channels == nullptr || frames <= 0) return;
+    if (counted == 2 && channels[0] != nullptr && channels[1] != nullptr) {
+        ClipBlockCounts counts[2];
+        CountClipsPair(channels, frames, definition, mRuns, counts);
+        for (int32_t c = 0; c < 2; ++c) AddToCounters(counts[c], mCounters[c]);
+        return;
+    }
     for (int32_t c = 0; c < counted; ++c) {
         if (channels[c] == nullptr) continue;
-        const ClipBlockCounts n = CountClips(channels[c], frames, definition, mRuns[c]);
-        Counters& t = mCounters[c];
-        if (n.clipCount) t.clipCount.fetch_add(n.clipCount, std::memory_order_relaxed);
-        if (n.clipIncidents) t.clipIncidents.fetch_add(n.clipIncidents, std::memory_order_relaxed);
-        if (n.overCount) t.overCount.fetch_add(n.overCount, std::memory_order_relaxed);
-        if (n.overIncidents) t.overIncidents.fetch_add(n.overIncidents, std::memory_order_relaxed);
-        if (n.hiddenClips) t.hiddenClips.fetch_add(n.hiddenClips, std::memory_order_relaxed);
-        RaiseTo(t.longestClipRun, n.longestClipRun);
-        RaiseTo(t.longestOverRun, n.longestOverRun);
+        AddToCounters(CountClips(channels[c], frames, definition, mRuns[c]), mCounters[c]);
     }
 }

@@ -68,6 +68,7 @@ private:
         if (Valid(channel)) (mCounters[channel].*f).store(0, std::memory_order_relaxed);
     }
     void ClearChannel(int32_t channel);
+    static void AddToCounters(const ClipBlockCounts& block, Counters& totals);
 
     int32_t mChannels = 0;
     ClipRunState mRuns[kMaxChannels] = {};

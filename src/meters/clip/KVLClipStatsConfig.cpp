@@ -66,16 +66,6 @@ void KVLClipStatsConfig::SetClipDefThresholdLogic(int32_t logic, bool notify) {
     Notify(notify, "hcdL");
 }
 
-ClipDefinition KVLClipStatsConfig::GetDefinition() const {
-    ClipDefinition d;
-    d.threshold = GetClipDefThreshold();
-    d.sampleLength = GetClipDefSampleLen();
-    d.atOrAbove = GetClipDefThresholdLogic() == 1;
-    d.hiddenThreshold = GetHiddenClipLevelThreshold();
-    d.hiddenRunLength = GetHiddenClipSampleRunLength();
-    return d;
-}
-
 void KVLClipStatsConfig::Write(Serialization::Archive& a) {
     a.WriteInt("mHiddenClipSampleRunLength", GetHiddenClipSampleRunLength());
     a.WriteFloat("mHiddenClipLevelThreshold", GetHiddenClipLevelThreshold());

@@ -43,8 +43,17 @@ public:
     void SetClipDefThresholdDb(float dB, bool notify);               // -60..+12 dB, 'hcdt'
     void SetClipDefThresholdLogic(int32_t logic, bool notify);       // 0 above, 1 at or above; 'hcdL'
 
-    // Any thread: the current definition for one block.
-    ClipDefinition GetDefinition() const;
+    // Any thread: the current definition for one block. Inline: the audio side reads
+    // it on every call.
+    ClipDefinition GetDefinition() const {
+        ClipDefinition d;
+        d.threshold = GetClipDefThreshold();
+        d.sampleLength = GetClipDefSampleLen();
+        d.atOrAbove = GetClipDefThresholdLogic() == 1;
+        d.hiddenThreshold = GetHiddenClipLevelThreshold();
+        d.hiddenRunLength = GetHiddenClipSampleRunLength();
+        return d;
+    }
 
 private:
     void Notify(bool notify, const char (&code)[5]);

@@ -5,8 +5,25 @@
 
 #include "dsp/BlockMath.h"
 
-ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition,
-                           ClipRunState& state) {
+namespace {
+
+// Quiet blocks (nothing above the hidden-clip level, the clip threshold or full scale)
+// hold nothing to count.
+bool IsQuiet(int32_t frames, float peak, const ClipDefinition& definition) {
+    return frames > 0 && peak <= definition.hiddenThreshold && peak < definition.threshold && peak <= 1.0f;
+}
+
+// What a quiet block does: it ends the runs in progress.
+void EndRuns(ClipRunState& state) {
+    state.clipRun = 0;
+    state.clipGroupFill = 0;
+    state.overRun = 0;
+    state.hiddenReference = 0.0f;
+    state.hiddenRun = 1;
+}
+
+ClipBlockCounts CountSampleBySample(const float* input, int32_t frames, const ClipDefinition& definition,
+                                    ClipRunState& state) {
     ClipBlockCounts counts;
     const float threshold = definition.threshold;
     const bool atOrAbove = definition.atOrAbove;
@@ -14,18 +31,6 @@ ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinit
     const int64_t sampleLength = definition.sampleLength;
     const float hiddenThreshold = definition.hiddenThreshold;
     const int64_t hiddenRunLength = definition.hiddenRunLength;
-
-    // Quiet blocks (nothing above the hidden-clip level, the clip threshold or
-    // full scale) only end the runs in progress.
-    const float peak = blockmath::PeakMagnitude(input, frames, 0.0f);
-    if (frames > 0 && peak <= hiddenThreshold && peak < threshold && peak <= 1.0f) {
-        state.clipRun = 0;
-        state.clipGroupFill = 0;
-        state.overRun = 0;
-        state.hiddenReference = 0.0f;
-        state.hiddenRun = 1;
-        return counts;
-    }
 
     ClipRunState s = state;
     for (int32_t n = 0; n < frames; ++n) {
@@ -69,4 +74,32 @@ ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinit
     }
     state = s;
     return counts;
+}
+
+// CountClips once the block's peak is known. The counts are written in place: a block's
+// counts built aside and copied would be read back, on the quiet path, across the two
+// overlapping stores that zeroed them, which the processor cannot forward.
+void CountClipsOfPeak(const float* input, int32_t frames, float peak, const ClipDefinition& definition,
+                      ClipRunState& state, ClipBlockCounts& counts) {
+    if (IsQuiet(frames, peak, definition)) {
+        EndRuns(state);
+        counts = ClipBlockCounts{};
+    } else {
+        counts = CountSampleBySample(input, frames, definition, state);
+    }
+}
+
+}  // namespace
+
+ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition, ClipRunState& state) {
+    ClipBlockCounts counts;
+    CountClipsOfPeak(input, frames, blockmath::PeakMagnitude(input, frames, 0.0f), definition, state, counts);
+    return counts;
+}
+
+void CountClipsPair(const float* const input[2], int32_t frames, const ClipDefinition& definition,
+                    ClipRunState (&state)[2], ClipBlockCounts (&counts)[2]) {
+    float peak[2] = {0.0f, 0.0f};
+    blockmath::PeakMagnitude2(input[0], input[1], frames, peak[0], peak[1]);
+    for (int c = 0; c < 2; ++c) CountClipsOfPeak(input[c], frames, peak[c], definition, state[c], counts[c]);
 }

@@ -9,11 +9,11 @@
 #include <cstdint>
 
 struct ClipDefinition {
-    float threshold = 1.0f;          // clip threshold (linear)
-    int32_t sampleLength = 1;        // clipped samples that make one clip; <= 0 never completes
-    bool atOrAbove = true;           // a sample equal to the threshold clips
+    float threshold = 1.0f;              // clip threshold (linear)
+    int32_t sampleLength = 1;            // clipped samples that make one clip; <= 0 never completes
+    bool atOrAbove = true;               // a sample equal to the threshold clips
     float hiddenThreshold = 0.7079458f;  // a hidden clip lies above this magnitude
-    int32_t hiddenRunLength = 10;    // flat samples that make one hidden clip
+    int32_t hiddenRunLength = 10;        // flat samples that make one hidden clip
 };
 
 struct ClipRunState {
@@ -37,5 +37,9 @@ struct ClipBlockCounts {
 // Two flat samples belong to one run when their magnitudes differ by less than this.
 inline constexpr float kHiddenClipTolerance = 0.0001f;
 
-ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition,
-                           ClipRunState& state);
+ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition, ClipRunState& state);
+
+// Both channels of a stereo block: counts[c] and state[c] end as CountClips leaves them
+// for channel c, with both channels' peaks (which pass quiet blocks over) taken in one pass.
+void CountClipsPair(const float* const input[2], int32_t frames, const ClipDefinition& definition,
+                    ClipRunState (&state)[2], ClipBlockCounts (&counts)[2]);

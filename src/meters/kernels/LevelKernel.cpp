@@ -5,45 +5,108 @@
 
 #include "dsp/BlockMath.h"
 
-LevelBlockResult MeasureLevelChannel(const float* input, const float* rmsInput, int32_t frames,
-                                     int32_t windowSamples, LevelChannelState& state) {
-    LevelBlockResult result;
+namespace {
 
-    const float peak = blockmath::PeakMagnitude(input, frames, 0.0f);
-    result.peak = peak;
+// Follows the run of full-scale samples through the block whose peak is given.
+void TrackFullScaleRun(const float* input, int32_t frames, float peak, LevelChannelState& state,
+                       LevelBlockResult& result) {
     if (peak < 1.0f) {
         // No full-scale sample: any run in progress ends at the first sample.
         if (frames > 0) state.fullScaleRun = 0;
-    } else {
-        uint32_t run = state.fullScaleRun;
-        uint32_t maxRun = 0;
-        for (int32_t n = 0; n < frames; ++n) {
-            run = std::fabs(input[n]) >= 1.0f ? run + 1 : 0;
-            maxRun = std::max(maxRun, run);
-        }
-        state.fullScaleRun = run;
-        result.maxFullScaleRun = maxRun;
+        return;
     }
+    uint32_t run = state.fullScaleRun;
+    uint32_t maxRun = 0;
+    for (int32_t n = 0; n < frames; ++n) {
+        run = std::fabs(input[n]) >= 1.0f ? run + 1 : 0;
+        maxRun = std::max(maxRun, run);
+    }
+    state.fullScaleRun = run;
+    result.maxFullScaleRun = maxRun;
+}
+
+// The samples up to the next window boundary (at least one).
+int32_t SegmentLength(int32_t left, int32_t window, int32_t count) {
+    return std::min(left, std::max<int32_t>(window - count, 1));
+}
+
+// Ends the window in progress, whose sum of squares covers count samples.
+void CompleteWindow(float& sum, int32_t count, LevelBlockResult& result) {
+    const float rms = std::sqrt(sum / static_cast<float>(count));
+    result.maxRms = std::max(result.maxRms, rms);
+    ++result.windowsCompleted;
+    sum = 0.0f;
+}
+
+}  // namespace
+
+LevelBlockResult MeasureLevelChannel(const float* input, const float* rmsInput, int32_t frames, int32_t windowSamples,
+                                     LevelChannelState& state) {
+    LevelBlockResult result;
+    result.peak = blockmath::PeakMagnitude(input, frames, 0.0f);
+    TrackFullScaleRun(input, frames, result.peak, state, result);
 
     // RMS in segments that end at window boundaries, so the inner loop has no branch.
     const int32_t window = std::max<int32_t>(windowSamples, 1);
     float sum = state.rmsSum;
     int32_t count = state.rmsCount;
-    int32_t n = 0;
-    while (n < frames) {
-        const int32_t segment = std::min(frames - n, std::max<int32_t>(window - count, 1));
+    for (int32_t n = 0; n < frames;) {
+        const int32_t segment = SegmentLength(frames - n, window, count);
         sum = blockmath::SumOfSquares(rmsInput + n, segment, sum);
         n += segment;
         count += segment;
         if (count >= window) {
-            const float rms = std::sqrt(sum / static_cast<float>(count));
-            result.maxRms = std::max(result.maxRms, rms);
-            ++result.windowsCompleted;
-            sum = 0.0f;
+            CompleteWindow(sum, count, result);
             count = 0;
         }
     }
     state.rmsSum = sum;
     state.rmsCount = count;
     return result;
+}
+
+void MeasureLevelPair(const float* const input[2], const float* const rmsInput[2], int32_t frames,
+                      int32_t windowSamples, LevelChannelState (&state)[2], LevelBlockResult (&result)[2]) {
+    // Windows in step share their segments; channels measured apart (one of them
+    // measured alone for a while) are measured one by one.
+    if (state[0].rmsCount != state[1].rmsCount) {
+        for (int c = 0; c < 2; ++c)
+            result[c] = MeasureLevelChannel(input[c], rmsInput[c], frames, windowSamples, state[c]);
+        return;
+    }
+    result[0] = LevelBlockResult{};
+    result[1] = LevelBlockResult{};
+    const int32_t window = std::max<int32_t>(windowSamples, 1);
+    float sum[2] = {state[0].rmsSum, state[1].rmsSum};
+    int32_t count = state[0].rmsCount;
+    // Unfiltered RMS and no window boundary inside the block (the usual short block):
+    // the peaks and the block's one segment come from one pass over the samples.
+    const bool onePass = frames > 0 && rmsInput[0] == input[0] && rmsInput[1] == input[1] &&
+                         SegmentLength(frames, window, count) == frames;
+    if (onePass) {
+        blockmath::PeakAndSumOfSquares2(input[0], input[1], frames, result[0].peak, result[1].peak, sum[0], sum[1]);
+    } else {
+        blockmath::PeakMagnitude2(input[0], input[1], frames, result[0].peak, result[1].peak);
+    }
+    for (int c = 0; c < 2; ++c) TrackFullScaleRun(input[c], frames, result[c].peak, state[c], result[c]);
+
+    int32_t n = 0;
+    const auto endSegment = [&](int32_t segment) {
+        n += segment;
+        count += segment;
+        if (count >= window) {
+            for (int c = 0; c < 2; ++c) CompleteWindow(sum[c], count, result[c]);
+            count = 0;
+        }
+    };
+    if (onePass) endSegment(frames);
+    while (n < frames) {
+        const int32_t segment = SegmentLength(frames - n, window, count);
+        blockmath::SumOfSquares2(rmsInput[0] + n, rmsInput[1] + n, segment, sum[0], sum[1]);
+        endSegment(segment);
+    }
+    for (int c = 0; c < 2; ++c) {
+        state[c].rmsSum = sum[c];
+        state[c].rmsCount = count;
+    }
 }

@@ -86,8 +86,14 @@ void LevelMeasurement::MeasurePiece(const float* const* channels, int32_t frames
             rms[c] = mFilterOut[c].data();
         }
     }
+    LevelBlockResult results[kMaxChannels];
+    if (measured == 2) {
+        MeasureLevelPair(channels, rms, frames, windowSamples, mState, results);
+    } else {
+        results[0] = MeasureLevelChannel(channels[0], rms[0], frames, windowSamples, mState[0]);
+    }
     for (int32_t c = 0; c < measured; ++c) {
-        const LevelBlockResult r = MeasureLevelChannel(channels[c], rms[c], frames, windowSamples, mState[c]);
+        const LevelBlockResult& r = results[c];
         if (r.windowsCompleted > 0) {
             mPending[2 + c] = std::max(mPending[2 + c], r.maxRms);
             mRmsWindowsCompleted += r.windowsCompleted;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "meters/clip/ClipStatistics.h"
 #include "meters/clip/KVLClipStatsConfig.h"
 #include "../MeterTestSupport.h"
+#include "support/VariedSignal.h"
 
 namespace {
 
@@ -104,6 +106,46 @@ TEST_F(Stats, DefaultsCountClipsAndOversPerChannel) {
     EXPECT_EQ(stats.GetClipCount(1), 5u);
     EXPECT_EQ(stats.GetClipCount(2), 0u);
     EXPECT_EQ(stats.GetClipCount(-1), 0u);
+}
+
+// Stereo blocks (counted as a pair) and mono ones add up to what the kernel counts
+// channel by channel, over every kind of sample cut into irregular blocks.
+TEST_F(Stats, StereoTotalsAreTheSumsOfTheChannelsCounts) {
+    const std::vector<float> input[2] = {variedsignal::Make(9), variedsignal::Make(10)};
+    const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
+    ClipRunState runs[2];
+    ClipBlockCounts totals[2];
+    uint32_t longestClip[2] = {}, longestOver[2] = {};
+    const auto& blocks = variedsignal::IrregularBlocks();
+    size_t next = 0;
+    for (int32_t pos = 0; pos < size;) {
+        const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
+        const float* ch[2] = {input[0].data() + pos, input[1].data() + pos};
+        stats.Process(ch, n, false, def);
+        for (int c = 0; c < 2; ++c) {
+            const ClipBlockCounts k = CountClips(ch[c], n, def, runs[c]);
+            totals[c].clipCount += k.clipCount;
+            totals[c].clipIncidents += k.clipIncidents;
+            totals[c].overCount += k.overCount;
+            totals[c].overIncidents += k.overIncidents;
+            totals[c].hiddenClips += k.hiddenClips;
+            longestClip[c] = std::max(longestClip[c], k.longestClipRun);
+            longestOver[c] = std::max(longestOver[c], k.longestOverRun);
+        }
+        pos += n;
+    }
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GT(totals[c].clipCount, 0u);
+        EXPECT_GT(totals[c].hiddenClips, 0u);
+        EXPECT_EQ(stats.GetClipCount(c), totals[c].clipCount);
+        EXPECT_EQ(stats.GetClipIncidents(c), totals[c].clipIncidents);
+        EXPECT_EQ(stats.GetOverCount(c), totals[c].overCount);
+        EXPECT_EQ(stats.GetOverIncidents(c), totals[c].overIncidents);
+        EXPECT_EQ(stats.GetHiddenClips(c), totals[c].hiddenClips);
+        EXPECT_EQ(stats.GetMaxClipRun(c, 0), longestClip[c]);
+        EXPECT_EQ(stats.GetMaxConsecutiveOvers(c), longestOver[c]);
+    }
 }
 
 TEST_F(Stats, MaxClipRunReadsZeroBelowTheSampleLength) {

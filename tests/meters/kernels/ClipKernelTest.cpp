@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "dsp/BlockMath.h"
 #include "meters/kernels/ClipKernel.h"
 #include "support/FilterTestHelpers.h"
+#include "support/VariedSignal.h"
 
 namespace {
 
@@ -104,6 +106,107 @@ TEST(ClipKernel, RunsContinueAcrossBlockEdges) {
     }
     EXPECT_GT(want.hiddenClips, 0u);
     EXPECT_GT(want.clipIncidents, 0u);
+}
+
+// The kernel as it was before the stereo form, kept as the reference.
+ClipBlockCounts ReferenceCountClips(const float* input, int32_t frames, const ClipDefinition& definition,
+                                    ClipRunState& state) {
+    ClipBlockCounts counts;
+    const float threshold = definition.threshold;
+    const bool atOrAbove = definition.atOrAbove;
+    const int64_t sampleLength = definition.sampleLength;
+    const float hiddenThreshold = definition.hiddenThreshold;
+    const int64_t hiddenRunLength = definition.hiddenRunLength;
+    const float peak = blockmath::PeakMagnitude(input, frames, 0.0f);
+    if (frames > 0 && peak <= hiddenThreshold && peak < threshold && peak <= 1.0f) {
+        state.clipRun = 0;
+        state.clipGroupFill = 0;
+        state.overRun = 0;
+        state.hiddenReference = 0.0f;
+        state.hiddenRun = 1;
+        return counts;
+    }
+    ClipRunState s = state;
+    for (int32_t n = 0; n < frames; ++n) {
+        const float a = std::fabs(input[n]);
+        if (a > 1.0f) {
+            ++counts.overCount;
+            ++s.overRun;
+            counts.longestOverRun = std::max(counts.longestOverRun, s.overRun);
+            if (s.overRun == 1) ++counts.overIncidents;
+        } else {
+            s.overRun = 0;
+        }
+        if (a > threshold || (atOrAbove && a == threshold)) {
+            ++s.clipGroupFill;
+            ++s.clipRun;
+            if (s.clipGroupFill == sampleLength) {
+                ++counts.clipCount;
+                s.clipGroupFill = 0;
+            }
+            if (s.clipRun == sampleLength) ++counts.clipIncidents;
+            counts.longestClipRun = std::max(counts.longestClipRun, s.clipRun);
+        } else {
+            s.clipRun = 0;
+            s.clipGroupFill = 0;
+        }
+        if (a > hiddenThreshold && a < 1.0f) {
+            if (std::fabs(s.hiddenReference - a) < kHiddenClipTolerance) {
+                ++s.hiddenRun;
+                if (s.hiddenRun == hiddenRunLength) ++counts.hiddenClips;
+            } else {
+                s.hiddenReference = a;
+                s.hiddenRun = 1;
+            }
+        } else {
+            s.hiddenReference = 0.0f;
+            s.hiddenRun = 1;
+        }
+    }
+    state = s;
+    return counts;
+}
+
+void ExpectSameState(const ClipRunState& got, const ClipRunState& want) {
+    EXPECT_EQ(got.clipRun, want.clipRun);
+    EXPECT_EQ(got.clipGroupFill, want.clipGroupFill);
+    EXPECT_EQ(got.overRun, want.overRun);
+    EXPECT_EQ(variedsignal::Bits(got.hiddenReference), variedsignal::Bits(want.hiddenReference));
+    EXPECT_EQ(got.hiddenRun, want.hiddenRun);
+}
+
+// Both forms of the kernel count what the old one counted and leave the same runs, over
+// every kind of sample cut into irregular blocks, for definitions whose quiet blocks
+// differ (a low hidden-clip level, a threshold above full scale, long clip lengths).
+TEST(ClipKernel, BothFormsMatchTheReference) {
+    const std::vector<float> input[2] = {variedsignal::Make(7), variedsignal::Make(8)};
+    const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
+    const auto& blocks = variedsignal::IrregularBlocks();
+    const ClipDefinition definitions[] = {
+        Defaults(), Above(), WithLength(3), WithLength(0),
+        ClipDefinition{0.5f, 2, false, 0.1f, 3}, ClipDefinition{1.5f, 1, true, 0.9f, 4},
+    };
+    for (size_t d = 0; d < std::size(definitions); ++d) {
+        SCOPED_TRACE(testing::Message() << "definition " << d);
+        ClipRunState single[2], pair[2], reference[2];
+        size_t next = 0;
+        for (int32_t pos = 0; pos < size;) {
+            const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
+            const float* in[2] = {input[0].data() + pos, input[1].data() + pos};
+            ClipBlockCounts pairCounts[2];
+            CountClipsPair(in, n, definitions[d], pair, pairCounts);
+            for (int c = 0; c < 2; ++c) {
+                SCOPED_TRACE(testing::Message() << "at " << pos << " block " << n << " channel " << c);
+                const auto want = ReferenceCountClips(in[c], n, definitions[d], reference[c]);
+                ExpectCounts(CountClips(in[c], n, definitions[d], single[c]), want);
+                ExpectCounts(pairCounts[c], want);
+                ExpectSameState(single[c], reference[c]);
+                ExpectSameState(pair[c], reference[c]);
+                ASSERT_FALSE(HasFailure());
+            }
+            pos += n;
+        }
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "dsp/BlockMath.h"
 #include "meters/kernels/LevelKernel.h"
 #include "support/FilterTestHelpers.h"
+#include "support/VariedSignal.h"
 
 namespace {
 
@@ -111,6 +113,100 @@ TEST(LevelKernel, WindowShorterThanRunningCountCompletesOnNextSample) {
     EXPECT_EQ(res.windowsCompleted, 1);
     EXPECT_FLOAT_EQ(res.maxRms, std::sqrt(8.0f / 9.0f));
     EXPECT_EQ(state.rmsCount, 1);
+}
+
+// The one-channel kernel as it was before the stereo form, kept as the reference.
+LevelBlockResult ReferenceLevelChannel(const float* input, const float* rmsInput, int32_t frames, int32_t windowSamples,
+                                       LevelChannelState& state) {
+    LevelBlockResult result;
+    const float peak = blockmath::PeakMagnitude(input, frames, 0.0f);
+    result.peak = peak;
+    if (peak < 1.0f) {
+        if (frames > 0) state.fullScaleRun = 0;
+    } else {
+        uint32_t run = state.fullScaleRun;
+        uint32_t maxRun = 0;
+        for (int32_t n = 0; n < frames; ++n) {
+            run = std::fabs(input[n]) >= 1.0f ? run + 1 : 0;
+            maxRun = std::max(maxRun, run);
+        }
+        state.fullScaleRun = run;
+        result.maxFullScaleRun = maxRun;
+    }
+    const int32_t window = std::max<int32_t>(windowSamples, 1);
+    float sum = state.rmsSum;
+    int32_t count = state.rmsCount;
+    int32_t n = 0;
+    while (n < frames) {
+        const int32_t segment = std::min(frames - n, std::max<int32_t>(window - count, 1));
+        sum = blockmath::SumOfSquares(rmsInput + n, segment, sum);
+        n += segment;
+        count += segment;
+        if (count >= window) {
+            const float rms = std::sqrt(sum / static_cast<float>(count));
+            result.maxRms = std::max(result.maxRms, rms);
+            ++result.windowsCompleted;
+            sum = 0.0f;
+            count = 0;
+        }
+    }
+    state.rmsSum = sum;
+    state.rmsCount = count;
+    return result;
+}
+
+void ExpectSameBits(const LevelBlockResult& got, const LevelBlockResult& want, const LevelChannelState& gotState,
+                    const LevelChannelState& wantState) {
+    using variedsignal::Bits;
+    ASSERT_EQ(Bits(got.peak), Bits(want.peak));
+    ASSERT_EQ(Bits(got.maxRms), Bits(want.maxRms));
+    ASSERT_EQ(got.windowsCompleted, want.windowsCompleted);
+    ASSERT_EQ(got.maxFullScaleRun, want.maxFullScaleRun);
+    ASSERT_EQ(Bits(gotState.rmsSum), Bits(wantState.rmsSum));
+    ASSERT_EQ(gotState.rmsCount, wantState.rmsCount);
+    ASSERT_EQ(gotState.fullScaleRun, wantState.fullScaleRun);
+}
+
+// Both forms of the kernel give what the old one gave, bit for bit, over every kind of
+// sample cut into irregular blocks: with the RMS taken from the input itself (one pass)
+// or from another signal, with windows short and long, and with channels whose windows
+// are out of step (one channel measured alone for a while).
+TEST(LevelKernel, BothFormsMatchTheReferenceBitForBit) {
+    const std::vector<float> input[2] = {variedsignal::Make(3), variedsignal::Make(4)};
+    const std::vector<float> filtered[2] = {variedsignal::Make(5), variedsignal::Make(6)};
+    const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
+    const auto& blocks = variedsignal::IrregularBlocks();
+    for (int32_t window : {0, 1, 5, 31, 480, 2400}) {
+        for (bool ownRms : {true, false}) {
+            for (int32_t leadIn : {0, 13}) {
+                SCOPED_TRACE(testing::Message() << "window " << window << " own RMS " << ownRms << " lead " << leadIn);
+                LevelChannelState single[2], pair[2], reference[2];
+                // The lead-in measures channel 0 alone, as a mono stretch does.
+                if (leadIn > 0) {
+                    MeasureLevelChannel(input[0].data(), input[0].data(), leadIn, window, single[0]);
+                    MeasureLevelChannel(input[0].data(), input[0].data(), leadIn, window, pair[0]);
+                    ReferenceLevelChannel(input[0].data(), input[0].data(), leadIn, window, reference[0]);
+                }
+                size_t next = 0;
+                for (int32_t pos = leadIn; pos < size;) {
+                    const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
+                    const float* in[2] = {input[0].data() + pos, input[1].data() + pos};
+                    const float* rms[2] = {(ownRms ? input : filtered)[0].data() + pos,
+                                           (ownRms ? input : filtered)[1].data() + pos};
+                    LevelBlockResult pairResult[2];
+                    MeasureLevelPair(in, rms, n, window, pair, pairResult);
+                    for (int c = 0; c < 2; ++c) {
+                        SCOPED_TRACE(testing::Message() << "at " << pos << " block " << n << " channel " << c);
+                        const auto want = ReferenceLevelChannel(in[c], rms[c], n, window, reference[c]);
+                        const auto got = MeasureLevelChannel(in[c], rms[c], n, window, single[c]);
+                        ASSERT_NO_FATAL_FAILURE(ExpectSameBits(got, want, single[c], reference[c]));
+                        ASSERT_NO_FATAL_FAILURE(ExpectSameBits(pairResult[c], want, pair[c], reference[c]));
+                    }
+                    pos += n;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

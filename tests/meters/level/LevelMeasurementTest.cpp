@@ -8,6 +8,7 @@
 #include "meters/level/LevelMeasurement.h"
 #include "dsp/KVLWeightingProcessor.h"
 #include "support/FilterTestHelpers.h"
+#include "support/VariedSignal.h"
 
 namespace {
 
@@ -219,6 +220,52 @@ TEST(LevelMeasurement, BlocksLongerThanPreparedAreMeasuredInPieces) {
     std::vector<float> out;
     unprepared.GetLevels(out);
     EXPECT_EQ(out, std::vector<float>(4, 0.0f));
+}
+
+// A stereo measurement (both channels measured side by side) reads, channel by channel,
+// bit for bit what a mono measurement of that channel alone reads: peaks, RMS, headroom
+// and full-scale runs, whatever the window, weighting or low-pass, over every kind of
+// sample in irregular blocks (some longer than prepared, measured in pieces).
+TEST(LevelMeasurement, StereoReadsWhatEachChannelMeasuredAloneReads) {
+    const std::vector<float> input[2] = {variedsignal::Make(11), variedsignal::Make(12)};
+    const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
+    struct Setting {
+        float rmsWindow;
+        int32_t weighting;
+        bool lowPass;
+    };
+    for (const Setting setting : {Setting{0.05f, 0, false}, Setting{0.001f, 0, false}, Setting{0.0f, 0, false},
+                                  Setting{0.001f, 1, false}, Setting{0.002f, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << "window " << setting.rmsWindow << " weighting " << setting.weighting
+                                        << " low-pass " << setting.lowPass);
+        Rig stereo(48000.0f, 64), left(48000.0f, 64), right(48000.0f, 64);
+        for (Rig* rig : {&stereo, &left, &right}) {
+            rig->settings.rmsWindow = setting.rmsWindow;
+            rig->settings.lowPass20k = setting.lowPass;
+            rig->settings.mono = rig != &stereo;
+            rig->weighting.SetWeightingType(setting.weighting);
+        }
+        const auto& blocks = variedsignal::IrregularBlocks();
+        size_t next = 0;
+        for (int32_t pos = 0; pos < size;) {
+            const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
+            const float* both[2] = {input[0].data() + pos, input[1].data() + pos};
+            stereo.level.Process(both, n, stereo.settings, stereo.weighting);
+            left.level.Process(both, n, left.settings, left.weighting);
+            right.level.Process(both + 1, n, right.settings, right.weighting);
+            const auto s = stereo.Levels(), l = left.Levels(), r = right.Levels();
+            for (int c = 0; c < 2; ++c) {
+                const auto& alone = c == 0 ? l : r;
+                SCOPED_TRACE(testing::Message() << "at " << pos << " channel " << c);
+                ASSERT_EQ(variedsignal::Bits(s[c]), variedsignal::Bits(alone[0]));
+                ASSERT_EQ(variedsignal::Bits(s[2 + c]), variedsignal::Bits(alone[2]));
+                const LevelMeasurement& one = (c == 0 ? left : right).level;
+                ASSERT_EQ(stereo.level.GetHeadroom(c), one.GetHeadroom(0));
+                ASSERT_EQ(stereo.level.GetMaxFullScaleRun(c), one.GetMaxFullScaleRun(0));
+            }
+            pos += n;
+        }
+    }
 }
 
 }  // namespace
