@@ -76,29 +76,28 @@ void SpecFrameAnalyser::Reset() {
 namespace {
 
 // Copies n frames of both channels into their ring runs (the right run is
-// zeroed without a right channel), 4 frames at a time. Written out rather than
-// left to memcpy: at small host blocks a piece is tens of frames, where a
-// library call per channel costs more than the copy itself.
+// zeroed without a right channel), 4 frames at a time and the last 0..3 one by
+// one. Written out rather than left to memcpy or to the vectoriser: at small
+// host blocks a piece is tens of frames, where a library call per channel, or
+// the overlap checks of a vectorised loop, cost as much as the copy itself.
 inline void CopyFrames(const float* left, const float* right, float* ringLeft, float* ringRight, int32_t n) {
-    int32_t i = 0;
+    const int32_t whole = n & ~3;
     if (right) {
-        for (; i + 4 <= n; i += 4) {
+        for (int32_t i = 0; i < whole; i += 4) {
             _mm_storeu_ps(ringLeft + i, _mm_loadu_ps(left + i));
             _mm_storeu_ps(ringRight + i, _mm_loadu_ps(right + i));
         }
-        for (; i < n; ++i) {
-            ringLeft[i] = left[i];
-            ringRight[i] = right[i];
-        }
     } else {
-        for (; i + 4 <= n; i += 4) {
+        for (int32_t i = 0; i < whole; i += 4) {
             _mm_storeu_ps(ringLeft + i, _mm_loadu_ps(left + i));
             _mm_storeu_ps(ringRight + i, _mm_setzero_ps());
         }
-        for (; i < n; ++i) {
-            ringLeft[i] = left[i];
-            ringRight[i] = 0.0f;
-        }
+    }
+    switch (n - whole) {
+        case 3: ringLeft[whole + 2] = left[whole + 2]; ringRight[whole + 2] = right ? right[whole + 2] : 0.0f; [[fallthrough]];
+        case 2: ringLeft[whole + 1] = left[whole + 1]; ringRight[whole + 1] = right ? right[whole + 1] : 0.0f; [[fallthrough]];
+        case 1: ringLeft[whole] = left[whole]; ringRight[whole] = right ? right[whole] : 0.0f; break;
+        default: break;
     }
 }
 
@@ -159,8 +158,23 @@ void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t f
     const AudioTryLock::Try hold(mLock);
     if (!hold.IsHeld() || mN == 0 || !left || frames <= 0) return;
     if (mono) right = nullptr;
-    // Blocks longer than the prepared block size are taken in pieces so the
-    // filter buffers are never overrun.
+    if (!filter && frames <= mBlockSize && mHopPhase > 0 && frames < mHop - mHopPhase &&
+        mWrite + frames < 2 * mN) {
+        // Most calls of a host with small blocks: one piece that ends inside the
+        // current hop (and so before the ring's end, a whole number of hops
+        // away), so it only goes into the ring (no transform is due).
+        CopyFrames(left, right, mRing.data() + mWrite, mRing.data() + 2 * mN + mWrite, frames);
+        mWrite += frames;
+        mUnread += frames;
+        mHopPhase += frames;
+        return;
+    }
+    ProcessPieces(left, right, frames, filter);
+}
+
+// Blocks longer than the prepared block size are taken in pieces so the filter
+// buffers are never overrun.
+[[gnu::noinline]] void SpecFrameAnalyser::ProcessPieces(const float* left, const float* right, int32_t frames, SpecInputFilter* filter) {
     while (frames > 0) {
         const int32_t piece = std::min(frames, mBlockSize);
         if (filter && filter->IsActive()) {
@@ -168,11 +182,6 @@ void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t f
             float* out[2] = {mFiltered[0].data(), right ? mFiltered[1].data() : nullptr};
             filter->Filter(in, out, piece);
             TakePiece(out[0], out[1], piece);
-        } else if (mHopPhase > 0 && piece < mHop - mHopPhase) {
-            // Most calls of a host with small blocks: the piece stays inside the
-            // current hop, so it only goes into the ring (no transform is due).
-            CopyIntoRing(left, right, piece);
-            mHopPhase += piece;
         } else {
             TakePiece(left, right, piece);
         }

@@ -75,6 +75,7 @@ public:
     int32_t GetBlockSize() const { return mBlockSize; }
 
 private:
+    void ProcessPieces(const float* left, const float* right, int32_t frames, SpecInputFilter* filter);
     void TakePiece(const float* left, const float* right, int32_t piece);
     int32_t NextHopPhase(int32_t piece) const;
     void WindowAndTransform();
