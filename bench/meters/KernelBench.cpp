@@ -58,6 +58,20 @@ void BM_LevelKernel(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelKernel);
 
+// Both channels side by side (what the level service runs on a stereo block).
+void BM_LevelKernelPair(benchmark::State& state) {
+    StereoBlock in;
+    LevelChannelState channels[2];
+    LevelBlockResult results[2];
+    const float* both[2] = {in.left.data(), in.right.data()};
+    for (auto _ : state) {
+        MeasureLevelPair(both, both, kBlock, 2400, channels, results);
+        benchmark::DoNotOptimize(results);
+    }
+    ReportPerFrame(state);
+}
+BENCHMARK(BM_LevelKernelPair);
+
 void BM_ClipKernel(benchmark::State& state) {
     StereoBlock in;
     ClipDefinition def;
@@ -69,6 +83,21 @@ void BM_ClipKernel(benchmark::State& state) {
     ReportPerFrame(state);
 }
 BENCHMARK(BM_ClipKernel);
+
+// Both channels side by side (what the clip statistics run on a stereo block).
+void BM_ClipKernelPair(benchmark::State& state) {
+    StereoBlock in;
+    ClipDefinition def;
+    ClipRunState runs[2];
+    ClipBlockCounts counts[2];
+    const float* both[2] = {in.left.data(), in.right.data()};
+    for (auto _ : state) {
+        CountClipsPair(both, kBlock, def, runs, counts);
+        benchmark::DoNotOptimize(counts);
+    }
+    ReportPerFrame(state);
+}
+BENCHMARK(BM_ClipKernelPair);
 
 void BM_CorrelationKernel(benchmark::State& state) {
     StereoBlock in;

@@ -92,7 +92,9 @@ void PhaseMeasurement::Capture(const float* left, const float* right, int32_t fr
 
 void PhaseMeasurement::Process(const float* left, const float* right, int32_t frames, bool scopeEnabled) {
     if (left == nullptr || right == nullptr || frames <= 0) return;
-    if (scopeEnabled) Capture(left, right, frames);
+    // The correlation first: its sums run one addition per pair after another
+    // and across host blocks, and are the longest chain of a host call; started
+    // early, the rest of the call runs beside it.
 
     // A plain load first: a reset request is rare, and the exchange is a locked
     // instruction that would cost every block.
@@ -103,6 +105,7 @@ void PhaseMeasurement::Process(const float* left, const float* right, int32_t fr
     mCorrelation.store(mReadings.correlation, std::memory_order_relaxed);
     mMinimum.store(mReadings.minimum, std::memory_order_relaxed);
     mAverage.store(mReadings.average, std::memory_order_relaxed);
+    if (scopeEnabled) Capture(left, right, frames);
 }
 
 bool PhaseMeasurement::GetFullBlocks(std::vector<ScopeBlock*>& list) {
