@@ -6,24 +6,25 @@
 void KVLClipStatsService::SetCore(Kavrel* core) {
     KavrelServiceBase::SetCore(core);
     mCore = core;
-    mConfig = std::make_unique<KVLClipStatsConfig>(core);
+    mConfig.reset();
+    mConfig.emplace(core);
 }
 
 void KVLClipStatsService::Prepare(float, int32_t, int32_t channels) { mStats.Prepare(channels); }
 
 void KVLClipStatsService::Process(float** channels, int32_t frames) {
-    if (mCore == nullptr || mConfig == nullptr || !ShouldProcess()) return;
+    if (mCore == nullptr || !mConfig || !ShouldProcess()) return;
     mStats.Process(channels, frames, mCore->IsMonoConfiguration(), mConfig->GetDefinition());
 }
 
 uint32_t KVLClipStatsService::GetMaxClipRun(int32_t channel) const {
-    return mStats.GetMaxClipRun(channel, mConfig != nullptr ? mConfig->GetClipDefSampleLen() : 1);
+    return mStats.GetMaxClipRun(channel, mConfig ? mConfig->GetClipDefSampleLen() : 1);
 }
 
 void KVLClipStatsService::Write(Serialization::Archive& archive) {
-    if (mConfig != nullptr) mConfig->WriteObject(archive, "KVLClipStatsConfig");
+    if (mConfig) mConfig->WriteObject(archive, "KVLClipStatsConfig");
 }
 
 void KVLClipStatsService::Read(Serialization::Archive& archive) {
-    if (mConfig != nullptr) mConfig->ReadObject(archive, "KVLClipStatsConfig");
+    if (mConfig) mConfig->ReadObject(archive, "KVLClipStatsConfig");
 }

@@ -7,7 +7,7 @@
 // Threads: Prepare and Process on the audio side (no allocation); getters and
 // resets on the GUI thread, without a lock (atomic counters).
 
-#include <memory>
+#include <optional>
 
 #include "meters/clip/ClipStatistics.h"
 #include "meters/clip/KVLClipStatsConfig.h"
@@ -32,7 +32,8 @@ public:
     void Read(Serialization::Archive& archive) override;
 
     // Null before SetCore.
-    KVLClipStatsConfig* GetClipStatsConfig() const { return mConfig.get(); }
+    KVLClipStatsConfig* GetClipStatsConfig() { return mConfig ? &*mConfig : nullptr; }
+    const KVLClipStatsConfig* GetClipStatsConfig() const { return mConfig ? &*mConfig : nullptr; }
 
     uint32_t GetClipCount(int32_t channel) const { return mStats.GetClipCount(channel); }
     uint32_t GetMaxClipRun(int32_t channel) const;
@@ -54,10 +55,9 @@ public:
 
 private:
     Kavrel* mCore = nullptr;
-    std::unique_ptr<KVLClipStatsConfig> mConfig;
+    // Held in the service rather than on the heap: the audio side reads the definition
+    // every block, and on a busy block the configuration has left the cache. One pointer
+    // less to follow makes its miss overlap the service's own.
+    std::optional<KVLClipStatsConfig> mConfig;
     ClipStatistics mStats;
 };
-
-
-
-

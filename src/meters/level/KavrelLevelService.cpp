@@ -19,13 +19,14 @@ void KavrelLevelService::SetCore(Kavrel* core) {
     KavrelServiceBase::SetCore(core);
     mCore = core;
     mMsgProxy.reset();
-    mConfig = std::make_unique<KVLLevelMeterConfig>(core);
+    mConfig.reset();
+    mConfig.emplace(core);
     mMsgProxy = std::make_unique<MsgProxy>(core, this);
     mMsgProxy->Subscribe(mConfig->GetMsgClass(KVLLevelMeterConfig::kMsgClass), 0, &MsgProxy::OnConfigMessage);
 }
 
 int32_t KavrelLevelService::ConfiguredWeighting() const {
-    const int32_t w = mConfig != nullptr ? mConfig->GetWeighting() : 0;
+    const int32_t w = mConfig ? mConfig->GetWeighting() : 0;
     return w >= 1 && w <= 3 ? w : 0;
 }
 
@@ -48,7 +49,7 @@ void KavrelLevelService::Reset() {
 }
 
 void KavrelLevelService::Process(float** channels, int32_t frames) {
-    if (mCore == nullptr || mConfig == nullptr) return;
+    if (mCore == nullptr || !mConfig) return;
     LevelMeasurement::BlockSettings settings;
     settings.mono = mCore->IsMonoConfiguration();
     settings.rmsWindow = mConfig->GetRmsWindow();
@@ -57,11 +58,11 @@ void KavrelLevelService::Process(float** channels, int32_t frames) {
 }
 
 void KavrelLevelService::Write(Serialization::Archive& archive) {
-    if (mConfig != nullptr) mConfig->WriteObject(archive, "KVLLevelMeterConfig");
+    if (mConfig) mConfig->WriteObject(archive, "KVLLevelMeterConfig");
 }
 
 void KavrelLevelService::Read(Serialization::Archive& archive) {
-    if (mConfig == nullptr) return;
+    if (!mConfig) return;
     mConfig->ReadObject(archive, "KVLLevelMeterConfig");
     // Loaded settings measure with their own weighting at once, whether or not
     // the configuration's message reached the service.

@@ -12,19 +12,19 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "dsp/KVLWeightingProcessor.h"
 #include "framework/audio/MeteringManager.h"
 #include "framework/core/MessageSubscriber.h"
 #include "meters/level/KVLLevelMeterConfig.h"
 #include "meters/level/LevelMeasurement.h"
-#include "dsp/KVLWeightingProcessor.h"
 #include "product/services/KavrelServiceClient.h"
 #include "product/services/SavedKavrelService.h"
 
-class KavrelLevelService
-    : public SavedKavrelService<KavrelLevelService, true, KavrelServiceClient<KavrelLevelService>>,
-      public KVLWeightingProcessor {
+class KavrelLevelService : public SavedKavrelService<KavrelLevelService, true, KavrelServiceClient<KavrelLevelService>>,
+                           public KVLWeightingProcessor {
 public:
     static constexpr const char* kName = "KavrelLevelService";
 
@@ -66,13 +66,17 @@ public:
     MeteringManager& GetPeakMeteringManager(int32_t channel) { return *mPeakManagers[channel == 1 ? 1 : 0]; }
     MeteringManager& GetRmsMeteringManager(int32_t channel) { return *mRmsManagers[channel == 1 ? 1 : 0]; }
     // Null before SetCore.
-    KVLLevelMeterConfig* GetConfig() const { return mConfig.get(); }
+    KVLLevelMeterConfig* GetConfig() { return mConfig ? &*mConfig : nullptr; }
+    const KVLLevelMeterConfig* GetConfig() const { return mConfig ? &*mConfig : nullptr; }
 
 private:
     int32_t ConfiguredWeighting() const;
 
     Kavrel* mCore = nullptr;
-    std::unique_ptr<KVLLevelMeterConfig> mConfig;
+    // Held in the service rather than on the heap: the audio side reads the RMS window
+    // and low-pass every block, and on a busy block the configuration has left the
+    // cache. One pointer less to follow makes its miss overlap the service's own.
+    std::optional<KVLLevelMeterConfig> mConfig;
     std::unique_ptr<MsgProxy> mMsgProxy;
     LevelMeasurement mMeasurement;
     std::array<std::unique_ptr<MeteringManager>, 2> mPeakManagers;
