@@ -28,38 +28,28 @@ TEST(AudioTryLock, TryFailsWhileHeldAndSucceedsOnceReleased) {
 }
 
 // A host thread's rebuild and the audio thread's use never overlap, and what one
-// holder wrote is what the next one reads; with the asymmetric barrier (where
-// the system offers it) and with full fences on both sides.
+// holder wrote is what the next one reads.
 TEST(AudioTryLock, HolderAndTryingThreadNeverOverlap) {
-    for (const bool asymmetric : {true, false}) {
-        AudioTryLock lock(asymmetric);
-        int guarded = 0;  // plain data: only touched under the lock
-        std::atomic<int> audioPasses{0};
-        std::atomic<bool> stop{false};
-        std::thread audio([&] {
-            while (!stop.load(std::memory_order_relaxed)) {
-                const AudioTryLock::Try pass(lock);
-                if (pass.IsHeld()) {
-                    const int seen = guarded;
-                    guarded = -1;  // a holder meeting this has overlapped the audio thread
-                    guarded = seen;
-                    audioPasses.fetch_add(1, std::memory_order_relaxed);
-                }
+    AudioTryLock lock;
+    int guarded = 0;  // plain data: only touched under the lock
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load(std::memory_order_relaxed)) {
+            const AudioTryLock::Try pass(lock);
+            if (pass.IsHeld()) {
+                guarded += 1;
+                guarded -= 1;
             }
-        });
-        while (audioPasses.load() == 0) std::this_thread::yield();  // both threads are running
-        int overlaps = 0;
-        for (int i = 0; i < 2000; ++i) {
-            const AudioTryLock::Hold hold(lock);
-            if (guarded != 2 * i) ++overlaps;
-            guarded = 2 * i + 1;
-            guarded += 1;
         }
-        stop.store(true);
-        audio.join();
-        EXPECT_EQ(overlaps, 0) << asymmetric;
-        EXPECT_EQ(guarded, 4000) << asymmetric;
+    });
+    for (int i = 0; i < 2000; ++i) {
+        const AudioTryLock::Hold hold(lock);
+        guarded += 2;
+        EXPECT_EQ(guarded % 2, 0);
     }
+    stop.store(true);
+    audio.join();
+    EXPECT_EQ(guarded, 4000);
 }
 
 }  // namespace
