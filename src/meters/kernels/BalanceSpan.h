@@ -5,9 +5,9 @@
 //
 // Why this is written with SSE2 intrinsics: at small host blocks the cost of a
 // call is mostly the spans' final reductions and set-up, not their loops. Here
-// both channels' sums share one packed reduction, the peaks take four pairs per
-// step (the compiler keeps that loop scalar), and a span that feeds both
-// measures is read once.
+// both channels' sums share one packed reduction (blockmath's stereo forms), the
+// peaks take four pairs per step (the compiler keeps that loop scalar), and a
+// span that feeds both measures is read once.
 // Audio thread only; no allocation.
 
 #include <algorithm>
@@ -37,10 +37,8 @@ struct StereoSpan {
     MidSideBlockPeaks peaks;
 };
 
-// SumOfSquaresPair is blockmath::SumOfSquares for both channels, bit for bit:
-// each channel's squares go into the same eight lanes, the lanes are summed
-// from the first one, the tail from +0 on its own, and the result is
-// start + (lanes + tail) (start + lanes without a tail).
+// SumOfSquaresPair is blockmath::SumOfSquares for both channels, bit for bit
+// (blockmath::SumOfSquares2).
 //
 // MidSidePeaks is the largest |l + r| and |r - l| of the span, from +0. A NaN
 // magnitude is passed over, as std::max(peak, NaN) keeps the peak. Every
@@ -49,49 +47,12 @@ struct StereoSpan {
 //
 // MeasureStereoSpan is both in one pass.
 
+inline SquareSums SumOfSquaresPair(const float* left, const float* right, int32_t n, SquareSums start) {
+    blockmath::SumOfSquares2(left, right, n, start.left, start.right);
+    return start;
+}
+
 #if defined(__SSE2__)
-
-// The eight lanes of both channels' squares, four lanes to a register.
-struct SquareLanes {
-    __m128 leftLow = _mm_setzero_ps();
-    __m128 leftHigh = _mm_setzero_ps();
-    __m128 rightLow = _mm_setzero_ps();
-    __m128 rightHigh = _mm_setzero_ps();
-
-    void Add(__m128 l0, __m128 l1, __m128 r0, __m128 r1) {
-        leftLow = _mm_add_ps(leftLow, _mm_mul_ps(l0, l0));
-        leftHigh = _mm_add_ps(leftHigh, _mm_mul_ps(l1, l1));
-        rightLow = _mm_add_ps(rightLow, _mm_mul_ps(r0, r0));
-        rightHigh = _mm_add_ps(rightHigh, _mm_mul_ps(r1, r1));
-    }
-
-    // start + (the lanes summed from the first + the squares of pairs i..n-1).
-    SquareSums Finish(const float* left, const float* right, int32_t i, int32_t n, SquareSums start) const {
-        // Lane k of both channels side by side: {left k, right k, left k+1, right k+1}.
-        const __m128 lanes01 = _mm_unpacklo_ps(leftLow, rightLow);
-        const __m128 lanes23 = _mm_unpackhi_ps(leftLow, rightLow);
-        const __m128 lanes45 = _mm_unpacklo_ps(leftHigh, rightHigh);
-        const __m128 lanes67 = _mm_unpackhi_ps(leftHigh, rightHigh);
-        __m128 body = lanes01;
-        body = _mm_add_ps(body, _mm_movehl_ps(lanes01, lanes01));
-        body = _mm_add_ps(body, lanes23);
-        body = _mm_add_ps(body, _mm_movehl_ps(lanes23, lanes23));
-        body = _mm_add_ps(body, lanes45);
-        body = _mm_add_ps(body, _mm_movehl_ps(lanes45, lanes45));
-        body = _mm_add_ps(body, lanes67);
-        body = _mm_add_ps(body, _mm_movehl_ps(lanes67, lanes67));
-        float sums[4];
-        _mm_storeu_ps(sums, body);
-        if (i == n) return {start.left + sums[0], start.right + sums[1]};
-        float tailLeft = 0.0f;
-        float tailRight = 0.0f;
-        for (; i < n; ++i) {
-            tailLeft += left[i] * left[i];
-            tailRight += right[i] * right[i];
-        }
-        return {start.left + (sums[0] + tailLeft), start.right + (sums[1] + tailRight)};
-    }
-};
 
 // Running mid and side peaks, two registers each so that consecutive maxima do
 // not wait on each other. maxps(magnitude, peak) is magnitude > peak ?
@@ -128,17 +89,6 @@ struct MidSideLanes {
     }
 };
 
-inline SquareSums SumOfSquaresPair(const float* left, const float* right, int32_t n, SquareSums start) {
-    static_assert(blockmath::kLanes == 8, "the pair keeps the eight lanes of blockmath::SumOfSquares");
-    SquareLanes lanes;
-    int32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        lanes.Add(_mm_loadu_ps(left + i), _mm_loadu_ps(left + i + 4), _mm_loadu_ps(right + i),
-                  _mm_loadu_ps(right + i + 4));
-    }
-    return lanes.Finish(left, right, i, n, start);
-}
-
 inline MidSideBlockPeaks MidSidePeaks(const float* left, const float* right, int32_t n) {
     MidSideLanes lanes;
     int32_t i = 0;
@@ -150,25 +100,24 @@ inline MidSideBlockPeaks MidSidePeaks(const float* left, const float* right, int
 }
 
 inline StereoSpan MeasureStereoSpan(const float* left, const float* right, int32_t n, SquareSums start) {
-    SquareLanes squares;
+    // The squares go into blockmath's lanes and are summed as SumOfSquares2 sums them.
+    blockmath::detail::Lanes leftSquares;
+    blockmath::detail::Lanes rightSquares;
     MidSideLanes peaks;
     int32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128 l0 = _mm_loadu_ps(left + i);
-        const __m128 l1 = _mm_loadu_ps(left + i + 4);
-        const __m128 r0 = _mm_loadu_ps(right + i);
-        const __m128 r1 = _mm_loadu_ps(right + i + 4);
-        squares.Add(l0, l1, r0, r1);
-        peaks.Add(l0, l1, r0, r1);
+    for (; i + blockmath::kLanes <= n; i += blockmath::kLanes) {
+        blockmath::detail::AddSquares(leftSquares, left + i);
+        blockmath::detail::AddSquares(rightSquares, right + i);
+        peaks.Add(_mm_loadu_ps(left + i), _mm_loadu_ps(left + i + 4), _mm_loadu_ps(right + i),
+                  _mm_loadu_ps(right + i + 4));
     }
-    return {squares.Finish(left, right, i, n, start), peaks.Finish(left, right, i, n)};
+    StereoSpan span{start, peaks.Finish(left, right, i, n)};
+    blockmath::detail::FinishSums(leftSquares, rightSquares, i > 0, left + i, right + i, n - i, span.squares.left,
+                                  span.squares.right);
+    return span;
 }
 
 #else
-
-inline SquareSums SumOfSquaresPair(const float* left, const float* right, int32_t n, SquareSums start) {
-    return {blockmath::SumOfSquares(left, n, start.left), blockmath::SumOfSquares(right, n, start.right)};
-}
 
 inline MidSideBlockPeaks MidSidePeaks(const float* left, const float* right, int32_t n) {
     MidSideBlockPeaks peaks;
