@@ -158,14 +158,10 @@ void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t f
     const AudioTryLock::Try hold(mLock);
     if (!hold.IsHeld() || mN == 0 || !left || frames <= 0) return;
     if (mono) right = nullptr;
-    if (!filter && frames <= mBlockSize && mHopPhase > 0 && frames < mHop - mHopPhase &&
-        mWrite + frames < 2 * mN) {
+    if (!filter && frames <= mBlockSize && mHopPhase > 0 && frames < mHop - mHopPhase) {
         // Most calls of a host with small blocks: one piece that ends inside the
-        // current hop (and so before the ring's end, a whole number of hops
-        // away), so it only goes into the ring (no transform is due).
-        CopyFrames(left, right, mRing.data() + mWrite, mRing.data() + 2 * mN + mWrite, frames);
-        mWrite += frames;
-        mUnread += frames;
+        // current hop, so it only goes into the ring (no transform is due).
+        CopyIntoRing(left, right, frames);
         mHopPhase += frames;
         return;
     }

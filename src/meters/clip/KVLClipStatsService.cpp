@@ -6,8 +6,7 @@
 void KVLClipStatsService::SetCore(Kavrel* core) {
     KavrelServiceBase::SetCore(core);
     mCore = core;
-    mConfig.reset();
-    mConfig.emplace(core);
+    mConfig.emplace(core);  // the former configuration is destroyed first
 }
 
 void KVLClipStatsService::Prepare(float, int32_t, int32_t channels) { mStats.Prepare(channels); }

@@ -9,6 +9,7 @@
 
 #include "dsp/BlockMath.h"
 #include "meters/kernels/BalanceSpan.h"
+#include "meters/kernels/WindowSegment.h"
 
 struct RmsWindowState {
     float sumOfSquares = 0.0f;
@@ -26,7 +27,7 @@ void AccumulateRmsWindows(const float* input, int32_t frames, int32_t windowLeng
     int32_t fill = state.fill;
     int32_t n = 0;
     while (n < frames) {
-        const int32_t segment = std::min(frames - n, std::max<int32_t>(window - fill, 1));
+        const int32_t segment = WindowSegment(frames - n, window, fill);
         sum = blockmath::SumOfSquares(input + n, segment, sum);
         n += segment;
         fill += segment;
@@ -54,7 +55,7 @@ void AccumulateRmsWindowPair(const float* left, const float* right, int32_t fram
     int32_t fill = leftState.fill;
     int32_t n = 0;
     while (n < frames) {
-        const int32_t segment = std::min(frames - n, std::max<int32_t>(window - fill, 1));
+        const int32_t segment = WindowSegment(frames - n, window, fill);
         sums = balancekernel::SumOfSquaresPair(left + n, right + n, segment, sums);
         n += segment;
         fill += segment;
@@ -88,7 +89,7 @@ MidSideBlockPeaks MeasureMidSide(const float* left, const float* right, int32_t 
     MidSideState s = state;
     int32_t n = 0;
     while (n < frames) {
-        const int32_t segment = std::min(frames - n, std::max<int32_t>(window - s.fill, 1));
+        const int32_t segment = WindowSegment(frames - n, window, s.fill);
         const MidSideBlockPeaks span = balancekernel::MidSidePeaks(left + n, right + n, segment);
         block.mid = std::max(block.mid, span.mid);
         block.side = std::max(block.side, span.side);

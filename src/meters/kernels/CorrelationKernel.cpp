@@ -1,5 +1,7 @@
 #include "meters/kernels/CorrelationKernel.h"
 
+#include "meters/kernels/WindowSegment.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,7 +71,7 @@ void ProcessCorrelation(const float* left, const float* right, int32_t frames, i
     CorrelationSums s = sums;
     int32_t n = 0;
     while (n < frames) {
-        const int32_t segment = std::min(frames - n, std::max<int32_t>(window - s.fill, 1));
+        const int32_t segment = WindowSegment(frames - n, window, s.fill);
         AccumulateSums(left + n, right + n, segment, s);
         n += segment;
         s.fill += segment;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dsp/BlockMath.h"
+#include "meters/kernels/WindowSegment.h"
 
 namespace {
 
@@ -23,11 +24,6 @@ void TrackFullScaleRun(const float* input, int32_t frames, float peak, LevelChan
     }
     state.fullScaleRun = run;
     result.maxFullScaleRun = maxRun;
-}
-
-// The samples up to the next window boundary (at least one).
-int32_t SegmentLength(int32_t left, int32_t window, int32_t count) {
-    return std::min(left, std::max<int32_t>(window - count, 1));
 }
 
 // Ends the window in progress, whose sum of squares covers count samples.
@@ -51,7 +47,7 @@ LevelBlockResult MeasureLevelChannel(const float* input, const float* rmsInput, 
     float sum = state.rmsSum;
     int32_t count = state.rmsCount;
     for (int32_t n = 0; n < frames;) {
-        const int32_t segment = SegmentLength(frames - n, window, count);
+        const int32_t segment = WindowSegment(frames - n, window, count);
         sum = blockmath::SumOfSquares(rmsInput + n, segment, sum);
         n += segment;
         count += segment;
@@ -82,7 +78,7 @@ void MeasureLevelPair(const float* const input[2], const float* const rmsInput[2
     // Unfiltered RMS and no window boundary inside the block (the usual short block):
     // the peaks and the block's one segment come from one pass over the samples.
     const bool onePass = frames > 0 && rmsInput[0] == input[0] && rmsInput[1] == input[1] &&
-                         SegmentLength(frames, window, count) == frames;
+                         WindowSegment(frames, window, count) == frames;
     if (onePass) {
         blockmath::PeakAndSumOfSquares2(input[0], input[1], frames, result[0].peak, result[1].peak, sum[0], sum[1]);
     } else {
@@ -101,7 +97,7 @@ void MeasureLevelPair(const float* const input[2], const float* const rmsInput[2
     };
     if (onePass) endSegment(frames);
     while (n < frames) {
-        const int32_t segment = SegmentLength(frames - n, window, count);
+        const int32_t segment = WindowSegment(frames - n, window, count);
         blockmath::SumOfSquares2(rmsInput[0] + n, rmsInput[1] + n, segment, sum[0], sum[1]);
         endSegment(segment);
     }

@@ -19,8 +19,7 @@ void KavrelLevelService::SetCore(Kavrel* core) {
     KavrelServiceBase::SetCore(core);
     mCore = core;
     mMsgProxy.reset();
-    mConfig.reset();
-    mConfig.emplace(core);
+    mConfig.emplace(core);  // the former configuration is destroyed first
     mMsgProxy = std::make_unique<MsgProxy>(core, this);
     mMsgProxy->Subscribe(mConfig->GetMsgClass(KVLLevelMeterConfig::kMsgClass), 0, &MsgProxy::OnConfigMessage);
 }

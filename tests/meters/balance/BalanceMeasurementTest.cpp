@@ -8,7 +8,7 @@
 #include "framework/audio/AudioMath.h"
 #include "meters/balance/BalanceMeasurement.h"
 #include "meters/kernels/BalanceReference.h"
-#include "meters/kernels/StereoTestSignal.h"
+#include "support/VariedSignal.h"
 
 namespace {
 
@@ -163,8 +163,8 @@ struct ReferenceBalance {
 // irregular blocks; with a stretch where the host passes no right channel
 // (the windows then run out of step) and resets on the way.
 TEST(BalanceMeasurementReference, ReadingsMatchTheReferenceBitForBit) {
-    using stereotest::SameFloat;
-    const auto x = stereotest::VariedStereo();
+    using variedsignal::SameFloat;
+    const auto x = variedsignal::VariedStereo();
     for (float rate : {48000.0f, 44100.0f, 2000.0f}) {
         BalanceMeasurement balance;
         balance.Prepare(rate, 2);
@@ -174,7 +174,7 @@ TEST(BalanceMeasurementReference, ReadingsMatchTheReferenceBitForBit) {
         ref.coefficient = balance.GetSmoothingCoefficient();
         int32_t block = 0;
         std::vector<float> values;
-        stereotest::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+        variedsignal::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
             ++block;
             const bool noRight = block >= 40 && block < 43;
             const float* ch[2] = {x.left.data() + pos, noRight ? nullptr : x.right.data() + pos};

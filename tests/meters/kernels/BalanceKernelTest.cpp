@@ -4,7 +4,7 @@
 
 #include "meters/kernels/BalanceKernel.h"
 #include "meters/kernels/BalanceReference.h"
-#include "meters/kernels/StereoTestSignal.h"
+#include "support/VariedSignal.h"
 #include "support/FilterTestHelpers.h"
 
 namespace {
@@ -100,20 +100,20 @@ TEST(BalanceKernel, MidSideSmoothingMatchesNaiveAcrossCuts) {
     }
 }
 
-using stereotest::SameFloat;
+using variedsignal::SameFloat;
 
 // The two-channel RMS windows, the vectorised mid/side peaks and the one-pass
 // form for blocks inside both windows, against the reference, over the varied
 // signal cut into irregular blocks.
 TEST(BalanceKernel, FastFormsMatchTheReferenceBitForBit) {
-    const auto x = stereotest::VariedStereo();
+    const auto x = variedsignal::VariedStereo();
     for (int32_t window : {1, 7, 100, 2400}) {
         const int32_t midSideWindow = 2 * window + 3;
         RmsWindowState pairL, pairR, refL, refR, fastL, fastR;
         MidSideState midSide, refMidSide, fastMidSide;
         std::vector<float> got, want, fast;
         int32_t blocks = 0;
-        stereotest::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+        variedsignal::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
             const float* l = x.left.data() + pos;
             const float* r = x.right.data() + pos;
             AccumulateRmsWindowPair(l, r, n, window, pairL, pairR, [&](float a, float b) {

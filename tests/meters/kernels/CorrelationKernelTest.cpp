@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "meters/kernels/CorrelationKernel.h"
-#include "meters/kernels/StereoTestSignal.h"
+#include "support/VariedSignal.h"
 #include "support/FilterTestHelpers.h"
 
 namespace {
@@ -159,12 +159,12 @@ void ReferenceCorrelation(const float* left, const float* right, int32_t frames,
 // The sums and readings after every block, bit for bit, over the varied signal
 // cut into irregular blocks.
 TEST(CorrelationKernel, MatchesTheReferenceBitForBit) {
-    using stereotest::SameFloat;
-    const auto x = stereotest::VariedStereo();
+    using variedsignal::SameFloat;
+    const auto x = variedsignal::VariedStereo();
     for (int32_t window : {0, 5, 100, 2400}) {
         CorrelationSums sums, refSums;
         CorrelationReadings readings, refReadings;
-        stereotest::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+        variedsignal::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
             const float* l = x.left.data() + pos;
             const float* r = x.right.data() + pos;
             ProcessCorrelation(l, r, n, window, kMinCoef, kAvgCoef, sums, readings);

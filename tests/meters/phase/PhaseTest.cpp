@@ -11,7 +11,7 @@
 #include "meters/phase/KVLPhaseConfig.h"
 #include "meters/phase/PhaseMeasurement.h"
 #include "../MeterTestSupport.h"
-#include "meters/kernels/StereoTestSignal.h"
+#include "support/VariedSignal.h"
 #include "support/FilterTestHelpers.h"
 
 namespace {
@@ -286,13 +286,13 @@ struct ReferenceScope {
 // the reference bit for bit while the reader takes blocks now and then, some
 // out of order, and the scope is reset on the way.
 TEST(PhaseScopeReference, CapturedBlocksMatchTheReference) {
-    const auto x = stereotest::VariedStereo();
+    const auto x = variedsignal::VariedStereo();
     PhaseMeasurement phase;
     phase.Prepare(48000.0f, 0.13f, 0.03f);
     ReferenceScope ref;
     std::vector<PhaseMeasurement::ScopeBlock*> full;
     int32_t call = 0;
-    stereotest::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+    variedsignal::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
         ++call;
         if (call % 41 == 0) {
             phase.Reset();
