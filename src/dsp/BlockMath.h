@@ -193,8 +193,9 @@ inline void SumOfSquares2(const float* a, const float* b, int32_t n, float& sumA
 }
 
 // PeakMagnitude2 and SumOfSquares2 of the same two blocks, bit for bit, in one pass:
-// each sample is loaded once for both.
-inline void PeakAndSumOfSquares2(const float* a, const float* b, int32_t n, float& peakA, float& peakB, float& sumA,
+// each sample is loaded once for both. Always inline: a level meter's usual block then
+// passes its peaks and sums in registers rather than through memory and a call.
+[[gnu::always_inline]] inline void PeakAndSumOfSquares2(const float* a, const float* b, int32_t n, float& peakA, float& peakB, float& sumA,
                                  float& sumB) {
 #if defined(__SSE2__)
     if (n >= kLanes) {
