@@ -66,7 +66,11 @@ public:
     bool GetFullBlocks(std::vector<ScopeBlock*>& list);
 
 private:
+    // A block that completes a correlation window or meets a reset request.
+    void ProcessWindows(const float* left, const float* right, int32_t frames, bool scopeEnabled);
     void Capture(const float* left, const float* right, int32_t frames);
+    // Capture of a block that fills the block in progress or finds none.
+    void CaptureAcrossBlocks(const float* left, const float* right, int32_t frames);
     ScopeBlock* TakeFreeBlock();
 
     // What the audio side touches on every host block sits together, in two
