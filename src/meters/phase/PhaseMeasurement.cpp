@@ -108,12 +108,11 @@ void PhaseMeasurement::Process(const float* left, const float* right, int32_t fr
     // and across host blocks, and are the longest chain of a host call; started
     // early, the rest of the call runs beside it.
     //
-    // Most host blocks complete no correlation window and meet no reset
-    // request: then the readings stay as they are and only the sums move. Any
-    // other block takes the general path (a plain load of each request first:
-    // a request is rare, and the exchange is a locked instruction).
-    if (mResetMinimum.load(std::memory_order_relaxed) || mResetAverage.load(std::memory_order_relaxed) ||
-        !AccumulateInsideWindow(left, right, frames, mWindowLength, mSums)) {
+    // Most host blocks complete no correlation window: only the sums move and
+    // the readings stay as they are. A reset request waits for the next window
+    // (the readings are not republished before it, so the GUI keeps the value
+    // it set).
+    if (!AccumulateInsideWindow(left, right, frames, mWindowLength, mSums)) {
         ProcessWindows(left, right, frames, scopeEnabled);
         return;
     }
@@ -121,6 +120,8 @@ void PhaseMeasurement::Process(const float* left, const float* right, int32_t fr
 }
 
 void PhaseMeasurement::ProcessWindows(const float* left, const float* right, int32_t frames, bool scopeEnabled) {
+    // A plain load of each request first: a request is rare, and the exchange
+    // is a locked instruction.
     if (TakeRequest(mResetMinimum)) mReadings.minimum = 1.0f;
     if (TakeRequest(mResetAverage)) mReadings.average = 1.0f;
     ProcessCorrelation(left, right, frames, mWindowLength, mMinimumCoefficient, mAverageCoefficient, mSums,
