@@ -137,9 +137,7 @@ void Kavrel::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32
 
 void Kavrel::FeedServices(float** channels, int32_t frames)
 {
-    for (KavrelServiceBase* service : mAudioServices) {
-        service->Process(channels, frames);
-    }
+    mServiceList->FeedAudio(channels, frames);
 }
 
 void Kavrel::SaveState(Serialization::Archive& archive)

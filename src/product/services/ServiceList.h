@@ -6,10 +6,15 @@
 // exception passes on. Destruction releases the vector and deletes the services
 // from the last to the first.
 //
-// Threads: built and destroyed with the core; GetServices may be read on the
-// audio thread (the vector never changes after construction).
+// Threads: built and destroyed with the core; GetServices and FeedAudio may be
+// used on the audio thread (the list never changes after construction).
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "product/services/KavrelServiceBase.h"
@@ -22,6 +27,8 @@ public:
 
     // Every service, list order.
     const std::vector<KavrelServiceBase*>& GetServices() const { return mServices; }
+    // Audio thread: hands one block to every service that processes audio, list order.
+    virtual void FeedAudio(float** channels, int32_t frames);
     // The service of type T, or null when the list has none.
     template <class T>
     T* GetService() const
@@ -44,9 +51,42 @@ private:
 };
 
 template <class... Services>
-class ServiceListOf : public ServiceList {
+class ServiceListOf final : public ServiceList {
 public:
-    ServiceListOf() { (Append(std::make_unique<Services>()), ...); }
+    ServiceListOf() : ServiceListOf(std::index_sequence_for<Services...>{}) {}
+
+    // Every host block passes here: the types are known, so each service is called
+    // directly (no vtable loads, no indirect branch per service).
+    void FeedAudio(float** channels, int32_t frames) override
+    {
+        FeedEach(channels, frames, std::index_sequence_for<Services...>{});
+    }
+
+private:
+    template <std::size_t... I>
+    explicit ServiceListOf(std::index_sequence<I...>)
+    {
+        (Append(std::make_unique<Services>()), ...);
+        mTyped = {static_cast<Services*>(GetServices()[I])...};
+        mProcessesAudio = {GetServices()[I]->IsProcessingAudio()...};
+    }
+
+    template <std::size_t... I>
+    void FeedEach(float** channels, int32_t frames, std::index_sequence<I...>)
+    {
+        (FeedOne(std::get<I>(mTyped), mProcessesAudio[I], channels, frames), ...);
+    }
+
+    template <class S>
+    static void FeedOne(S* service, bool processesAudio, float** channels, int32_t frames)
+    {
+        if (processesAudio) {
+            service->S::Process(channels, frames);
+        }
+    }
+
+    std::tuple<Services*...> mTyped{};
+    std::array<bool, sizeof...(Services)> mProcessesAudio{};
 };
 
 // Creates an edition's service list; the caller owns the result.
