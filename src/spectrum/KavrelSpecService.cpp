@@ -53,8 +53,9 @@ void KavrelSpecService::Process(float** channels, int32_t frames) {
     if (view != KVLSpecConfig::anaFFT && view != KVLSpecConfig::anaSpectrogram) return;
     if (!mConfig->IsAnalysisEnabled()) return;
     // The filter is handed over only while a weighting is chosen, so an
-    // unweighted call (the default) makes no virtual call to ask.
-    SpecInputFilter* filter = mWeightingFilter.IsActive() ? &mWeightingFilter : nullptr;
+    // unweighted call (the default) makes no virtual call to ask. The type is
+    // this service's own (the filter weights through this service).
+    SpecInputFilter* filter = GetWeightingType() != 0 ? &mWeightingFilter : nullptr;
     mAnalyser.Process(channels[0], channels[1], frames, mMono.load(std::memory_order_relaxed), filter);
 }
 

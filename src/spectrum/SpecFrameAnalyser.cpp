@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include <emmintrin.h>
-
 SpecFrameAnalyser::SpecFrameAnalyser(SpecCaptureAgentDyn& agent) : mAgent(agent) {}
 
 void SpecFrameAnalyser::SetAnalysisMode(int32_t mode) {
@@ -60,8 +58,10 @@ void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {
     mCosTable.swap(cosTable);
     for (int32_t t = 0; t < 4; ++t) mWindows[t].swap(windows[t]);
     mRing.swap(ring);
+    mRingLeft = mRing.data();
+    mRingRight = mRingLeft + 2 * n;
     mWork.swap(work);
-    mRead = mWrite = mUnread = mHopPhase = 0;
+    mRead = mWrite = 0;
     // The old buffers are freed when the locals go out of scope, after the
     // lock; the agent's slots are (re)made while Process cannot run.
     mAgent.Configure(mBlockSize, kFrameCapacity, mChannelCount);
@@ -70,38 +70,8 @@ void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {
 void SpecFrameAnalyser::Reset() {
     const AudioTryLock::Hold hold(mLock);
     std::fill(mRing.begin(), mRing.end(), 0.0f);
-    mRead = mWrite = mUnread = mHopPhase = 0;
+    mRead = mWrite = 0;
 }
-
-namespace {
-
-// Copies n frames of both channels into their ring runs (the right run is
-// zeroed without a right channel), 4 frames at a time and the last 0..3 one by
-// one. Written out rather than left to memcpy or to the vectoriser: at small
-// host blocks a piece is tens of frames, where a library call per channel, or
-// the overlap checks of a vectorised loop, cost as much as the copy itself.
-inline void CopyFrames(const float* left, const float* right, float* ringLeft, float* ringRight, int32_t n) {
-    const int32_t whole = n & ~3;
-    if (right) {
-        for (int32_t i = 0; i < whole; i += 4) {
-            _mm_storeu_ps(ringLeft + i, _mm_loadu_ps(left + i));
-            _mm_storeu_ps(ringRight + i, _mm_loadu_ps(right + i));
-        }
-    } else {
-        for (int32_t i = 0; i < whole; i += 4) {
-            _mm_storeu_ps(ringLeft + i, _mm_loadu_ps(left + i));
-            _mm_storeu_ps(ringRight + i, _mm_setzero_ps());
-        }
-    }
-    switch (n - whole) {
-        case 3: ringLeft[whole + 2] = left[whole + 2]; ringRight[whole + 2] = right ? right[whole + 2] : 0.0f; [[fallthrough]];
-        case 2: ringLeft[whole + 1] = left[whole + 1]; ringRight[whole + 1] = right ? right[whole + 1] : 0.0f; [[fallthrough]];
-        case 1: ringLeft[whole] = left[whole]; ringRight[whole] = right ? right[whole] : 0.0f; break;
-        default: break;
-    }
-}
-
-}  // namespace
 
 // No denormal noise is added to the ring: windowing and the transform have no
 // recursion, so denormal numbers cannot build up in the analysis.
@@ -109,63 +79,37 @@ inline void CopyFrames(const float* left, const float* right, float* ringLeft, f
 // channel, one before the ring's end and one after it wraps.
 inline void SpecFrameAnalyser::CopyIntoRing(const float* left, const float* right, int32_t count) {
     const int32_t ringFrames = 2 * mN;
-    float* ringLeft = mRing.data();
-    float* ringRight = ringLeft + ringFrames;
+    float* ringLeft = mRingLeft;
+    float* ringRight = mRingRight;
     const int32_t first = std::min(count, ringFrames - mWrite);
-    CopyFrames(left, right, ringLeft + mWrite, ringRight + mWrite, first);
+    Kvl::Spectrum::CopyFramesToRing(left, right, ringLeft + mWrite, ringRight + mWrite, first);
     mWrite += first;
     if (mWrite == ringFrames) mWrite = 0;
     if (first < count) {
         const int32_t rest = count - first;
-        CopyFrames(left + first, right ? right + first : nullptr, ringLeft, ringRight, rest);
+        Kvl::Spectrum::CopyFramesToRing(left + first, right ? right + first : nullptr, ringLeft, ringRight, rest);
         mWrite = rest;
     }
-    mUnread += count;
-}
-
-// (mHopPhase + piece) % mHop without a division when the piece is shorter than
-// a hop, which is every call of a host with small blocks.
-int32_t SpecFrameAnalyser::NextHopPhase(int32_t piece) const {
-    int32_t phase = mHopPhase + piece;
-    if (phase >= mHop) phase -= mHop;
-    return phase < mHop ? phase : phase % mHop;
 }
 
 // One piece of at most the block size: the rest of the current hop first, then
 // whole hops, with a transform after each hop once N frames are unread.
 void SpecFrameAnalyser::TakePiece(const float* l, const float* r, int32_t piece) {
     int32_t done = 0;
-    if (mHopPhase > 0) {
-        done = std::min(mHop - mHopPhase, piece);
+    const int32_t phase = HopPhase();
+    if (phase > 0) {
+        done = std::min(mHop - phase, piece);
         CopyIntoRing(l, r, done);
     }
-    mHopPhase = NextHopPhase(piece);
     while (done < piece) {
         const int32_t chunk = std::min(mHop, piece - done);
         CopyIntoRing(l + done, r ? r + done : nullptr, chunk);
         done += chunk;
-        if (mUnread >= mN) {
+        if (Unread() >= mN) {
             WindowAndTransform();
-            mRead += mHop;
-            if (mRead >= 2 * mN) mRead -= 2 * mN;
-            mUnread -= mHop;
+            mRead = (mRead + mHop) & (2 * mN - 1);
         }
     }
-}
-
-void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t frames, bool mono,
-                                SpecInputFilter* filter) {
-    const AudioTryLock::Try hold(mLock);
-    if (!hold.IsHeld() || mN == 0 || !left || frames <= 0) return;
-    if (mono) right = nullptr;
-    if (!filter && frames <= mBlockSize && mHopPhase > 0 && frames < mHop - mHopPhase) {
-        // Most calls of a host with small blocks: one piece that ends inside the
-        // current hop, so it only goes into the ring (no transform is due).
-        CopyIntoRing(left, right, frames);
-        mHopPhase += frames;
-        return;
-    }
-    ProcessPieces(left, right, frames, filter);
 }
 
 // Blocks longer than the prepared block size are taken in pieces so the filter
@@ -213,8 +157,8 @@ void SpecFrameAnalyser::WindowAndTransform() {
     const int32_t mode = mMode.load(std::memory_order_relaxed);
     const float* w = mWindows[mWindowType.load(std::memory_order_relaxed)].data();
     const bool capture = mAgent.IsEnabled();
-    const float* ringLeft = mRing.data();
-    const float* ringRight = ringLeft + 2 * mN;
+    const float* ringLeft = mRingLeft;
+    const float* ringRight = mRingRight;
     float* work = mWork.data();
 
     // Pass 0: the left channel's spectrum. The other modes capture silence here

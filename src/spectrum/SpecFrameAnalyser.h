@@ -15,6 +15,7 @@
 // - The capture agent is not owned; it must outlive the analyser.
 #include "framework/audio/AudioTryLock.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
+#include "spectrum/kernels/SpecRingCopy.h"
 
 #include <atomic>
 #include <cstdint>
@@ -62,7 +63,8 @@ public:
 
     // Audio thread. left must be given; right may be null (treated as silence).
     // mono: the right channel is not analysed (written as silence).
-    void Process(const float* left, const float* right, int32_t frames, bool mono, SpecInputFilter* filter);
+    // Inline so that the common short block costs its caller no call.
+    inline void Process(const float* left, const float* right, int32_t frames, bool mono, SpecInputFilter* filter);
 
     // Any value outside 0..3 counts as 3 (sum).
     void SetAnalysisMode(int32_t mode);
@@ -75,9 +77,12 @@ public:
     int32_t GetBlockSize() const { return mBlockSize; }
 
 private:
+    bool EndsInsideHop(int32_t frames) const;
+    void AppendInsideHop(const float* left, const float* right, int32_t frames);
     void ProcessPieces(const float* left, const float* right, int32_t frames, SpecInputFilter* filter);
     void TakePiece(const float* left, const float* right, int32_t piece);
-    int32_t NextHopPhase(int32_t piece) const;
+    int32_t HopPhase() const { return mWrite & (mHop - 1); }
+    int32_t Unread() const { return (mWrite - mRead) & (2 * mN - 1); }
     void WindowAndTransform();
     void CopyIntoRing(const float* left, const float* right, int32_t count);
     void WindowRing(const float* channelRing, const float* w, float* out) const;
@@ -94,12 +99,46 @@ private:
     int32_t mHop = 0;
     int32_t mM = 0;
     std::vector<float> mRing;  // 2N left samples, then 2N right samples
+    float* mRingLeft = nullptr;   // the two runs of mRing, kept with it
+    float* mRingRight = nullptr;
+    // The ring's read and write positions. N is a power of two and the ring
+    // four hops long, so the position in the current hop is the write position
+    // modulo the hop, and the unread count (at most N + hop, never the whole
+    // ring) the distance from read to write modulo the ring: the short path
+    // moves one position only.
     int32_t mRead = 0;
     int32_t mWrite = 0;
-    int32_t mUnread = 0;
-    int32_t mHopPhase = 0;
     std::vector<float> mWindows[4];
     std::vector<float> mCosTable;
     std::vector<float> mWork;
     std::vector<float> mFiltered[2];  // block-size floats per channel
 };
+
+inline void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t frames, bool mono,
+                                       SpecInputFilter* filter) {
+    const AudioTryLock::Try hold(mLock);
+    if (!hold.IsHeld() || !left || frames <= 0) return;
+    if (mono) right = nullptr;
+    if (!filter && EndsInsideHop(frames)) {
+        AppendInsideHop(left, right, frames);
+        return;
+    }
+    if (mN > 0) ProcessPieces(left, right, frames, filter);
+}
+
+// Most calls of a host with small blocks: one piece that ends inside the
+// current hop, so it only goes into the ring (no transform is due). False
+// before the first Reconfigure (no hop yet).
+inline bool SpecFrameAnalyser::EndsInsideHop(int32_t frames) const {
+    const int32_t phase = HopPhase();
+    return frames <= mBlockSize && phase > 0 && frames < mHop - phase;
+}
+
+// The write position runs in step with the hop phase (the ring is four hops
+// long and both start at 0), so a piece that ends inside its hop never reaches
+// the ring's end: one run per channel, no wrap.
+inline void SpecFrameAnalyser::AppendInsideHop(const float* left, const float* right, int32_t frames) {
+    const int32_t write = mWrite;
+    Kvl::Spectrum::CopyFramesToRing(left, right, mRingLeft + write, mRingRight + write, frames);
+    mWrite = write + frames;
+}

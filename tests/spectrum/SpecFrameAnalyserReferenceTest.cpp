@@ -178,6 +178,8 @@ TEST(SpecFrameAnalyserReference, SameSpectraAtTheSameBlocksForIrregularCutting) 
         {64, 7, SpecFrameAnalyser::kChBoth, 1, false, true, 0},
         {1024, 1000, SpecFrameAnalyser::kChSum, 2, false, true, 1},
         {8192, 4096, SpecFrameAnalyser::kChBoth, 1, false, false, 0},
+        {1024, 256, SpecFrameAnalyser::kChSum, 3, true, false, 0},
+        {64, 2, SpecFrameAnalyser::kChBoth, 0, false, false, 0},
     };
     const int32_t cuts[] = {1, 3, 7, 32, 33, 511, 2, 64, 600, 1, 129, 31, 5, 256, 17, 1000};
     const size_t total = 40000;
