@@ -101,16 +101,14 @@ inline void Unpair(__m128 pair, float& x, float& y) {
 }
 
 // Raises peakA and peakB to the largest of their block's lanes. Both blocks' lanes meet
-// in one tree, each step taking both.
+// in one tree, each step taking both, and meet the starts side by side too:
+// maxps(lane, start) is std::max(start, lane) bit for bit.
 inline void FinishPeaks(const Lanes& a, const Lanes& b, float& peakA, float& peakB) {
     const __m128 a4 = _mm_max_ps(a.low, a.high);
     const __m128 b4 = _mm_max_ps(b.low, b.high);
     const __m128 ab2 = _mm_max_ps(_mm_unpacklo_ps(a4, b4), _mm_unpackhi_ps(a4, b4));  // a b a b
-    float laneA = 0.0f;
-    float laneB = 0.0f;
-    Unpair(_mm_max_ps(ab2, _mm_movehl_ps(ab2, ab2)), laneA, laneB);
-    peakA = std::max(peakA, laneA);
-    peakB = std::max(peakB, laneB);
+    const __m128 ab = _mm_max_ps(ab2, _mm_movehl_ps(ab2, ab2));
+    Unpair(_mm_max_ps(ab, Pair(peakA, peakB)), peakA, peakB);
 }
 
 // Adds to sumA and sumB their block's lanes (hasLanes: whether any sample went into
@@ -193,8 +191,9 @@ inline void SumOfSquares2(const float* a, const float* b, int32_t n, float& sumA
 }
 
 // PeakMagnitude2 and SumOfSquares2 of the same two blocks, bit for bit, in one pass:
-// each sample is loaded once for both.
-inline void PeakAndSumOfSquares2(const float* a, const float* b, int32_t n, float& peakA, float& peakB, float& sumA,
+// each sample is loaded once for both. Always inline: a level meter's usual block then
+// passes its peaks and sums in registers rather than through memory and a call.
+[[gnu::always_inline]] inline void PeakAndSumOfSquares2(const float* a, const float* b, int32_t n, float& peakA, float& peakB, float& sumA,
                                  float& sumB) {
 #if defined(__SSE2__)
     if (n >= kLanes) {

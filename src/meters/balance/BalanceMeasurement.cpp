@@ -9,6 +9,7 @@
 BalanceMeasurement::BalanceMeasurement(MeteringTickSource ticks)
     : mMidPeak(true, ticks), mSidePeak(true, ticks), mSmoothedMid(true, ticks), mSmoothedSide(true, ticks) {
     ClearHistoryDB();
+    mHistoryAverage = HistoryAverage();
 }
 
 void BalanceMeasurement::ClearHistoryDB() {
@@ -23,6 +24,7 @@ void BalanceMeasurement::Prepare(float sampleRate, int32_t channels) {
     mMidSideWindowLength = std::max<int32_t>(1, static_cast<int32_t>(sampleRate * 0.1f));
     const double updatesPerSecond = sampleRate > 0.0f ? sampleRate / mMidSideWindowLength : 10.0;
     mSmoothingCoefficient = static_cast<float>(BallisticsCoefficient(4.0, updatesPerSecond));
+    UpdateFramesInsideWindows();
 }
 
 void BalanceMeasurement::Reset() {
@@ -37,30 +39,56 @@ void BalanceMeasurement::Reset() {
     mMidSide.smoothedMid = 0.0f;
     mMidSide.smoothedSide = 0.0f;
     for (auto& s : mSmoothed) s.store(0.0f, std::memory_order_relaxed);
-    mHistoryChanged = true;
+    mHistoryAverage = HistoryAverage();
+    UpdateFramesInsideWindows();
+}
+
+void BalanceMeasurement::UpdateFramesInsideWindows() {
+    const bool inStep = mChannels >= 2 && mWindows[0].fill == mWindows[1].fill;
+    mFramesInsideWindows =
+        inStep ? std::min(mWindowLength - mWindows[0].fill, mMidSideWindowLength - mMidSide.fill) : 0;
 }
 
 void BalanceMeasurement::Process(const float* const* channels, int32_t frames) {
     if (channels == nullptr || frames <= 0) return;
-    const bool stereo = mChannels >= 2 && channels[0] != nullptr && channels[1] != nullptr;
-    MidSideBlockPeaks peaks;
-    // Most host blocks are far shorter than the windows and complete none: one
-    // pass over the pairs then serves both measures.
-    if (!stereo || !MeasureInsideWindows(channels[0], channels[1], frames, mWindowLength, mWindows[0], mWindows[1],
-                                         mMidSideWindowLength, mMidSide, peaks)) {
-        MeasureRms(channels, frames, stereo);
-        if (stereo) peaks = MeasureMidSidePeaks(channels[0], channels[1], frames);
+    // Most host blocks are far shorter than the windows and complete none
+    // (mFramesInsideWindows is 0 unless there are two channels in step).
+    if (frames < mFramesInsideWindows && channels[0] != nullptr && channels[1] != nullptr) {
+        ProcessInsideWindows(channels[0], channels[1], frames);
+        return;
     }
+    ProcessAcrossWindows(channels, frames);
+}
+
+void BalanceMeasurement::ProcessInsideWindows(const float* left, const float* right, int32_t frames) {
+    // One pass over the pairs serves both measures, and the history (with its
+    // mean) stays as it is.
+    MidSideBlockPeaks peaks;
+    MeasureStereoBlockInsideWindows(left, right, frames, mWindows[0], mWindows[1], mMidSide, peaks);
+    mFramesInsideWindows -= frames;
+    ComparePeakBalance();
+    mMidPeak.UpdatePeak(peaks.mid);
+    mSidePeak.UpdatePeak(peaks.side);
+}
+
+void BalanceMeasurement::ProcessAcrossWindows(const float* const* channels, int32_t frames) {
+    const bool stereo = mChannels >= 2 && channels[0] != nullptr && channels[1] != nullptr;
+    MeasureRms(channels, frames, stereo);
     if (stereo) {
+        const MidSideBlockPeaks peaks = MeasureMidSidePeaks(channels[0], channels[1], frames);
         mMidPeak.UpdatePeak(peaks.mid);
         mSidePeak.UpdatePeak(peaks.side);
     }
-    // The mean of the history changes only with the history (once per window),
-    // so a host call that completes no window compares the same mean again.
+    UpdateFramesInsideWindows();
+    // The mean of the history changes only with the history (once per window).
     if (mHistoryChanged) {
         mHistoryAverage = HistoryAverage();
         mHistoryChanged = false;
     }
+    ComparePeakBalance();
+}
+
+void BalanceMeasurement::ComparePeakBalance() {
     const float average = mHistoryAverage;
     float peak = mPeakBalance.load(std::memory_order_relaxed);
     // A GUI reset between the load and the exchange wins; the next block

@@ -57,6 +57,15 @@ public:
     float GetSmoothedSide() const { return mSmoothed[1].load(std::memory_order_relaxed); }
 
 private:
+    // Audio side: a stereo block that completes no window (frames <
+    // mFramesInsideWindows), and any other block.
+    void ProcessInsideWindows(const float* left, const float* right, int32_t frames);
+    void ProcessAcrossWindows(const float* const* channels, int32_t frames);
+    // Audio side: mFramesInsideWindows from the windows' fills, after any
+    // change to them or to the window lengths.
+    void UpdateFramesInsideWindows();
+    // Audio side: raises the peak balance to the mean of the history.
+    void ComparePeakBalance();
     // Audio side: the RMS windows of every channel given; the mid/side windows
     // of the pair, returning the block peaks.
     void MeasureRms(const float* const* channels, int32_t frames, bool stereo);
@@ -79,8 +88,12 @@ private:
     // Audio side: each history entry in dB, converted once when it is stored
     // rather than all of them again for every mean.
     float mHistoryDB[kMaxChannels][kHistoryLength];
-    bool mHistoryChanged = true;   // audio side: the mean below is out of date
-    float mHistoryAverage = 0.0f;  // audio side: mean of the history in dB
+    bool mHistoryChanged = false;  // audio side: a window was stored since the mean below
+    float mHistoryAverage = 0.0f;   // audio side: mean of the history in dB
+    // Audio side: a stereo block shorter than this completes neither the RMS
+    // windows (in step) nor the mid/side window; 0 while the channels are
+    // fewer than two or the RMS windows out of step.
+    int32_t mFramesInsideWindows = 0;
 
     MidSideState mMidSide;
     std::atomic<float> mSmoothed[2] = {};  // copies of the smoothed mid and side for readers

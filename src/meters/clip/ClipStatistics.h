@@ -69,6 +69,14 @@ private:
     }
     void ClearChannel(int32_t channel);
     static void AddToCounters(const ClipBlockCounts& block, Counters& totals);
+    // The loud block's and the general paths are apart, so that the quiet stereo block's
+    // path saves no registers for them.
+    [[gnu::always_inline]] inline void EndOrCount(const float* input, int32_t frames, float peak,
+                                                  const ClipDefinition& definition, int32_t channel);
+    [[gnu::noinline]] void CountLoudBlock(const float* input, int32_t frames, const ClipDefinition& definition,
+                                          int32_t channel);
+    [[gnu::noinline]] void ProcessChannels(const float* const* channels, int32_t frames, int32_t counted,
+                                           const ClipDefinition& definition);
 
     int32_t mChannels = 0;
     ClipRunState mRuns[kMaxChannels] = {};

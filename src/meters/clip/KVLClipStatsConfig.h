@@ -46,13 +46,8 @@ public:
     // Any thread: the current definition for one block. Inline: the audio side reads
     // it on every call.
     ClipDefinition GetDefinition() const {
-        ClipDefinition d;
-        d.threshold = GetClipDefThreshold();
-        d.sampleLength = GetClipDefSampleLen();
-        d.atOrAbove = GetClipDefThresholdLogic() == 1;
-        d.hiddenThreshold = GetHiddenClipLevelThreshold();
-        d.hiddenRunLength = GetHiddenClipSampleRunLength();
-        return d;
+        return ClipDefinition{GetClipDefThreshold(), GetClipDefSampleLen(), GetClipDefThresholdLogic() == 1,
+                              GetHiddenClipLevelThreshold(), GetHiddenClipSampleRunLength()};
     }
 
 private:

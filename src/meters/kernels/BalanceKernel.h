@@ -111,17 +111,13 @@ MidSideBlockPeaks MeasureMidSide(const float* left, const float* right, int32_t 
 }
 
 // Both measures of a stereo block that completes neither an RMS window (the
-// two channels' windows in step) nor a mid/side window, in one pass: the
-// same states and block peaks as AccumulateRmsWindowPair and MeasureMidSide,
-// which have nothing to pass on for such a block. Returns false, changing
-// nothing, for any other block.
-inline bool MeasureInsideWindows(const float* left, const float* right, int32_t frames, int32_t rmsWindowLength,
-                                 RmsWindowState& leftState, RmsWindowState& rightState,
-                                 int32_t midSideWindowLength, MidSideState& midSide, MidSideBlockPeaks& block) {
-    if (leftState.fill != rightState.fill || leftState.fill + frames >= rmsWindowLength ||
-        midSide.fill + frames >= midSideWindowLength) {
-        return false;
-    }
+// two channels' windows in step) nor a mid/side window, in one pass: the same
+// states and block peaks as AccumulateRmsWindowPair and MeasureMidSide, which
+// have nothing to pass on for such a block. The caller makes sure of the
+// block (MeasureInsideWindows below checks for itself).
+inline void MeasureStereoBlockInsideWindows(const float* left, const float* right, int32_t frames,
+                                            RmsWindowState& leftState, RmsWindowState& rightState,
+                                            MidSideState& midSide, MidSideBlockPeaks& block) {
     const balancekernel::StereoSpan span =
         balancekernel::MeasureStereoSpan(left, right, frames, {leftState.sumOfSquares, rightState.sumOfSquares});
     leftState = {span.squares.left, leftState.fill + frames};
@@ -130,5 +126,17 @@ inline bool MeasureInsideWindows(const float* left, const float* right, int32_t 
     midSide.windowPeakSide = std::max(midSide.windowPeakSide, span.peaks.side);
     midSide.fill += frames;
     block = span.peaks;
+}
+
+// MeasureStereoBlockInsideWindows for a block that is such a block; returns
+// false, changing nothing, for any other block.
+inline bool MeasureInsideWindows(const float* left, const float* right, int32_t frames, int32_t rmsWindowLength,
+                                 RmsWindowState& leftState, RmsWindowState& rightState,
+                                 int32_t midSideWindowLength, MidSideState& midSide, MidSideBlockPeaks& block) {
+    if (leftState.fill != rightState.fill || leftState.fill + frames >= rmsWindowLength ||
+        midSide.fill + frames >= midSideWindowLength) {
+        return false;
+    }
+    MeasureStereoBlockInsideWindows(left, right, frames, leftState, rightState, midSide, block);
     return true;
 }

@@ -74,13 +74,13 @@ struct MidSideLanes {
     // The peaks of the lanes and of pairs i..n-1. The lanes hold no NaN, so
     // the order in which they meet does not matter.
     MidSideBlockPeaks Finish(const float* left, const float* right, int32_t i, int32_t n) const {
-        __m128 mid = _mm_max_ps(mid0, mid1);
-        __m128 side = _mm_max_ps(side0, side1);
-        mid = _mm_max_ps(mid, _mm_movehl_ps(mid, mid));
-        side = _mm_max_ps(side, _mm_movehl_ps(side, side));
-        mid = _mm_max_ss(mid, _mm_shuffle_ps(mid, mid, 1));
-        side = _mm_max_ss(side, _mm_shuffle_ps(side, side, 1));
-        MidSideBlockPeaks peaks{_mm_cvtss_f32(mid), _mm_cvtss_f32(side)};
+        const __m128 mid = _mm_max_ps(mid0, mid1);
+        const __m128 side = _mm_max_ps(side0, side1);
+        // Both trees in one: lane k of mid and of side side by side, each step
+        // taking both (a short block waits on this tree).
+        __m128 both = _mm_max_ps(_mm_unpacklo_ps(mid, side), _mm_unpackhi_ps(mid, side));  // m s m s
+        both = _mm_max_ps(both, _mm_movehl_ps(both, both));
+        MidSideBlockPeaks peaks{_mm_cvtss_f32(both), _mm_cvtss_f32(_mm_shuffle_ps(both, both, 1))};
         for (; i < n; ++i) {
             peaks.mid = std::max(peaks.mid, std::fabs(left[i] + right[i]));
             peaks.side = std::max(peaks.side, std::fabs(right[i] - left[i]));

@@ -5,25 +5,8 @@
 
 #include "dsp/BlockMath.h"
 
-namespace {
-
-// Quiet blocks (nothing above the hidden-clip level, the clip threshold or full scale)
-// hold nothing to count.
-bool IsQuiet(int32_t frames, float peak, const ClipDefinition& definition) {
-    return frames > 0 && peak <= definition.hiddenThreshold && peak < definition.threshold && peak <= 1.0f;
-}
-
-// What a quiet block does: it ends the runs in progress.
-void EndRuns(ClipRunState& state) {
-    state.clipRun = 0;
-    state.clipGroupFill = 0;
-    state.overRun = 0;
-    state.hiddenReference = 0.0f;
-    state.hiddenRun = 1;
-}
-
-ClipBlockCounts CountSampleBySample(const float* input, int32_t frames, const ClipDefinition& definition,
-                                    ClipRunState& state) {
+ClipBlockCounts CountClipsSampleBySample(const float* input, int32_t frames, const ClipDefinition& definition,
+                                         ClipRunState& state) {
     ClipBlockCounts counts;
     const float threshold = definition.threshold;
     const bool atOrAbove = definition.atOrAbove;
@@ -76,16 +59,18 @@ ClipBlockCounts CountSampleBySample(const float* input, int32_t frames, const Cl
     return counts;
 }
 
+namespace {
+
 // CountClips once the block's peak is known. The counts are written in place: a block's
 // counts built aside and copied would be read back, on the quiet path, across the two
 // overlapping stores that zeroed them, which the processor cannot forward.
 void CountClipsOfPeak(const float* input, int32_t frames, float peak, const ClipDefinition& definition,
                       ClipRunState& state, ClipBlockCounts& counts) {
-    if (IsQuiet(frames, peak, definition)) {
-        EndRuns(state);
+    if (frames > 0 && IsQuietClipBlock(peak, definition)) {
+        EndClipRuns(state);
         counts = ClipBlockCounts{};
     } else {
-        counts = CountSampleBySample(input, frames, definition, state);
+        counts = CountClipsSampleBySample(input, frames, definition, state);
     }
 }
 

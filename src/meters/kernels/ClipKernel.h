@@ -37,6 +37,25 @@ struct ClipBlockCounts {
 // Two flat samples belong to one run when their magnitudes differ by less than this.
 inline constexpr float kHiddenClipTolerance = 0.0001f;
 
+// Whether a block of at least one frame whose peak is given holds nothing to count:
+// nothing above the hidden-clip level, the clip threshold or full scale.
+inline bool IsQuietClipBlock(float peak, const ClipDefinition& definition) {
+    return peak <= definition.hiddenThreshold && peak < definition.threshold && peak <= 1.0f;
+}
+
+// What a quiet block does to its channel: it ends the runs in progress.
+inline void EndClipRuns(ClipRunState& state) {
+    state.clipRun = 0;
+    state.clipGroupFill = 0;
+    state.overRun = 0;
+    state.hiddenReference = 0.0f;
+    state.hiddenRun = 1;
+}
+
+// What CountClips gives for a block that is not quiet, sample by sample.
+ClipBlockCounts CountClipsSampleBySample(const float* input, int32_t frames, const ClipDefinition& definition,
+                                         ClipRunState& state);
+
 ClipBlockCounts CountClips(const float* input, int32_t frames, const ClipDefinition& definition, ClipRunState& state);
 
 // Both channels of a stereo block: counts[c] and state[c] end as CountClips leaves them

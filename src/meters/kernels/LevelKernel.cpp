@@ -16,14 +16,7 @@ void TrackFullScaleRun(const float* input, int32_t frames, float peak, LevelChan
         if (frames > 0) state.fullScaleRun = 0;
         return;
     }
-    uint32_t run = state.fullScaleRun;
-    uint32_t maxRun = 0;
-    for (int32_t n = 0; n < frames; ++n) {
-        run = std::fabs(input[n]) >= 1.0f ? run + 1 : 0;
-        maxRun = std::max(maxRun, run);
-    }
-    state.fullScaleRun = run;
-    result.maxFullScaleRun = maxRun;
+    result.maxFullScaleRun = FollowFullScaleRun(input, frames, state);
 }
 
 // Ends the window in progress, whose sum of squares covers count samples.
@@ -35,6 +28,17 @@ void CompleteWindow(float& sum, int32_t count, LevelBlockResult& result) {
 }
 
 }  // namespace
+
+uint32_t FollowFullScaleRun(const float* input, int32_t frames, LevelChannelState& state) {
+    uint32_t run = state.fullScaleRun;
+    uint32_t maxRun = 0;
+    for (int32_t n = 0; n < frames; ++n) {
+        run = std::fabs(input[n]) >= 1.0f ? run + 1 : 0;
+        maxRun = std::max(maxRun, run);
+    }
+    state.fullScaleRun = run;
+    return maxRun;
+}
 
 LevelBlockResult MeasureLevelChannel(const float* input, const float* rmsInput, int32_t frames, int32_t windowSamples,
                                      LevelChannelState& state) {

@@ -132,6 +132,16 @@ public:
     bool GetRmsHoldLinearFall() const { return Current().rmsHoldLinearFall; }
     // Any thread.
     bool GetLp20k() const { return Current().lp20k.load(std::memory_order_relaxed); }
+    // Any thread: the current type's RMS window (seconds) and 20 kHz low-pass, with one
+    // look at the type (the level service reads both every block).
+    struct RmsSettings {
+        float window;
+        bool lowPass20k;
+    };
+    RmsSettings GetRmsSettings() const {
+        const MeterConfig& current = Current();
+        return {current.rmsWindow.load(std::memory_order_relaxed), current.lp20k.load(std::memory_order_relaxed)};
+    }
     bool GetShowPeak() const { return Current().showPeak; }
     bool GetShowRMS() const { return Current().showRMS; }
     HVWCanvas::ColorSpec GetColor(int32_t index) const;

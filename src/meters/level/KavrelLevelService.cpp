@@ -51,8 +51,9 @@ void KavrelLevelService::Process(float** channels, int32_t frames) {
     if (mCore == nullptr || !mConfig) return;
     LevelMeasurement::BlockSettings settings;
     settings.mono = mCore->IsMonoConfiguration();
-    settings.rmsWindow = mConfig->GetRmsWindow();
-    settings.lowPass20k = mConfig->GetLp20k();
+    const KVLLevelMeterConfig::RmsSettings rms = mConfig->GetRmsSettings();
+    settings.rmsWindow = rms.window;
+    settings.lowPass20k = rms.lowPass20k;
     mMeasurement.Process(channels, frames, settings, *this);
 }
 

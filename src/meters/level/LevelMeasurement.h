@@ -76,6 +76,13 @@ public:
 private:
     void MeasurePiece(const float* const* channels, int32_t frames, int32_t measured, int32_t windowSamples,
                       const BlockSettings& settings, KVLWeightingProcessor& weighting);
+    // The usual block's path is inlined into Process; the general one is kept apart, so
+    // that Process saves no registers for it.
+    bool MeasureStereoInWindow(const float* const* channels, int32_t frames, int32_t windowSamples);
+    [[gnu::noinline]] void MeasureInPieces(const float* const* channels, int32_t frames, int32_t measured,
+                                           int32_t windowSamples, const BlockSettings& settings,
+                                           KVLWeightingProcessor& weighting);
+    [[gnu::noinline]] void FollowFullScaleRuns(const float* const* channels, int32_t frames, const float* peaks);
     void PublishLevels();
     static bool ValidChannel(int32_t channel) { return channel >= 0 && channel < kMaxChannels; }
 

@@ -71,6 +71,18 @@ PhaseMeasurement::ScopeBlock* PhaseMeasurement::TakeFreeBlock() {
 }
 
 void PhaseMeasurement::Capture(const float* left, const float* right, int32_t frames) {
+    // Most host blocks fit in the block in progress without filling it: one
+    // copy, no hand-off.
+    ScopeBlock* block = mCurrent;
+    if (block != nullptr && block->fill + frames < kScopeBlockSize) {
+        CaptureScopePairs(left, right, frames, block->left.data(), block->right.data(), kScopeBlockSize, block->fill,
+                          block->peak);
+        return;
+    }
+    CaptureAcrossBlocks(left, right, frames);
+}
+
+void PhaseMeasurement::CaptureAcrossBlocks(const float* left, const float* right, int32_t frames) {
     int32_t done = 0;
     while (done < frames) {
         if (mCurrent == nullptr) {
@@ -95,9 +107,21 @@ void PhaseMeasurement::Process(const float* left, const float* right, int32_t fr
     // The correlation first: its sums run one addition per pair after another
     // and across host blocks, and are the longest chain of a host call; started
     // early, the rest of the call runs beside it.
+    //
+    // Most host blocks complete no correlation window: only the sums move and
+    // the readings stay as they are. A reset request waits for the next window
+    // (the readings are not republished before it, so the GUI keeps the value
+    // it set).
+    if (!AccumulateInsideWindow(left, right, frames, mWindowLength, mSums)) {
+        ProcessWindows(left, right, frames, scopeEnabled);
+        return;
+    }
+    if (scopeEnabled) Capture(left, right, frames);
+}
 
-    // A plain load first: a reset request is rare, and the exchange is a locked
-    // instruction that would cost every block.
+void PhaseMeasurement::ProcessWindows(const float* left, const float* right, int32_t frames, bool scopeEnabled) {
+    // A plain load of each request first: a request is rare, and the exchange
+    // is a locked instruction.
     if (TakeRequest(mResetMinimum)) mReadings.minimum = 1.0f;
     if (TakeRequest(mResetAverage)) mReadings.average = 1.0f;
     ProcessCorrelation(left, right, frames, mWindowLength, mMinimumCoefficient, mAverageCoefficient, mSums,

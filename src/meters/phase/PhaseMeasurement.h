@@ -55,7 +55,7 @@ public:
     float GetCorrelation() const { return mCorrelation.load(std::memory_order_relaxed); }
     float GetMinCorrelation() const { return mMinimum.load(std::memory_order_relaxed); }
     float GetAverageCorrelation() const { return mAverage.load(std::memory_order_relaxed); }
-    // GUI: set to 1 now; the audio side restarts from 1 at its next block.
+    // GUI: set to 1 now; the audio side restarts from 1 at its next window.
     void ResetMinCorrelation();
     void ResetAverageCorrelation();
 
@@ -66,7 +66,11 @@ public:
     bool GetFullBlocks(std::vector<ScopeBlock*>& list);
 
 private:
+    // A block that may complete a correlation window.
+    void ProcessWindows(const float* left, const float* right, int32_t frames, bool scopeEnabled);
     void Capture(const float* left, const float* right, int32_t frames);
+    // Capture of a block that fills the block in progress or finds none.
+    void CaptureAcrossBlocks(const float* left, const float* right, int32_t frames);
     ScopeBlock* TakeFreeBlock();
 
     // What the audio side touches on every host block sits together, in two

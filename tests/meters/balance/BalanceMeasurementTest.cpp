@@ -161,7 +161,8 @@ struct ReferenceBalance {
 
 // Every reading after every block, bit for bit, over the varied signal cut into
 // irregular blocks; with a stretch where the host passes no right channel
-// (the windows then run out of step) and resets on the way.
+// (the windows then run out of step), and resets, restarts and peak balance
+// resets from the GUI on the way.
 TEST(BalanceMeasurementReference, ReadingsMatchTheReferenceBitForBit) {
     using variedsignal::SameFloat;
     const auto x = variedsignal::VariedStereo();
@@ -178,9 +179,21 @@ TEST(BalanceMeasurementReference, ReadingsMatchTheReferenceBitForBit) {
             ++block;
             const bool noRight = block >= 40 && block < 43;
             const float* ch[2] = {x.left.data() + pos, noRight ? nullptr : x.right.data() + pos};
-            if (block % 97 == 0) {
+            if (block % 31 == 0) {
                 balance.Reset();
                 ref.Reset();
+            }
+            // The host restarts (at half the rate, then at the rate again) before a run of short blocks.
+            if (block == 14 || block == 27) {
+                balance.Prepare(block == 14 ? 0.5f * rate : rate, 2);
+                ref.window = balance.GetWindowLength();
+                ref.midSideWindow = balance.GetMidSideWindowLength();
+                ref.coefficient = balance.GetSmoothingCoefficient();
+                ref.windows[0] = ref.windows[1] = RmsWindowState{};
+            }
+            if (block % 5 == 0) {  // the GUI resets the peak balance
+                balance.ResetPeakBalance();
+                ref.peakBalance = 0.0f;
             }
             balance.Process(ch, n);
             ref.Process(ch, n);

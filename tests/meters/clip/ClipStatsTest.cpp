@@ -109,42 +109,68 @@ TEST_F(Stats, DefaultsCountClipsAndOversPerChannel) {
 }
 
 // Stereo blocks (counted as a pair) and mono ones add up to what the kernel counts
-// channel by channel, over every kind of sample cut into irregular blocks.
+// channel by channel, after every block, over every kind of sample cut into irregular
+// blocks and for definitions whose quiet blocks differ.
 TEST_F(Stats, StereoTotalsAreTheSumsOfTheChannelsCounts) {
-    const std::vector<float> input[2] = {variedsignal::Make(9), variedsignal::Make(10)};
-    const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
-    ClipRunState runs[2];
-    ClipBlockCounts totals[2];
-    uint32_t longestClip[2] = {}, longestOver[2] = {};
+    std::vector<float> input[2] = {variedsignal::Make(9), variedsignal::Make(10)};
+    input[1].resize(input[0].size(), 0.0f);
     const auto& blocks = variedsignal::IrregularBlocks();
-    size_t next = 0;
-    for (int32_t pos = 0; pos < size;) {
-        const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
-        const float* ch[2] = {input[0].data() + pos, input[1].data() + pos};
-        stats.Process(ch, n, false, def);
+    // Then whole blocks of clips, overs or flat runs between whole quiet blocks, the
+    // channels out of turn: a quiet block must end the runs in progress.
+    size_t cuts = 0;
+    size_t at = 0;
+    while (at < input[0].size()) at += static_cast<size_t>(blocks[cuts++ % blocks.size()]);
+    input[0].resize(at, 0.0f);
+    input[1].resize(at, 0.0f);
+    for (int k = 0; k < 80; ++k) {
+        const size_t n = static_cast<size_t>(blocks[cuts++ % blocks.size()]);
         for (int c = 0; c < 2; ++c) {
-            const ClipBlockCounts k = CountClips(ch[c], n, def, runs[c]);
-            totals[c].clipCount += k.clipCount;
-            totals[c].clipIncidents += k.clipIncidents;
-            totals[c].overCount += k.overCount;
-            totals[c].overIncidents += k.overIncidents;
-            totals[c].hiddenClips += k.hiddenClips;
-            longestClip[c] = std::max(longestClip[c], k.longestClipRun);
-            longestOver[c] = std::max(longestOver[c], k.longestOverRun);
+            const float loud = k % 3 == 0 ? 1.0f : (k % 3 == 1 ? -1.2f : 0.8f);
+            input[c].insert(input[c].end(), n, (k + c) % 2 == 0 ? loud : 0.05f);
         }
-        pos += n;
     }
-    for (int c = 0; c < 2; ++c) {
-        SCOPED_TRACE(c);
-        EXPECT_GT(totals[c].clipCount, 0u);
-        EXPECT_GT(totals[c].hiddenClips, 0u);
-        EXPECT_EQ(stats.GetClipCount(c), totals[c].clipCount);
-        EXPECT_EQ(stats.GetClipIncidents(c), totals[c].clipIncidents);
-        EXPECT_EQ(stats.GetOverCount(c), totals[c].overCount);
-        EXPECT_EQ(stats.GetOverIncidents(c), totals[c].overIncidents);
-        EXPECT_EQ(stats.GetHiddenClips(c), totals[c].hiddenClips);
-        EXPECT_EQ(stats.GetMaxClipRun(c, 0), longestClip[c]);
-        EXPECT_EQ(stats.GetMaxConsecutiveOvers(c), longestOver[c]);
+    const int32_t size = static_cast<int32_t>(input[0].size());
+    const ClipDefinition definitions[] = {
+        def, ClipDefinition{}, ClipDefinition{1.0f, 3, false, 0.7f, 10}, ClipDefinition{0.5f, 2, false, 0.1f, 3},
+        ClipDefinition{1.5f, 1, true, 0.9f, 4},
+    };
+    for (size_t d = 0; d < std::size(definitions); ++d) {
+        ClipStatistics counted;
+        counted.Prepare(2);
+        ClipRunState runs[2];
+        ClipBlockCounts totals[2];
+        bool seen[2] = {};
+        size_t next = 0;
+        for (int32_t pos = 0; pos < size;) {
+            const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
+            const float* ch[2] = {input[0].data() + pos, input[1].data() + pos};
+            // Now and then a mono block, as a host's mono stretch gives.
+            const bool mono = next % 11 == 5;
+            counted.Process(ch, n, mono, definitions[d]);
+            for (int c = 0; c < (mono ? 1 : 2); ++c) {
+                const ClipBlockCounts k = CountClips(ch[c], n, definitions[d], runs[c]);
+                totals[c].clipCount += k.clipCount;
+                totals[c].clipIncidents += k.clipIncidents;
+                totals[c].overCount += k.overCount;
+                totals[c].overIncidents += k.overIncidents;
+                totals[c].hiddenClips += k.hiddenClips;
+                totals[c].longestClipRun = std::max(totals[c].longestClipRun, k.longestClipRun);
+                totals[c].longestOverRun = std::max(totals[c].longestOverRun, k.longestOverRun);
+                seen[c] = seen[c] || k.clipCount > 0 || k.hiddenClips > 0;
+            }
+            for (int c = 0; c < 2; ++c) {
+                SCOPED_TRACE(testing::Message() << "definition " << d << " at " << pos << " channel " << c);
+                ASSERT_EQ(counted.GetClipCount(c), totals[c].clipCount);
+                ASSERT_EQ(counted.GetClipIncidents(c), totals[c].clipIncidents);
+                ASSERT_EQ(counted.GetOverCount(c), totals[c].overCount);
+                ASSERT_EQ(counted.GetOverIncidents(c), totals[c].overIncidents);
+                ASSERT_EQ(counted.GetHiddenClips(c), totals[c].hiddenClips);
+                ASSERT_EQ(counted.GetMaxClipRun(c, 0), totals[c].longestClipRun);
+                ASSERT_EQ(counted.GetMaxConsecutiveOvers(c), totals[c].longestOverRun);
+            }
+            pos += n;
+        }
+        EXPECT_TRUE(seen[0] && seen[1]) << "definition " << d;
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "meters/kernels/CorrelationKernel.h"
 #include "support/VariedSignal.h"
@@ -179,6 +181,46 @@ TEST(CorrelationKernel, MatchesTheReferenceBitForBit) {
                 << window << " at " << pos;
             ASSERT_EQ(std::bit_cast<uint32_t>(readings.average), std::bit_cast<uint32_t>(refReadings.average))
                 << window << " at " << pos;
+        });
+    }
+}
+
+// CaptureScopePairs as it was before it was packed.
+int32_t ReferenceCapture(const float* left, const float* right, int32_t frames, float* blockLeft, float* blockRight,
+                         int32_t capacity, int32_t& fill, float& peak) {
+    const int32_t count = std::max<int32_t>(0, std::min(frames, capacity - fill));
+    for (int32_t i = 0; i < count; ++i) {
+        blockLeft[fill + i] = left[i];
+        blockRight[fill + i] = right[i];
+        peak = std::max(peak, std::max(std::fabs(left[i]), std::fabs(right[i])));
+    }
+    fill += count;
+    return count;
+}
+
+// Copies, counts and the peak after every block, bit for bit, over the varied
+// signal (with a NaN left beside a right above the peak, which the pair passes
+// over) cut into irregular blocks, into small blocks that fill mid-call.
+TEST(CorrelationKernel, ScopeCaptureMatchesTheReferenceBitForBit) {
+    auto x = variedsignal::VariedStereo(700);
+    x.left[5] = std::numeric_limits<float>::quiet_NaN();
+    x.right[5] = 50.0f;
+    x.left[6] = -0.0f;
+    x.right[6] = std::numeric_limits<float>::quiet_NaN();
+    for (const int32_t capacity : {5, 37, 2048}) {
+        std::vector<float> bl(capacity, -9.0f), br(capacity, -9.0f), refL(bl), refR(br);
+        int32_t fill = 0, refFill = 0;
+        float peak = 0.0f, refPeak = 0.0f;
+        variedsignal::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+            const float* l = x.left.data() + pos;
+            const float* r = x.right.data() + pos;
+            const int32_t taken = CaptureScopePairs(l, r, n, bl.data(), br.data(), capacity, fill, peak);
+            ASSERT_EQ(taken, ReferenceCapture(l, r, n, refL.data(), refR.data(), capacity, refFill, refPeak)) << pos;
+            ASSERT_EQ(fill, refFill) << pos;
+            ASSERT_EQ(std::bit_cast<uint32_t>(peak), std::bit_cast<uint32_t>(refPeak)) << capacity << " at " << pos;
+            ASSERT_EQ(std::memcmp(bl.data(), refL.data(), sizeof(float) * capacity), 0) << pos;
+            ASSERT_EQ(std::memcmp(br.data(), refR.data(), sizeof(float) * capacity), 0) << pos;
+            if (fill == capacity) fill = refFill = 0;  // the next block
         });
     }
 }

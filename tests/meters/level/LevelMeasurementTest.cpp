@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "meters/level/LevelMeasurement.h"
+#include "meters/kernels/LevelKernel.h"
 #include "dsp/KVLWeightingProcessor.h"
 #include "support/FilterTestHelpers.h"
 #include "support/VariedSignal.h"
@@ -262,6 +263,101 @@ TEST(LevelMeasurement, StereoReadsWhatEachChannelMeasuredAloneReads) {
                 const LevelMeasurement& one = (c == 0 ? left : right).level;
                 ASSERT_EQ(stereo.level.GetHeadroom(c), one.GetHeadroom(0));
                 ASSERT_EQ(stereo.level.GetMaxFullScaleRun(c), one.GetMaxFullScaleRun(0));
+            }
+            pos += n;
+        }
+    }
+}
+
+// The unfiltered measurement as it was before the usual stereo block took its own path
+// (every block through the kernel's result records), kept as the reference.
+struct ReferenceLevel {
+    float rate = 48000.0f;
+    int32_t maxBlock = 64;
+    LevelChannelState state[2] = {};
+    float pending[4] = {};
+    float snapshot[4] = {};
+    bool read = true;
+    int32_t sinceUpdate = 0;
+    int32_t windowsCompleted = 0;
+    float headroom[2] = {};
+    uint32_t longestRun[2] = {};
+    int32_t publishes = 0;
+
+    void Process(const float* const* channels, int32_t frames, bool mono, float rmsWindow) {
+        const int32_t measured = mono ? 1 : 2;
+        const int32_t window = static_cast<int32_t>(rmsWindow * rate);
+        for (int32_t done = 0; done < frames;) {
+            const int32_t piece = std::min(frames - done, maxBlock);
+            const float* at[2] = {channels[0] + done, mono ? nullptr : channels[1] + done};
+            LevelBlockResult results[2];
+            if (measured == 2) {
+                MeasureLevelPair(at, at, piece, window, state, results);
+            } else {
+                results[0] = MeasureLevelChannel(at[0], at[0], piece, window, state[0]);
+            }
+            for (int32_t c = 0; c < measured; ++c) {
+                const LevelBlockResult& r = results[c];
+                if (r.windowsCompleted > 0) {
+                    pending[2 + c] = std::max(pending[2 + c], r.maxRms);
+                    windowsCompleted += r.windowsCompleted;
+                }
+                pending[c] = std::max(pending[c], r.peak);
+                headroom[c] = std::max(headroom[c], r.peak);
+                longestRun[c] = std::max(longestRun[c], r.maxFullScaleRun);
+            }
+            done += piece;
+        }
+        sinceUpdate += frames;
+        if (sinceUpdate >= static_cast<int32_t>(rate * 0.05f) || windowsCompleted != 0) Publish();
+    }
+    void Publish() {
+        sinceUpdate = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (i >= 2 && windowsCompleted == 0) break;
+            if (read || pending[i] > snapshot[i]) snapshot[i] = pending[i];
+            pending[i] = 0.0f;
+        }
+        windowsCompleted = 0;
+        read = false;
+        ++publishes;
+    }
+};
+
+// Stereo blocks give bit for bit what they gave before the usual block's own path: over
+// every kind of sample in irregular blocks (some longer than prepared), mono stretches
+// that put the channels' windows out of step, windows that end inside, at the end of or
+// beyond a block, a window shortened under a window in progress, and snapshots the GUI
+// reads only now and then (so that unread ones merge).
+TEST(LevelMeasurement, StereoBlocksMatchTheReferenceBitForBit) {
+    const std::vector<float> input[2] = {variedsignal::Make(13), variedsignal::Make(14)};
+    const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
+    const auto& blocks = variedsignal::IrregularBlocks();
+    for (const float window : {0.05f, 0.001f, 0.0f, 0.0005f}) {
+        Rig rig(48000.0f, 64);
+        ReferenceLevel reference;
+        size_t next = 0;
+        for (int32_t pos = 0; pos < size;) {
+            const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
+            const float* both[2] = {input[0].data() + pos, input[1].data() + pos};
+            rig.settings.mono = next % 13 == 6;
+            // Now and then a much shorter window, under counts already past its end.
+            rig.settings.rmsWindow = next % 17 == 9 ? window / 16.0f : window;
+            rig.level.Process(both, n, rig.settings, rig.weighting);
+            reference.Process(both, n, rig.settings.mono, rig.settings.rmsWindow);
+            SCOPED_TRACE(testing::Message() << "window " << window << " at " << pos << " block " << n);
+            ASSERT_EQ(rig.level.GetPublishCount(), reference.publishes);
+            for (int c = 0; c < 2; ++c) {
+                const double peak = reference.headroom[c];
+                ASSERT_EQ(rig.level.GetHeadroom(c), peak < 1e-10 ? 1000.0 : -20.0 * std::log10(peak)) << c;
+                ASSERT_EQ(rig.level.GetMaxFullScaleRun(c), reference.longestRun[c]) << c;
+            }
+            if (next % 3 == 0) {
+                const auto got = rig.Levels();
+                reference.read = true;
+                for (int i = 0; i < 4; ++i) {
+                    ASSERT_EQ(variedsignal::Bits(got[i]), variedsignal::Bits(reference.snapshot[i])) << i;
+                }
             }
             pos += n;
         }

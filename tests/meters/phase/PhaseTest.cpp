@@ -324,4 +324,34 @@ TEST(PhaseScopeReference, CapturedBlocksMatchTheReference) {
     EXPECT_GT(ref.counter, static_cast<uint32_t>(PhaseMeasurement::kPoolSize));
 }
 
+// The readings the GUI sees after every block are ProcessCorrelation's over the
+// same cuts, bit for bit, also across reset requests from the GUI and with
+// blocks that complete no window (which leave the readings alone).
+TEST(PhaseReadings, MatchTheKernelAfterEveryBlock) {
+    const auto x = variedsignal::VariedStereo();
+    PhaseMeasurement phase;
+    phase.Prepare(48000.0f, 0.13f, 0.03f);
+    CorrelationSums sums;
+    CorrelationReadings want;
+    int32_t call = 0;
+    variedsignal::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+        ++call;
+        if (call % 7 == 0) {
+            phase.ResetMinCorrelation();
+            want.minimum = 1.0f;
+        }
+        if (call % 11 == 0) {
+            phase.ResetAverageCorrelation();
+            want.average = 1.0f;
+        }
+        phase.Process(x.left.data() + pos, x.right.data() + pos, n, call % 2 == 0);
+        ProcessCorrelation(x.left.data() + pos, x.right.data() + pos, n, phase.GetWindowLength(), 0.13f, 0.03f, sums,
+                           want);
+        ASSERT_EQ(std::bit_cast<uint32_t>(phase.GetCorrelation()), std::bit_cast<uint32_t>(want.correlation)) << call;
+        ASSERT_EQ(std::bit_cast<uint32_t>(phase.GetMinCorrelation()), std::bit_cast<uint32_t>(want.minimum)) << call;
+        ASSERT_EQ(std::bit_cast<uint32_t>(phase.GetAverageCorrelation()), std::bit_cast<uint32_t>(want.average))
+            << call;
+    });
+}
+
 }  // namespace
