@@ -57,12 +57,26 @@ public:
     }
 };
 
-// A service that processes no audio but has a Process of its own: it must never be fed.
+// A service built on the base alone: whether it processes audio is known only at run time.
+template <int N, bool Audio>
+class PlainRecordingService : public KavrelServiceBase {
+public:
+    PlainRecordingService() : KavrelServiceBase(Audio) {}
+    const char* GetName() const override { return "PlainRecordingService"; }
+    void Process(float** channels, int32_t frames) override
+    {
+        gFeedLog->push_back(FeedCall{N, frames, std::vector<float>(channels[0], channels[0] + frames),
+                                     std::vector<float>(channels[1], channels[1] + frames)});
+    }
+};
+
+// Services that process no audio but have a Process of their own: they must never be fed.
 using Silent = RecordingService<0, false>;
+using PlainSilent = PlainRecordingService<4, false>;
 std::unique_ptr<ServiceList> MakeRecordingServices()
 {
-    return std::make_unique<ServiceListOf<Silent, RecordingService<1, true>, RecordingService<2, true>,
-                                          RecordingService<3, true>>>();
+    return std::make_unique<ServiceListOf<Silent, RecordingService<1, true>, PlainSilent, RecordingService<2, true>,
+                                          PlainRecordingService<5, true>, RecordingService<3, true>>>();
 }
 
 // The reference: the straightforward path, feeding the core's audio services one by one.

@@ -28,7 +28,8 @@ std::vector<std::string> ProgramNames(HVWPluginMetaClass& meta)
 }  // namespace
 
 PluginCore::PluginCore(PluginPlatform* platform, const IOConfig& config)
-    : PluginServices(), MessagePublisher(this), mIOConfig(config), mPlatform(platform)
+    : PluginServices(), MessagePublisher(this), mIOConfig(config),
+      mCopiedChannels(std::min(InputChannelCount(), OutputChannelCount())), mPlatform(platform)
 {
     if (platform == nullptr) {
         APPFRAME_THROW(AppFrame::BadParameter);
@@ -155,6 +156,7 @@ void PluginCore::ResizeChannelBuffers()
     for (std::vector<float>& buffer : mChannelBuffers) {
         buffer.resize(frames);
     }
+    mPieceLimit = mChannelBuffers.empty() ? 0 : static_cast<int32_t>(frames);
 }
 
 void PluginCore::ClearClipIndicators()

@@ -128,12 +128,15 @@ public:
         if (inputs == nullptr || outputs == nullptr || frames <= 0) {
             return;
         }
-        const int32_t channels = std::min(InputChannelCount(), OutputChannelCount());
-        for (int32_t c = 0; c < channels; ++c) {
-            if (inputs[c] != nullptr && outputs[c] != nullptr && inputs[c] != outputs[c]) {
-                std::memmove(outputs[c], inputs[c], sizeof(float) * static_cast<size_t>(frames));
-            }
+        const size_t count = static_cast<size_t>(frames);
+        // Stereo, the configuration every host block of the editions has: both channels
+        // written out, without the loop.
+        if (mCopiedChannels == 2) {
+            CopyChannel(inputs[0], outputs[0], count);
+            CopyChannel(inputs[1], outputs[1], count);
+            return;
         }
+        CopyEachChannel(inputs, outputs, count);
     }
     // The audio unmeasured: copied (replacing) or added (accumulating) to the outputs.
     void PassThrough(float** inputs, float** outputs, int32_t frames, bool accumulate);
@@ -201,8 +204,10 @@ protected:
 
 private:
     // Process's steps. The usual host block (replacing, no longer than the block size)
-    // goes Process -> ProcessPiece -> ProcessAudio; the rarer paths are kept out of line
-    // so that this one stays short (every host block passes here).
+    // goes Process -> ProcessAudio; the rarer paths are kept out of line so that this one
+    // stays short (every host block passes here).
+    [[gnu::noinline]] void ProcessOtherBlock(float** inputs, float** outputs, int32_t frames,
+                                             bool accumulate, int32_t mode, bool gateOpen);
     void ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate,
                       int32_t mode);
     [[gnu::noinline]] void ProcessInPieces(float** inputs, float** outputs, int32_t frames,
@@ -210,6 +215,17 @@ private:
     [[gnu::noinline]] void ProcessAccumulating(float** inputs, float** outputs, int32_t frames);
     int32_t InputChannelCount() const { return mIOConfig.inputs > 0 ? mIOConfig.inputs : 0; }
     int32_t OutputChannelCount() const { return mIOConfig.outputs > 0 ? mIOConfig.outputs : 0; }
+    // One channel's samples; overlapping buffers as memmove copies them (a short block
+    // too: memmove's wide moves take fewer instructions than a copy loop here).
+    static void CopyChannel(const float* input, float* output, size_t frames)
+    {
+        if (input != nullptr && output != nullptr && input != output) {
+            std::memmove(output, input, sizeof(float) * frames);
+        }
+    }
+    // CopyInputToOutput for any other number of channels (out of line: the stereo path
+    // stays short where it is inlined).
+    [[gnu::noinline]] void CopyEachChannel(float** inputs, float** outputs, size_t frames) const;
     std::string& ChunkTarget(std::string& scratch);
     std::string BuildBankText();
 
@@ -223,6 +239,9 @@ private:
 
     // Host platform and configuration.
     IOConfig mIOConfig;
+    // The channels CopyInputToOutput copies: those with an input and an output (fixed,
+    // as the configuration is).
+    int32_t mCopiedChannels = 0;
     PluginPlatform* mPlatform = nullptr;
     std::atomic<int32_t> mBlockSize{1024};
     std::atomic<float> mSampleRate{44100.0f};
@@ -245,6 +264,9 @@ private:
     int32_t mProcessingState = 0;
     float* mSideChainInput = nullptr;
     std::vector<std::vector<float>> mChannelBuffers;
+    // The longest piece handed to ProcessAudio: the channel buffers' length, kept with
+    // them (ResizeChannelBuffers); 0 without output channels (the block size holds then).
+    int32_t mPieceLimit = 0;
     std::vector<std::vector<float>> mLatencyScratch;
     std::vector<float*> mLatencyScratchPointers;
     std::vector<float*> mPieceInputs;

@@ -6,6 +6,13 @@
 #include "framework/plugin/PluginCore.h"
 #include "framework/plugin/ProcessingState.h"
 
+void PluginCore::CopyEachChannel(float** inputs, float** outputs, size_t frames) const
+{
+    for (int32_t c = 0; c < mCopiedChannels; ++c) {
+        CopyChannel(inputs[c], outputs[c], frames);
+    }
+}
+
 void PluginCore::PassThrough(float** inputs, float** outputs, int32_t frames, bool accumulate)
 {
     if (!accumulate) {
@@ -33,7 +40,21 @@ void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool a
         return;
     }
     const Platform::ProcessGate::Pass pass(mProcessGate);
-    if (!pass.IsOpen()) {
+    // The usual host block (gate open, measured, replacing, no longer than the buffers)
+    // goes straight on; every other case is sorted out of line, so that this path keeps
+    // nothing but the core across the call.
+    if (pass.IsOpen() && mode != 2 && !accumulate && frames <= mPieceLimit) {
+        mProcessingState = NextProcessingState(mProcessingState, mode);
+        ProcessAudio(inputs, outputs, frames, mProcessingState);
+        return;
+    }
+    ProcessOtherBlock(inputs, outputs, frames, accumulate, mode, pass.IsOpen());
+}
+
+void PluginCore::ProcessOtherBlock(float** inputs, float** outputs, int32_t frames, bool accumulate,
+                                   int32_t mode, bool gateOpen)
+{
+    if (!gateOpen) {
         // The host is changing the rate or block size: the audio goes on unmeasured.
         PassThrough(inputs, outputs, frames, accumulate);
         return;
@@ -44,8 +65,7 @@ void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool a
     }
     // The accumulate buffers, and the product's own scratch buffers, hold one
     // block: a longer host block is processed in pieces of at most that size.
-    const int32_t limit = static_cast<int32_t>(
-        mChannelBuffers.empty() ? GetBlockSize() : mChannelBuffers.front().size());
+    const int32_t limit = mPieceLimit > 0 ? mPieceLimit : GetBlockSize();
     if (frames > limit) {
         ProcessInPieces(inputs, outputs, frames, limit, accumulate, mode);
         return;

@@ -21,7 +21,7 @@ constexpr const char* kVersionText = "1.0.1";
 }  // namespace
 
 Kavrel::Kavrel(PluginPlatform* platform, const IOConfig& config, ServiceListFactory serviceListFactory)
-    : PluginCore(platform, config)
+    : PluginCore(platform, config), mStereoInput(config.inputs >= 2)
 {
     if (serviceListFactory == nullptr) {
         APPFRAME_THROW(AppFrame::BadParameter);
@@ -44,6 +44,7 @@ Kavrel::Kavrel(PluginPlatform* platform, const IOConfig& config, ServiceListFact
             mAudioServices.push_back(service);
         }
     }
+    mFeedsAudio = !mAudioServices.empty();
     Publish(KavrelEditorCommon::kMsgClass);
     mEditorCommon = std::make_unique<KavrelEditorCommon>(*this);
 }
@@ -51,6 +52,7 @@ Kavrel::Kavrel(PluginPlatform* platform, const IOConfig& config, ServiceListFact
 Kavrel::~Kavrel()
 {
     mAlarmManager.reset();
+    mFeedsAudio = false;
     mAudioServices.clear();
     mServiceList.reset();
     mEditorCommon.reset();
@@ -110,15 +112,19 @@ void Kavrel::PrepareServices()
 void Kavrel::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32_t processingState)
 {
     CopyInputToOutput(inputs, outputs, frames);
-    if (processingState == 1 || frames <= 0 || mAudioServices.empty()) {
+    if (processingState == 1 || frames <= 0 || !mFeedsAudio) {
         return;
     }
-    const int32_t inputCount = GetIOConfiguration()->inputs;
-    if (inputs != nullptr && inputCount >= 2 && inputs[0] != nullptr && inputs[1] != nullptr) {
+    if (mStereoInput && inputs != nullptr && inputs[0] != nullptr && inputs[1] != nullptr) {
         float* channels[2] = {inputs[0], inputs[1]};
-        FeedServices(channels, frames);
+        mServiceList->FeedAudio(channels, frames);
         return;
     }
+    FeedWithScratch(inputs, frames);
+}
+
+void Kavrel::FeedWithScratch(float** inputs, int32_t frames)
+{
     // One input (or a missing channel): the second channel is the zero scratch.
     // Should the scratch be shorter than the block (a block size changed while
     // audio runs), the block is fed in pieces that fit it.
@@ -127,17 +133,12 @@ void Kavrel::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32
         return;
     }
     float* zeros = const_cast<float*>(scratch.data);
-    float* first = (inputs != nullptr && inputCount >= 1) ? inputs[0] : nullptr;
+    float* first = (inputs != nullptr && GetIOConfiguration()->inputs >= 1) ? inputs[0] : nullptr;
     for (int32_t offset = 0; offset < frames; offset += scratch.frames) {
         const int32_t piece = std::min(scratch.frames, frames - offset);
         float* channels[2] = {first != nullptr ? first + offset : zeros, zeros};
-        FeedServices(channels, piece);
+        mServiceList->FeedAudio(channels, piece);
     }
-}
-
-void Kavrel::FeedServices(float** channels, int32_t frames)
-{
-    mServiceList->FeedAudio(channels, frames);
 }
 
 void Kavrel::SaveState(Serialization::Archive& archive)

@@ -64,11 +64,16 @@ protected:
 
 private:
     void PrepareServices();
-    void FeedServices(float** channels, int32_t frames);
+    // ProcessAudio's path for a mono configuration or a missing input channel.
+    [[gnu::noinline]] void FeedWithScratch(float** inputs, int32_t frames);
 
     std::unique_ptr<KavrelEditorCommon> mEditorCommon;
     std::unique_ptr<ServiceList> mServiceList;
     std::vector<KavrelServiceBase*> mAudioServices;
+    // Kept with the configuration and the service list (both fixed after construction),
+    // so that a host block needs no look-up of either.
+    const bool mStereoInput;
+    bool mFeedsAudio = false;
     ScratchChannel mScratchChannel;
     std::unique_ptr<KVLAlarmManager> mAlarmManager;
 };

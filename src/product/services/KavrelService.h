@@ -20,6 +20,8 @@ template <class T, bool processesAudio, class Client>
 class KavrelService : public KavrelServiceBase {
 public:
     using ClientType = Client;
+    // What IsProcessingAudio answers, known to the compiler (the service list's audio feed).
+    static constexpr bool kProcessesAudio = processesAudio;
 
     KavrelService() : KavrelServiceBase(processesAudio) {}
     ~KavrelService() override

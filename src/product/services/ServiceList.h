@@ -80,7 +80,12 @@ private:
     template <class S>
     static void FeedOne(S* service, bool processesAudio, float** channels, int32_t frames)
     {
-        if (processesAudio) {
+        if constexpr (requires { S::kProcessesAudio; }) {
+            // The service's kind says it at compile time: no test per block.
+            if constexpr (S::kProcessesAudio) {
+                service->S::Process(channels, frames);
+            }
+        } else if (processesAudio) {
             service->S::Process(channels, frames);
         }
     }
