@@ -9,7 +9,6 @@
 BalanceMeasurement::BalanceMeasurement(MeteringTickSource ticks)
     : mMidPeak(true, ticks), mSidePeak(true, ticks), mSmoothedMid(true, ticks), mSmoothedSide(true, ticks) {
     ClearHistoryDB();
-    mHistoryAverage = HistoryAverage();
 }
 
 void BalanceMeasurement::ClearHistoryDB() {
@@ -39,14 +38,16 @@ void BalanceMeasurement::Reset() {
     mMidSide.smoothedMid = 0.0f;
     mMidSide.smoothedSide = 0.0f;
     for (auto& s : mSmoothed) s.store(0.0f, std::memory_order_relaxed);
-    mHistoryAverage = HistoryAverage();
+    // The next block takes the general path, which brings the mean up to date.
+    mHistoryChanged = true;
     UpdateFramesInsideWindows();
 }
 
 void BalanceMeasurement::UpdateFramesInsideWindows() {
     const bool inStep = mChannels >= 2 && mWindows[0].fill == mWindows[1].fill;
-    mFramesInsideWindows =
-        inStep ? std::min(mWindowLength - mWindows[0].fill, mMidSideWindowLength - mMidSide.fill) : 0;
+    mFramesInsideWindows = inStep && !mHistoryChanged
+                               ? std::min(mWindowLength - mWindows[0].fill, mMidSideWindowLength - mMidSide.fill)
+                               : 0;
 }
 
 void BalanceMeasurement::Process(const float* const* channels, int32_t frames) {
@@ -79,12 +80,12 @@ void BalanceMeasurement::ProcessAcrossWindows(const float* const* channels, int3
         mMidPeak.UpdatePeak(peaks.mid);
         mSidePeak.UpdatePeak(peaks.side);
     }
-    UpdateFramesInsideWindows();
     // The mean of the history changes only with the history (once per window).
     if (mHistoryChanged) {
         mHistoryAverage = HistoryAverage();
         mHistoryChanged = false;
     }
+    UpdateFramesInsideWindows();
     ComparePeakBalance();
 }
 

@@ -88,11 +88,12 @@ private:
     // Audio side: each history entry in dB, converted once when it is stored
     // rather than all of them again for every mean.
     float mHistoryDB[kMaxChannels][kHistoryLength];
-    bool mHistoryChanged = false;  // audio side: a window was stored since the mean below
-    float mHistoryAverage = 0.0f;   // audio side: mean of the history in dB
+    bool mHistoryChanged = true;   // audio side: the mean below is out of date
+    float mHistoryAverage = 0.0f;  // audio side: mean of the history in dB
     // Audio side: a stereo block shorter than this completes neither the RMS
-    // windows (in step) nor the mid/side window; 0 while the channels are
-    // fewer than two or the RMS windows out of step.
+    // windows (in step) nor the mid/side window, and the mean above is up to
+    // date; 0 while the channels are fewer than two, the RMS windows out of
+    // step or the mean out of date.
     int32_t mFramesInsideWindows = 0;
 
     MidSideState mMidSide;

@@ -23,6 +23,12 @@ uint32_t FreeMask(const std::array<HandOffFlags, sizeof...(I)>& flags, std::inde
     return ((static_cast<uint32_t>(flags[I].IsFree()) << I) | ...);
 }
 
+// Whether any block is free, flag by flag until one is.
+template <size_t... I>
+bool AnyFree(const std::array<HandOffFlags, sizeof...(I)>& flags, std::index_sequence<I...>) {
+    return (flags[I].IsFree() || ...);
+}
+
 }  // namespace
 
 PhaseMeasurement::PhaseMeasurement() : mPool(MakePool(mFlags, std::make_index_sequence<kPoolSize>())) {}
@@ -71,10 +77,14 @@ PhaseMeasurement::ScopeBlock* PhaseMeasurement::TakeFreeBlock() {
 }
 
 void PhaseMeasurement::Capture(const float* left, const float* right, int32_t frames) {
-    // Most host blocks fit in the block in progress without filling it: one
-    // copy, no hand-off.
     ScopeBlock* block = mCurrent;
-    if (block != nullptr && block->fill + frames < kScopeBlockSize) {
+    if (block == nullptr) {
+        // While no reader takes the blocks (no scope shown) they all stay
+        // full, and every host block ends here: a glance at the flags.
+        if (!AnyFree(mFlags, std::make_index_sequence<kPoolSize>())) return;
+    } else if (block->fill + frames < kScopeBlockSize) {
+        // Most host blocks fit in the block in progress without filling it:
+        // one copy, no hand-off.
         CaptureScopePairs(left, right, frames, block->left.data(), block->right.data(), kScopeBlockSize, block->fill,
                           block->peak);
         return;
