@@ -48,7 +48,7 @@ void KavrelSpecService::Prepare(float sampleRate, int32_t maxFrames, int32_t cha
 void KavrelSpecService::Reset() { mAnalyser.Reset(); }
 
 void KavrelSpecService::ProcessFftView(float** channels, int32_t frames) {
-    if (!ShouldProcess() || !channels || !mConfig->IsAnalysisEnabled()) return;
+    if (!ShouldProcess() || !channels) return;
     // The filter is handed over only while a weighting is chosen, so an
     // unweighted call (the default) makes no virtual call to ask. The type is
     // this service's own (the filter weights through this service).

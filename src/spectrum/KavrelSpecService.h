@@ -41,7 +41,9 @@ public:
     void Process(float** channels, int32_t frames) override {
         if (!mConfig) return;
         const int32_t view = mConfig->GetSpectrumView();
-        if (view == KVLSpecConfig::anaFFT || view == KVLSpecConfig::anaSpectrogram) ProcessFftView(channels, frames);
+        if ((view == KVLSpecConfig::anaFFT || view == KVLSpecConfig::anaSpectrogram) && mConfig->IsAnalysisEnabled()) {
+            ProcessFftView(channels, frames);
+        }
     }
 
     void Write(Serialization::Archive& archive) override;

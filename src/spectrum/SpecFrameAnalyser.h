@@ -126,12 +126,13 @@ inline void SpecFrameAnalyser::Process(const float* left, const float* right, in
     if (mN > 0) ProcessPieces(left, right, frames, filter);
 }
 
-// Most calls of a host with small blocks: one piece that ends inside the
-// current hop, so it only goes into the ring (no transform is due). False
-// before the first Reconfigure (no hop yet).
+// Most calls of a host with small blocks: a block that ends inside the current
+// hop, so it only goes into the ring (no transform is due). Without a filter the
+// prepared block size does not matter here: taken in pieces, such a block would
+// only be copied too. False before the first Reconfigure (no hop yet).
 inline bool SpecFrameAnalyser::EndsInsideHop(int32_t frames) const {
     const int32_t phase = HopPhase();
-    return frames <= mBlockSize && phase > 0 && frames < mHop - phase;
+    return phase > 0 && frames < mHop - phase;
 }
 
 // The write position runs in step with the hop phase (the ring is four hops
