@@ -111,8 +111,13 @@ void Kavrel::PrepareServices()
 
 void Kavrel::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32_t processingState)
 {
+    if (frames <= 0) {
+        return;
+    }
+    // Decided before the copy: the state need not be kept across its calls.
+    const bool feed = processingState != 1 && mFeedsAudio;
     CopyInputToOutput(inputs, outputs, frames);
-    if (processingState == 1 || frames <= 0 || !mFeedsAudio) {
+    if (!feed) {
         return;
     }
     if (mStereoInput && inputs != nullptr && inputs[0] != nullptr && inputs[1] != nullptr) {
