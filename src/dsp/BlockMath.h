@@ -88,6 +88,12 @@ inline void RaiseLanes(Lanes& lanes, const float* x) {
 
 inline __m128 AddSquares(__m128 lanes, __m128 x) { return _mm_add_ps(lanes, _mm_mul_ps(x, x)); }
 
+inline Lanes Squares(const float* x) {
+    const __m128 low = _mm_loadu_ps(x);
+    const __m128 high = _mm_loadu_ps(x + 4);
+    return Lanes{_mm_mul_ps(low, low), _mm_mul_ps(high, high)};
+}
+
 inline void AddSquares(Lanes& lanes, const float* x) {
     lanes.low = AddSquares(lanes.low, _mm_loadu_ps(x));
     lanes.high = AddSquares(lanes.high, _mm_loadu_ps(x + 4));
@@ -146,8 +152,9 @@ inline void FinishSums(const Lanes& a, const Lanes& b, bool hasLanes, const floa
 
 // Two blocks of the same length (the two channels of a stereo block) at once: peakA
 // and peakB go in as the starts and come out as PeakMagnitude(a, n, peakA) and
-// PeakMagnitude(b, n, peakB).
-inline void PeakMagnitude2(const float* a, const float* b, int32_t n, float& peakA, float& peakB) {
+// PeakMagnitude(b, n, peakB). Always inline: a clip counter's usual block then passes
+// its peaks in registers rather than through memory and a call.
+[[gnu::always_inline]] inline void PeakMagnitude2(const float* a, const float* b, int32_t n, float& peakA, float& peakB) {
 #if defined(__SSE2__)
     if (n >= kLanes) {
         detail::Lanes aLanes;
@@ -199,9 +206,15 @@ inline void SumOfSquares2(const float* a, const float* b, int32_t n, float& sumA
     if (n >= kLanes) {
         detail::Lanes aPeaks;
         detail::Lanes bPeaks;
-        detail::Lanes aSums;
-        detail::Lanes bSums;
-        int32_t i = 0;
+        detail::RaiseLanes(aPeaks, a);
+        detail::RaiseLanes(bPeaks, b);
+        // The first eight samples' squares start the sums' lanes, as added to +0 they
+        // would: no square is -0, so +0 plus it is the square itself, bit for bit (and
+        // with denormals taken as zero, every lane goes on only through additions, which
+        // take a denormal square as the zero the addition would have made of it).
+        detail::Lanes aSums = detail::Squares(a);
+        detail::Lanes bSums = detail::Squares(b);
+        int32_t i = kLanes;
         for (; i + kLanes <= n; i += kLanes) {
             detail::RaiseLanes(aPeaks, a + i);
             detail::RaiseLanes(bPeaks, b + i);

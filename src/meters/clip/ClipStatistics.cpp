@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "dsp/BlockMath.h"
 #include "framework/audio/RaiseTo.h"
 
 void ClipStatistics::ClearChannel(int32_t c) {
@@ -44,34 +43,10 @@ void ClipStatistics::CountLoudBlock(const float* input, int32_t frames, const Cl
     AddToCounters(CountClipsSampleBySample(input, frames, definition, mRuns[channel]), mCounters[channel]);
 }
 
-void ClipStatistics::EndOrCount(const float* input, int32_t frames, float peak, const ClipDefinition& definition,
-                                int32_t channel) {
-    if (IsQuietClipBlock(peak, definition)) {
-        EndClipRuns(mRuns[channel]);
-    } else {
-        CountLoudBlock(input, frames, definition, channel);
-    }
-}
-
-void ClipStatistics::Process(const float* const* channels, int32_t frames, bool mono,
-                             const ClipDefinition& definition) {
+void ClipStatistics::ProcessChannels(const float* const* channels, int32_t frames, bool mono,
+                                     const ClipDefinition& definition) {
     const int32_t counted = mono ? std::min<int32_t>(mChannels, 1) : mChannels;
     if (channels == nullptr || frames <= 0) return;
-    if (counted != 2 || channels[0] == nullptr || channels[1] == nullptr) {
-        ProcessChannels(channels, frames, counted, definition);
-        return;
-    }
-    // Most stereo blocks are quiet on both channels: both peaks are taken in one pass,
-    // and a quiet channel ends its runs without counts to build or counters to touch.
-    float peak0 = 0.0f;
-    float peak1 = 0.0f;
-    blockmath::PeakMagnitude2(channels[0], channels[1], frames, peak0, peak1);
-    EndOrCount(channels[0], frames, peak0, definition, 0);
-    EndOrCount(channels[1], frames, peak1, definition, 1);
-}
-
-void ClipStatistics::ProcessChannels(const float* const* channels, int32_t frames, int32_t counted,
-                                     const ClipDefinition& definition) {
     for (int32_t c = 0; c < counted; ++c) {
         if (channels[c] == nullptr) continue;
         AddToCounters(CountClips(channels[c], frames, definition, mRuns[c]), mCounters[c]);

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "dsp/BlockMath.h"
 #include "meters/kernels/ClipKernel.h"
 
 class ClipStatistics {
@@ -69,16 +70,42 @@ private:
     }
     void ClearChannel(int32_t channel);
     static void AddToCounters(const ClipBlockCounts& block, Counters& totals);
+    void EndOrCount(const float* input, int32_t frames, float peak, const ClipDefinition& definition,
+                    int32_t channel);
     // The loud block's and the general paths are apart, so that the quiet stereo block's
-    // path saves no registers for them.
-    [[gnu::always_inline]] inline void EndOrCount(const float* input, int32_t frames, float peak,
-                                                  const ClipDefinition& definition, int32_t channel);
+    // path (inlined into the caller) saves no registers for them.
     [[gnu::noinline]] void CountLoudBlock(const float* input, int32_t frames, const ClipDefinition& definition,
                                           int32_t channel);
-    [[gnu::noinline]] void ProcessChannels(const float* const* channels, int32_t frames, int32_t counted,
+    [[gnu::noinline]] void ProcessChannels(const float* const* channels, int32_t frames, bool mono,
                                            const ClipDefinition& definition);
 
     int32_t mChannels = 0;
     ClipRunState mRuns[kMaxChannels] = {};
     Counters mCounters[kMaxChannels];
 };
+
+// Inline, so that the usual stereo block runs from the service straight down to the
+// kernel. Most stereo blocks are quiet on both channels: both peaks are taken in one
+// pass, and a quiet channel ends its runs without counts to build or counters to touch.
+inline void ClipStatistics::Process(const float* const* channels, int32_t frames, bool mono,
+                                    const ClipDefinition& definition) {
+    if (mono || mChannels != 2 || channels == nullptr || frames <= 0 || channels[0] == nullptr ||
+        channels[1] == nullptr) {
+        ProcessChannels(channels, frames, mono, definition);
+        return;
+    }
+    float peak0 = 0.0f;
+    float peak1 = 0.0f;
+    blockmath::PeakMagnitude2(channels[0], channels[1], frames, peak0, peak1);
+    EndOrCount(channels[0], frames, peak0, definition, 0);
+    EndOrCount(channels[1], frames, peak1, definition, 1);
+}
+
+inline void ClipStatistics::EndOrCount(const float* input, int32_t frames, float peak,
+                                       const ClipDefinition& definition, int32_t channel) {
+    if (IsQuietClipBlock(peak, definition)) {
+        EndClipRuns(mRuns[channel]);
+    } else {
+        CountLoudBlock(input, frames, definition, channel);
+    }
+}

@@ -51,43 +51,11 @@ void LevelMeasurement::Reset() {
     }
 }
 
-// The usual host block (stereo, unfiltered, within the prepared size and ending no RMS
-// window) skips the pieces, the filters and the kernel's result records: the peaks go
-// straight into the pending values and the headroom.
-[[gnu::always_inline]] inline bool LevelMeasurement::MeasureStereoInWindow(const float* const* channels, int32_t frames, int32_t windowSamples) {
-    float peak[kMaxChannels];
-    if (!MeasureLevelPairInWindow(channels, frames, windowSamples, mState, peak)) return false;
-    for (int32_t c = 0; c < kMaxChannels; ++c) {
-        mPending[c] = std::max(mPending[c], peak[c]);
-        RaiseTo(mHeadroomPeak[c], peak[c]);
-    }
-    // Without a full-scale sample a run in progress ends and none is longer.
-    if (peak[0] < 1.0f && peak[1] < 1.0f) {
-        mState[0].fullScaleRun = 0;
-        mState[1].fullScaleRun = 0;
-    } else {
-        FollowFullScaleRuns(channels, frames, peak);
-    }
-    return true;
-}
-
-void LevelMeasurement::Process(const float* const* channels, int32_t frames, const BlockSettings& settings,
-                               KVLWeightingProcessor& weighting) {
+void LevelMeasurement::ProcessAnyBlock(const float* const* channels, int32_t frames, const BlockSettings& settings,
+                                       KVLWeightingProcessor& weighting) {
     const int32_t measured = settings.mono ? std::min<int32_t>(mChannels, 1) : mChannels;
     if (measured == 0 || frames <= 0 || mMaxBlockFrames == 0 || channels == nullptr) return;
-    const int32_t windowSamples = static_cast<int32_t>(settings.rmsWindow * mSampleRate);
-    const bool plainStereo = measured == 2 && frames <= mMaxBlockFrames && weighting.GetWeightingType() == 0 &&
-                             !(settings.lowPass20k && mLowPassRateIndex >= 0);
-    if (!plainStereo || !MeasureStereoInWindow(channels, frames, windowSamples)) {
-        MeasureInPieces(channels, frames, measured, windowSamples, settings, weighting);
-    }
-    mSamplesSinceUpdate += frames;
-    if (mSamplesSinceUpdate >= mUpdateIntervalSamples || mRmsWindowsCompleted != 0) PublishLevels();
-}
-
-void LevelMeasurement::MeasureInPieces(const float* const* channels, int32_t frames, int32_t measured,
-                                       int32_t windowSamples, const BlockSettings& settings,
-                                       KVLWeightingProcessor& weighting) {
+    const int32_t windowSamples = WindowSamples(settings);
     for (int32_t done = 0; done < frames;) {
         const int32_t piece = std::min(frames - done, mMaxBlockFrames);
         const float* at[kMaxChannels] = {};
@@ -95,6 +63,7 @@ void LevelMeasurement::MeasureInPieces(const float* const* channels, int32_t fra
         MeasurePiece(at, piece, measured, windowSamples, settings, weighting);
         done += piece;
     }
+    EndBlock(frames);
 }
 
 // Apart, so that the usual block's path saves no registers for the call.

@@ -16,15 +16,17 @@
 
 // At most kMaxChannels channels are measured; a larger count is clamped.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
+#include "dsp/KVLWeightingProcessor.h"
+#include "framework/audio/RaiseTo.h"
 #include "framework/audio/SnapshotSlot.h"
 #include "meters/kernels/LevelKernel.h"
 
 struct IirFilter;
-class KVLWeightingProcessor;
 
 class LevelMeasurement {
 public:
@@ -76,13 +78,21 @@ public:
 private:
     void MeasurePiece(const float* const* channels, int32_t frames, int32_t measured, int32_t windowSamples,
                       const BlockSettings& settings, KVLWeightingProcessor& weighting);
-    // The usual block's path is inlined into Process; the general one is kept apart, so
-    // that Process saves no registers for it.
-    bool MeasureStereoInWindow(const float* const* channels, int32_t frames, int32_t windowSamples);
-    [[gnu::noinline]] void MeasureInPieces(const float* const* channels, int32_t frames, int32_t measured,
-                                           int32_t windowSamples, const BlockSettings& settings,
+    int32_t WindowSamples(const BlockSettings& settings) const {
+        return static_cast<int32_t>(settings.rmsWindow * mSampleRate);
+    }
+    bool MeasureStereoInWindow(const float* const* channels, int32_t frames, const BlockSettings& settings,
+                               const KVLWeightingProcessor& weighting);
+    // Any block, in pieces of at most the prepared size; apart from the usual block's
+    // path (inlined into the caller), so that it saves no registers for them.
+    [[gnu::noinline]] void ProcessAnyBlock(const float* const* channels, int32_t frames, const BlockSettings& settings,
                                            KVLWeightingProcessor& weighting);
     [[gnu::noinline]] void FollowFullScaleRuns(const float* const* channels, int32_t frames, const float* peaks);
+    // Publishes when the update interval is over or a window completed in the block.
+    void EndBlock(int32_t frames) {
+        mSamplesSinceUpdate += frames;
+        if (mSamplesSinceUpdate >= mUpdateIntervalSamples || mRmsWindowsCompleted != 0) PublishLevels();
+    }
     void PublishLevels();
     static bool ValidChannel(int32_t channel) { return channel >= 0 && channel < kMaxChannels; }
 
@@ -108,3 +118,40 @@ private:
     uint32_t mPublishTick = 0;
     std::atomic<uint32_t> mPublishCount{0};  // publishes of measured values (not resets)
 };
+
+// Inline, so that the usual host block (stereo, unfiltered, within the prepared size
+// and ending no RMS window) runs from the service straight down to the kernel, without
+// the pieces, the filters and the kernel's result records: the peaks go straight into
+// the pending values and the headroom.
+inline void LevelMeasurement::Process(const float* const* channels, int32_t frames, const BlockSettings& settings,
+                                      KVLWeightingProcessor& weighting) {
+    if (MeasureStereoInWindow(channels, frames, settings, weighting)) {
+        EndBlock(frames);
+    } else {
+        ProcessAnyBlock(channels, frames, settings, weighting);
+    }
+}
+
+inline bool LevelMeasurement::MeasureStereoInWindow(const float* const* channels, int32_t frames,
+                                                    const BlockSettings& settings,
+                                                    const KVLWeightingProcessor& weighting) {
+    const bool plainStereo = !settings.mono && mChannels == 2 && frames > 0 && frames <= mMaxBlockFrames &&
+                             channels != nullptr && weighting.GetWeightingType() == 0 &&
+                             !(settings.lowPass20k && mLowPassRateIndex >= 0);
+    float peak[kMaxChannels];
+    if (!plainStereo || !MeasureLevelPairInWindow(channels, frames, WindowSamples(settings), mState, peak)) {
+        return false;
+    }
+    for (int32_t c = 0; c < kMaxChannels; ++c) {
+        mPending[c] = std::max(mPending[c], peak[c]);
+        RaiseTo(mHeadroomPeak[c], peak[c]);
+    }
+    // Without a full-scale sample a run in progress ends and none is longer.
+    if (peak[0] < 1.0f && peak[1] < 1.0f) {
+        mState[0].fullScaleRun = 0;
+        mState[1].fullScaleRun = 0;
+    } else {
+        FollowFullScaleRuns(channels, frames, peak);
+    }
+    return true;
+}
