@@ -39,9 +39,8 @@ void Kavrel3rdOctAnalysisService::Prepare(float sampleRate, int32_t maxFrames, i
     ApplyWeighting();
 }
 
-void Kavrel3rdOctAnalysisService::Process(float** channels, int32_t frames) {
-    if (!ShouldProcess() || !mConfig || !channels) return;
-    if (mConfig->GetSpectrumView() != KVLSpecConfig::ana3rdOct) return;
+void Kavrel3rdOctAnalysisService::ProcessThirdOctaveView(float** channels, int32_t frames) {
+    if (!ShouldProcess() || !channels) return;
     mAnalyser.Process(channels, frames, mConfig->IsAnalysisEnabled());
 }
 

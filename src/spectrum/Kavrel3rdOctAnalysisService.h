@@ -10,12 +10,11 @@
 #include "dsp/KVLWeightingProcessor.h"
 #include "product/services/KavrelServiceClient.h"
 #include "product/services/SavedKavrelService.h"
+#include "spectrum/KVLSpecConfig.h"
 #include "spectrum/SpecConfigProxy.h"
 #include "spectrum/ThirdOctAnalyser.h"
 
 #include <memory>
-
-class KVLSpecConfig;
 
 class Kavrel3rdOctAnalysisService
     : public SavedKavrelService<Kavrel3rdOctAnalysisService, true, KavrelServiceClient<Kavrel3rdOctAnalysisService>>,
@@ -29,7 +28,12 @@ public:
     void SetCore(Kavrel* core) override;
     void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
     void Reset() override { mAnalyser.Reset(); }
-    void Process(float** channels, int32_t frames) override;
+    // Inline so that outside the third-octave view (the FFT views) a block
+    // costs the service list's feed, which calls this directly, a load and a
+    // compare rather than a call.
+    void Process(float** channels, int32_t frames) override {
+        if (mConfig && mConfig->GetSpectrumView() == KVLSpecConfig::ana3rdOct) ProcessThirdOctaveView(channels, frames);
+    }
 
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override {}
@@ -48,6 +52,7 @@ public:
     KVLSpecConfig* GetSpecConfig() const { return mConfig; }
 
 private:
+    void ProcessThirdOctaveView(float** channels, int32_t frames);
     void ApplyWeighting();
     void ReadBandRange();
 

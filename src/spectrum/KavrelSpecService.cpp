@@ -47,11 +47,8 @@ void KavrelSpecService::Prepare(float sampleRate, int32_t maxFrames, int32_t cha
 
 void KavrelSpecService::Reset() { mAnalyser.Reset(); }
 
-void KavrelSpecService::Process(float** channels, int32_t frames) {
-    if (!ShouldProcess() || !mConfig || !channels) return;
-    const int32_t view = mConfig->GetSpectrumView();
-    if (view != KVLSpecConfig::anaFFT && view != KVLSpecConfig::anaSpectrogram) return;
-    if (!mConfig->IsAnalysisEnabled()) return;
+void KavrelSpecService::ProcessFftView(float** channels, int32_t frames) {
+    if (!ShouldProcess() || !channels || !mConfig->IsAnalysisEnabled()) return;
     // The filter is handed over only while a weighting is chosen, so an
     // unweighted call (the default) makes no virtual call to ask. The type is
     // this service's own (the filter weights through this service).

@@ -14,14 +14,13 @@
 #include "dsp/KVLWeightingProcessor.h"
 #include "product/services/KavrelServiceClient.h"
 #include "product/services/SavedKavrelService.h"
+#include "spectrum/KVLSpecConfig.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
 #include "spectrum/SpecConfigProxy.h"
 #include "spectrum/SpecFrameAnalyser.h"
 
 #include <atomic>
 #include <memory>
-
-class KVLSpecConfig;
 
 class KavrelSpecService : public SavedKavrelService<KavrelSpecService, true, KavrelServiceClient<KavrelSpecService>>,
                           public SpecCaptureAgentDyn,
@@ -37,7 +36,13 @@ public:
     // Throws AppFrame::BadParameter when the configuration's FFT size cannot be tabled.
     void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
     void Reset() override;
-    void Process(float** channels, int32_t frames) override;
+    // Inline so that in the third-octave view a block costs the service list's
+    // feed, which calls this directly, a load and a compare rather than a call.
+    void Process(float** channels, int32_t frames) override {
+        if (!mConfig) return;
+        const int32_t view = mConfig->GetSpectrumView();
+        if (view == KVLSpecConfig::anaFFT || view == KVLSpecConfig::anaSpectrogram) ProcessFftView(channels, frames);
+    }
 
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override {}
@@ -64,6 +69,7 @@ private:
         KVLWeightingProcessor& mWeighting;
     };
 
+    void ProcessFftView(float** channels, int32_t frames);
     void ApplyAnalysisChannel();
     void ApplyWeighting();
 

@@ -141,38 +141,38 @@ void ProcessCorrelation(const float* left, const float* right, int32_t frames, i
                         float minimumCoefficient, float averageCoefficient, CorrelationSums& sums,
                         CorrelationReadings& readings);
 
-// Copies pairs into a scope block from position fill until the block holds
-// capacity pairs or the input ends; raises peak to the largest magnitude of
-// either channel copied. Returns the pairs taken.
-//
-// Per pair the peak is max(peak, max(|l|, |r|)) with std::max: a NaN left
-// magnitude passes over the pair, a NaN right one over the right sample. Each
-// value the peak takes is larger than the one before, so lanes that start at
-// the peak and meet at the end give the same value as the pair-by-pair chain.
-// Inline and packed (four pairs per step) because it runs on every host block
-// while a scope is shown; the rest (under four pairs) goes one by one.
-inline int32_t CaptureScopePairs(const float* left, const float* right, int32_t frames, float* blockLeft,
-                                 float* blockRight, int32_t capacity, int32_t& fill, float& peak) {
-    const int32_t count = std::max<int32_t>(0, std::min(frames, capacity - fill));
-    float p = peak;
-    float* outL = blockLeft + fill;
-    float* outR = blockRight + fill;
+namespace correlationkernel {
+
+#if defined(__SSE2__)
+// Four pairs copied, and lanes raised as the scalar form below raises the
+// peak: maxps(a, b) is a > b ? a : b, so std::max(|l|, |r|) is maxps(|r|, |l|)
+// and std::max(peak, m) is maxps(m, peak).
+inline __m128 CopyFourPairs(const float* left, const float* right, float* outL, float* outR, __m128 lanes) {
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 l = _mm_loadu_ps(left);
+    const __m128 r = _mm_loadu_ps(right);
+    _mm_storeu_ps(outL, l);
+    _mm_storeu_ps(outR, r);
+    return _mm_max_ps(_mm_max_ps(_mm_and_ps(r, magnitude), _mm_and_ps(l, magnitude)), lanes);
+}
+#endif
+
+// Copies count pairs to outL and outR; returns peak raised, pair by pair, to
+// std::max(peak, std::max(|l|, |r|)): a NaN left magnitude passes over the
+// pair, a NaN right one over the right sample. Each value the peak takes is
+// larger than the one before, so lanes that start at the peak and meet at the
+// end give the same value as the pair-by-pair chain. Packed, four pairs a
+// step, because it runs on every host block while a scope is shown; the rest
+// (under four pairs) goes one by one.
+inline float CopyScopePairs(const float* left, const float* right, int32_t count, float* outL, float* outR,
+                            float peak) {
     int32_t i = 0;
 #if defined(__SSE2__)
     if (count >= 4) {
-        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-        __m128 lanes = _mm_set1_ps(p);
-        for (; i + 4 <= count; i += 4) {
-            const __m128 l = _mm_loadu_ps(left + i);
-            const __m128 r = _mm_loadu_ps(right + i);
-            _mm_storeu_ps(outL + i, l);
-            _mm_storeu_ps(outR + i, r);
-            // maxps(a, b) is a > b ? a : b: std::max(|l|, |r|), then std::max(peak, that).
-            const __m128 pair = _mm_max_ps(_mm_and_ps(r, magnitude), _mm_and_ps(l, magnitude));
-            lanes = _mm_max_ps(pair, lanes);
-        }
+        __m128 lanes = _mm_set1_ps(peak);
+        for (; i + 4 <= count; i += 4) lanes = CopyFourPairs(left + i, right + i, outL + i, outR + i, lanes);
         lanes = _mm_max_ps(lanes, _mm_movehl_ps(lanes, lanes));
-        p = _mm_cvtss_f32(_mm_max_ss(lanes, _mm_shuffle_ps(lanes, lanes, 1)));
+        peak = _mm_cvtss_f32(_mm_max_ss(lanes, _mm_shuffle_ps(lanes, lanes, 1)));
     }
 #endif
     for (; i < count; ++i) {
@@ -180,9 +180,20 @@ inline int32_t CaptureScopePairs(const float* left, const float* right, int32_t 
         const float r = right[i];
         outL[i] = l;
         outR[i] = r;
-        p = std::max(p, std::max(std::fabs(l), std::fabs(r)));
+        peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
     }
-    peak = p;
+    return peak;
+}
+
+}  // namespace correlationkernel
+
+// Copies pairs into a scope block from position fill until the block holds
+// capacity pairs or the input ends; raises peak to the largest magnitude of
+// either channel copied (see CopyScopePairs). Returns the pairs taken.
+inline int32_t CaptureScopePairs(const float* left, const float* right, int32_t frames, float* blockLeft,
+                                 float* blockRight, int32_t capacity, int32_t& fill, float& peak) {
+    const int32_t count = std::max<int32_t>(0, std::min(frames, capacity - fill));
+    peak = correlationkernel::CopyScopePairs(left, right, count, blockLeft + fill, blockRight + fill, peak);
     fill += count;
     return count;
 }

@@ -85,8 +85,9 @@ void PhaseMeasurement::Capture(const float* left, const float* right, int32_t fr
     } else if (block->fill + frames < kScopeBlockSize) {
         // Most host blocks fit in the block in progress without filling it:
         // one copy, no hand-off.
-        CaptureScopePairs(left, right, frames, block->left.data(), block->right.data(), kScopeBlockSize, block->fill,
-                          block->peak);
+        block->peak = correlationkernel::CopyScopePairs(left, right, frames, block->left.data() + block->fill,
+                                                        block->right.data() + block->fill, block->peak);
+        block->fill += frames;
         return;
     }
     CaptureAcrossBlocks(left, right, frames);
