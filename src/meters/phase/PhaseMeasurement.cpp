@@ -119,11 +119,13 @@ void PhaseMeasurement::Process(const float* left, const float* right, int32_t fr
     // and across host blocks, and are the longest chain of a host call; started
     // early, the rest of the call runs beside it.
     //
-    // Most host blocks complete no correlation window: only the sums move and
-    // the readings stay as they are. A reset request waits for the next window
-    // (the readings are not republished before it, so the GUI keeps the value
-    // it set).
-    if (!AccumulateInsideWindow(left, right, frames, mWindowLength, mSums)) {
+    // Most host blocks complete no correlation window and meet no reset
+    // request: only the sums move and the readings stay as they are. Any other
+    // block republishes the readings (also one that a reset met while the
+    // readings of the block before were being published over the GUI's reset
+    // value).
+    if (mResetMinimum.load(std::memory_order_relaxed) || mResetAverage.load(std::memory_order_relaxed) ||
+        !AccumulateInsideWindow(left, right, frames, mWindowLength, mSums)) {
         ProcessWindows(left, right, frames, scopeEnabled);
         return;
     }

@@ -55,7 +55,7 @@ public:
     float GetCorrelation() const { return mCorrelation.load(std::memory_order_relaxed); }
     float GetMinCorrelation() const { return mMinimum.load(std::memory_order_relaxed); }
     float GetAverageCorrelation() const { return mAverage.load(std::memory_order_relaxed); }
-    // GUI: set to 1 now; the audio side restarts from 1 at its next window.
+    // GUI: set to 1 now; the audio side restarts from 1 at its next block.
     void ResetMinCorrelation();
     void ResetAverageCorrelation();
 
@@ -66,7 +66,7 @@ public:
     bool GetFullBlocks(std::vector<ScopeBlock*>& list);
 
 private:
-    // A block that may complete a correlation window.
+    // A block that may complete a correlation window or meets a reset request.
     void ProcessWindows(const float* left, const float* right, int32_t frames, bool scopeEnabled);
     void Capture(const float* left, const float* right, int32_t frames);
     // Capture of a block that fills the block in progress or finds none.
