@@ -154,7 +154,8 @@ inline void FinishSums(const Lanes& a, const Lanes& b, bool hasLanes, const floa
 // and peakB go in as the starts and come out as PeakMagnitude(a, n, peakA) and
 // PeakMagnitude(b, n, peakB). Always inline: a clip counter's usual block then passes
 // its peaks in registers rather than through memory and a call.
-[[gnu::always_inline]] inline void PeakMagnitude2(const float* a, const float* b, int32_t n, float& peakA, float& peakB) {
+[[gnu::always_inline]] inline void PeakMagnitude2(const float* a, const float* b, int32_t n, float& peakA,
+                                                  float& peakB) {
 #if defined(__SSE2__)
     if (n >= kLanes) {
         detail::Lanes aLanes;
@@ -200,8 +201,8 @@ inline void SumOfSquares2(const float* a, const float* b, int32_t n, float& sumA
 // PeakMagnitude2 and SumOfSquares2 of the same two blocks, bit for bit, in one pass:
 // each sample is loaded once for both. Always inline: a level meter's usual block then
 // passes its peaks and sums in registers rather than through memory and a call.
-[[gnu::always_inline]] inline void PeakAndSumOfSquares2(const float* a, const float* b, int32_t n, float& peakA, float& peakB, float& sumA,
-                                 float& sumB) {
+[[gnu::always_inline]] inline void PeakAndSumOfSquares2(const float* a, const float* b, int32_t n, float& peakA,
+                                                        float& peakB, float& sumA, float& sumB) {
 #if defined(__SSE2__)
     if (n >= kLanes) {
         detail::Lanes aPeaks;

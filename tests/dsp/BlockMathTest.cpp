@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "dsp/BlockMath.h"
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 #include "support/VariedSignal.h"
 
 namespace {
@@ -101,5 +104,34 @@ TEST(BlockMath, StereoFormsMatchTheOneBlockFormsBitForBit) {
         }
     }
 }
+
+#if defined(__SSE2__)
+// The stereo sums start their lanes from the first eight squares rather than adding them
+// to +0, which is the same bit for bit also when the host runs with denormals taken as
+// zero, with or without flushing results to zero: samples whose squares are denormal,
+// first in the lanes' first eight and later, give what the one-block form gives.
+TEST(BlockMath, StereoSumsMatchUnderTheHostsDenormalModes) {
+    std::vector<float> a, b;
+    for (int i = 0; i < 200; ++i) {
+        a.push_back(i % 3 == 0 ? 3e-20f * static_cast<float>(1 + i % 4) : (i % 7 == 0 ? 0.5f : -1e-22f));
+        b.push_back(i % 5 == 0 ? 0.25f : -7e-21f * static_cast<float>(1 + i % 3));
+    }
+    const unsigned before = _mm_getcsr();
+    for (const unsigned mode : {0x0040u, 0x8040u, 0x8000u}) {  // DAZ; DAZ and FTZ; FTZ
+        _mm_setcsr((before & ~0x8040u) | mode);
+        for (int32_t n = 0; n <= 40; ++n) {
+            for (size_t at : {size_t{0}, size_t{3}, size_t{17}}) {
+                float px = 0.0f, py = 0.0f, sx = 0.0f, sy = 0.0f;
+                blockmath::PeakAndSumOfSquares2(a.data() + at, b.data() + at, n, px, py, sx, sy);
+                const float wantX = blockmath::SumOfSquares(a.data() + at, n, 0.0f);
+                const float wantY = blockmath::SumOfSquares(b.data() + at, n, 0.0f);
+                EXPECT_EQ(Bits(sx), Bits(wantX)) << "mode " << mode << " n " << n << " at " << at;
+                EXPECT_EQ(Bits(sy), Bits(wantY)) << "mode " << mode << " n " << n << " at " << at;
+            }
+        }
+    }
+    _mm_setcsr(before);
+}
+#endif
 
 }  // namespace

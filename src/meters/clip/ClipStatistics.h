@@ -70,8 +70,7 @@ private:
     }
     void ClearChannel(int32_t channel);
     static void AddToCounters(const ClipBlockCounts& block, Counters& totals);
-    void EndOrCount(const float* input, int32_t frames, float peak, const ClipDefinition& definition,
-                    int32_t channel);
+    void EndOrCount(const float* input, int32_t frames, float peak, const ClipDefinition& definition, int32_t channel);
     // The loud block's and the general paths are apart, so that the quiet stereo block's
     // path (inlined into the caller) saves no registers for them.
     [[gnu::noinline]] void CountLoudBlock(const float* input, int32_t frames, const ClipDefinition& definition,
@@ -101,8 +100,8 @@ inline void ClipStatistics::Process(const float* const* channels, int32_t frames
     EndOrCount(channels[1], frames, peak1, definition, 1);
 }
 
-inline void ClipStatistics::EndOrCount(const float* input, int32_t frames, float peak,
-                                       const ClipDefinition& definition, int32_t channel) {
+inline void ClipStatistics::EndOrCount(const float* input, int32_t frames, float peak, const ClipDefinition& definition,
+                                       int32_t channel) {
     if (IsQuietClipBlock(peak, definition)) {
         EndClipRuns(mRuns[channel]);
     } else {

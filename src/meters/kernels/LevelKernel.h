@@ -47,8 +47,9 @@ uint32_t FollowFullScaleRun(const float* input, int32_t frames, LevelChannelStat
 // run, which the caller follows (FollowFullScaleRun) when a peak is 1 or more. Any
 // other block returns false and changes nothing. Inline, so that a caller's common
 // block runs without the result records, the window loop and its calls.
-[[gnu::always_inline]] inline bool MeasureLevelPairInWindow(const float* const input[2], int32_t frames, int32_t windowSamples,
-                                                           LevelChannelState (&state)[2], float (&peak)[2]) {
+[[gnu::always_inline]] inline bool MeasureLevelPairInWindow(const float* const input[2], int32_t frames,
+                                                            int32_t windowSamples, LevelChannelState (&state)[2],
+                                                            float (&peak)[2]) {
     const int32_t count = state[0].rmsCount;
     // The window in progress must outlast the block (which also rules out counts at or
     // past a window that has just been shortened).

@@ -49,8 +49,8 @@ public:
     void Reset();
 
     struct BlockSettings {
-        bool mono = false;         // measure channel 0 only
-        float rmsWindow = 0.05f;   // seconds
+        bool mono = false;        // measure channel 0 only
+        float rmsWindow = 0.05f;  // seconds
         bool lowPass20k = false;
     };
 

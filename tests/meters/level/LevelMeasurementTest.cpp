@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
-#include "meters/level/LevelMeasurement.h"
-#include "meters/kernels/LevelKernel.h"
 #include "dsp/KVLWeightingProcessor.h"
+#include "meters/kernels/LevelKernel.h"
+#include "meters/level/LevelMeasurement.h"
 #include "support/FilterTestHelpers.h"
 #include "support/VariedSignal.h"
 
