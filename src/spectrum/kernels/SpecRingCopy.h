@@ -25,9 +25,18 @@ inline void CopyFourFramesToRing(const float* left, const float* right, float* r
 inline void CopyFramesToRing(const float* left, const float* right, float* ringLeft, float* ringRight, int32_t n) {
     if (n < 4) {
         switch (n) {  // a switch, not a loop the vectoriser would dress with overlap checks
-            case 3: ringLeft[2] = left[2]; ringRight[2] = right ? right[2] : 0.0f; [[fallthrough]];
-            case 2: ringLeft[1] = left[1]; ringRight[1] = right ? right[1] : 0.0f; [[fallthrough]];
-            case 1: ringLeft[0] = left[0]; ringRight[0] = right ? right[0] : 0.0f; break;
+            case 3:
+                ringLeft[2] = left[2];
+                ringRight[2] = right ? right[2] : 0.0f;
+                [[fallthrough]];
+            case 2:
+                ringLeft[1] = left[1];
+                ringRight[1] = right ? right[1] : 0.0f;
+                [[fallthrough]];
+            case 1:
+                ringLeft[0] = left[0];
+                ringRight[0] = right ? right[0] : 0.0f;
+                break;
             default: break;
         }
         return;

@@ -23,13 +23,15 @@ TEST(SpecRingCopy, CopiesExactlyTheFramesAndNothingAround) {
                 right[i] = -1e-40f * static_cast<float>(i + 1);  // denormal numbers pass unchanged
             }
             std::vector<float> ringLeft(20, kGuard), ringRight(20, kGuard);
-            CopyFramesToRing(left.data(), withRight ? right.data() : nullptr, ringLeft.data() + 2, ringRight.data() + 2, n);
+            CopyFramesToRing(left.data(), withRight ? right.data() : nullptr, ringLeft.data() + 2, ringRight.data() + 2,
+                             n);
             for (int32_t i = 0; i < 20; ++i) {
                 const bool inside = i >= 2 && i < n + 2;
                 const float wantLeft = inside ? left[static_cast<size_t>(i - 2)] : kGuard;
                 const float wantRight = inside ? (withRight ? right[static_cast<size_t>(i - 2)] : 0.0f) : kGuard;
                 EXPECT_EQ(std::memcmp(&ringLeft[static_cast<size_t>(i)], &wantLeft, sizeof(float)), 0) << "left " << i;
-                EXPECT_EQ(std::memcmp(&ringRight[static_cast<size_t>(i)], &wantRight, sizeof(float)), 0) << "right " << i;
+                EXPECT_EQ(std::memcmp(&ringRight[static_cast<size_t>(i)], &wantRight, sizeof(float)), 0)
+                    << "right " << i;
             }
         }
     }
