@@ -225,6 +225,50 @@ TEST_P(KavrelAudioPathTest, MatchesTheReferenceForIrregularBlocksBypassAndAccumu
     EXPECT_TRUE(errors.mErrors.empty());
 }
 
+// A service that, like the level meter, tells the block's peaks to the services after it:
+// it records whether they were known when its block came and then marks them known.
+std::vector<bool>* gKnownLog = nullptr;
+class PeakTellingService : public KavrelService<PeakTellingService, true, KavrelServiceClient<PeakTellingService>> {
+public:
+    const char* GetName() const override { return "PeakTellingService"; }
+    void Process(float**, int32_t) override
+    {
+        BlockPeaks& peaks = GetCore()->GetBlockPeaks();
+        gKnownLog->push_back(peaks.known);
+        peaks.known = true;
+    }
+};
+std::unique_ptr<ServiceList> MakePeakTellingServices()
+{
+    return std::make_unique<ServiceListOf<PeakTellingService>>();
+}
+
+// The peaks one service tells of its block never reach another block: the core marks them
+// unknown before every block it feeds, stereo or mono, and every piece of a mono block
+// longer than its scratch channel.
+TEST(KavrelBlockPeaks, EveryFedBlockStartsWithThePeaksUnknown)
+{
+    ErrorRecorder errors;
+    TestMetaClassScope meta;
+    FakePluginPlatform platform;
+    for (const IOConfig config : {IOConfig{2, 2}, IOConfig{1, 1}}) {
+        Kavrel core(&platform, config, &MakePeakTellingServices);
+        core.SetBlockSize(16);
+        std::vector<float> left(100, 0.25f);
+        std::vector<float> right(100, -0.5f);
+        std::vector<bool> known;
+        gKnownLog = &known;
+        for (const int32_t frames : {1, 16, 7, 100, 33}) {
+            float* in[2] = {left.data(), right.data()};
+            core.Process(in, in, frames, false, 0);
+        }
+        gKnownLog = nullptr;
+        EXPECT_GE(known.size(), 5u);
+        for (size_t i = 0; i < known.size(); ++i) EXPECT_FALSE(known[i]) << "call " << i;
+    }
+    EXPECT_TRUE(errors.mErrors.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Configurations, KavrelAudioPathTest,
                          ::testing::Values(PathCase{{2, 2}, false, false}, PathCase{{2, 2}, true, false},
                                            PathCase{{2, 2}, false, true}, PathCase{{1, 1}, false, false},

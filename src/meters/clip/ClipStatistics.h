@@ -17,6 +17,7 @@
 
 #include "dsp/BlockMath.h"
 #include "meters/kernels/ClipKernel.h"
+#include "product/core/BlockPeaks.h"
 
 class ClipStatistics {
 public:
@@ -27,7 +28,14 @@ public:
     void Prepare(int32_t channels);
 
     // Counts channel 0, and channel 1 unless mono.
-    void Process(const float* const* channels, int32_t frames, bool mono, const ClipDefinition& definition);
+    void Process(const float* const* channels, int32_t frames, bool mono, const ClipDefinition& definition) {
+        BlockPeaks unknown;
+        Process(channels, frames, mono, definition, unknown);
+    }
+    // The same, taking a stereo block's peaks from peaks when they are known (they must be
+    // this block's), and leaving them unknown.
+    void Process(const float* const* channels, int32_t frames, bool mono, const ClipDefinition& definition,
+                 BlockPeaks& peaks);
 
     int32_t GetChannelCount() const { return mChannels; }
 
@@ -87,7 +95,7 @@ private:
 // kernel. Most stereo blocks are quiet on both channels: both peaks are taken in one
 // pass, and a quiet channel ends its runs without counts to build or counters to touch.
 inline void ClipStatistics::Process(const float* const* channels, int32_t frames, bool mono,
-                                    const ClipDefinition& definition) {
+                                    const ClipDefinition& definition, BlockPeaks& peaks) {
     if (mono || mChannels != 2 || channels == nullptr || frames <= 0 || channels[0] == nullptr ||
         channels[1] == nullptr) {
         ProcessChannels(channels, frames, mono, definition);
@@ -95,7 +103,14 @@ inline void ClipStatistics::Process(const float* const* channels, int32_t frames
     }
     float peak0 = 0.0f;
     float peak1 = 0.0f;
-    blockmath::PeakMagnitude2(channels[0], channels[1], frames, peak0, peak1);
+    if (peaks.known) {
+        // The level meter before this counter has just taken them from the same samples.
+        peak0 = peaks.peak[0];
+        peak1 = peaks.peak[1];
+        peaks.known = false;
+    } else {
+        blockmath::PeakMagnitude2(channels[0], channels[1], frames, peak0, peak1);
+    }
     EndOrCount(channels[0], frames, peak0, definition, 0);
     EndOrCount(channels[1], frames, peak1, definition, 1);
 }

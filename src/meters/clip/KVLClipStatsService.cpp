@@ -13,7 +13,7 @@ void KVLClipStatsService::Prepare(float, int32_t, int32_t channels) { mStats.Pre
 
 void KVLClipStatsService::Process(float** channels, int32_t frames) {
     if (mCore == nullptr || !mConfig || !ShouldProcess()) return;
-    mStats.Process(channels, frames, mCore->IsMonoConfiguration(), mConfig->GetDefinition());
+    mStats.Process(channels, frames, mCore->IsMonoConfiguration(), mConfig->GetDefinition(), mCore->GetBlockPeaks());
 }
 
 uint32_t KVLClipStatsService::GetMaxClipRun(int32_t channel) const {

@@ -18,6 +18,7 @@ KavrelLevelService::~KavrelLevelService() {
 void KavrelLevelService::SetCore(Kavrel* core) {
     KavrelServiceBase::SetCore(core);
     mCore = core;
+    mMeasurement.ShareBlockPeaks(&core->GetBlockPeaks());
     mMsgProxy.reset();
     mConfig.emplace(core);  // the former configuration is destroyed first
     mMsgProxy = std::make_unique<MsgProxy>(core, this);

@@ -25,6 +25,7 @@
 #include "framework/audio/RaiseTo.h"
 #include "framework/audio/SnapshotSlot.h"
 #include "meters/kernels/LevelKernel.h"
+#include "product/core/BlockPeaks.h"
 
 struct IirFilter;
 
@@ -69,6 +70,11 @@ public:
     void ResetHeadroom(int32_t channel);  // -1: every channel
     uint32_t GetMaxFullScaleRun(int32_t channel) const;
     void ResetFullScaleRuns(int32_t channel);  // -1: every channel; runs in progress go on
+
+    // Audio side: where each block's peaks are told to the services after this one (the
+    // core's BlockPeaks); not null, and it must outlive the measurement. Until set they go
+    // to the measurement's own.
+    void ShareBlockPeaks(BlockPeaks* peaks) { mBlockPeaks = peaks; }
 
     int32_t GetChannelCount() const { return mChannels; }
     int32_t GetLowPassRateIndex() const { return mLowPassRateIndex; }
@@ -117,6 +123,8 @@ private:
     SnapshotSlot<float, 4> mSlot;
     uint32_t mPublishTick = 0;
     std::atomic<uint32_t> mPublishCount{0};  // publishes of measured values (not resets)
+    BlockPeaks mOwnBlockPeaks;
+    BlockPeaks* mBlockPeaks = &mOwnBlockPeaks;
 };
 
 // Inline, so that the usual host block (stereo, unfiltered, within the prepared size
@@ -128,6 +136,7 @@ inline void LevelMeasurement::Process(const float* const* channels, int32_t fram
     if (MeasureStereoInWindow(channels, frames, settings, weighting)) {
         EndBlock(frames);
     } else {
+        mBlockPeaks->known = false;
         ProcessAnyBlock(channels, frames, settings, weighting);
     }
 }
@@ -142,6 +151,12 @@ inline bool LevelMeasurement::MeasureStereoInWindow(const float* const* channels
     if (!plainStereo || !MeasureLevelPairInWindow(channels, frames, WindowSamples(settings), mState, peak)) {
         return false;
     }
+    // Both peaks are PeakMagnitude2's of the block from 0: the clip counter after this
+    // service takes them rather than pass over the block again.
+    BlockPeaks& shared = *mBlockPeaks;
+    shared.peak[0] = peak[0];
+    shared.peak[1] = peak[1];
+    shared.known = true;
     for (int32_t c = 0; c < kMaxChannels; ++c) {
         mPending[c] = std::max(mPending[c], peak[c]);
         RaiseTo(mHeadroomPeak[c], peak[c]);

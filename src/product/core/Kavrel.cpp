@@ -122,6 +122,7 @@ void Kavrel::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32
     }
     if (mStereoInput && inputs != nullptr && inputs[0] != nullptr && inputs[1] != nullptr) {
         float* channels[2] = {inputs[0], inputs[1]};
+        mBlockPeaks.known = false;
         mServiceList->FeedAudio(channels, frames);
         return;
     }
@@ -142,6 +143,7 @@ void Kavrel::FeedWithScratch(float** inputs, int32_t frames)
     for (int32_t offset = 0; offset < frames; offset += scratch.frames) {
         const int32_t piece = std::min(scratch.frames, frames - offset);
         float* channels[2] = {first != nullptr ? first + offset : zeros, zeros};
+        mBlockPeaks.known = false;
         mServiceList->FeedAudio(channels, piece);
     }
 }

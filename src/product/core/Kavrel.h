@@ -19,6 +19,7 @@
 
 #include "framework/plugin/PluginCore.h"
 #include "framework/serialization/ObjectSerializerHub.h"
+#include "product/core/BlockPeaks.h"
 #include "product/core/ScratchChannel.h"
 #include "product/services/ServiceList.h"
 
@@ -40,6 +41,8 @@ public:
     ServiceList* GetServiceList() const { return mServiceList.get(); }
     // The services that receive audio blocks, list order (fixed after construction).
     const std::vector<KavrelServiceBase*>& GetAudioServices() const { return mAudioServices; }
+    // Audio thread: the peaks of the block being fed, when a service has measured them.
+    BlockPeaks& GetBlockPeaks() { return mBlockPeaks; }
 
     void Open() override;
     void Suspend() override;
@@ -74,6 +77,7 @@ private:
     // so that a host block needs no look-up of either.
     const bool mStereoInput;
     bool mFeedsAudio = false;
+    BlockPeaks mBlockPeaks;
     ScratchChannel mScratchChannel;
     std::unique_ptr<KVLAlarmManager> mAlarmManager;
 };

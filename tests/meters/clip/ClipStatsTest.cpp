@@ -174,6 +174,45 @@ TEST_F(Stats, StereoTotalsAreTheSumsOfTheChannelsCounts) {
     }
 }
 
+// Peaks told by the level meter count as the ones the counter takes itself, and are left
+// unknown; over every kind of sample in irregular blocks, mono ones among them.
+TEST_F(Stats, ToldBlockPeaksCountAsTheCountersOwn) {
+    const std::vector<float> input[2] = {variedsignal::Make(31), variedsignal::Make(32)};
+    const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
+    const auto& blocks = variedsignal::IrregularBlocks();
+    for (const ClipDefinition& d : {def, ClipDefinition{0.5f, 2, false, 0.1f, 3}}) {
+        ClipStatistics told;
+        ClipStatistics own;
+        told.Prepare(2);
+        own.Prepare(2);
+        size_t next = 0;
+        for (int32_t pos = 0; pos < size;) {
+            const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
+            const float* ch[2] = {input[0].data() + pos, input[1].data() + pos};
+            const bool mono = next % 11 == 5;
+            BlockPeaks peaks{true, {0.0f, 0.0f}};
+            for (int c = 0; c < 2; ++c) {
+                for (int32_t i = 0; i < n; ++i) peaks.peak[c] = std::max(peaks.peak[c], std::fabs(ch[c][i]));
+            }
+            told.Process(ch, n, mono, d, peaks);
+            own.Process(ch, n, mono, d);
+            EXPECT_TRUE(mono || !peaks.known);
+            for (int c = 0; c < 2; ++c) {
+                SCOPED_TRACE(testing::Message() << "at " << pos << " channel " << c);
+                ASSERT_EQ(told.GetClipCount(c), own.GetClipCount(c));
+                ASSERT_EQ(told.GetClipIncidents(c), own.GetClipIncidents(c));
+                ASSERT_EQ(told.GetOverCount(c), own.GetOverCount(c));
+                ASSERT_EQ(told.GetOverIncidents(c), own.GetOverIncidents(c));
+                ASSERT_EQ(told.GetHiddenClips(c), own.GetHiddenClips(c));
+                ASSERT_EQ(told.GetMaxClipRun(c, 0), own.GetMaxClipRun(c, 0));
+                ASSERT_EQ(told.GetMaxConsecutiveOvers(c), own.GetMaxConsecutiveOvers(c));
+            }
+            pos += n;
+        }
+        EXPECT_GT(own.GetHiddenClips(0) + own.GetClipCount(0), 0u);
+    }
+}
+
 TEST_F(Stats, MaxClipRunReadsZeroBelowTheSampleLength) {
     def.sampleLength = 3;
     Feed({1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f});

@@ -364,4 +364,48 @@ TEST(LevelMeasurement, StereoBlocksMatchTheReferenceBitForBit) {
     }
 }
 
+// The reference for the peaks told to the services after the level meter: the largest
+// magnitude of the block from 0, NaN samples passed over (what the clip counter took).
+float ReferencePeak(const float* x, int32_t n) {
+    float peak = 0.0f;
+    for (int32_t i = 0; i < n; ++i) peak = std::max(peak, std::fabs(x[i]));
+    return peak;
+}
+
+// After every block the peaks are either unknown or the block's own, bit for bit, over
+// every kind of sample in irregular blocks, mono stretches, windows ending inside blocks
+// and blocks longer than prepared; they were marked known before each block, so a block
+// that leaves them unknown must say so.
+TEST(LevelMeasurement, SharedBlockPeaksAreTheBlocksOwnOrUnknown) {
+    const std::vector<float> input[2] = {variedsignal::Make(21), variedsignal::Make(22)};
+    const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
+    const auto& blocks = variedsignal::IrregularBlocks();
+    Rig rig(48000.0f, 64);
+    BlockPeaks shared;
+    rig.level.ShareBlockPeaks(&shared);
+    int32_t known = 0;
+    int32_t unknown = 0;
+    size_t next = 0;
+    for (int32_t pos = 0; pos < size;) {
+        const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
+        const float* both[2] = {input[0].data() + pos, input[1].data() + pos};
+        rig.settings.mono = next % 13 == 6;
+        rig.settings.rmsWindow = next % 5 == 2 ? 0.0005f : 0.05f;
+        shared = BlockPeaks{true, {-1.0f, -1.0f}};
+        rig.level.Process(both, n, rig.settings, rig.weighting);
+        if (shared.known) {
+            ++known;
+            for (int c = 0; c < 2; ++c) {
+                ASSERT_EQ(variedsignal::Bits(shared.peak[c]), variedsignal::Bits(ReferencePeak(both[c], n)))
+                    << "at " << pos << " block " << n << " channel " << c;
+            }
+        } else {
+            ++unknown;
+        }
+        pos += n;
+    }
+    EXPECT_GT(known, 20);
+    EXPECT_GT(unknown, 10);
+}
+
 }  // namespace
