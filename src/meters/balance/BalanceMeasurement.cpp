@@ -92,12 +92,13 @@ void BalanceMeasurement::ProcessAcrossWindows(const float* const* channels, int3
 void BalanceMeasurement::ComparePeakBalance() {
     const float average = mHistoryAverage;
     const float peak = mPeakBalance.load(std::memory_order_relaxed);
+    if (std::fabs(average) > std::fabs(peak)) RaisePeakBalance(peak, average);
+}
+
+void BalanceMeasurement::RaisePeakBalance(float peak, float average) {
     // A GUI reset between the load and the exchange wins; the next block
     // compares again.
-    if (std::fabs(average) > std::fabs(peak)) {
-        float expected = peak;
-        mPeakBalance.compare_exchange_strong(expected, average, std::memory_order_relaxed);
-    }
+    mPeakBalance.compare_exchange_strong(peak, average, std::memory_order_relaxed);
 }
 
 void BalanceMeasurement::MeasureRms(const float* const* channels, int32_t frames, bool stereo) {

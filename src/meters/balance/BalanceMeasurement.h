@@ -66,6 +66,9 @@ private:
     void UpdateFramesInsideWindows();
     // Audio side: raises the peak balance to the mean of the history.
     void ComparePeakBalance();
+    // Out of line: rare (a new largest mean), and its exchange would give
+    // every block a stack frame.
+    [[gnu::noinline, gnu::cold]] void RaisePeakBalance(float peak, float average);
     // Audio side: the RMS windows of every channel given; the mid/side windows
     // of the pair, returning the block peaks.
     void MeasureRms(const float* const* channels, int32_t frames, bool stereo);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "dsp/BlockMath.h"
@@ -118,12 +119,12 @@ MidSideBlockPeaks MeasureMidSide(const float* left, const float* right, int32_t 
 inline void MeasureStereoBlockInsideWindows(const float* left, const float* right, int32_t frames,
                                             RmsWindowState& leftState, RmsWindowState& rightState,
                                             MidSideState& midSide, MidSideBlockPeaks& block) {
-    const balancekernel::StereoSpan span =
-        balancekernel::MeasureStereoSpan(left, right, frames, {leftState.sumOfSquares, rightState.sumOfSquares});
+    static_assert(offsetof(MidSideState, windowPeakSide) == offsetof(MidSideState, windowPeakMid) + sizeof(float),
+                  "the window peaks are raised as one pair");
+    const balancekernel::StereoSpan span = balancekernel::MeasureStereoSpanRaising(
+        left, right, frames, {leftState.sumOfSquares, rightState.sumOfSquares}, &midSide.windowPeakMid);
     leftState = {span.squares.left, leftState.fill + frames};
     rightState = {span.squares.right, rightState.fill + frames};
-    midSide.windowPeakMid = std::max(midSide.windowPeakMid, span.peaks.mid);
-    midSide.windowPeakSide = std::max(midSide.windowPeakSide, span.peaks.side);
     midSide.fill += frames;
     block = span.peaks;
 }

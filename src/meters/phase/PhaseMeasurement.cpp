@@ -6,10 +6,6 @@
 
 namespace {
 
-bool TakeRequest(std::atomic<bool>& request) {
-    return request.load(std::memory_order_relaxed) && request.exchange(false, std::memory_order_acq_rel);
-}
-
 // The pool, each block bound to its entry in the table of flags.
 template <size_t... I>
 std::array<PhaseMeasurement::ScopeBlock, sizeof...(I)> MakePool(std::array<HandOffFlags, sizeof...(I)>& flags,
@@ -59,12 +55,12 @@ void PhaseMeasurement::Reset() {
 
 void PhaseMeasurement::ResetMinCorrelation() {
     mMinimum.store(1.0f, std::memory_order_relaxed);
-    mResetMinimum.store(true, std::memory_order_release);
+    mResetRequests.fetch_or(kResetMinimum, std::memory_order_release);
 }
 
 void PhaseMeasurement::ResetAverageCorrelation() {
     mAverage.store(1.0f, std::memory_order_relaxed);
-    mResetAverage.store(true, std::memory_order_release);
+    mResetRequests.fetch_or(kResetAverage, std::memory_order_release);
 }
 
 PhaseMeasurement::ScopeBlock* PhaseMeasurement::TakeFreeBlock() {
@@ -124,7 +120,7 @@ void PhaseMeasurement::Process(const float* left, const float* right, int32_t fr
     // block republishes the readings (also one that a reset met while the
     // readings of the block before were being published over the GUI's reset
     // value).
-    if (mResetMinimum.load(std::memory_order_relaxed) || mResetAverage.load(std::memory_order_relaxed) ||
+    if (mResetRequests.load(std::memory_order_relaxed) != 0 ||
         !AccumulateInsideWindow(left, right, frames, mWindowLength, mSums)) {
         ProcessWindows(left, right, frames, scopeEnabled);
         return;
@@ -133,10 +129,13 @@ void PhaseMeasurement::Process(const float* left, const float* right, int32_t fr
 }
 
 void PhaseMeasurement::ProcessWindows(const float* left, const float* right, int32_t frames, bool scopeEnabled) {
-    // A plain load of each request first: a request is rare, and the exchange
+    // A plain load of the requests first: a request is rare, and the exchange
     // is a locked instruction.
-    if (TakeRequest(mResetMinimum)) mReadings.minimum = 1.0f;
-    if (TakeRequest(mResetAverage)) mReadings.average = 1.0f;
+    if (mResetRequests.load(std::memory_order_relaxed) != 0) {
+        const uint32_t requests = mResetRequests.exchange(0, std::memory_order_acq_rel);
+        if ((requests & kResetMinimum) != 0) mReadings.minimum = 1.0f;
+        if ((requests & kResetAverage) != 0) mReadings.average = 1.0f;
+    }
     ProcessCorrelation(left, right, frames, mWindowLength, mMinimumCoefficient, mAverageCoefficient, mSums,
                        mReadings);
     mCorrelation.store(mReadings.correlation, std::memory_order_relaxed);

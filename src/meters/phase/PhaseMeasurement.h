@@ -87,8 +87,10 @@ private:
     std::atomic<float> mCorrelation{1.0f};
     std::atomic<float> mMinimum{1.0f};
     std::atomic<float> mAverage{1.0f};
-    std::atomic<bool> mResetMinimum{false};
-    std::atomic<bool> mResetAverage{false};
+    // GUI reset requests, one bit each: every host block looks at both with one load.
+    static constexpr uint32_t kResetMinimum = 1;
+    static constexpr uint32_t kResetAverage = 2;
+    std::atomic<uint32_t> mResetRequests{0};
 
     std::array<ScopeBlock, kPoolSize> mPool;
     uint32_t mBlockCounter = 0;
