@@ -106,6 +106,16 @@ inline void Unpair(__m128 pair, float& x, float& y) {
     y = _mm_cvtss_f32(_mm_shuffle_ps(pair, pair, 1));
 }
 
+// Raises both blocks' peak lanes by samples i..n-1 (n >= kLanes), whose count is under
+// kLanes: a maximum may see a sample twice, so the last eight samples are taken as a
+// whole, overlapping the lanes before, instead of one by one.
+inline void RaiseTailLanes(Lanes& a, Lanes& b, const float* x, const float* y, int32_t i, int32_t n) {
+    if (i < n) {
+        RaiseLanes(a, x + n - kLanes);
+        RaiseLanes(b, y + n - kLanes);
+    }
+}
+
 // Raises peakA and peakB to the largest of their block's lanes. Both blocks' lanes meet
 // in one tree, each step taking both, and meet the starts side by side too:
 // maxps(lane, start) is std::max(start, lane) bit for bit.
@@ -165,12 +175,7 @@ inline void FinishSums(const Lanes& a, const Lanes& b, bool hasLanes, const floa
             detail::RaiseLanes(aLanes, a + i);
             detail::RaiseLanes(bLanes, b + i);
         }
-        if (i < n) {
-            // A maximum may see a sample twice: the last eight samples are taken as a
-            // whole, overlapping the lanes before, instead of one by one.
-            detail::RaiseLanes(aLanes, a + n - kLanes);
-            detail::RaiseLanes(bLanes, b + n - kLanes);
-        }
+        detail::RaiseTailLanes(aLanes, bLanes, a, b, i, n);
         detail::FinishPeaks(aLanes, bLanes, peakA, peakB);
         return;
     }
@@ -222,11 +227,7 @@ inline void SumOfSquares2(const float* a, const float* b, int32_t n, float& sumA
             detail::AddSquares(aSums, a + i);
             detail::AddSquares(bSums, b + i);
         }
-        if (i < n) {
-            // The peaks take the last eight samples as a whole, as PeakMagnitude2 does.
-            detail::RaiseLanes(aPeaks, a + n - kLanes);
-            detail::RaiseLanes(bPeaks, b + n - kLanes);
-        }
+        detail::RaiseTailLanes(aPeaks, bPeaks, a, b, i, n);
         detail::FinishPeaks(aPeaks, bPeaks, peakA, peakB);
         detail::FinishSums(aSums, bSums, true, a + i, b + i, n - i, sumA, sumB);
         return;
