@@ -36,6 +36,7 @@ const char* DescribeReadStatus(ReadStatus status) {
     case ReadStatus::NotARegularFile: return "is not a regular file";
     case ReadStatus::TooLarge: return "is too large to be a settings file";
     case ReadStatus::Unreadable: return "cannot be read";
+    case ReadStatus::ReadOnly: return "is read-only";
     }
     return "cannot be read";
 }
@@ -90,30 +91,95 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     return ReadFileUpTo(path, text, std::numeric_limits<size_t>::max()) == ReadStatus::Ok;
 }
 
-bool WriteFileSafely(const std::string& path, const std::string& data) {
-    std::vector<char> temporary(path.begin(), path.end());
+bool ResolveWriteTarget(const std::string& path, std::string& target) {
+    // The kernel's own limit on links followed in one lookup.
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            target = current;  // a file, a new name, or an error the write will meet
+            return true;
+        }
+        std::vector<char> link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+        if (length < 0 || static_cast<size_t>(length) >= link.size()) {
+            return false;  // vanished or grew meanwhile
+        }
+        const std::string next(link.data(), static_cast<size_t>(length));
+        const size_t slash = current.rfind('/');
+        if (next.empty() || next.front() == '/' || slash == std::string::npos) {
+            current = next;
+        } else {
+            current = current.substr(0, slash + 1) + next;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Whether the user has made the existing regular file read-only: no write bit
+// at all (which even a privileged user should respect), or none for us.
+bool IsReadOnly(const std::string& path, mode_t mode) {
+    if ((mode & 0222) == 0) {
+        return true;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return errno == EACCES || errno == EPERM || errno == EROFS;
+    }
+    ::close(fd);
+    return false;
+}
+
+// Tells the caller the status; true when it is Ok.
+bool Finish(WriteStatus* status, WriteStatus value) {
+    if (status != nullptr) {
+        *status = value;
+    }
+    return value == WriteStatus::Ok;
+}
+
+}  // namespace
+
+bool WriteFileSafely(const std::string& path, const std::string& data, WriteStatus* status) {
+    std::string target;
+    if (!ResolveWriteTarget(path, target)) {
+        return Finish(status, WriteStatus::Failed);
+    }
+    // Keep the mode of the file we replace, or give a new file the usual
+    // readable mode.
+    mode_t mode = 0644;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (!S_ISREG(existing.st_mode)) {
+            return Finish(status, WriteStatus::Failed);
+        }
+        if (IsReadOnly(target, existing.st_mode)) {
+            return Finish(status, WriteStatus::ReadOnly);
+        }
+        mode = existing.st_mode & 07777;
+    }
+    std::vector<char> temporary(target.begin(), target.end());
     const std::string suffix = ".tmpXXXXXX";
     temporary.insert(temporary.end(), suffix.begin(), suffix.end());
     temporary.push_back('\0');
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return Finish(status, WriteStatus::Failed);
     }
-    // mkostemp makes the file private; keep the mode of the file we replace,
-    // or give a new file the usual readable mode.
-    struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
+    ::fchmod(fd, mode);  // mkostemp makes the file private
     bool ok = WriteAll(fd, data.data(), data.size());
     ok = (::fsync(fd) == 0) && ok;
     ok = (::close(fd) == 0) && ok;
     if (ok) {
-        ok = ::rename(temporary.data(), path.c_str()) == 0;
+        ok = ::rename(temporary.data(), target.c_str()) == 0;
     }
     if (!ok) {
         ::unlink(temporary.data());
     }
-    return ok;
+    return Finish(status, ok ? WriteStatus::Ok : WriteStatus::Failed);
 }
 
 bool CreateOneDirectory(const std::string& path) {

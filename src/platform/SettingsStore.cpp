@@ -1,21 +1,18 @@
 #include "platform/SettingsStore.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
-#include <mutex>
+#include <optional>
 #include <utility>
 
+#include "platform/FileLock.h"
 
 namespace Platform {
 
 namespace {
 
 using Entries = std::map<std::pair<std::string, std::string>, std::string>;
-
-std::mutex& StoreMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 std::string Escape(const std::string& text) {
     std::string out;
@@ -95,7 +92,9 @@ std::string Format(const Entries& entries) {
             text += "[" + where.first + "]\n";
             currentKey = &where.first;
         }
-        text += Escape(where.second) + "=" + Escape(value) + "\n";
+        // A name starting with '[' could make its line read as a section header.
+        const std::string name = Escape(where.second);
+        text += (name.empty() || name.front() != '[' ? name : "\\" + name) + "=" + Escape(value) + "\n";
     }
     return text;
 }
@@ -120,13 +119,40 @@ std::string ParentFolder(const std::string& path) {
     return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
 
-bool Save(const std::string& path, const Entries& entries) {
+bool Save(const std::string& path, const Entries& entries, ReadStatus* status) {
     const std::string text = Format(entries);
-    if (WriteFileSafely(path, text)) {
+    if (text.size() > SettingsStore::kMaxStoreBytes) {
+        return false;  // every later read would refuse the store
+    }
+    WriteStatus written = WriteStatus::Ok;
+    if (WriteFileSafely(path, text, &written)) {
         return true;
+    }
+    if (written == WriteStatus::ReadOnly) {
+        Tell(status, ReadStatus::ReadOnly);
+        return false;
     }
     const std::string folder = ParentFolder(path);
     return !folder.empty() && CreateOneDirectory(folder) && WriteFileSafely(path, text);
+}
+
+// Takes the lock that every writer of the store holds across its
+// read-modify-rename, in a file beside the file the store's path leads to.
+// With createFolder, a missing folder is created (one level) for it.
+bool LockStore(const std::string& path, bool createFolder, std::optional<ExclusiveFileLock>& lock) {
+    std::string target;
+    if (!ResolveWriteTarget(path, target)) {
+        return false;
+    }
+    const std::string lockPath = target + ".lock";
+    lock.emplace(lockPath);
+    if (!lock->IsHeld() && lock->LastError() == ENOENT && createFolder) {
+        const std::string folder = ParentFolder(target);
+        if (!folder.empty() && CreateOneDirectory(folder)) {
+            lock.emplace(lockPath);
+        }
+    }
+    return lock->IsHeld();
 }
 
 bool IsValidKey(const std::string& key) {
@@ -153,7 +179,6 @@ SettingsStore SettingsStore::ForCurrentUser() { return SettingsStore(CurrentUser
 
 bool SettingsStore::GetValue(const std::string& key, const std::string& name, std::string& value,
                              ReadStatus* status) const {
-    std::lock_guard<std::mutex> lock(StoreMutex());
     Entries entries;
     const ReadStatus loaded = Load(mPath, entries);
     Tell(status, loaded);
@@ -174,7 +199,10 @@ bool SettingsStore::SetValue(const std::string& key, const std::string& name, co
     if (!IsValidKey(key)) {
         return false;
     }
-    std::lock_guard<std::mutex> lock(StoreMutex());
+    std::optional<ExclusiveFileLock> lock;
+    if (!LockStore(mPath, true, lock)) {
+        return false;
+    }
     Entries entries;
     const ReadStatus loaded = Load(mPath, entries);
     if (loaded != ReadStatus::Ok && loaded != ReadStatus::Missing) {
@@ -183,11 +211,15 @@ bool SettingsStore::SetValue(const std::string& key, const std::string& name, co
         return false;
     }
     entries[{key, name}] = value;
-    return Save(mPath, entries);
+    return Save(mPath, entries, status);
 }
 
 bool SettingsStore::DeleteValue(const std::string& key, const std::string& name, ReadStatus* status) const {
-    std::lock_guard<std::mutex> lock(StoreMutex());
+    Tell(status, ReadStatus::Ok);
+    std::optional<ExclusiveFileLock> lock;
+    if (!LockStore(mPath, false, lock)) {
+        return lock.has_value() && lock->LastError() == ENOENT;  // no folder, so no store
+    }
     Entries entries;
     const ReadStatus loaded = Load(mPath, entries);
     Tell(status, loaded == ReadStatus::Missing ? ReadStatus::Ok : loaded);
@@ -200,7 +232,7 @@ bool SettingsStore::DeleteValue(const std::string& key, const std::string& name,
     if (entries.erase({key, name}) == 0) {
         return true;
     }
-    return Save(mPath, entries);
+    return Save(mPath, entries, status);
 }
 
 }  // namespace Platform

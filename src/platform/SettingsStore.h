@@ -10,11 +10,18 @@
 //     [key]
 //     name=value
 // where backslash, line breaks and '=' inside names and values are escaped as
-// \\, \n, \r and \=. Lines that do not parse are ignored on reading.
+// \\, \n, \r and \=, and a name starting with '[' gets a backslash first so
+// that its line never reads as a header. Lines that do not parse are ignored
+// on reading.
 //
 // Every call reads the file anew; a change rewrites it through a temporary
-// file and a rename, so a reader never sees a half-written store. Calls from
-// different threads of this process are serialised. Not for the audio thread.
+// file and a rename, so a reader never sees a half-written store. The file is
+// shared by every plug-in of every host of the user: each change holds an
+// advisory lock on the file "<store>.lock" beside it across the whole
+// read-modify-rename, so writers in other processes, other plug-in libraries
+// and other threads never lose each other's entries. A store that is a
+// symbolic link is written through to its target; one the user has made
+// read-only is not changed (ReadStatus::ReadOnly). Not for the audio thread.
 // No exception leaves these functions (except std::bad_alloc).
 //
 // The store holds a few short values: a file larger than kMaxStoreBytes, or
@@ -49,8 +56,9 @@ public:
     bool GetValue(const std::string& key, const std::string& name, std::string& value,
                   ReadStatus* status = nullptr) const;
     // Creates the store's folder (one level) and file as needed. False when
-    // the key holds a line break, the existing file cannot be read, or the
-    // file cannot be written.
+    // the key holds a line break, the existing file cannot be read, the lock
+    // cannot be taken, the store would grow past kMaxStoreBytes (which its
+    // reader refuses), or the file cannot be written.
     bool SetValue(const std::string& key, const std::string& name, const std::string& value,
                   ReadStatus* status = nullptr) const;
     // True when the value is gone afterwards; false when the existing file

@@ -283,6 +283,11 @@ void KVLSpecConfig::ValidateRead(Settings& s, const Settings& before, int32_t& v
         range.second = std::clamp(range.second, lo, 43);
         if (range.first > range.second) range.first = range.second;
     }
+    // A store gate is -1 (closed) or a slot index; anything else from a file
+    // becomes the open default, which is how the gate treated it.
+    for (int32_t& gate : s.activeMemoryMap) {
+        if (gate < -1 || gate >= kSlotsPerView) gate = 0;
+    }
     s.spectrogramChannelColorMap.resize(2, 2);
     for (int32_t& entry : s.spectrogramChannelColorMap) entry = std::clamp(entry, 0, kColorMapCount - 1);
     if (s.thirdOctBarView < 0 || s.thirdOctBarView > 2) s.thirdOctBarView = 0;

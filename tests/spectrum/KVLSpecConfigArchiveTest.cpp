@@ -228,4 +228,24 @@ TEST(KVLSpecConfigArchive, HostileValuesAreRefused) {
     }
 }
 
+// The store gates are -1 (closed) or a slot index; any other number from a
+// file is not kept (nor written back by every later save) but opens the gate,
+// as the default does.
+TEST(KVLSpecConfigArchive, StoreGatesFromAFileAreKeptInRange) {
+    Rig source;
+    const std::string good = Save(source.config);
+    const struct Case {
+        const char* in;
+        const char* kept;
+    } cases[] = {{"-2147483648", "0"}, {"2147483647", "0"}, {"-2", "0"}, {"3", "0"}, {"-1", "-1"}, {"2", "2"}};
+    for (const char* view : {"anaFFT", "ana3rdOct"}) {
+        const std::string name = std::string("name=\"mSpecViewActiveMemoryMap[") + view + "]\" type=\"i\">";
+        for (const Case& c : cases) {
+            Rig target;
+            ASSERT_NO_THROW(Load(target.config, Replace(good, name + "0<", name + c.in + "<"))) << view << c.in;
+            EXPECT_NE(Save(target.config).find(name + c.kept + "<"), std::string::npos) << view << " " << c.in;
+        }
+    }
+}
+
 }  // namespace

@@ -258,7 +258,10 @@ void WinWindowContext::SaveSettingsFile(const char* data, std::uint32_t size, co
     // Written beside the old file and renamed over it, so a failed write
     // keeps the user's previous settings.
     const std::string content(data != nullptr ? data : "", data != nullptr ? size : 0);
-    if (!Platform::WriteFileSafely(path, content)) {
-        ErrorDisplay(mCore, "Unable to save settings", "The selected file could not be opened or created.", 0, 2);
-    }
+    Platform::WriteStatus written = Platform::WriteStatus::Ok;
+    if (Platform::WriteFileSafely(path, content, &written)) return;
+    ErrorDisplay(mCore, "Unable to save settings",
+                 written == Platform::WriteStatus::ReadOnly ? kReadOnlySettingsFileMessage
+                                                            : "The selected file could not be opened or created.",
+                 0, 2);
 }

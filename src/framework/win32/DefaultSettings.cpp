@@ -83,8 +83,13 @@ bool WriteDefaultSettingsFile(const char* name, const std::string& text) {
         if (!ResolvePath(name, directory, path)) {
             return false;
         }
-        if (Platform::WriteFileSafely(path, text)) {
+        Platform::WriteStatus written = Platform::WriteStatus::Ok;
+        if (Platform::WriteFileSafely(path, text, &written)) {
             return true;
+        }
+        if (written == Platform::WriteStatus::ReadOnly) {
+            ReportSettingsFileProblem(path, Platform::ReadStatus::ReadOnly);
+            return false;
         }
         return Platform::CreateOneDirectory(directory) && Platform::WriteFileSafely(path, text);
     } catch (const std::bad_alloc&) {

@@ -56,6 +56,9 @@ constexpr float kRmsFall[] = {0.1f, 90.0f};
 
 float In(float v, const float (&r)[2]) { return Clamp(v, r[0], r[1]); }
 
+// 0 none, 1 A, 2 B, 3 C; anything else is none, as the level service takes it.
+int32_t WeightingIn(int32_t v) { return v >= 0 && v <= 3 ? v : 0; }
+
 HVWCanvas::ColorSpec Rgb(uint16_t r, uint16_t g, uint16_t b) { return HVWCanvas::ColorSpec{r, g, b}; }
 
 using MeterConfig = KVLLevelMeterConfig::MeterConfig;
@@ -266,6 +269,7 @@ void KVLLevelMeterConfig::MeterConfig::Sanitize() {
     minLevel = In(minLevel, range::kMinLevel);
     maxLevel = In(maxLevel, range::kMaxLevel);
     linStart = In(linStart, range::kLinStart);
+    weighting = WeightingIn(weighting);
     for (int c = 0; c < 2; ++c) {
         if (!(warningLevel[c] == warningLevel[c])) warningLevel[c] = 50.0f;  // NaN
         cautionLevel[c] = CautionFor(cautionLevel[c], minLevel, warningLevel[c]);
@@ -352,7 +356,10 @@ void KVLLevelMeterConfig::SetWarningLevel(float v, int32_t column, bool n) {
 void KVLLevelMeterConfig::SetMinLevel(float v, bool n) { Current().minLevel = In(v, range::kMinLevel); Notify(n, "mlev"); }
 void KVLLevelMeterConfig::SetMaxLevel(float v, bool n) { Current().maxLevel = In(v, range::kMaxLevel); Notify(n, "mxLv"); }
 void KVLLevelMeterConfig::SetLinStart(float v, bool n) { Current().linStart = In(v, range::kLinStart); Notify(n, "lnSt"); }
-void KVLLevelMeterConfig::SetWeighting(int32_t v, bool n) { Current().weighting = v; Notify(n, "wegt"); }
+void KVLLevelMeterConfig::SetWeighting(int32_t v, bool n) {
+    Current().weighting = WeightingIn(v);
+    Notify(n, "wegt");
+}
 void KVLLevelMeterConfig::SetPeakRiseTime(float v, bool n) { Current().peakRiseTime = In(v, range::kPeakRise); Notify(n, "pris"); }
 void KVLLevelMeterConfig::SetPeakFallTime(float v, bool n) { Current().peakFallTime = In(v, range::kPeakFall); Notify(n, "pfal"); }
 void KVLLevelMeterConfig::SetPeakHold(bool v, bool n) { Current().peakHold = v; Notify(n, "phol"); }

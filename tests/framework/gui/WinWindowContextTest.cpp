@@ -238,6 +238,19 @@ TEST_F(WinWindowContextTest, FailedSaveKeepsThePreviousFileAndIsReported) {
     EXPECT_EQ(errors.mErrors.size(), 2u);
 }
 
+TEST_F(WinWindowContextTest, SavingOverAReadOnlyFileKeepsItAndSaysWhy) {
+    const fs::path target = dir / "locked.kavrel";
+    WriteFile(target, "previous settings");
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ErrorRecorder errors;
+    dialog.answers = {target.string()};
+    context.SaveSettingsFile("abc", 3, "x", ".kavrel", false);
+    EXPECT_EQ(ReadFile(target), "previous settings");
+    ASSERT_EQ(errors.mErrors.size(), 1u);
+    EXPECT_EQ(errors.mErrors[0],
+              (ShownError{"Unable to save settings", "The selected file is read-only. It was left as it is.", 0, 2}));
+}
+
 TEST_F(WinWindowContextTest, RegistryStringsLongerThanTheBufferAreNotRead) {
     const std::string key = context.GetDirectoryKey();
     EXPECT_EQ(key, "Software\\Halvane Audio Works\\Recent Directories\\");

@@ -172,3 +172,25 @@ TEST_F(DefaultSettingsFiles, ASettingsStoreThatIsAPipeMeansNoDirectoryAndOneMess
     EXPECT_EQ(alerts.texts,
               (std::vector<std::string>{ProblemText(store, Platform::ReadStatus::NotARegularFile)}));
 }
+
+// A default-settings file the user has made read-only is kept, with a message
+// saying why; one reached through a symbolic link is written at the link's
+// target, and the link stays.
+TEST_F(DefaultSettingsFiles, AReadOnlyFileIsKeptAndALinkedOneWrittenThrough) {
+    SetDirectory((mRoot / "defaults").string());
+    fs::create_directories(mRoot / "defaults");
+    fs::create_directories(mRoot / "kept");
+    const fs::path readOnly = mRoot / "defaults" / "KVL Multimeter.default";
+    ASSERT_TRUE(Platform::WriteFileSafely(readOnly.string(), "mine"));
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_symlink(mRoot / "kept" / "statistics.txt", mRoot / "defaults" / "KVL Statistics.default");
+    AlertRecorder alerts;
+    EXPECT_FALSE(WriteDefaultSettingsFile("KVL Multimeter", "new"));
+    EXPECT_EQ(Slurp(readOnly), "mine");
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{ProblemText(readOnly, Platform::ReadStatus::ReadOnly)}));
+    EXPECT_NE(alerts.texts[0].find("is read-only"), std::string::npos);
+
+    EXPECT_TRUE(WriteDefaultSettingsFile("KVL Statistics", "linked"));
+    EXPECT_TRUE(fs::is_symlink(mRoot / "defaults" / "KVL Statistics.default"));
+    EXPECT_EQ(Slurp(mRoot / "kept" / "statistics.txt"), "linked");
+}

@@ -107,8 +107,10 @@ TEST_F(LevelMeterConfig, SettersClampStoreIntoCurrentPresetAndSendTheirCode) {
         EXPECT_EQ(c.get(config), c.stored);
         EXPECT_EQ(recorder.messages, (std::vector<metertest::Message>{Msg(c.code)}));
     }
-    config.SetWeighting(7, false);  // stored unchanged, nothing sent
-    EXPECT_EQ(config.GetWeighting(), 7);
+    config.SetWeighting(2, false);  // stored, nothing sent
+    EXPECT_EQ(config.GetWeighting(), 2);
+    config.SetWeighting(7, false);  // no such weighting: none, as the level service takes it
+    EXPECT_EQ(config.GetWeighting(), 0);
     config.SetLp20k(true, false);
     EXPECT_TRUE(config.GetLp20k());
     EXPECT_EQ(recorder.messages.size(), 1u);
@@ -203,6 +205,35 @@ TEST_F(LevelMeterConfig, ArchivedValuesAreClampedLikeTheSetters) {
     EXPECT_EQ(loaded.GetRmsWindow(), 0.01f);
     EXPECT_LT(loaded.GetCautionLevel(0), loaded.GetWarningLevel(0));
     EXPECT_EQ(loaded.GetPeakHoldTime(), 20.0f);
+}
+
+// A weighting other than 0 (none) to 3 (C) from a file is not kept, nor written
+// back by every later save: it is none, which is how the level service used it.
+TEST_F(LevelMeterConfig, ArchivedWeightingOutOfRangeIsNone) {
+    const std::string text = WriteToText(config, "KVLLevelMeterConfig");
+    const struct Case {
+        const char* in;
+        int32_t kept;
+    } cases[] = {{"-2147483648", 0}, {"2147483647", 0}, {"-1", 0}, {"4", 0}, {"3", 3}, {"1", 1}};
+    for (const Case& c : cases) {
+        for (int32_t type : {KVLLevelMeterConfig::kLog, KVLLevelMeterConfig::kLinear}) {
+            SCOPED_TRACE(std::string(c.in) + " in type " + std::to_string(type));
+            // Edit the weighting inside the one custom preset.
+            std::string edited = text;
+            const size_t preset =
+                edited.find(type == KVLLevelMeterConfig::kLog ? "name=\"mtrCustom\"" : "name=\"mtrCustomLin\"");
+            ASSERT_NE(preset, std::string::npos);
+            edited = edited.substr(0, preset) + metertest::ReplaceAttribute(edited.substr(preset), "weighting", c.in);
+            KVLLevelMeterConfig loaded(nullptr);
+            ReadFromText(loaded, "KVLLevelMeterConfig", edited);
+            loaded.SetMeterType(type, false);
+            EXPECT_EQ(loaded.GetWeighting(), c.kept);
+            KVLLevelMeterConfig reloaded(nullptr);
+            ReadFromText(reloaded, "KVLLevelMeterConfig", WriteToText(loaded, "KVLLevelMeterConfig"));
+            reloaded.SetMeterType(type, false);
+            EXPECT_EQ(reloaded.GetWeighting(), c.kept);
+        }
+    }
 }
 
 TEST_F(LevelMeterConfig, MissingHoldLinearFallFallsBackToTheMatchingFlag) {
