@@ -155,6 +155,16 @@ bool LockStore(const std::string& path, bool createFolder, std::optional<Exclusi
     return lock->IsHeld();
 }
 
+// When the lock could not be taken: what the store file itself tells about
+// why (a link loop, say), for the caller's report.
+void TellWhyNotLocked(const std::string& path, ReadStatus* status) {
+    Entries ignored;
+    const ReadStatus found = Load(path, ignored);
+    if (found != ReadStatus::Ok && found != ReadStatus::Missing) {
+        Tell(status, found);
+    }
+}
+
 bool IsValidKey(const std::string& key) {
     return key.find_first_of("\r\n") == std::string::npos;
 }
@@ -201,6 +211,7 @@ bool SettingsStore::SetValue(const std::string& key, const std::string& name, co
     }
     std::optional<ExclusiveFileLock> lock;
     if (!LockStore(mPath, true, lock)) {
+        TellWhyNotLocked(mPath, status);
         return false;
     }
     Entries entries;
@@ -218,7 +229,11 @@ bool SettingsStore::DeleteValue(const std::string& key, const std::string& name,
     Tell(status, ReadStatus::Ok);
     std::optional<ExclusiveFileLock> lock;
     if (!LockStore(mPath, false, lock)) {
-        return lock.has_value() && lock->LastError() == ENOENT;  // no folder, so no store
+        if (lock.has_value() && lock->LastError() == ENOENT) {
+            return true;  // no folder, so no store
+        }
+        TellWhyNotLocked(mPath, status);
+        return false;
     }
     Entries entries;
     const ReadStatus loaded = Load(mPath, entries);

@@ -28,6 +28,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(mRoot); }
     std::string StorePath() const { return (mRoot / "sub" / "registry.txt").string(); }
+    // What lies beside the store apart from the writers' lock file (no
+    // temporary may be left there).
+    std::vector<std::string> OtherFilesBesideTheStore() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(mRoot / "sub")) {
+            if (entry.path().filename() != "registry.txt.lock") names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
     fs::path mRoot;
 };
 }  // namespace
@@ -116,7 +125,7 @@ TEST_F(SettingsStore, AStoreThatCannotBeReadIsNeverReplaced) {
     std::string text;
     ASSERT_TRUE(Platform::ReadWholeFile(StorePath(), text));
     EXPECT_EQ(text, original);
-    EXPECT_EQ(std::distance(fs::directory_iterator(mRoot / "sub"), fs::directory_iterator()), 1);
+    EXPECT_EQ(OtherFilesBesideTheStore(), std::vector<std::string>{"registry.txt"});
 }
 
 // A named pipe or an oversized file in the store's place is refused without
@@ -145,7 +154,7 @@ TEST_F(SettingsStore, APipeOrAnOversizedStoreIsRefusedUnread) {
         EXPECT_FALSE(store.SetValue("K", "new", "2", &status)) << c.what;
         EXPECT_EQ(status, c.status) << c.what;
         EXPECT_EQ(fs::is_fifo(StorePath()), c.status == ReadStatus::NotARegularFile) << c.what;
-        EXPECT_EQ(std::distance(fs::directory_iterator(mRoot / "sub"), fs::directory_iterator()), 1) << c.what;
+        EXPECT_EQ(OtherFilesBesideTheStore(), std::vector<std::string>{"registry.txt"}) << c.what;
     }
 }
 
