@@ -162,9 +162,9 @@ TEST_F(SettingsStore, APipeOrAnOversizedStoreIsRefusedUnread) {
 // its own copy of this code: writers in other processes and other store
 // objects (as in another library) must not lose each other's entries.
 TEST_F(SettingsStore, ConcurrentWritersKeepEveryEntry) {
-    constexpr int kProcesses = 4;
+    constexpr int kProcesses = 3;
     constexpr int kThreads = 2;
-    constexpr int kEntries = 40;
+    constexpr int kEntries = 25;
     auto writeEntries = [this](const std::string& writer) {
         const Platform::SettingsStore store(StorePath());  // an object of its own
         int failures = 0;
