@@ -43,15 +43,12 @@ bool IsValidFftSize(int32_t size) {
 
 }  // namespace
 
-bool KVLSpecConfig::SaveLocationController::SetValue(int32_t value) {
-    const int32_t clamped = std::clamp(value, 0, kSlotsPerView - 1);
-    if (clamped == mValue) return false;
-    mValue = clamped;
-    return true;
-}
-
 KVLSpecConfig::KVLSpecConfig(PluginServices* services, std::function<bool()> isMono)
-    : MessagePublisher(services), mIsMono(std::move(isMono)) {
+    : MessagePublisher(services),
+      mInstantSaveLocationController(services, 0, kSlotsPerView - 1, 0, 0),
+      mPeakHoldSaveLocationController(services, 0, kSlotsPerView - 1, 0, 0),
+      mAverageSaveLocationController(services, 0, kSlotsPerView - 1, 0, 0),
+      mIsMono(std::move(isMono)) {
     for (int32_t v = 0; v < kViewCount; ++v) {
         const auto i = static_cast<size_t>(v);
         mSettings.options[i] = MakeDefaultOptions(v);

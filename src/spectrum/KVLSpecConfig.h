@@ -13,6 +13,7 @@
 // from an archive either applies completely (values validated, then the
 // republish sequence) or, when the archive throws, changes nothing and sends
 // nothing.
+#include "framework/controls/GenericControl.h"
 #include "framework/core/MessagePublisher.h"
 #include "framework/serialization/Serializable.h"
 #include "framework/serialization/SerializableColorSpec.h"
@@ -80,17 +81,6 @@ public:
 
     using ColorSet = std::vector<HVWCanvas::SerializableColorSpec>;
 
-    // One memory-slot index 0..2 shared by controls (stands in for the
-    // framework's central controller until that exists).
-    class SaveLocationController {
-    public:
-        int32_t GetValue() const { return mValue; }
-        // Clamps into 0..2; returns true when the value changed.
-        bool SetValue(int32_t value);
-    private:
-        int32_t mValue = 0;
-    };
-
     // services: the plug-in instance's services (for the messaging server).
     // isMono: answers whether the core's I/O configuration is mono; may be empty.
     KVLSpecConfig(PluginServices* services, std::function<bool()> isMono);
@@ -104,9 +94,11 @@ public:
     float GetSpecFloor() const { return mSettings.specFloor; }
     int32_t GetSpectrogramChannelColor(int32_t channel) const;
     HVWCanvas::ColorSpec GetColor(int32_t set, int32_t index) const;
-    SaveLocationController& GetInstantSaveLocationController() { return mInstantSaveLocationController; }
-    SaveLocationController& GetPeakHoldSaveLocationController() { return mPeakHoldSaveLocationController; }
-    SaveLocationController& GetAverageSaveLocationController() { return mAverageSaveLocationController; }
+    // The memory slot (0..2) each kind of stored curve goes to; the panel's slot
+    // selectors attach to these, so a read moves them with the value.
+    CentralController& GetInstantSaveLocationController() { return mInstantSaveLocationController; }
+    CentralController& GetPeakHoldSaveLocationController() { return mPeakHoldSaveLocationController; }
+    CentralController& GetAverageSaveLocationController() { return mAverageSaveLocationController; }
 
     // Current view.
     int32_t GetAnalysisChannel() const;  // 0 in a mono configuration
@@ -222,8 +214,8 @@ private:
     std::atomic<int32_t> mSpectrumView{anaFFT};
     Settings mSettings;
     std::array<int32_t, kViewCount> mAmpScale{};
-    SaveLocationController mInstantSaveLocationController;
-    SaveLocationController mPeakHoldSaveLocationController;
-    SaveLocationController mAverageSaveLocationController;
+    CentralController mInstantSaveLocationController;
+    CentralController mPeakHoldSaveLocationController;
+    CentralController mAverageSaveLocationController;
     std::function<bool()> mIsMono;
 };

@@ -35,6 +35,7 @@ constexpr int kThirdOct = 2;
 // Subscription references.
 constexpr int32_t kConfigSubscription = 1;
 constexpr int32_t kCoreSubscription = 2;
+constexpr int32_t kSaveLocationSubscription0 = 3;  // 3, 4, 5: instant, peak-hold, average
 // The tick that applies a sample-rate change heard on another thread.
 
 // The picture must be registered before the panel's skin reference is made.
@@ -179,7 +180,7 @@ void KavrelSpecFrame::BuildCurveSection() {
     AddToViews(AddValueField(103, 325, 4, kFftSizeUp, kFftSizeDown, false, -1), {kFFT, kSpectrogram});
     KVLValueIncDecFrame* window = AddValueField(226, 325, 5, kWindowUp, kWindowDown, false, 61);
     window->GetValueText()->SetTextOffset(2, 2, false);
-    window->GetValueText()->SetAlignment(1, false);
+    window->GetValueText()->SetAlignment(TextFrame::kAlignCentre, false);
     AddToViews(window, {kFFT, kSpectrogram});
 }
 
@@ -280,16 +281,22 @@ void KavrelSpecFrame::BuildMemoryAndSave() {
         AddControl(save, kSaveInstant + i, false);
         AddToViews(save, {kFFT, kThirdOct});
     }
-    KVLSpecConfig::SaveLocationController* controllers[3] = {&mConfig->GetInstantSaveLocationController(),
-                                                             &mConfig->GetPeakHoldSaveLocationController(),
-                                                             &mConfig->GetAverageSaveLocationController()};
+    // Each slot selector stands on its save-location controller, so whatever
+    // sets the controller (a settings read, a program, a chunk) moves it, and
+    // a change re-images the selectors for the slot each now points at.
+    CentralController* controllers[3] = {&mConfig->GetInstantSaveLocationController(),
+                                         &mConfig->GetPeakHoldSaveLocationController(),
+                                         &mConfig->GetAverageSaveLocationController()};
     for (int i = 0; i < 3; ++i) {
         auto* selector = new MultiStateButton(this, Point{157 + 141 * i, 280}, Point{11, 11}, Point{12, 0},
-                                              Point{128, 413}, skin, 0, 0, 2, 0, kSaveSlot0 + i, nullptr);
+                                              Point{128, 413}, skin, 0, 0, 2, 0, kSaveSlot0 + i, controllers[i]);
         selector->SetDisabledImageOrigin(Point{495, 392});
         AddControl(selector, kSaveSlot0 + i, false);
-        SetQuietly(kSaveSlot0 + i, controllers[i]->GetValue());
         AddToViews(selector, {kFFT, kThirdOct});
+    }
+    for (int i = 0; i < 3; ++i) {
+        Subscribe(controllers[i]->GetMsgClass(), kSaveLocationSubscription0 + i,
+                  &KavrelSpecFrame::OnSaveLocationMessage);
     }
     const Point flagPos[4] = {{421, 315}, {467, 315}, {426, 328}, {470, 328}};
     const Point flagSize[4] = {{38, 8}, {38, 8}, {33, 8}, {35, 8}};

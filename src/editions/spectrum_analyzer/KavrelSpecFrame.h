@@ -128,6 +128,7 @@ private:
 
     void OnConfigMessage(int32_t code);
     void OnCoreMessage(int32_t code);
+    void OnSaveLocationMessage(int32_t code);
     void OnReadoutEdited(int32_t code);
 
     Kavrel* mCore;

@@ -145,14 +145,9 @@ void KavrelSpecFrame::RunAction(int32_t id, int32_t value, GenericControl* contr
             break;
         case kSaveSlot0:
         case kSaveSlot0 + 1:
-        case kSaveSlot0 + 2: {
-            // The selectors stand on the configuration's save-location values.
-            KVLSpecConfig::SaveLocationController* controllers[3] = {&c.GetInstantSaveLocationController(),
-                                                                     &c.GetPeakHoldSaveLocationController(),
-                                                                     &c.GetAverageSaveLocationController()};
-            if (controllers[id - kSaveSlot0]->SetValue(value)) UpdateMemorySlotButtons();
+        case kSaveSlot0 + 2:
+            // The selectors act through the save-location controllers they are attached to.
             break;
-        }
         case kLogScale: c.SetLogScale(value != 0, true); break;
         case kAmpScale: c.SetAmpScale(value, true); break;
         case kImportSlots: ImportMemorySlots(); break;
@@ -173,14 +168,16 @@ void KavrelSpecFrame::RunAction(int32_t id, int32_t value, GenericControl* contr
 
 void KavrelSpecFrame::ImportViewSettings() {
     ImportFromChosenFile(this, mCore, [this](Serialization::XMLArchive& archive) {
-        if (!ReadAtPath(archive, kConfigPath, [&] { mConfig->ReadViewSettings(archive); })) return false;
+        const bool found = ReadAtPath(archive, kConfigPath, [&] { mConfig->ReadViewSettings(archive); });
+        // The band-level alarms are imported even from a file without the
+        // spectrum configuration (which is still reported as no data).
         if (mConfig->GetSpectrumView() == KVLSpecConfig::ana3rdOct) {
             ReadAtPath(archive, {Kavrel::kAlarmManagerObjectName}, [&] {
                 mCore->GetAlarmManager()->ReadReplacingSeverity({"spectrum.band_level.L", "spectrum.band_level.R"},
                                                                 archive, 0);
             });
         }
-        return true;
+        return found;
     });
 }
 
@@ -214,7 +211,9 @@ void KavrelSpecFrame::ImportMemorySlots() {
 }
 
 void KavrelSpecFrame::RevertColors() {
-    const std::string& text = mCore->GetDefaultSettingsText();
+    // The user's default-settings file, not the factory programs: without one
+    // the colours go back to the built-in sets.
+    const std::string& text = mCore->GetDefaultSettingsFileText();
     if (text.empty()) {
         mConfig->ResetViewColors();
         return;

@@ -183,6 +183,10 @@ void KavrelSpecFrame::OnCoreMessage(int32_t code) {
     if (code == CoreMessages::kSampleRateCode) mWeightingAtTick.Request();
 }
 
+void KavrelSpecFrame::OnSaveLocationMessage(int32_t code) {
+    if (code == ControlMsg::kValueChanged) UpdateMemorySlotButtons();
+}
+
 void KavrelSpecFrame::UpdateMemorySlotButtons() {
     for (int slot = 0; slot < 3; ++slot) {
         const bool occupied = mConfig->GetMemSlot(slot).HoldsCurve();

@@ -54,11 +54,12 @@ void Tabs(Canvas& c, int y, bool selected) {
     for (int i = 0; i < 3; ++i) Tab(c, At(139 * i, y, 139, 18), tabs[i], selected);
 }
 
-// The switches of the peak, peak hold and average curves on the row whose top is y.
-void CurveSwitches(Canvas& c, int y, bool on) {
+// The switches of the peak, peak hold and (unless left out) average curves on
+// the row whose top is y.
+void CurveSwitches(Canvas& c, int y, bool on, bool average = true) {
     Switch(c, At(39, y, 60, 10), "PEAK", on);
     Switch(c, At(180, y, 70, 10), "PEAK HOLD", on);
-    Switch(c, At(321, y, 60, 10), "AVERAGE", on);
+    if (average) Switch(c, At(321, y, 60, 10), "AVERAGE", on);
 }
 
 // The curve fields' labels, dy below their places on the panel.
@@ -121,7 +122,9 @@ void Background(Canvas& c) {
     c.FillBox(At(518, 44, 62, 276), kPanelLight);
     // Zoom switch, curve switches and their fields' labels.
     Face(c, At(9, 250, 18, 18), "Z", false);
-    CurveSwitches(c, 259, false);
+    // The average switches draw from their own cells; on the panel the
+    // spectrogram's GAIN label sits there, and the caption's tops would show above it.
+    CurveSwitches(c, 259, false, false);
     CurveLabels(c, 0);
     Face(c, At(296, 302, 14, 11), "R", false);
     // Bar-view buttons (they sit on the section's background when off).
@@ -150,7 +153,7 @@ void Background(Canvas& c) {
     // Export, revert, band-level row label and the freeze button.
     Face(c, At(528, 347, 43, 14), "EXPORT", false);
     Face(c, At(524, 324, 14, 11), "R", false);
-    TextAt(c, 518, 334, "CLR", kCaption, 9);
+    TextAt(c, 541, 334, "CLR", kCaption, 9);  // between the revert and import buttons
     TextAt(c, 40, 357, "BAND LEVEL", kCaption, 9);
     Face(c, At(568, 6, 15, 15), "F", false);
     // Mono cover colour of the channel buttons.
@@ -230,7 +233,7 @@ void Labels(Canvas& c) {
     TextAt(c, 35 + 28, 432 + 33, "-100", kCaption, 9);
     TextAt(c, 35 + 232, 432 + 33, "0", kCaption, 9);
     TextAt(c, 35 + 243, 432 + 13, "L", kCaption, 9);
-    TextAt(c, 35 + 243, 432 + 19, "R", kCaption, 9);
+    TextAt(c, 35 + 243, 432 + 21, "R", kCaption, 9);  // one clear row under "L", whose glyphs end at 444
 }
 
 Pixel MapColour(int map, int row) {

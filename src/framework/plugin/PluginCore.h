@@ -186,6 +186,9 @@ public:
                           int32_t severity);
     const std::string& GetProgramText(int32_t index) const;
     const std::string& GetDefaultSettingsText() const { return mDefaultSettingsText; }
+    // The edition's default-settings file as LoadDefaultSettings last read it;
+    // empty when there was none.
+    const std::string& GetDefaultSettingsFileText() const { return mDefaultSettingsFileText; }
     int32_t GetNumPrograms() const { return static_cast<int32_t>(mProgramNames.size()); }
 
 protected:

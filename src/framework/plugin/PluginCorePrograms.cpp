@@ -327,6 +327,8 @@ bool PluginCore::LoadDefaultSettings(const char* editionName)
     }
     try {
         if (!mPlatform->ReadDefaultSettings(editionName, mDefaultSettingsFileText)) {
+            // A read that failed part-way leaves no text behind.
+            mDefaultSettingsFileText.clear();
             return false;
         }
         LoadSettings(mDefaultSettingsFileText);

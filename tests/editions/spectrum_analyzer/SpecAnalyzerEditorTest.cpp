@@ -12,6 +12,7 @@
 #include "editions/spectrum_analyzer/KVLSpectrumColorFrame.h"
 #include "editions/spectrum_analyzer/KVLZoomRangeFrame.h"
 #include "editions/spectrum_analyzer/SpectrumColorLegendFrame.h"
+#include "framework/gui/StaticTextPMFrame.h"
 #include "product/editor/KVLGlobalFrame.h"
 #include "product/editor/KVLHeaderFrame.h"
 #include "spectrum/plot/KVLSpecPlotFrame.h"
@@ -64,6 +65,38 @@ TEST(SpecAnalyzerEditor, ChildrenSitAtTheirPicturePlaces) {
         ASSERT_NE(frame, nullptr) << c.id;
         EXPECT_EQ(frame->GetPosition(), c.position) << c.id;
     }
+}
+
+TEST(SpecAnalyzerEditor, TheWindowNameIsCentredInItsField) {
+    Harness h;
+    ASSERT_TRUE(h.Open());
+    StaticTextPMFrame* field = h.Panel()->GetReadoutField(5);
+    ASSERT_EQ(field->GetText(), "Hann");
+    const Point size = field->GetSize();
+    const Point origin = field->LocalToGlobal(0, 0);
+    auto columns = [&] {
+        h.Paint();
+        std::vector<std::vector<Raster::Pixel>> pixels(static_cast<size_t>(size.x));
+        for (int x = 0; x < size.x; ++x) {
+            for (int y = 0; y < size.y; ++y)
+                pixels[static_cast<size_t>(x)].push_back(h.PixelAt(origin.x + x, origin.y + y));
+        }
+        return pixels;
+    };
+    const auto withText = columns();
+    field->SetText("", true);
+    const auto empty = columns();
+    // The ink's first and last columns: the text sits in the middle of the field (2 pixels right of it,
+    // give or take the glyphs' side bearings).
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < size.x; ++x) {
+        if (withText[static_cast<size_t>(x)] == empty[static_cast<size_t>(x)]) continue;
+        if (first < 0) first = x;
+        last = x;
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR((first + last) / 2.0, size.x / 2.0 + 2.0, 3.0) << first << ".." << last;
 }
 
 TEST(SpecAnalyzerEditor, EachViewShowsItsChildren) {

@@ -141,6 +141,15 @@ std::string SettingsText(Harness& h) {
     return text;
 }
 
+// A settings text of another edition: the same text without the spectrum service's object.
+std::string WithoutSpectrumConfiguration(std::string text) {
+    const std::string name = "KVLGeneralSpecService";
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name)) {
+        text.replace(at, name.size(), "KVLOtherService");
+    }
+    return text;
+}
+
 TEST(SpecImport, CancelForeignFileAndSettings) {
     Harness source;
     KVLSpecConfig& s = source.Config();
@@ -161,12 +170,7 @@ TEST(SpecImport, CancelForeignFileAndSettings) {
     EXPECT_EQ(c.GetFftSize(), 2048);
     EXPECT_TRUE(h.ShownErrors().empty());
     // A file of another edition without the spectrum configuration.
-    std::string foreign = file;
-    for (size_t at = foreign.find("KVLGeneralSpecService"); at != std::string::npos;
-         at = foreign.find("KVLGeneralSpecService")) {
-        foreign.replace(at, 21, "KVLOtherService");
-    }
-    h.Files()->nextFile = foreign;
+    h.Files()->nextFile = WithoutSpectrumConfiguration(file);
     h.Press(F::kImportSettings, 1);
     EXPECT_EQ(h.ShownErrors(), std::vector<std::string>{"No data was found."});
     // The FFT view's settings.
@@ -231,17 +235,37 @@ TEST(SpecImport, ColoursAndRevert) {
     Harness h;
     ASSERT_TRUE(h.Open());
     KVLSpecConfig& c = h.Config();
-    const HVWCanvas::ColorSpec before = c.GetColor(0, 18);
+    const HVWCanvas::ColorSpec factory = c.GetColor(0, 18);
     h.Files()->nextFile = file;
     h.Press(F::kImportColors, 1);
     EXPECT_EQ(c.GetColor(0, 18).red >> 8, 0x12);
-    // Revert with default settings that hold no spectrum configuration (the
-    // factory programs): reported, the colours stay.
-    ASSERT_EQ(h.core->GetDefaultSettingsText().find("KVLSpecConfig"), std::string::npos);
+    // Without a default-settings file the revert brings the built-in colours.
     h.Press(F::kRevertColors, 1);
-    EXPECT_EQ(c.GetColor(0, 18).red >> 8, 0x12);
-    EXPECT_EQ(h.ShownErrors(), std::vector<std::string>{"No data was found."});
-    (void)before;
+    EXPECT_EQ(c.GetColor(0, 18), factory);
+    EXPECT_TRUE(h.ShownErrors().empty());
+}
+
+TEST(SpecImport, RevertTakesTheColoursOfTheDefaultSettingsFile) {
+    Harness source;
+    source.Config().SetColor(0, 18, HVWCanvas::ColorSpec{0x1200, 0x3400, 0x5600}, false);
+    const std::string defaults = SettingsText(source);
+    const struct {
+        std::string file;
+        int expectedRed;  // high byte; -1: the colour set before the revert stays
+        std::vector<std::string> shown;
+    } cases[] = {{defaults, 0x12, {}}, {WithoutSpectrumConfiguration(defaults), -1, {"No data was found."}}};
+    for (const auto& k : cases) {
+        Harness h;
+        h.platform.mHasDefaultSettings = true;
+        h.platform.mDefaultSettings = k.file;
+        h.core->Open();
+        ASSERT_TRUE(h.Open());
+        KVLSpecConfig& c = h.Config();
+        c.SetColor(0, 18, HVWCanvas::ColorSpec{0x7700, 0x7700, 0x7700}, true);
+        h.Press(F::kRevertColors, 1);
+        EXPECT_EQ(c.GetColor(0, 18).red >> 8, k.expectedRed < 0 ? 0x77 : k.expectedRed);
+        EXPECT_EQ(h.ShownErrors(), k.shown);
+    }
 }
 
 TEST(SpecImport, ThirdOctaveSettingsBringTheBandLevelAlarms) {
@@ -259,6 +283,13 @@ TEST(SpecImport, ThirdOctaveSettingsBringTheBandLevelAlarms) {
     h.Press(F::kImportSettings, 1);
     EXPECT_EQ(h.Config().GetBandLevelRange(), (std::pair<int32_t, int32_t>{20, 30}));
     EXPECT_EQ(h.Alarms().FindAlarm("spectrum.band_level.L")->params.threshold, -33.0f);
+    EXPECT_TRUE(h.ShownErrors().empty());
+    // A file without the spectrum configuration still brings the alarms, and says it found no data.
+    source.Alarms().SetAlarmThreshold("spectrum.band_level.L", -21.0f);
+    h.Files()->nextFile = WithoutSpectrumConfiguration(SettingsText(source));
+    h.Press(F::kImportSettings, 1);
+    EXPECT_EQ(h.Alarms().FindAlarm("spectrum.band_level.L")->params.threshold, -21.0f);
+    EXPECT_EQ(h.ShownErrors(), std::vector<std::string>{"No data was found."});
 }
 
 }  // namespace

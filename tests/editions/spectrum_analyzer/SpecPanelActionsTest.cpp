@@ -133,6 +133,53 @@ TEST(SpecPanelActions, ShiftClickOnAMemoryButtonEmptiesTheSlotAndKeepsItsLook) {
     EXPECT_TRUE(c.IsMemSlotVisible(0));
 }
 
+// The ways a saved state comes back into a running plug-in.
+enum class Reload { SettingsFile, Preset, Bank };
+
+// Brings source's state into h the given way.
+void ReloadFrom(Harness& source, Harness& h, Reload way) {
+    if (way == Reload::SettingsFile) {
+        std::string text;
+        source.core->SaveSettingsToString(text);
+        h.core->LoadSettingsReportingErrors(text);
+        return;
+    }
+    const bool preset = way == Reload::Preset;
+    void* data = nullptr;
+    const int32_t size = source.core->GetChunk(&data, preset);
+    ASSERT_GT(size, 0);
+    EXPECT_TRUE(h.core->SetChunk(data, size, preset));
+}
+
+TEST(SpecPanelActions, AReloadMovesTheSlotSelectorAndTheNextStoreGoesToTheSlotShown) {
+    for (Reload way : {Reload::SettingsFile, Reload::Preset, Reload::Bank}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        // Saved with the PEAK curve's store target on slot 2 (index 1).
+        Harness source;
+        source.Config().GetInstantSaveLocationController().SetValue(1);
+
+        Harness h;
+        ASSERT_TRUE(h.Open());
+        KVLSpecConfig& c = h.Config();
+        h.Press(F::kSaveSlot0, 2);
+        EXPECT_EQ(c.GetInstantSaveLocationController().GetValue(), 2);
+        ReloadFrom(source, h, way);
+        EXPECT_EQ(c.GetInstantSaveLocationController().GetValue(), 1);
+        EXPECT_EQ(h.Control(F::kSaveSlot0)->GetValue(), 1);
+        // S stores into the slot the selector shows, and the selector takes the occupied look.
+        h.Press(F::kSaveInstant, 1);
+        EXPECT_TRUE(c.GetMemSlot(1).HoldsCurve());
+        EXPECT_FALSE(c.GetMemSlot(2).HoldsCurve());
+        auto* selector = dynamic_cast<PixMapButton*>(h.Control(F::kSaveSlot0));
+        ASSERT_NE(selector, nullptr);
+        EXPECT_EQ(selector->GetImageOrigin(), (Point{55, 413}));
+        // Moving the selector to an empty slot shows the empty look.
+        h.Press(F::kSaveSlot0, 0);
+        EXPECT_EQ(c.GetInstantSaveLocationController().GetValue(), 0);
+        EXPECT_EQ(selector->GetImageOrigin(), (Point{128, 413}));
+    }
+}
+
 TEST(SpecPanelReadouts, TypedValuesAndTexts) {
     Harness h;
     ASSERT_TRUE(h.Open());
