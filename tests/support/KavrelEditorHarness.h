@@ -113,10 +113,12 @@ public:
         }
     }
     // Advances the clock by whole ticks at once and runs the editor's idle
-    // once: a timer due more than once in that time fires once.
+    // once (a timer due more than once in that time fires once), then draws
+    // what became dirty.
     void Leap(uint64_t ticks) {
         clock.Advance(ticks * 17);
         root.Idle();
+        UIUpdateScope flush(&root, true);
     }
     void Snapshot(const std::string& name) {
         root.Paint();
