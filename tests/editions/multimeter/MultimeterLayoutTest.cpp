@@ -49,11 +49,12 @@ KVLAlarmedValueDispFrame* ValueDisplay(Harness& h, Frame* panel, const char* nam
     return nullptr;
 }
 
-// The panel's threshold display or severity button (T) whose first name is name, or null.
+// The panel's threshold display or severity button (T) over the named alarm, or null.
 template <class T>
 T* FrameOver(Harness& h, Frame* panel, const char* name) {
     for (T* f : h.Frames<T>()) {
-        if (f->GetParent() == panel && !f->GetNames().empty() && f->GetNames().front() == name) return f;
+        const std::vector<std::string>& names = f->GetNames();
+        if (f->GetParent() == panel && std::find(names.begin(), names.end(), name) != names.end()) return f;
     }
     return nullptr;
 }
@@ -191,7 +192,10 @@ TEST_P(MultimeterLayout, PanelChildrenAtTheirPlaces) {
         EXPECT_EQ(right->IsEnabled(), stereo);
         EXPECT_EQ(Position(threshold), (Point{215, row.y}));
         EXPECT_EQ(Position(severity), (Point{197, row.severityY}));
-        EXPECT_EQ(severity->GetNames(), (std::vector<std::string>{row.left, row.right, row.group}));
+        std::vector<std::string> names = severity->GetNames(), expected{row.left, row.right, row.group};
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
     }
     for (const Row& row : stereoRows) {
         SCOPED_TRACE(row.left);

@@ -260,24 +260,30 @@ TEST_F(PhaseFrameTest, SampledPixelsAndSnapshotOfEveryDisplayMode) {
          0,
          KavrelPhaseFrame::kPolarPoints,
          {{60, 58, true}, {60, 36, true}, {60, 53, false}, {60, 31, false}}},
-        // The mono bar from the rim (60, 10) to (60, 53); the bins after it
-        // keep its length up to 5 pi/4 (left: (1..44, 69)); the gap's bins
-        // are skipped (nothing straight down).
+        // The mono bar from the rim (60, 10) to (60, 53); every other bin
+        // holds next to nothing, so no other bar stands out of the rim but bin
+        // 0's single pixel; nothing in the gap's skipped bins (straight down).
         {"polar_bars",
          2,
          "xysPoints",
          1,
          KavrelPhaseFrame::kPolarBars,
-         {{60, 30, true}, {60, 60, false}, {23, 69, true}, {60, 106, false}}},
-        // The line runs round the inner ring, out to the rim at 5 pi/4
-        // (19, 110), across the gap unseen, and back in from the rim at
-        // 7 pi/4 (101, 110).
+         {{60, 30, true}, {60, 60, false}, {119, 69, true}, {60, 106, false}}},
+        // The line runs along the rim to the mono spike and on to the rim at
+        // 5 pi/4 (19, 110; 6 pi/5 at (12, 103)), leaves the rim out between
+        // there and 7 pi/4 (101, 110), and never crosses the middle.
         {"polar_lines",
          2,
          "xysPoints",
          2,
          KavrelPhaseFrame::kPolarLines,
-         {{60, 53, true}, {19, 110, true}, {34, 95, true}, {101, 110, true}, {60, 84, false}}},
+         {{60, 53, true},
+          {12, 103, true},
+          {19, 110, true},
+          {25, 116, false},
+          {94, 116, false},
+          {101, 110, true},
+          {60, 84, false}}},
     };
     std::vector<float> mono(2048);
     for (size_t i = 0; i < mono.size(); ++i) mono[i] = i % 2 == 0 ? 0.5f : 0.25f;
