@@ -20,6 +20,7 @@
 #include "framework/gui/Frame.h"
 #include "framework/gui/HeadlessUIRoot.h"
 #include "framework/gui/HeadlessWindowContext.h"
+#include "framework/gui/UIUpdateScope.h"
 #include "product/KVLAlarmManager.h"
 #include "product/core/Kavrel.h"
 #include "product/services/ServiceList.h"
@@ -100,18 +101,24 @@ public:
         root.MouseUp(Point{x, y});
         Window()->SetModifiers(false, false);
     }
-    // Advances the clock tick by tick, running the editor's idle after each.
+    // Advances the clock tick by tick, running the editor's idle after each and
+    // then drawing what became dirty, as a host's window update does: frames
+    // that take their data when they draw (the phase scope) keep up with the
+    // signal, and a snapshot shows what was playing, not what played before.
     void Tick(int ticks = 1) {
         for (int i = 0; i < ticks; ++i) {
             clock.Advance(17);
             root.Idle();
+            UIUpdateScope flush(&root, true);
         }
     }
     // Advances the clock by whole ticks at once and runs the editor's idle
-    // once: a timer due more than once in that time fires once.
+    // once (a timer due more than once in that time fires once), then draws
+    // what became dirty.
     void Leap(uint64_t ticks) {
         clock.Advance(ticks * 17);
         root.Idle();
+        UIUpdateScope flush(&root, true);
     }
     void Snapshot(const std::string& name) {
         root.Paint();

@@ -34,6 +34,31 @@ void HeaderStrip(Canvas& canvas, int y, int width, std::string_view editionName)
     TextAt(canvas, 62, y + 16, editionName, kText, Text::kNormalFontPixels);
 }
 
+void PolarScopeGuides(Canvas& canvas, const Box& field, int centreBelow, int radius, const PolarGuideColours& colours) {
+    const int cx = field.left + field.Width() / 2;
+    const int cy = field.top + field.Height() / 2 + centreBelow;
+    const int r = radius;
+    const int inner = static_cast<int>(std::lround(r * 0.27));
+    const auto ring = [&](int rr, Pixel colour) {
+        canvas.FrameEllipse(Box{cx - rr, cy - rr, cx + rr + 1, cy + rr + 1}, colour);
+    };
+    canvas.SetClip(field);
+    ring(r, colours.axis);
+    ring(inner, colours.grid);
+    for (int step = 1; step < 4; ++step) ring(inner + (r - inner) * step / 4, colours.grid);
+    for (int degrees = 0; degrees <= 180; degrees += 45) {
+        const double angle = degrees * 3.14159265358979 / 180.0;
+        const int x = cx + static_cast<int>(std::lround(std::cos(angle) * r));
+        const int y = cy - static_cast<int>(std::lround(std::sin(angle) * r));
+        canvas.DrawLine(cx, cy, x, y, degrees % 90 == 0 ? colours.axis : colours.grid, Raster::LineEnd::Included);
+    }
+    canvas.ResetClip();
+    canvas.FrameBox(field, colours.axis);
+    CentreText(canvas, cx, cy - r - 2, "M", colours.label);
+    TextAt(canvas, cx - r + 1, cy - 3, "L", colours.label, Text::kSmallFontPixels);
+    RightText(canvas, cx + r, cy - 3, "R", colours.label);
+}
+
 HueChannels Hue(double h) {
     const double f = h - std::floor(h);
     switch (static_cast<int>(h) % 6) {

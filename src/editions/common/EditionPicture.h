@@ -36,6 +36,22 @@ void Section(Raster::Canvas& canvas, const Raster::Box& box, std::string_view ti
 // line, the maker's name and the edition's.
 void HeaderStrip(Raster::Canvas& canvas, int y, int width, std::string_view editionName);
 
+// The guides of a phase scope's polar view, painted into its field (which the
+// caller has filled): the rim of the given radius round the point centreBelow
+// pixels under the field's centre (where the scope centres its bars and
+// lines), the ring where a full-scale signal lands (0.27 of the radius) with
+// three rings between, rays to the directions of the stereo image every 45
+// degrees (the right channel alone at 0, mono at 90, the left channel alone
+// at 180), a frame round the field and the letters R, M and L at the rim. What
+// runs past the field is cut off.
+struct PolarGuideColours {
+    Raster::Pixel axis;   // rim, frame and the rays at 0, 90 and 180 degrees
+    Raster::Pixel grid;   // the rings and the rays between
+    Raster::Pixel label;  // the letters
+};
+void PolarScopeGuides(Raster::Canvas& canvas, const Raster::Box& field, int centreBelow, int radius,
+                      const PolarGuideColours& colours);
+
 // The pure colour of hue h (0 up to 6: red, yellow, green, cyan, blue,
 // magenta, back to red), each channel from 0 to 1.
 struct HueChannels {

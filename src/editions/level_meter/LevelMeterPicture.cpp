@@ -83,9 +83,11 @@ void Captions(Canvas& c) {
     RightText(c, 238, 358, "TIME s");
     RightText(c, 238, 372, "FALL");
 
-    PlainSection(c, Box{134, 380, 317, 450}, "COLOURS");
-    RightText(c, 172, 407, "NORMAL");
-    RightText(c, 172, 420, "CAUTION");
+    // Each caption ends just before its swatch; the first column's names are
+    // short like the others, so they stay inside the section's frame.
+    PlainSection(c, kColoursSection, "COLOURS");
+    RightText(c, 172, 407, "NORM");
+    RightText(c, 172, 420, "CAUT");
     RightText(c, 221, 407, "WARN");
     RightText(c, 221, 420, "OVER");
     RightText(c, 294, 407, "SUB LEVEL");

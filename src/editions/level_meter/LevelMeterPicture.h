@@ -17,6 +17,7 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/PictureRegistry.h"
+#include "platform/raster/RasterTypes.h"
 
 namespace LevelMeterPicture {
 
@@ -24,6 +25,10 @@ inline constexpr std::uint16_t kPictureId = 5300;
 inline constexpr std::int32_t kWidth = 321;
 inline constexpr std::int32_t kHeight = 629;
 inline constexpr std::int32_t kHeaderSourceY = 605;
+
+// The section of the colour entries: the swatches' captions stay inside its
+// frame.
+inline constexpr Raster::Box kColoursSection{134, 380, 317, 450};
 
 // The colour of the picker's palette at column x (0..173) and row y (0..13):
 // the hues across, white at the top through full colour to dark at the bottom.

@@ -3,6 +3,7 @@
 #include "editions/common/EditionPicture.h"
 #include "editions/multimeter/MultimeterLayout.h"
 #include "framework/pictures/PictureStyle.h"
+#include "product/alarms/KVLAlarmedValueDispFrame.h"
 
 namespace MultimeterPicture {
 
@@ -12,16 +13,17 @@ using namespace EditionPicture;
 namespace L = MultimeterLayout;
 
 constexpr Pixel kScopeWell = 0x000000;
-constexpr Pixel kScopeGuide = 0x1C2A1E;
+constexpr Pixel kScopeGrid = 0x1C2A1E;
 
 // The stereo section starts on the row the one-channel panel draws its bottom
 // line on, so that panel shows nothing of it.
 constexpr int kStereoTop = L::kMonoHeight - 1;
 
 // Column headings of the two-channel alarm rows, baseline just above a row.
+// One picture serves both configurations: the value heading stands over the
+// one-channel column and, with two channels, between the left and right ones.
 void ChannelHeadings(Canvas& c, int baseline) {
-    CentreText(c, L::kLeftX + 18, baseline, "LEFT", kCaption);
-    CentreText(c, L::kRightX + 18, baseline, "RIGHT", kCaption);
+    CentreText(c, L::kMonoLeftX + KVLAlarmedValueDispFrame::kWidth / 2, baseline, "VALUE", kCaption);
     CentreText(c, L::kThresholdX + 27, baseline, "THRESHOLD", kCaption);
 }
 
@@ -63,8 +65,8 @@ void MeterColumn(Canvas& c) {
 
 void StereoSection(Canvas& c) {
     Section(c, Box{4, kStereoTop, 415, 487}, "STEREO");
-    // Balance: caption over the bar, L and R at its ends.
-    TextAt(c, 12, 396, "BALANCE", kText, 9);
+    // Balance: caption above the bar's row, L and R at its ends.
+    TextAt(c, 12, kBalanceCaptionBaseline, "BALANCE", kText, 9);
     RightText(c, L::kBalanceX - 3, 396, "L", kCaption);
     TextAt(c, L::kBalanceX + 192, 396, "R", kCaption, 9);
     CentreText(c, L::kSingleValueX + 18, 407, "VALUE", kCaption);
@@ -78,12 +80,14 @@ void StereoSection(Canvas& c) {
     RightText(c, L::kScopeSwitch.x - 3, L::kScopeSwitch.y + 9, "SCOPE", kCaption);
     RightText(c, 269, 371, "IMPORT", kCaption);
 
-    // The phase scope's background: black with faint guides.
+    // The phase scope's background: black, with the polar guides round the
+    // point where a scope of this height centres its bars and lines.
     const L::Area& s = L::kPhaseScope;
+    const Box field{s.x, s.y, s.x + s.width, s.y + s.height};
     c.FillBox(Box{s.x - 1, s.y - 1, s.x + s.width + 1, s.y + s.height + 1}, kWellEdge);
-    c.FillBox(Box{s.x, s.y, s.x + s.width, s.y + s.height}, kScopeWell);
-    c.FillBox(Box{s.x + s.width / 2, s.y, s.x + s.width / 2 + 1, s.y + s.height}, kScopeGuide);
-    c.FillBox(Box{s.x, s.y + s.height / 2, s.x + s.width, s.y + s.height / 2 + 1}, kScopeGuide);
+    c.FillBox(field, kScopeWell);
+    PolarScopeGuides(c, field, kScopeCentreY - s.height / 2, kScopeRadius,
+                     PolarGuideColours{kScopeAxis, kScopeGrid, kCaption});
 }
 
 void Panel(Canvas& c) {

@@ -28,6 +28,16 @@ inline constexpr std::int32_t kHeaderSourceY = 501;
 // The outline, also pixel (0, 0).
 inline constexpr Raster::Pixel kOutline = 0x131517;
 
+// The phase scope's polar guides, in the scope's coordinates: a scope 120
+// high centres its polar bars and lines 9 below its middle, radius 59; the
+// rim and the axes are painted in kScopeAxis.
+inline constexpr std::int32_t kScopeCentreX = 60;
+inline constexpr std::int32_t kScopeCentreY = 69;
+inline constexpr std::int32_t kScopeRadius = 59;
+inline constexpr Raster::Pixel kScopeAxis = 0x2F4A33;
+// The baseline of the balance bar's caption, a row above the bar's "L".
+inline constexpr std::int32_t kBalanceCaptionBaseline = 385;
+
 void Paint(Raster::Canvas& canvas);
 
 // Registers picture 5420 (the plug-in file's registry by default); an id

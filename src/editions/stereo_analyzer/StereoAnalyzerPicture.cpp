@@ -63,39 +63,14 @@ void CorrelationSection(Canvas& c) {
 }
 
 // The scope's field. The XY views paint their own guides over black; the
-// polar view shows this field under its plot, so it carries the polar
-// guides: the rim (radius 97 round the point 14 below the field's centre),
-// the inner ring where a full-scale signal lands (0.27 of the radius), and
-// rays to the directions of the stereo image every 45 degrees: the right
-// channel alone at 0, mono at 90, the left channel alone at 180.
+// polar view shows this field under its plot, so it carries the polar guides
+// round the point 14 below the field's centre, radius 97.
 void ScopeField(Canvas& c) {
     const Area& a = kPhaseScope;
     Section(c, Box{4, 84, 214, 293});
     const Box field{a.x, a.y, a.x + a.width, a.y + a.height};
     c.FillBox(field, kScopeField);
-    const int cx = a.x + a.width / 2;
-    const int cy = a.y + a.height / 2 + 14;
-    const int r = a.width / 2 - 3;
-    const int inner = static_cast<int>(std::lround(r * 0.27));
-    // The rim runs below the field's bottom edge: keep it inside.
-    c.SetClip(field);
-    c.FrameEllipse(Box{cx - r, cy - r, cx + r + 1, cy + r + 1}, kScopeAxis);
-    c.FrameEllipse(Box{cx - inner, cy - inner, cx + inner + 1, cy + inner + 1}, kScopeGrid);
-    for (int ring = 1; ring < 4; ++ring) {
-        const int rr = inner + (r - inner) * ring / 4;
-        c.FrameEllipse(Box{cx - rr, cy - rr, cx + rr + 1, cy + rr + 1}, kScopeGrid);
-    }
-    for (int degrees = 0; degrees <= 180; degrees += 45) {
-        const double angle = degrees * 3.14159265358979 / 180.0;
-        const int x = cx + static_cast<int>(std::lround(std::cos(angle) * r));
-        const int y = cy - static_cast<int>(std::lround(std::sin(angle) * r));
-        c.DrawLine(cx, cy, x, y, degrees % 90 == 0 ? kScopeAxis : kScopeGrid, Raster::LineEnd::Included);
-    }
-    c.ResetClip();
-    c.FrameBox(field, kScopeAxis);
-    CentreText(c, cx, cy - r - 2, "M", kScale);
-    TextAt(c, cx - r + 1, cy - 3, "L", kScale, 9);
-    RightText(c, cx + r, cy - 3, "R", kScale);
+    PolarScopeGuides(c, field, 14, a.width / 2 - 3, PolarGuideColours{kScopeAxis, kScopeGrid, kScale});
 }
 
 void SettingsSection(Canvas& c) {
@@ -178,8 +153,7 @@ void Parts(Canvas& c) {
         const Pixel body = s == 0 ? kSeverityDim[0] : kSeverity[s];
         FillGradient(c, Box{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, Mix(body, 0xFFFFFF, 50),
                      Mix(body, 0x000000, 40));
-        CentreText(c, box.left + kAntiphaseLamp.width / 2, box.top + 8, "ANTIPHASE",
-                   s == 0 ? kTextDisabled : 0x101112);
+        CentreText(c, box.left + kAntiphaseLamp.width / 2, box.top + 8, "ANTIPHASE", s == 0 ? kTextDisabled : 0x101112);
     }
 }
 

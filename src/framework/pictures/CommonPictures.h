@@ -27,6 +27,10 @@ inline constexpr std::int32_t kAboutPictureHeight = 205;
 inline constexpr std::int32_t kErrorPanelWidth = 260;
 inline constexpr std::int32_t kErrorPanelHeight = 100;
 
+// The product logo of picture 2000 (113 x 24 at (285, 358)) keeps at least
+// this many columns plain at each side, so no editor's strip cuts its text.
+inline constexpr std::int32_t kProductLogoMargin = 4;
+
 // Registers the four pictures with the registry (the plug-in file's one by
 // default). Ids already registered are left as they are.
 void RegisterCommonPictures(Raster::PictureRegistry& registry = Raster::PictureRegistry::Instance());

@@ -1,5 +1,6 @@
 // Picture 2000: every cell sits where the frames that draw from it expect it;
 // each section below names the controls it serves.
+#include <algorithm>
 #include <string_view>
 
 #include "framework/pictures/CommonPictures.h"
@@ -56,18 +57,15 @@ void PaintSwatches(Canvas& c) {
         int top;
         Pixel colour;
     };
-    const Swatch swatches[] = {{2, kText},        {12, kTextDisabled},      {22, kReadout},
-                               {32, kReadoutDisabled}, {42, kThreshold}, {52, kThresholdDisabled},
-                               {62, kFieldFill},  {72, kFieldEdge}};
+    const Swatch swatches[] = {{2, kText},       {12, kTextDisabled},      {22, kReadout},   {32, kReadoutDisabled},
+                               {42, kThreshold}, {52, kThresholdDisabled}, {62, kFieldFill}, {72, kFieldEdge}};
     for (const Swatch& s : swatches) {
         c.FillBox(Box{194, s.top, 206, s.top + 8}, s.colour);
     }
 }
 
 // Threshold text background 36 x 11 at (1, 17).
-void PaintThresholdField(Canvas& c) {
-    Well(c, Box{1, 17, 37, 28}, kWell, kFieldEdge);
-}
+void PaintThresholdField(Canvas& c) { Well(c, Box{1, 17, 37, 28}, kWell, kFieldEdge); }
 
 // Alarmed value backgrounds 37 x 11 at (1, 47 + 12 L), looks 0 to 4
 // (4 looks like 0): the frame colour tells the severity.
@@ -83,9 +81,7 @@ void PaintValueLooks(Canvas& c) {
 
 // Value text background of the step fields at (1, 129), wide enough for the
 // widest field (96 pixels).
-void PaintValueField(Canvas& c) {
-    Well(c, Box{1, 129, 121, 140}, kWell, kFieldEdge);
-}
+void PaintValueField(Canvas& c) { Well(c, Box{1, 129, 121, 140}, kWell, kFieldEdge); }
 
 // A 10 x 10 severity cell: a square lamp in the severity's colour.
 void SeverityCell(Canvas& c, int x, int y, int state, bool pressed) {
@@ -250,11 +246,18 @@ void PaintLogos(Canvas& c) {
     TextAt(c, maker.left + 25, maker.top + 12, "HALVANE", kText, Text::kNormalFontPixels);
     TextAt(c, maker.left + 25, maker.top + 23, "AUDIO WORKS", Mix(kTextDisabled, kText, 90), Text::kSmallFontPixels);
 
+    // The product's name, centred with a margin each side: the strip shows the
+    // logo up to its own second last column.
     const Box product{285, 358, 398, 382};
     c.FillBox(product, kPanel);
-    const int w = TextAt(c, product.left + 4, product.top + 16, "KAVREL", kText, 14);
-    c.FillBox(Box{product.left + 4, product.top + 19, product.left + 4 + w, product.top + 20}, kAccent);
-    TextAt(c, product.left + 10 + w, product.top + 16, "METERING", Mix(kTextDisabled, kText, 90),
+    constexpr int kNamePixels = 12;
+    constexpr int kGap = 5;
+    const int nameWidth = Text::RasterFont(kNamePixels).MeasureWidth("KAVREL");
+    const int total = nameWidth + kGap + Text::RasterFont(Text::kSmallFontPixels).MeasureWidth("METERING");
+    const int x = product.left + std::max(kProductLogoMargin, (product.Width() - total) / 2);
+    TextAt(c, x, product.top + 16, "KAVREL", kText, kNamePixels);
+    c.FillBox(Box{x, product.top + 19, x + nameWidth, product.top + 20}, kAccent);
+    TextAt(c, x + nameWidth + kGap, product.top + 16, "METERING", Mix(kTextDisabled, kText, 90),
            Text::kSmallFontPixels);
 }
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "framework/audio/AudioMath.h"
+#include "framework/audio/HandOffFlags.h"
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/OGWorld.h"
-#include "framework/audio/HandOffFlags.h"
 #include "meters/phase/KVLPhaseConfig.h"
 #include "meters/phase/PhaseScopeGeometry.h"
 #include "product/core/Kavrel.h"
@@ -37,8 +37,8 @@ void Line(DrawContext* context, int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
-KavrelPhaseFrame::KavrelPhaseFrame(Kavrel* core, Frame* parent, int x, int y, int width, int height,
-                                   int32_t bitmapId, int sourceX, int sourceY)
+KavrelPhaseFrame::KavrelPhaseFrame(Kavrel* core, Frame* parent, int x, int y, int width, int height, int32_t bitmapId,
+                                   int sourceX, int sourceY)
     : PixMapDrawFrame(parent, x, y, width, height, sourceX, sourceY, nullptr, kOffscreen | kKeepOffscreen, 0),
       TimerClient<KavrelPhaseFrame>(core, this),
       MessageSubscriber<KavrelPhaseFrame>(core),
@@ -120,12 +120,16 @@ int KavrelPhaseFrame::PlotRadius() const {
 }
 
 // A polar point: silence on the rim, full scale at 0.27 of the radius from the centre.
+// Points sit round the lower centre whatever the height; only the bars and lines
+// rise to the higher centre in a small scope.
 Point KavrelPhaseFrame::PolarPixel(float angle, float radius) const {
     const float r = static_cast<float>(PlotRadius());
     const float distance = r - r * radius * kInnerRadius;
     return Point{static_cast<int>(GetSize().x / 2 + std::cos(angle) * distance),
-                 static_cast<int>(PolarCentreY() - std::sin(angle) * distance)};
+                 static_cast<int>(PolarPointsCentreY() - std::sin(angle) * distance)};
 }
+
+int KavrelPhaseFrame::PolarPointsCentreY() const { return GetSize().y / 2 + 14; }
 
 int KavrelPhaseFrame::PolarCentreY() const {
     const int h = GetSize().y;
@@ -267,9 +271,7 @@ void KavrelPhaseFrame::Draw(DrawContext* context, const Rect* area) {
             DrawXY(context, enabled, plotType == 1, mDrawMode == kXYLines, left, right, n, generations);
             break;
         case kPolarPoints: DrawPolarPoints(context, enabled, left, right, n, generations); break;
-        default:
-            DrawPolarHistogram(context, enabled, mDrawMode == kPolarBars, left, right, n, bins, release);
-            break;
+        default: DrawPolarHistogram(context, enabled, mDrawMode == kPolarBars, left, right, n, bins, release); break;
     }
 }
 
@@ -373,7 +375,8 @@ void KavrelPhaseFrame::DrawPolarHistogram(DrawContext* context, bool enabled, bo
             d = hold * r1;
             previous = d;
         }
-        const Point p{static_cast<int>(cx + std::cos(angle) * (r - d)), static_cast<int>(cy - std::sin(angle) * (r - d))};
+        const Point p{static_cast<int>(cx + std::cos(angle) * (r - d)),
+                      static_cast<int>(cy - std::sin(angle) * (r - d))};
         if (bars) {
             if (d > 0.001) {
                 context->MoveTo(rim(angle));

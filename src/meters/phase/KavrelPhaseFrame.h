@@ -45,8 +45,8 @@ public:
     static constexpr int kMaxBins = 360;
     static constexpr int kRedrawTicks = 4;
 
-    KavrelPhaseFrame(Kavrel* core, Frame* parent, int x, int y, int width, int height, int32_t bitmapId,
-                     int sourceX, int sourceY);
+    KavrelPhaseFrame(Kavrel* core, Frame* parent, int x, int y, int width, int height, int32_t bitmapId, int sourceX,
+                     int sourceY);
     ~KavrelPhaseFrame() override;
 
     void Draw(DrawContext* context, const Rect* area) override;
@@ -71,14 +71,16 @@ private:
     void DrawXYGuides(DrawContext* context, const Rect& area, bool centred);
     KavrelPhaseService::ScopeBlock* TakeBlock(bool enabled);
     static float ApplyGain(const KVLPhaseConfig& config, float* left, float* right, int n);
-    void DrawXY(DrawContext* context, bool enabled, bool centred, bool lines, const float* left,
-                const float* right, int n, int generations);
+    void DrawXY(DrawContext* context, bool enabled, bool centred, bool lines, const float* left, const float* right,
+                int n, int generations);
     void DrawPolarPoints(DrawContext* context, bool enabled, float* left, float* right, int n, int generations);
-    void DrawPolarHistogram(DrawContext* context, bool enabled, bool bars, float* left, float* right, int n,
-                            int bins, float release);
+    void DrawPolarHistogram(DrawContext* context, bool enabled, bool bars, float* left, float* right, int n, int bins,
+                            float release);
     HVWCanvas::ColorSpec FadeColor(int generation, int generations) const;
     int PlotRadius() const;
     Point PolarPixel(float angle, float radius) const;
+    // Where the polar plot is centred: for points, and for bars and lines.
+    int PolarPointsCentreY() const;
     int PolarCentreY() const;
 
     KVLPhaseConfig* mConfig;
@@ -87,12 +89,12 @@ private:
     bool mFollowingConfig;  // the controller is being set from the configuration
     int32_t mDrawMode;
     HVWCanvas::ColorSpec mPlotColor;
-    std::vector<Point> mPoints;         // kGenerations x kBlockSize, newest first
-    std::vector<float> mRadii;          // kGenerations x kBlockSize
-    std::vector<float> mAngles;         // kGenerations x kBlockSize (angle of each pair)
-    std::vector<Point> mPolarPixels;    // kGenerations x kBlockSize: where each polar point lies
-    std::vector<float> mAngleHold;      // kMaxBins
+    std::vector<Point> mPoints;       // kGenerations x kBlockSize, newest first
+    std::vector<float> mRadii;        // kGenerations x kBlockSize
+    std::vector<float> mAngles;       // kGenerations x kBlockSize (angle of each pair)
+    std::vector<Point> mPolarPixels;  // kGenerations x kBlockSize: where each polar point lies
+    std::vector<float> mAngleHold;    // kMaxBins
     std::vector<float> mAngleAccumulator;
-    std::vector<float> mZeroBlock;      // 2 x kBlockSize: the left and right of no block
+    std::vector<float> mZeroBlock;  // 2 x kBlockSize: the left and right of no block
     std::vector<KavrelPhaseService::ScopeBlock*> mFullBlocks;
 };

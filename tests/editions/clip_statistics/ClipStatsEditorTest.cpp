@@ -105,10 +105,25 @@ TEST(ClipStatsEditor, ClippingSignalIsCountedAndShown) {
     EXPECT_GT(h.Service().GetOverCount(1), 0u);
     EXPECT_GT(h.Service().GetHiddenClips(1), 0u);
     h.Tick(16);
+    // Each row's alarms carry the service's statistic of that row, per channel.
+    using Statistic = uint32_t (KVLClipStatsService::*)(int32_t) const;
+    const Statistic statistics[Layout::kStatisticCount] = {
+        &KVLClipStatsService::GetClipIncidents,       &KVLClipStatsService::GetMaxClipRun,
+        &KVLClipStatsService::GetClipCount,           &KVLClipStatsService::GetOverIncidents,
+        &KVLClipStatsService::GetMaxConsecutiveOvers, &KVLClipStatsService::GetOverCount,
+        &KVLClipStatsService::GetHiddenClips};
     for (int i = 0; i < Layout::kStatisticCount; ++i) {
-        const auto* left = h.Alarms().FindAlarm(Layout::kRows[i].left);
-        ASSERT_NE(left, nullptr);
-        EXPECT_EQ(left->currentValue, 0.0f + (i == 0 ? h.Service().GetClipIncidents(0) : left->currentValue));
+        const Layout::StatisticRow& row = Layout::kRows[i];
+        for (int32_t channel = 0; channel < 2; ++channel) {
+            const auto* alarm = h.Alarms().FindAlarm(channel == 0 ? row.left : row.right);
+            ASSERT_NE(alarm, nullptr) << row.caption;
+            EXPECT_EQ(alarm->currentValue, static_cast<float>((h.Service().*statistics[i])(channel)))
+                << row.caption << " channel " << channel;
+        }
+    }
+    // The signal gives every statistic something to count on one channel or the other.
+    for (const Statistic statistic : statistics) {
+        EXPECT_GT((h.Service().*statistic)(0) + (h.Service().*statistic)(1), 0u);
     }
     EXPECT_EQ(h.Alarms().FindAlarm(ValueNames::kOversRight)->currentValue,
               static_cast<float>(h.Service().GetOverCount(1)));

@@ -277,6 +277,12 @@ TEST_F(VerticalPanel, MeasuresATestSignalInEachMeterTypeFamily) {
         const float* levels = panel->GetContainer()->GetLevelsDb();
         EXPECT_GT(levels[0], -30.0f);
         EXPECT_GT(levels[0], levels[1]);
+        // The meters were drawn while the signal played, as in a host: their
+        // holds caught it, and the peak readouts show it.
+        for (int c = 0; c < 2; ++c) {
+            const std::string readout = panel->GetContainer()->GetHoldText(c)->GetText();
+            EXPECT_NE(readout.find_first_of("0123456789"), std::string::npos) << c << ": " << readout;
+        }
         h.Snapshot(family.snapshot);
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "MultimeterHarness.h"
+#include "editions/common/EditionPicture.h"
 #include "editions/multimeter/MultimeterLayout.h"
 #include "editions/multimeter/MultimeterPicture.h"
 #include "framework/controls/PixMapButton.h"
@@ -17,6 +18,7 @@
 #include "meters/phase/KVLPhaseCorrelationMeterFrame.h"
 #include "meters/phase/KavrelPhaseFrame.h"
 #include "platform/png/PngWriter.h"
+#include "product/ValueNames.h"
 #include "product/alarms/KVLAlarmSeverityButton.h"
 #include "product/alarms/KVLAlarmTHDispFrame.h"
 #include "product/alarms/KVLAlarmedValueDispFrame.h"
@@ -37,6 +39,24 @@ Point Position(Frame* frame) { return frame->GetPosition(); }
 template <class T>
 int Count(Harness& h) {
     return static_cast<int>(h.Frames<T>().size());
+}
+
+// The panel's value display of the named alarm, or null.
+KVLAlarmedValueDispFrame* ValueDisplay(Harness& h, Frame* panel, const char* name) {
+    for (KVLAlarmedValueDispFrame* d : h.Frames<KVLAlarmedValueDispFrame>()) {
+        if (d->GetParent() == panel && d->GetAlarmName() == name) return d;
+    }
+    return nullptr;
+}
+
+// The panel's threshold display or severity button (T) over the named alarm, or null.
+template <class T>
+T* FrameOver(Harness& h, Frame* panel, const char* name) {
+    for (T* f : h.Frames<T>()) {
+        const std::vector<std::string>& names = f->GetNames();
+        if (f->GetParent() == panel && std::find(names.begin(), names.end(), name) != names.end()) return f;
+    }
+    return nullptr;
 }
 
 struct Configuration {
@@ -136,31 +156,64 @@ TEST_P(MultimeterLayout, PanelChildrenAtTheirPlaces) {
     EXPECT_NE(std::find(switches.begin(), switches.end(), Point{247, 75}), switches.end());
     EXPECT_EQ(std::find(switches.begin(), switches.end(), Point{275, 471}) != switches.end(), stereo);
 
-    // Alarm rows: left values at 111 (125 with one channel), right values shown only in stereo.
-    for (const L::AlarmRow& row : L::kChannelRows) {
-        KVLAlarmedValueDispFrame* left = nullptr;
-        KVLAlarmedValueDispFrame* right = nullptr;
-        for (KVLAlarmedValueDispFrame* d : h.Frames<KVLAlarmedValueDispFrame>()) {
-            if (d->GetParent() != panel) continue;
-            if (d->GetAlarmName() == row.left) left = d;
-            if (d->GetAlarmName() == row.right) right = d;
-        }
-        ASSERT_NE(left, nullptr) << row.left;
-        ASSERT_NE(right, nullptr) << row.right;
-        EXPECT_EQ(Position(left), (Point{stereo ? 111 : 125, row.y})) << row.left;
+    // Alarm rows: values, threshold and severity of every row at their places.
+    // Two-channel rows: left values at 111 (125 with one channel), right values
+    // at 150 shown only in stereo, thresholds at 215, severities at 197 on y'.
+    // One-value rows (stereo only): value 83, threshold 167, severity 134.
+    struct Row {
+        const char* left;
+        const char* right;  // null in a one-value row
+        const char* group;
+        int y, severityY;
+    };
+    namespace N = ValueNames;
+    const Row channelRows[] = {
+        {N::kLevFullScaleSamL, N::kLevFullScaleSamR, N::kLevFullScaleSamGroup, 47, 47},
+        {N::kLevHeadroomL, N::kLevHeadroomR, N::kLevHeadroomGroup, 32, 32},
+        {N::kClipIncidentsLeft, N::kClipIncidentsRight, N::kClipIncidentsGroup, 273, 274},
+        {N::kClipsLeft, N::kClipsRight, N::kClipsGroup, 303, 304},
+        {N::kMaxClipRunLeft, N::kMaxClipRunRight, N::kMaxClipRunGroup, 288, 289},
+        {N::kHiddenClipsLeft, N::kHiddenClipsRight, N::kHiddenClipsGroup, 332, 333},
+    };
+    const Row stereoRows[] = {
+        {N::kCorrelationAvg, nullptr, nullptr, 463, 463},
+        {N::kBalanceLevel, nullptr, nullptr, 410, 410},
+    };
+    for (const Row& row : channelRows) {
+        SCOPED_TRACE(row.left);
+        Frame* left = ValueDisplay(h, panel, row.left);
+        Frame* right = ValueDisplay(h, panel, row.right);
+        Frame* threshold = FrameOver<KVLAlarmTHDispFrame>(h, panel, row.left);
+        KVLAlarmSeverityButton* severity = FrameOver<KVLAlarmSeverityButton>(h, panel, row.left);
+        ASSERT_TRUE(left != nullptr && right != nullptr && threshold != nullptr && severity != nullptr);
+        EXPECT_EQ(Position(left), (Point{stereo ? 111 : 125, row.y}));
         EXPECT_EQ(Position(right), (Point{150, row.y}));
         EXPECT_EQ(right->IsVisibleFlagSet(), stereo);
         EXPECT_EQ(right->IsEnabled(), stereo);
+        EXPECT_EQ(Position(threshold), (Point{215, row.y}));
+        EXPECT_EQ(Position(severity), (Point{197, row.severityY}));
+        std::vector<std::string> names = severity->GetNames(), expected{row.left, row.right, row.group};
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+    }
+    for (const Row& row : stereoRows) {
+        SCOPED_TRACE(row.left);
+        Frame* value = ValueDisplay(h, panel, row.left);
+        Frame* threshold = FrameOver<KVLAlarmTHDispFrame>(h, panel, row.left);
+        Frame* severity = FrameOver<KVLAlarmSeverityButton>(h, panel, row.left);
+        if (!stereo) {
+            EXPECT_TRUE(value == nullptr && threshold == nullptr && severity == nullptr);
+            continue;
+        }
+        ASSERT_TRUE(value != nullptr && threshold != nullptr && severity != nullptr);
+        EXPECT_EQ(Position(value), (Point{83, row.y}));
+        EXPECT_EQ(Position(threshold), (Point{167, row.y}));
+        EXPECT_EQ(Position(severity), (Point{134, row.severityY}));
     }
     int thresholds = 0, severities = 0;
     for (KVLAlarmTHDispFrame* t : h.Frames<KVLAlarmTHDispFrame>()) thresholds += t->GetParent() == panel;
-    for (KVLAlarmSeverityButton* s : h.Frames<KVLAlarmSeverityButton>()) {
-        if (s->GetParent() != panel) continue;
-        ++severities;
-        if (s->GetNames().size() == 3) {
-            EXPECT_EQ(Position(s).x, 197);
-        }
-    }
+    for (KVLAlarmSeverityButton* s : h.Frames<KVLAlarmSeverityButton>()) severities += s->GetParent() == panel;
     EXPECT_EQ(thresholds, stereo ? 8 : 6);
     EXPECT_EQ(severities, stereo ? 8 : 6);
 }
@@ -197,6 +250,18 @@ TEST(MultimeterPicture, SampledPixelsAndSnapshot) {
     // The phase scope's background is black at its centre's corners.
     EXPECT_EQ(picture->GetPixel(290, 361), 0x000000u);
     EXPECT_EQ(picture->GetPixel(407, 478), 0x000000u);
+    // The scope's horizontal axis runs through the centre of its polar bars
+    // and lines, 9 below the scope's middle.
+    const L::Area& scope = L::kPhaseScope;
+    EXPECT_EQ(picture->GetPixel(scope.x + 10, scope.y + MultimeterPicture::kScopeCentreY),
+              MultimeterPicture::kScopeAxis);
+    // The balance bar's "L" stands clear of its caption: left of it, on the
+    // bar's rows, only the section's fill.
+    const Raster::Pixel fill = picture->GetPixel(8, L::kBalanceY + 3);
+    const int lLeft = L::kBalanceX - 3 - EditionPicture::CaptionWidth("L");
+    for (int y = L::kBalanceY - 2; y <= L::kBalanceY + 6; ++y) {
+        for (int x = 8; x < lLeft - 1; ++x) EXPECT_EQ(picture->GetPixel(x, y), fill) << x << "," << y;
+    }
     // The header strip differs from the panel above it.
     EXPECT_NE(picture->GetPixel(200, 505), picture->GetPixel(200, 480));
     std::string error;

@@ -85,7 +85,8 @@ TEST_F(PanelFixture, PanelPlacesItsMetersAndControls) {
         Rect bounds;  // x, y, width, height
     };
     const auto at = [](Frame* f) {
-        return f == nullptr ? Rect{-1, -1, -1, -1} : Rect{f->GetPosition().x, f->GetPosition().y, f->GetSize().x, f->GetSize().y};
+        return f == nullptr ? Rect{-1, -1, -1, -1}
+                            : Rect{f->GetPosition().x, f->GetPosition().y, f->GetSize().x, f->GetSize().y};
     };
     EXPECT_EQ(at(ChildOf<KavrelBalanceMeterFrame>(panel)), (Rect{14, 39, 189, 6}));
     EXPECT_EQ(at(panel->GetPhaseFrame()), (Rect{9, 88, 200, 200}));
@@ -268,6 +269,32 @@ TEST_F(PanelFixture, SnapshotsOfEachScopeMode) {
         editor.Play(m.signal, 2.0);
         editor.Snapshot(m.file);
     }
+}
+
+// The scope drew while the signal played, as in a host: after an in-phase
+// signal, the centred view of an anti-phase one shows the anti-phase signal
+// (across, through the middle row) in the newest trace's full colour, and
+// nothing of the in-phase one (up, through the middle column).
+TEST_F(PanelFixture, ScopePictureShowsTheSignalPlayingNow) {
+    KVLPhaseConfig& config = editor.Config();
+    config.SetPlotType(KVLPhaseConfig::kXY, true);
+    editor.Play(Signal::InPhase, 1.0);
+    config.SetPlotType(KVLPhaseConfig::kXYCentered, true);
+    editor.Play(Signal::AntiPhase, 1.0);
+    editor.Paint();
+    const Point scope = panel->GetPhaseFrame()->GetPosition();
+    const int x0 = X(scope.x);
+    const int y0 = Y(scope.y);
+    const HVWCanvas::ColorSpec c = config.GetPhaseColor();
+    const auto low = [](std::uint16_t v) { return static_cast<std::uint8_t>(v & 0xFF); };
+    const Raster::Pixel trace = Raster::MakePixel(low(c.red), low(c.green), low(c.blue));
+    int across = 0, up = 0;
+    for (int i = 2; i < 198; ++i) {
+        across += editor.PixelAt(x0 + i, y0 + 100) == trace;
+        if (i < 90 || i > 110) up += editor.PixelAt(x0 + 100, y0 + i) == trace;
+    }
+    EXPECT_GT(across, 5);
+    EXPECT_EQ(up, 0);
 }
 
 }  // namespace

@@ -64,11 +64,16 @@ TEST_F(ControlPictureTest, SampledPixelsSitInsidePlainSwatches) {
         Pixel colour;
     };
     using namespace Pictures::Colour;
-    const Sample samples[] = {{198, 4, kText},           {199, 5, kText},
-                              {198, 14, kTextDisabled},  {198, 24, kReadout},
-                              {198, 34, kReadoutDisabled}, {198, 44, kThreshold},
-                              {198, 54, kThresholdDisabled}, {200, 65, kFieldFill},
-                              {200, 75, kFieldEdge},     {6, 325, kPanel},
+    const Sample samples[] = {{198, 4, kText},
+                              {199, 5, kText},
+                              {198, 14, kTextDisabled},
+                              {198, 24, kReadout},
+                              {198, 34, kReadoutDisabled},
+                              {198, 44, kThreshold},
+                              {198, 54, kThresholdDisabled},
+                              {200, 65, kFieldFill},
+                              {200, 75, kFieldEdge},
+                              {6, 325, kPanel},
                               {0, 322, kPanelEdge}};
     for (const Sample& s : samples) {
         // The neighbours agree, so an off-by-one sampler still reads the colour.
@@ -85,15 +90,15 @@ TEST_F(ControlPictureTest, StatesOfEveryStripLookDifferent) {
         int x, y, stepX, stepY, w, h, count;
     };
     const Strip strips[] = {
-        {"left arrow", 1, 1, 20, 0, 10, 11, 3},      {"right arrow", 11, 1, 20, 0, 9, 11, 3},
-        {"import 0", 72, 2, 12, 0, 11, 11, 3},       {"import 1", 110, 2, 12, 0, 11, 11, 3},
-        {"import 2", 148, 2, 12, 0, 11, 11, 3},      {"value looks", 1, 47, 0, 12, 37, 11, 4},
-        {"severity", 2, 114, 13, 0, 10, 10, 8},      {"sub-alarm severity", 2, 156, 13, 0, 10, 10, 10},
-        {"group severity", 1, 228, 11, 0, 10, 10, 8}, {"knobs", 94, 170, 12, 0, 11, 11, 2},
-        {"check box", 1, 183, 11, 0, 10, 10, 3},     {"group lamps", 4, 198, 73, 0, 72, 9, 4},
-        {"scope switch", 2, 241, 14, 0, 11, 11, 2},  {"hold switch", 32, 241, 13, 0, 11, 11, 2},
+        {"left arrow", 1, 1, 20, 0, 10, 11, 3},        {"right arrow", 11, 1, 20, 0, 9, 11, 3},
+        {"import 0", 72, 2, 12, 0, 11, 11, 3},         {"import 1", 110, 2, 12, 0, 11, 11, 3},
+        {"import 2", 148, 2, 12, 0, 11, 11, 3},        {"value looks", 1, 47, 0, 12, 37, 11, 4},
+        {"severity", 2, 114, 13, 0, 10, 10, 8},        {"sub-alarm severity", 2, 156, 13, 0, 10, 10, 10},
+        {"group severity", 1, 228, 11, 0, 10, 10, 8},  {"knobs", 94, 170, 12, 0, 11, 11, 2},
+        {"check box", 1, 183, 11, 0, 10, 10, 3},       {"group lamps", 4, 198, 73, 0, 72, 9, 4},
+        {"scope switch", 2, 241, 14, 0, 11, 11, 2},    {"hold switch", 32, 241, 13, 0, 11, 11, 2},
         {"trigger severity", 0, 268, 29, 0, 28, 8, 8}, {"load", 173, 334, 32, 0, 14, 14, 2},
-        {"save", 187, 334, 32, 0, 14, 14, 2},        {"master lamps", 2, 398, 0, 23, 131, 21, 4},
+        {"save", 187, 334, 32, 0, 14, 14, 2},          {"master lamps", 2, 398, 0, 23, 131, 21, 4},
     };
     for (const Strip& s : strips) {
         for (int i = 0; i < s.count; ++i) {
@@ -111,6 +116,15 @@ TEST_F(ControlPictureTest, StatesOfEveryStripLookDifferent) {
     }
     // The fifth value look repeats the first.
     EXPECT_TRUE(SameCell(*picture, 1, 47, 1, 95, 37, 11));
+}
+
+TEST_F(ControlPictureTest, ProductLogoKeepsAMarginEachSide) {
+    const Box logo{285, 358, 398, 382};
+    const Pixel fill = picture->GetPixel(logo.left, logo.top);
+    const int m = Pictures::kProductLogoMargin;
+    EXPECT_TRUE(IsPlain(*picture, Box{logo.left, logo.top, logo.left + m, logo.bottom}, fill));
+    EXPECT_TRUE(IsPlain(*picture, Box{logo.right - m, logo.top, logo.right, logo.bottom}, fill));
+    EXPECT_FALSE(IsPlain(*picture, logo, fill));
 }
 
 TEST_F(ControlPictureTest, MasterLampMiddleTilesJoinSeamlessly) {
@@ -132,14 +146,15 @@ TEST(CommonPicturesTest, RegistersFourPicturesOfTheirSizesOnce) {
         std::uint16_t id;
         int w, h;
     };
-    for (const Expected& e : {Expected{2000, 720, 490}, Expected{2200, 285, 205}, Expected{8000, 260, 100},
-                              Expected{8001, 260, 100}}) {
+    for (const Expected& e :
+         {Expected{2000, 720, 490}, Expected{2200, 285, 205}, Expected{8000, 260, 100}, Expected{8001, 260, 100}}) {
         auto picture = registry.Acquire(e.id);
         ASSERT_NE(picture, nullptr) << e.id;
         EXPECT_EQ(picture->GetWidth(), e.w);
         EXPECT_EQ(picture->GetHeight(), e.h);
         std::string error;
-        EXPECT_TRUE(Png::WriteSurface(*picture, SnapshotPath("picture_" + std::to_string(e.id) + ".png"), &error)) << error;
+        EXPECT_TRUE(Png::WriteSurface(*picture, SnapshotPath("picture_" + std::to_string(e.id) + ".png"), &error))
+            << error;
     }
 }
 

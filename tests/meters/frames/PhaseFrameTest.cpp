@@ -70,14 +70,14 @@ TEST(PhaseScopeGeometryTest, PointsAnglesAndBins) {
         int x, y;
     };
     const PointCase points[] = {
-        {0.5f, 0.5f, false, 89, 31},   // mono on the rising diagonal
-        {0.5f, 0.5f, true, 60, 31},    // centred: mono straight up
-        {1.0f, 1.0f, false, 119, 2},   // full scale at the top right
-        {0.5f, 0.0f, false, 60, 31},   // left only: the vertical axis
-        {0.0f, 0.5f, false, 89, 60},   // right only: the horizontal axis
-        {0.5f, -0.5f, true, 31, 60},   // opposite phase, centred: horizontal
-        {3.0f, -3.0f, false, 2, 2},    // clamped to the corner
-        {NAN, NAN, false, 60, 60},     // not drawn outside
+        {0.5f, 0.5f, false, 89, 31},  // mono on the rising diagonal
+        {0.5f, 0.5f, true, 60, 31},   // centred: mono straight up
+        {1.0f, 1.0f, false, 119, 2},  // full scale at the top right
+        {0.5f, 0.0f, false, 60, 31},  // left only: the vertical axis
+        {0.0f, 0.5f, false, 89, 60},  // right only: the horizontal axis
+        {0.5f, -0.5f, true, 31, 60},  // opposite phase, centred: horizontal
+        {3.0f, -3.0f, false, 2, 2},   // clamped to the corner
+        {NAN, NAN, false, 60, 60},    // not drawn outside
     };
     for (const PointCase& c : points) {
         const Point p = PhaseScope::TransformPoint(c.l, c.r, c.centred, 120, 120);
@@ -90,13 +90,12 @@ TEST(PhaseScopeGeometryTest, PointsAnglesAndBins) {
         float weight;
     };
     const AngleCase angles[] = {
-        {0.5f, 0.5f, kPi / 2, 1.0f},        // mono straight up
-        {0.0f, 0.5f, 0.0, 1.0f},            // right
-        {0.5f, 0.0f, kPi, 0.5f},            // left (the tangent of the single-precision quarter turn)
-        {-0.5f, 0.0f, kPi, 1.0f},
-        {0.5f, -0.5f, 1.25 * kPi, 0.5f},    // opposite phase, folded
-        {0.0f, -0.5f, 2.0 * kPi, 0.5f},     // right, reversed polarity
-        {0.0f, 0.0f, kPi, 0.5f},            // silence: left on the rim
+        {0.5f, 0.5f, kPi / 2, 1.0f},  // mono straight up
+        {0.0f, 0.5f, 0.0, 1.0f},      // right
+        {0.5f, 0.0f, kPi, 0.5f},      // left (the tangent of the single-precision quarter turn)
+        {-0.5f, 0.0f, kPi, 1.0f},       {0.5f, -0.5f, 1.25 * kPi, 0.5f},  // opposite phase, folded
+        {0.0f, -0.5f, 2.0 * kPi, 0.5f},                                   // right, reversed polarity
+        {0.0f, 0.0f, kPi, 0.5f},                                          // silence: left on the rim
     };
     for (const AngleCase& c : angles) {
         const PhaseScope::PolarDirection d = PhaseScope::PolarAngle(PhaseScope::PolarTangent(c.l, c.r));
@@ -219,39 +218,95 @@ TEST_F(PhaseFrameTest, ScopeSwitchMeansEnabledAtOneAndFollowsSettingsLoads) {
     EXPECT_TRUE(config->GetPhaseScopeEnabled());
 }
 
-// One snapshot per display mode, each after a few redraws of a wide stereo signal.
-TEST_F(PhaseFrameTest, SnapshotsOfEveryDisplayMode) {
+// Each display mode of a mono signal whose samples alternate between the
+// block's peak and half of it (auto gain makes them full and half scale): a
+// few sampled pixels of the scope, local coordinates, and one snapshot each.
+// The plot is 120 x 120: radius 59; polar points round (60, 74), polar bars
+// and lines round (60, 69); full scale lands 59 - 43.07 from the centre.
+TEST_F(PhaseFrameTest, SampledPixelsAndSnapshotOfEveryDisplayMode) {
+    struct Sample {
+        int x, y;
+        bool lit;
+    };
     struct Mode {
         const char* name;
         int plotType;
         const char* xyStyle;
         int polarStyle;
         int drawMode;
+        std::vector<Sample> samples;
     };
     const Mode modes[] = {
-        {"xy_points", 0, "xysPoints", 1, KavrelPhaseFrame::kXYPoints},
-        {"xy_lines", 0, "xysLines", 1, KavrelPhaseFrame::kXYLines},
-        {"xy_centred", 1, "xysPoints", 1, KavrelPhaseFrame::kXYPoints},
-        {"polar_points", 2, "xysPoints", 0, KavrelPhaseFrame::kPolarPoints},
-        {"polar_bars", 2, "xysPoints", 1, KavrelPhaseFrame::kPolarBars},
-        {"polar_lines", 2, "xysPoints", 2, KavrelPhaseFrame::kPolarLines},
+        // The two levels on the rising diagonal, nothing between them.
+        {"xy_points",
+         0,
+         "xysPoints",
+         1,
+         KavrelPhaseFrame::kXYPoints,
+         {{119, 2, true}, {89, 31, true}, {104, 16, false}}},
+        {"xy_lines", 0, "xysLines", 1, KavrelPhaseFrame::kXYLines, {{119, 2, true}, {89, 31, true}, {104, 16, true}}},
+        // Centred: mono straight up.
+        {"xy_centred",
+         1,
+         "xysPoints",
+         1,
+         KavrelPhaseFrame::kXYPoints,
+         {{60, 2, true}, {60, 31, true}, {89, 31, false}}},
+        // Points straight up from (60, 74): full scale at 58, half at 36;
+        // nothing where the bars' centre would put them (53 and 31).
+        {"polar_points",
+         2,
+         "xysPoints",
+         0,
+         KavrelPhaseFrame::kPolarPoints,
+         {{60, 58, true}, {60, 36, true}, {60, 53, false}, {60, 31, false}}},
+        // The mono bar from the rim (60, 10) to (60, 53); every other bin
+        // holds next to nothing, so no other bar stands out of the rim but bin
+        // 0's single pixel; nothing in the gap's skipped bins (straight down).
+        {"polar_bars",
+         2,
+         "xysPoints",
+         1,
+         KavrelPhaseFrame::kPolarBars,
+         {{60, 30, true}, {60, 60, false}, {119, 69, true}, {60, 106, false}}},
+        // The line runs along the rim to the mono spike and on to the rim at
+        // 5 pi/4 (19, 110; 6 pi/5 at (12, 103)), leaves the rim out between
+        // there and 7 pi/4 (101, 110), and never crosses the middle.
+        {"polar_lines",
+         2,
+         "xysPoints",
+         2,
+         KavrelPhaseFrame::kPolarLines,
+         {{60, 53, true},
+          {12, 103, true},
+          {19, 110, true},
+          {25, 116, false},
+          {94, 116, false},
+          {101, 110, true},
+          {60, 84, false}}},
+    };
+    std::vector<float> mono(2048);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = i % 2 == 0 ? 0.5f : 0.25f;
+    // Whether the newest generation's colour lies on the row y within a pixel of x.
+    const auto litNear = [&](int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (h.PixelAt(10 + x + dx, 10 + y) == kPlotGreen) return true;
+        }
+        return false;
     };
     for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
         std::string text = metertest::WriteToText(*config, "KVLPhaseConfig");
         text = metertest::ReplaceAttribute(text, "mXYPlotStyle", m.xyStyle);
         metertest::ReadFromText(*config, "KVLPhaseConfig", text);
         config->SetPlotType(m.plotType, true);
         config->SetPolarPlotStyle(m.polarStyle, true);
-        for (int i = 0; i < 4; ++i) {
-            FeedStereo(h, 2048, 0.4f + 0.1f * static_cast<float>(i));
+        for (int i = 0; i < 2; ++i) {
+            h.Feed(mono, mono);
             h.DrawOnce(scope);
         }
-        EXPECT_EQ(scope->GetDrawMode(), m.drawMode) << m.name;
-        int lit = 0;
-        for (int y = 10; y < 130; ++y) {
-            for (int x = 10; x < 130; ++x) lit += Raster::GreenOf(h.PixelAt(x, y)) > 0x80 && Raster::RedOf(h.PixelAt(x, y)) < 0x40;
-        }
-        EXPECT_GT(lit, 20) << m.name;
+        EXPECT_EQ(scope->GetDrawMode(), m.drawMode);
+        for (const Sample& s : m.samples) EXPECT_EQ(litNear(s.x, s.y), s.lit) << s.x << "," << s.y;
         std::string error;
         EXPECT_TRUE(h.root.WriteSnapshot(SnapshotPath(std::string("phase_scope_") + m.name + ".png"), &error)) << error;
     }
