@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libfreetype-dev libpng-dev fonts-liberation2
+  libx11-dev libxtst-dev libfreetype-dev libpng-dev fonts-liberation2
   libsndfile1-dev libfftw3-dev
   xvfb xauth x11-utils
   ardour

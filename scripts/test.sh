@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test command: unit tests under AddressSanitizer + UBSan, the cross-thread
 # tests under ThreadSanitizer, then the optimised build with its integration tests,
-# then the fuzzers for a bounded time.
+# then the benchmarks' build and the fuzzers for a bounded time.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 start_entry_point "usage: bash scripts/test.sh   (FUZZ_SECONDS=N sets the fuzzers' time, default 60)" "$@"
@@ -21,13 +21,18 @@ echo "== optimised plug-ins and integration tests (Ardour)"
 build_preset release integration_deps
 ctest --test-dir build/release -j "$JOBS" --output-on-failure -L integration --no-tests=ignore
 
+echo "== benchmarks (built as the README builds them; not run: speed is not a test)"
+build_preset bench
+
 echo "== fuzzers (libFuzzer, about ${FUZZ_SECONDS:=60} s in total)"
 # One target fuzz_<name> per seed corpus folder fuzz/corpus/<name>/; the time is
 # shared between them. New inputs go to build/fuzz/corpus/<name>, findings to
 # build/fuzz/findings/<name>/; the seed folders are only read.
 targets=()
 for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
-build_preset fuzz "${targets[@]/#/fuzz_}"
+# The whole preset, as the README builds it: clang's warnings (errors here) over every source,
+# not only over what the fuzz targets link.
+build_preset fuzz
 per_target=$(( FUZZ_SECONDS / (${#targets[@]} > 0 ? ${#targets[@]} : 1) ))
 [ "$per_target" -ge 5 ] || per_target=5
 for name in "${targets[@]}"; do

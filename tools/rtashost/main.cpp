@@ -5,10 +5,11 @@
 
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/x11/X11Window.h"
+#include "platform/x11/X11Connection.h"
 #include "tools/rtashost/EditorCheck.h"
 #include "tools/rtashost/RtasChecks.h"
 #include "tools/rtashost/RtasModule.h"
@@ -97,6 +98,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // One connection to the X server held for the whole run (not a probe that closes it): the
+    // views open and close windows, and a plain X server resets whenever its last client leaves.
+    std::optional<Platform::X11Connection> connection;
+    if (!snapshotPath.empty()) connection.emplace();
     auto module = RtasHost::RtasModule::Load(options->pluginPath, &error);
     if (!module) {
         std::cerr << "kvl-rtashost: " << error << "\n";
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
         report("types", RtasHost::CheckResult{false, "the plug-in declares no effect type", {}});
     }
 
-    const bool display = Platform::X11Window::IsDisplayAvailable();
+    const bool display = connection && connection->IsOpen();
     if (!snapshotPath.empty() && !display) {
         if (requireDisplay) {
             report("editor", RtasHost::CheckResult{false, "no X display for --editor-snapshot", {}});

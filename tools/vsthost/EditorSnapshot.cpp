@@ -18,6 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kNoDisplay = "no X display to open the editor in (run under xvfb-run)";
+
 // A host's editor idle rate.
 constexpr auto kIdleInterval = std::chrono::milliseconds(20);
 
@@ -66,10 +68,6 @@ EditorSnapshotResult RunEditorSnapshot(const PluginModule& plugin, const EditorS
         result.message = "the plug-in has no editor; no picture";
         return result;
     }
-    if (!Platform::X11Window::IsDisplayAvailable()) {
-        result.message = "no X display to open the editor in (run under xvfb-run)";
-        return result;
-    }
     Vst2::ERect* rect = nullptr;
     plugin.Dispatch(Vst2::effEditGetRect, 0, 0, &rect);
     if (rect == nullptr || rect->right - rect->left <= 0 || rect->bottom - rect->top <= 0) {
@@ -83,7 +81,11 @@ EditorSnapshotResult RunEditorSnapshot(const PluginModule& plugin, const EditorS
     try {
         window = std::make_unique<Platform::X11Window>(0, width, height, "kvl-vsthost editor");
     } catch (const std::exception& e) {
-        result.message = std::string("cannot make the host window: ") + e.what();
+        // The window's own connection is the display check: a probe that opens and closes a
+        // connection could leave a plain X server resetting just when the window connects.
+        const std::string what = e.what();
+        result.message =
+            what == Platform::X11Window::kNoDisplay ? std::string(kNoDisplay) : "cannot make the host window: " + what;
         return result;
     }
     // Processing on, as a host has it while the user looks at the editor.

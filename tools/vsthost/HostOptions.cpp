@@ -56,6 +56,10 @@ std::string HostUsage() {
            "                      picture to FILE.png (needs a display: use xvfb-run)\n"
            "  --editor-seconds S  how long the editor runs before the picture (default 1.5)\n"
            "  --editor-signal NAME  the signal that runs while the editor is open (default sine)\n"
+           "  --editor-parent-destroyed\n"
+           "                      open the editor in an X11 window, destroy the window, idle and\n"
+           "                      close the editor, as a host that tears down its window first;\n"
+           "                      fails when an X error reaches the host (needs a display)\n"
            "  --help              print this text and stop\n"
            "exit status: 0 all checks passed, 1 a check failed, 2 usage or loading error\n";
 }
@@ -81,6 +85,8 @@ std::optional<HostOptions> ParseHostOptions(const std::vector<std::string>& args
             options.infoOnly = true;
         } else if (arg == "--no-chunks") {
             options.chunks = false;
+        } else if (arg == "--editor-parent-destroyed") {
+            options.editorParentDestroyed = true;
         } else if (arg == "--quiet") {
             options.quiet = true;
         } else if (arg == "--skip-without-effect") {

@@ -26,6 +26,7 @@ struct HostOptions {
     std::string editorSnapshotPath;              // non-empty: open the editor and write its picture here
     double editorSeconds = 1.5;                  // how long the editor idles with the signal running
     SignalKind editorSignal = SignalKind::Sine;  // what runs while the editor is open
+    bool editorParentDestroyed = false;          // destroy the editor's host window before closing it
 };
 
 // Exit status for a plug-in that gives no effect when --skip-without-effect is set (the

@@ -3,14 +3,17 @@
 
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/vst2/Opcodes.h"
+#include "platform/x11/X11Connection.h"
 #include "tools/vsthost/AudioCheck.h"
 #include "tools/vsthost/ChunkCheck.h"
 #include "tools/vsthost/EditorSnapshot.h"
 #include "tools/vsthost/HostOptions.h"
+#include "tools/vsthost/ParentDestroyedCheck.h"
 #include "tools/vsthost/PluginModule.h"
 #include "tools/vsthost/PluginReport.h"
 #include "tools/vsthost/WavInput.h"
@@ -34,6 +37,12 @@ int main(int argc, char** argv) {
         std::cerr << "kvl-vsthost: " << error << "\n";
         return 2;
     }
+
+    // One connection to the X server for the whole run when the editor is to be shown: the
+    // plug-in and the host window open and close their own, and a plain X server resets
+    // whenever its last client leaves.
+    std::optional<Platform::X11Connection> display;
+    if (!options->editorSnapshotPath.empty() || options->editorParentDestroyed) display.emplace();
 
     bool noEffect = false;
     auto plugin = VstHost::PluginModule::Load(options->pluginPath, &error, &noEffect);
@@ -98,6 +107,10 @@ int main(int argc, char** argv) {
         snapshot.blockSize = options->announcedBlockSize;
         const auto result = VstHost::RunEditorSnapshot(*plugin, snapshot);
         report("editor", result.passed, result.message);
+    }
+    if (options->editorParentDestroyed) {
+        const auto result = VstHost::RunParentDestroyedCheck(*plugin);
+        report("editor parent destroyed", result.passed, result.message);
     }
     plugin.reset();  // close the effect and unload it before reporting
     std::cout << (passed ? "all checks passed" : "CHECKS FAILED") << "\n";

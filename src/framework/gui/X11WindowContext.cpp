@@ -24,9 +24,7 @@ std::unique_ptr<Platform::X11Window> MakeWindow(unsigned long parent, const Rect
     }
 }
 
-bool IsEmpty(const Rect& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
+bool IsEmpty(const Rect& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 Rect Union(const Rect& a, const Rect& b) {
     if (IsEmpty(a)) return b;
@@ -66,17 +64,11 @@ X11WindowContext::~X11WindowContext() {
     }
 }
 
-unsigned long X11WindowContext::GetWindowId() const {
-    return mWindow->GetWindowId();
-}
+unsigned long X11WindowContext::GetWindowId() const { return mWindow->GetWindowId(); }
 
-unsigned long X11WindowContext::GetEditWindowId() const {
-    return mWindow->GetEditWindowId();
-}
+unsigned long X11WindowContext::GetEditWindowId() const { return mWindow->GetEditWindowId(); }
 
-bool X11WindowContext::HasWindow() const {
-    return mEditor != nullptr;
-}
+bool X11WindowContext::HasWindow() const { return mEditor != nullptr; }
 
 void X11WindowContext::QueryKeys(bool& control, bool& shift) {
     std::int32_t x = 0;
@@ -106,6 +98,10 @@ void X11WindowContext::Idle() {
     while (mWindow->NextEvent(event)) {
         Handle(event);
     }
+    if (mWindow->IsGone()) {
+        LoseWindow();
+        return;
+    }
     const std::uint64_t now = GetTickCount64();
     if (now - mLastTimer >= kTimerMilliseconds) {
         mLastTimer = now;
@@ -113,6 +109,17 @@ void X11WindowContext::Idle() {
     }
     PaintInvalidArea();
     PresentIfDrawn();
+    if (mWindow->IsGone()) LoseWindow();
+}
+
+bool X11WindowContext::IsWindowGone() const { return mWindow->IsGone(); }
+
+void X11WindowContext::LoseWindow() {
+    // No release and no more keys will come: a drag ends where the pointer was last seen,
+    // an edit without a value.
+    if (mEditor) FinishEdit(false);
+    if (GetMouseCapturer() != nullptr) DeliverMouseUp(mLastPointer, IsRightButtonHeld());
+    mInvalid = Rect{};
 }
 
 void X11WindowContext::Handle(const Platform::WindowEvent& event) {
@@ -160,13 +167,12 @@ void X11WindowContext::Handle(const Platform::WindowEvent& event) {
         case Kind::kFocusOut:
             if (mEditor && event.inEditBox) FinishEdit(false);
             break;
-        case Kind::kOther:
-            break;
+        case Kind::kOther: break;
     }
 }
 
 void X11WindowContext::PaintInvalidArea() {
-    if (IsEmpty(mInvalid)) return;
+    if (IsEmpty(mInvalid) || mWindow->IsGone()) return;
     const Rect area = mInvalid;
     mInvalid = Rect{};
     if (mPaint) mPaint(area);
@@ -181,6 +187,12 @@ void X11WindowContext::PresentIfDrawn() {
 
 void X11WindowContext::OpenTextEditor(const Rect& area, const char* text, TextEditDialogUserProxy* proxy) {
     if (mEditor) FinishEdit(false);
+    if (mWindow->IsGone()) {
+        // No window to type in: the edit ends at once without a value.
+        std::unique_ptr<TextEditDialogUserProxy> owned(proxy);
+        if (owned) owned->EditFinished(nullptr);
+        return;
+    }
     SetTextEditor(area, proxy);
     mEditor = std::make_unique<Text::LineEditor>(text != nullptr ? text : "", kEditMaxCharacters);
     const Raster::Box box = EditBoxFor(area);
@@ -217,15 +229,9 @@ void X11WindowContext::DrawEditBox() {
 
 void X11WindowContext::HandleEditKey(const Platform::WindowEvent& event) {
     switch (mEditor->HandleKey(event.keySymbol, event.text)) {
-        case Text::LineEditor::Outcome::Confirmed:
-            FinishEdit(true);
-            break;
-        case Text::LineEditor::Outcome::Cancelled:
-            FinishEdit(false);
-            break;
-        case Text::LineEditor::Outcome::Editing:
-            DrawEditBox();
-            break;
+        case Text::LineEditor::Outcome::Confirmed: FinishEdit(true); break;
+        case Text::LineEditor::Outcome::Cancelled: FinishEdit(false); break;
+        case Text::LineEditor::Outcome::Editing: DrawEditBox(); break;
     }
 }
 

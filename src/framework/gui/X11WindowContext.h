@@ -16,6 +16,10 @@
 // A pointer grab by another client in the middle of a drag (a lost capture)
 // ends the drag as a release where the pointer was last seen.
 //
+// When the host destroys its window while the editor is open, the next idle
+// notices: a drag ends, an open edit ends without a value, and the context
+// stops drawing and running the timer (IsWindowGone) until it is deleted.
+//
 // Host window contexts (VST, RTAS) give a window class (WindowClassRegistry.h):
 // registered with the first live context, counted while the context lives.
 //
@@ -69,6 +73,8 @@ public:
     // Reads and routes the window's events, runs the 30 ms timer (only while the
     // context is live in its window class), repaints and shows what was drawn.
     void Idle();
+    // The host destroyed the window: nothing is drawn any more.
+    bool IsWindowGone() const;
     bool IsLiveInWindowClass() const { return mClassUse.GetClassName().empty() || mClassUse.IsLive(); }
 
     void OpenTextEditor(const Rect& area, const char* text, TextEditDialogUserProxy* proxy) override;
@@ -97,6 +103,7 @@ private:
     void DrawEditBox();
     void PaintInvalidArea();
     void PresentIfDrawn();
+    void LoseWindow();
 
     WindowClassUse mClassUse;  // before the window: outlives a failed construction
     std::unique_ptr<Platform::X11Window> mWindow;

@@ -27,13 +27,9 @@ HVWPTPluginViewInterface* CreatePluginView(HostCoreInterface* core, HVWPTPluginV
     return new HVWPTPluginView(core, client, idleHook, bridge);
 }
 
-HVWPTPluginView::HVWPTPluginView(HostCoreInterface* core, Client* client, void* idleHook, void* bridge)
-    : HeadlessUIRoot(EditorSideOf(core), EditorBounds(core)),
-      mOrigin(),
-      mWindow(0),
-      mIdleHook(idleHook),
-      mBridge(bridge),
-      mClient(client) {}
+// The idle hook and the bridge are the host library's business; the view needs neither.
+HVWPTPluginView::HVWPTPluginView(HostCoreInterface* core, Client* client, void* /*idleHook*/, void* /*bridge*/)
+    : HeadlessUIRoot(EditorSideOf(core), EditorBounds(core)), mOrigin(), mWindow(0), mClient(client) {}
 
 HVWPTPluginView::~HVWPTPluginView() {
     if (IsOpen()) {
@@ -68,6 +64,8 @@ void HVWPTPluginView::ViewIdle() {
         // idle; mouse input runs in a scope that does not draw.
         UIUpdateScope scope(this, false);
         window->Idle();
+        // The host destroyed its window: nothing is drawn until it closes the view.
+        if (window->IsWindowGone()) return;
     }
     if (!IsOpen()) {
         return;
@@ -115,13 +113,9 @@ Point* HVWPTPluginView::GetWindowOrigin(Point* out) {
     return out;
 }
 
-void HVWPTPluginView::BeginParameterEdit(Frame* frame) {
-    ReportEdit(frame, true);
-}
+void HVWPTPluginView::BeginParameterEdit(Frame* frame) { ReportEdit(frame, true); }
 
-void HVWPTPluginView::EndParameterEdit(Frame* frame) {
-    ReportEdit(frame, false);
-}
+void HVWPTPluginView::EndParameterEdit(Frame* frame) { ReportEdit(frame, false); }
 
 void HVWPTPluginView::ReportEdit(Frame* frame, bool touch) {
     if (frame == nullptr || mClient == nullptr) {

@@ -39,7 +39,5 @@ private:
 
     Point mOrigin;
     intptr_t mWindow;
-    void* mIdleHook;
-    void* mBridge;
     Client* mClient;
 };

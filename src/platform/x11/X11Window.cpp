@@ -5,10 +5,71 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
 namespace Platform {
+
+namespace {
+
+// Errors of this connection's requests are caught instead of reaching the host's handler
+// (or Xlib's default one, which ends the host's process): a host may hand over a window
+// that is already gone, or destroy it while the editor is open. Xlib's handler is
+// process-wide, so the trap is installed only for one request sequence, and errors of
+// other connections (the host's own) still go to the handler that was there before.
+struct TrapState {
+    Display* display = nullptr;
+    int error = 0;
+    XErrorHandler previous = nullptr;
+};
+TrapState gTrap;
+std::mutex gTrapMutex;  // one trap at a time, also with editors on several threads
+
+int TrapError(Display* display, XErrorEvent* error) {
+    if (display == gTrap.display) {
+        if (gTrap.error == 0) gTrap.error = error->error_code;
+        return 0;
+    }
+    return gTrap.previous != nullptr ? gTrap.previous(display, error) : 0;
+}
+
+class ErrorTrap {
+public:
+    explicit ErrorTrap(Display* display) : mLock(gTrapMutex) {
+        gTrap.display = display;
+        gTrap.error = 0;
+        gTrap.previous = XSetErrorHandler(&TrapError);
+        SyncIfWaiting();  // answers still unread are this trap's too
+    }
+    ~ErrorTrap() {
+        SyncIfWaiting();
+        XSetErrorHandler(gTrap.previous);
+        gTrap = TrapState{};
+    }
+    ErrorTrap(const ErrorTrap&) = delete;
+    ErrorTrap& operator=(const ErrorTrap&) = delete;
+    // Waits for the server's answers to the requests so far; true when one failed.
+    bool Failed() {
+        SyncIfWaiting();
+        return gTrap.error != 0;
+    }
+    // The window the requests went to no longer exists.
+    bool WindowGone() {
+        SyncIfWaiting();
+        return gTrap.error == BadWindow || gTrap.error == BadDrawable;
+    }
+
+private:
+    // Waits for the server unless it has answered every request sent so far.
+    static void SyncIfWaiting() {
+        if (NextRequest(gTrap.display) - 1 != LastKnownRequestProcessed(gTrap.display)) XSync(gTrap.display, False);
+    }
+
+    std::lock_guard<std::mutex> mLock;
+};
+
+}  // namespace
 
 struct X11Window::Impl {
     Display* display = nullptr;
@@ -19,42 +80,25 @@ struct X11Window::Impl {
     Visual* visual = nullptr;
     std::int32_t editLeft = 0;
     std::int32_t editTop = 0;
-};
+    bool gone = false;  // the window was destroyed by someone else: no more requests to it
 
-namespace {
-
-// Errors of one request sequence are caught instead of reaching Xlib's default handler,
-// which would end the host's process (a host may hand over a window that is already gone).
-// The handler is process-wide in Xlib: the previous one is put back at once.
-int gTrappedError = 0;
-
-int TrapError(Display*, XErrorEvent* error) {
-    gTrappedError = error->error_code;
-    return 0;
-}
-
-class ErrorTrap {
-public:
-    explicit ErrorTrap(Display* display) : mDisplay(display) {
-        XSync(mDisplay, False);
-        gTrappedError = 0;
-        mPrevious = XSetErrorHandler(&TrapError);
+    // Runs requests to the window with their errors trapped; a request that finds the
+    // window gone marks it so. Nothing is sent once the window is gone.
+    template <typename Requests>
+    void Guarded(Requests&& requests) {
+        if (gone) return;
+        ErrorTrap trap(display);
+        requests();
+        if (trap.WindowGone()) MarkGone();
     }
-    ~ErrorTrap() { XSetErrorHandler(mPrevious); }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-    // Waits for the server's answers to the requests so far; true when one failed.
-    bool Failed() {
-        XSync(mDisplay, False);
-        return gTrappedError != 0;
+    // The next event of the window or its edit box from the connection's queue.
+    bool ReadEvent(WindowEvent& event);
+    void DestroyEditWindow();
+    void MarkGone() {
+        gone = true;
+        editWindow = 0;  // destroyed with its parent
     }
-
-private:
-    Display* mDisplay;
-    int (*mPrevious)(Display*, XErrorEvent*) = nullptr;
 };
-
-}  // namespace
 
 bool X11Window::IsDisplayAvailable() {
     const char* name = std::getenv("DISPLAY");
@@ -70,7 +114,7 @@ X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t heig
     : mImpl(std::make_unique<Impl>()) {
     Impl& d = *mImpl;
     d.display = XOpenDisplay(nullptr);
-    if (d.display == nullptr) throw std::runtime_error("no X display");
+    if (d.display == nullptr) throw std::runtime_error(kNoDisplay);
     const int screen = DefaultScreen(d.display);
     d.depth = DefaultDepth(d.display, screen);
     d.visual = DefaultVisual(d.display, screen);
@@ -81,49 +125,57 @@ X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t heig
     const Window parentWindow = parent != 0 ? static_cast<Window>(parent) : RootWindow(d.display, screen);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(d.display, screen);
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                            KeyPressMask | StructureNotifyMask | LeaveWindowMask;
-    ErrorTrap trap(d.display);
-    d.window = XCreateWindow(d.display, parentWindow, 0, 0, static_cast<unsigned>(width > 0 ? width : 1),
-                             static_cast<unsigned>(height > 0 ? height : 1), 0, CopyFromParent, InputOutput,
-                             CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-    if (d.window == 0 || trap.Failed()) {
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                            StructureNotifyMask | LeaveWindowMask;
+    const char* failure = nullptr;
+    {
+        ErrorTrap trap(d.display);
+        d.window = XCreateWindow(d.display, parentWindow, 0, 0, static_cast<unsigned>(width > 0 ? width : 1),
+                                 static_cast<unsigned>(height > 0 ? height : 1), 0, CopyFromParent, InputOutput,
+                                 CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+        if (d.window == 0 || trap.Failed()) {
+            failure = "cannot create the X window (no such parent window?)";
+        } else {
+            XStoreName(d.display, d.window, title.c_str());
+            if (!className.empty()) {
+                XClassHint hint{};
+                hint.res_name = const_cast<char*>(className.c_str());
+                hint.res_class = const_cast<char*>(className.c_str());
+                XSetClassHint(d.display, d.window, &hint);
+            }
+            d.gc = XCreateGC(d.display, d.window, 0, nullptr);
+            XMapWindow(d.display, d.window);
+            if (trap.Failed()) failure = "cannot show the X window";
+        }
+    }
+    if (failure != nullptr) {
         XCloseDisplay(d.display);  // also frees what the server made for this connection
-        throw std::runtime_error("cannot create the X window (no such parent window?)");
-    }
-    XStoreName(d.display, d.window, title.c_str());
-    if (!className.empty()) {
-        XClassHint hint{};
-        hint.res_name = const_cast<char*>(className.c_str());
-        hint.res_class = const_cast<char*>(className.c_str());
-        XSetClassHint(d.display, d.window, &hint);
-    }
-    d.gc = XCreateGC(d.display, d.window, 0, nullptr);
-    XMapWindow(d.display, d.window);
-    if (trap.Failed()) {
-        XCloseDisplay(d.display);
-        throw std::runtime_error("cannot show the X window");
+        throw std::runtime_error(failure);
     }
 }
 
 X11Window::~X11Window() {
     Impl& d = *mImpl;
-    if (d.editWindow != 0) XDestroyWindow(d.display, d.editWindow);
-    if (d.gc != nullptr) XFreeGC(d.display, d.gc);
-    XDestroyWindow(d.display, d.window);
+    {
+        // A window destroyed with the host's window is not destroyed again.
+        ErrorTrap trap(d.display);
+        if (!d.gone) {
+            if (d.editWindow != 0) XDestroyWindow(d.display, d.editWindow);
+            XDestroyWindow(d.display, d.window);
+        }
+        if (d.gc != nullptr) XFreeGC(d.display, d.gc);
+    }
     XCloseDisplay(d.display);
 }
 
-unsigned long X11Window::GetWindowId() const {
-    return mImpl->window;
-}
+bool X11Window::IsGone() const { return mImpl->gone; }
 
-unsigned long X11Window::GetEditWindowId() const {
-    return mImpl->editWindow;
-}
+unsigned long X11Window::GetWindowId() const { return mImpl->window; }
 
-bool X11Window::NextEvent(WindowEvent& event) {
-    Impl& d = *mImpl;
+unsigned long X11Window::GetEditWindowId() const { return mImpl->editWindow; }
+
+bool X11Window::Impl::ReadEvent(WindowEvent& event) {
+    Impl& d = *this;
     while (XPending(d.display) > 0) {
         XEvent e;
         XNextEvent(d.display, &e);
@@ -141,8 +193,7 @@ bool X11Window::NextEvent(WindowEvent& event) {
                 return true;
             case ButtonPress:
             case ButtonRelease:
-                event.kind = e.type == ButtonPress ? WindowEvent::Kind::kPress
-                                                   : WindowEvent::Kind::kRelease;
+                event.kind = e.type == ButtonPress ? WindowEvent::Kind::kPress : WindowEvent::Kind::kRelease;
                 event.x = e.xbutton.x + dx;
                 event.y = e.xbutton.y + dy;
                 event.button = static_cast<std::int32_t>(e.xbutton.button);
@@ -172,14 +223,32 @@ bool X11Window::NextEvent(WindowEvent& event) {
                 event.y = e.xcrossing.y;
                 return true;
             case FocusOut:
+                // Only the focus moving away is a loss. Not one: a grab; the focus moving into
+                // an inferior; and the pointer's pseudo-focus going, which the box sees as it
+                // takes the focus under the pointer (detail NotifyPointer).
                 if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) continue;
+                if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior ||
+                    e.xfocus.detail == NotifyPointerRoot || e.xfocus.detail == NotifyDetailNone) {
+                    continue;
+                }
                 event.kind = WindowEvent::Kind::kFocusOut;
                 return true;
-            default:
-                continue;
+            case DestroyNotify:
+                // The host destroyed its window, and this one with it.
+                if (e.xdestroywindow.window != d.window) continue;
+                d.MarkGone();
+                return false;
+            default: continue;
         }
     }
     return false;
+}
+
+bool X11Window::NextEvent(WindowEvent& event) {
+    Impl& d = *mImpl;
+    bool found = false;
+    d.Guarded([&] { found = d.ReadEvent(event); });
+    return found && !d.gone;
 }
 
 namespace {
@@ -197,9 +266,9 @@ void PutPixels(Display* display, Window window, GC gc, Visual* visual, int depth
         std::memcpy(data + static_cast<size_t>(y) * static_cast<size_t>(w), surface.Row(area.top + y) + area.left,
                     static_cast<size_t>(w) * 4);
     }
-    XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(data), static_cast<unsigned>(w), static_cast<unsigned>(h),
-                                 32, w * 4);
+    XImage* image =
+        XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, reinterpret_cast<char*>(data),
+                     static_cast<unsigned>(w), static_cast<unsigned>(h), 32, w * 4);
     if (image == nullptr) {
         std::free(data);
         return;
@@ -213,126 +282,148 @@ void PutPixels(Display* display, Window window, GC gc, Visual* visual, int depth
 
 void X11Window::Present(const Raster::Surface& surface, const Raster::Box& box) {
     Impl& d = *mImpl;
-    PutPixels(d.display, d.window, d.gc, d.visual, d.depth, surface, box, box.left, box.top);
+    d.Guarded([&] { PutPixels(d.display, d.window, d.gc, d.visual, d.depth, surface, box, box.left, box.top); });
 }
 
 void X11Window::QueryPointer(std::int32_t& x, std::int32_t& y, std::uint32_t& state) const {
-    const Impl& d = *mImpl;
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int winX = 0;
-    int winY = 0;
-    unsigned int mask = 0;
-    if (XQueryPointer(d.display, d.window, &root, &child, &rootX, &rootY, &winX, &winY, &mask)) {
-        x = winX;
-        y = winY;
-        state = mask;
-    } else {
-        x = 0;
-        y = 0;
-        state = 0;
-    }
+    Impl& d = *mImpl;
+    x = 0;
+    y = 0;
+    state = 0;
+    d.Guarded([&] {
+        Window root = 0;
+        Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        int winX = 0;
+        int winY = 0;
+        unsigned int mask = 0;
+        if (XQueryPointer(d.display, d.window, &root, &child, &rootX, &rootY, &winX, &winY, &mask)) {
+            x = winX;
+            y = winY;
+            state = mask;
+        }
+    });
 }
 
 void X11Window::OpenEditBox(const Raster::Box& box) {
     Impl& d = *mImpl;
-    CloseEditBox();
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = WhitePixel(d.display, DefaultScreen(d.display));
-    attributes.event_mask = ExposureMask | KeyPressMask | FocusChangeMask | ButtonPressMask;
-    d.editWindow = XCreateWindow(d.display, d.window, box.left, box.top,
-                                 static_cast<unsigned>(box.Width() > 0 ? box.Width() : 1),
-                                 static_cast<unsigned>(box.Height() > 0 ? box.Height() : 1), 0, CopyFromParent,
-                                 InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-    d.editLeft = box.left;
-    d.editTop = box.top;
-    XMapRaised(d.display, d.editWindow);
-    // Wait until the box is viewable before focusing it.
-    XSync(d.display, False);
-    XWindowAttributes state{};
-    for (int i = 0; i < 100; ++i) {
-        XGetWindowAttributes(d.display, d.editWindow, &state);
-        if (state.map_state == IsViewable) break;
+    d.Guarded([&] {
+        d.DestroyEditWindow();
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = WhitePixel(d.display, DefaultScreen(d.display));
+        attributes.event_mask = ExposureMask | KeyPressMask | FocusChangeMask | ButtonPressMask;
+        d.editWindow = XCreateWindow(d.display, d.window, box.left, box.top,
+                                     static_cast<unsigned>(box.Width() > 0 ? box.Width() : 1),
+                                     static_cast<unsigned>(box.Height() > 0 ? box.Height() : 1), 0, CopyFromParent,
+                                     InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+        d.editLeft = box.left;
+        d.editTop = box.top;
+        XMapRaised(d.display, d.editWindow);
+        // Wait until the box is viewable before focusing it.
         XSync(d.display, False);
-    }
-    if (state.map_state == IsViewable) {
-        XSetInputFocus(d.display, d.editWindow, RevertToParent, CurrentTime);
-    }
-    XFlush(d.display);
+        XWindowAttributes state{};
+        for (int i = 0; i < 100; ++i) {
+            if (XGetWindowAttributes(d.display, d.editWindow, &state) == 0) break;
+            if (state.map_state == IsViewable) break;
+            XSync(d.display, False);
+        }
+        if (state.map_state == IsViewable) {
+            XSetInputFocus(d.display, d.editWindow, RevertToParent, CurrentTime);
+        }
+    });
+}
+
+void X11Window::Impl::DestroyEditWindow() {
+    if (editWindow == 0) return;
+    XDestroyWindow(display, editWindow);
+    editWindow = 0;
 }
 
 void X11Window::CloseEditBox() {
     Impl& d = *mImpl;
-    if (d.editWindow == 0) return;
-    XDestroyWindow(d.display, d.editWindow);
-    d.editWindow = 0;
-    XFlush(d.display);
+    d.Guarded([&] { d.DestroyEditWindow(); });
 }
 
 void X11Window::PresentEditBox(const Raster::Surface& surface) {
     Impl& d = *mImpl;
-    if (d.editWindow == 0) return;
-    PutPixels(d.display, d.editWindow, d.gc, d.visual, d.depth, surface, surface.GetBounds(), 0, 0);
+    d.Guarded([&] {
+        if (d.editWindow == 0) return;
+        PutPixels(d.display, d.editWindow, d.gc, d.visual, d.depth, surface, surface.GetBounds(), 0, 0);
+    });
 }
 
+// Every request sequence ends with the server's answer (the error trap waits for it), so
+// flushing is waiting.
 void X11Window::Flush() {
-    XFlush(mImpl->display);
+    Impl& d = *mImpl;
+    d.Guarded([] {});
 }
 
 void X11Window::Sync() {
-    XSync(mImpl->display, False);
+    Impl& d = *mImpl;
+    d.Guarded([] {});
 }
 
 void X11Window::Move(std::int32_t x, std::int32_t y) {
-    XMoveWindow(mImpl->display, mImpl->window, x, y);
-    XFlush(mImpl->display);
+    Impl& d = *mImpl;
+    d.Guarded([&] { XMoveWindow(d.display, d.window, x, y); });
 }
 
 bool X11Window::QueryParentSize(std::int32_t& width, std::int32_t& height) const {
-    const Impl& d = *mImpl;
+    Impl& d = *mImpl;
     width = 0;
     height = 0;
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(d.display, d.window, &root, &parent, &children, &count) == 0) return false;
-    if (children != nullptr) XFree(children);
-    ErrorTrap trap(d.display);
-    XWindowAttributes attributes{};
-    const Status status = XGetWindowAttributes(d.display, parent, &attributes);
-    if (status == 0 || trap.Failed()) return false;
-    width = attributes.width;
-    height = attributes.height;
+    bool known = false;
+    d.Guarded([&] {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d.display, d.window, &root, &parent, &children, &count) == 0) return;
+        if (children != nullptr) XFree(children);
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(d.display, parent, &attributes) == 0) return;
+        width = attributes.width;
+        height = attributes.height;
+        known = true;
+    });
+    if (!known || d.gone) {
+        width = 0;
+        height = 0;
+        return false;
+    }
     return true;
 }
 
 void X11Window::ReleasePointer() {
-    XUngrabPointer(mImpl->display, CurrentTime);
-    XFlush(mImpl->display);
+    Impl& d = *mImpl;
+    d.Guarded([&] { XUngrabPointer(d.display, CurrentTime); });
 }
 
 bool X11Window::Capture(Raster::Surface& out) const {
-    const Impl& d = *mImpl;
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(d.display, d.window, &attributes) == 0 || attributes.map_state != IsViewable) {
-        return false;
-    }
-    XSync(d.display, False);
-    XImage* image = XGetImage(d.display, d.window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr) return false;
-    Raster::Surface surface(attributes.width, attributes.height, Raster::kBlack);
-    for (int y = 0; y < attributes.height; ++y) {
-        for (int x = 0; x < attributes.width; ++x) {
-            surface.Row(y)[x] = static_cast<Raster::Pixel>(XGetPixel(image, x, y) & 0xFFFFFF);
+    Impl& d = *mImpl;
+    bool captured = false;
+    d.Guarded([&] {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(d.display, d.window, &attributes) == 0 || attributes.map_state != IsViewable) {
+            return;
         }
-    }
-    XDestroyImage(image);
-    out = std::move(surface);
-    return true;
+        XSync(d.display, False);
+        XImage* image = XGetImage(d.display, d.window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image == nullptr) return;
+        Raster::Surface surface(attributes.width, attributes.height, Raster::kBlack);
+        for (int y = 0; y < attributes.height; ++y) {
+            for (int x = 0; x < attributes.width; ++x) {
+                surface.Row(y)[x] = static_cast<Raster::Pixel>(XGetPixel(image, x, y) & 0xFFFFFF);
+            }
+        }
+        XDestroyImage(image);
+        out = std::move(surface);
+        captured = true;
+    });
+    return captured;
 }
 
 }  // namespace Platform

@@ -8,6 +8,13 @@
 // release to this window even outside it (implicit grab), with coordinates
 // relative to the window (so they may be negative or beyond its size).
 //
+// The host may destroy its window (and so this one) while the window is in
+// use. The window notices (the server's destroy notice, or a request that finds
+// the window gone) and from then on sends nothing to it: IsGone answers true,
+// NextEvent finds no events, the other calls do nothing. X errors of the
+// window's own requests never reach the process's error handler (the host's):
+// each request sequence runs with a trap that is put back at its end.
+//
 // Threads: one thread (the host's GUI thread) uses a window; each window has
 // its own server connection. Construction throws std::runtime_error when no
 // display can be opened or the window cannot be made.
@@ -36,12 +43,15 @@ struct WindowEvent {
     std::int32_t button = 0;  // 1 left, 2 middle, 3 right, 4/5 wheel
     std::uint32_t state = 0;  // modifiers and buttons held before the event
     std::uint32_t keySymbol = 0;
-    std::string text;      // characters a key types
-    Raster::Box area;      // Expose: the area to repaint
+    std::string text;  // characters a key types
+    Raster::Box area;  // Expose: the area to repaint
 };
 
 class X11Window {
 public:
+    // The message of the construction failure when no display can be opened.
+    static constexpr const char* kNoDisplay = "no X display";
+
     // True when a display can be opened (DISPLAY set and a server answers).
     static bool IsDisplayAvailable();
 
@@ -55,6 +65,8 @@ public:
     X11Window& operator=(const X11Window&) = delete;
 
     unsigned long GetWindowId() const;
+    // The window was destroyed by someone else (with the host's window).
+    bool IsGone() const;
     unsigned long GetEditWindowId() const;  // 0 while no edit box is open
 
     // The next pending event, without waiting; false when none is queued.

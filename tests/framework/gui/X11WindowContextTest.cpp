@@ -15,6 +15,7 @@
 #include "framework/gui/HeadlessUIRoot.h"
 #include "framework/gui/OGWorld.h"
 #include "framework/gui/TextEditDialogUser.h"
+#include "framework/gui/TextFrame.h"
 #include "framework/pictures/CommonPictures.h"
 #include "platform/png/PngWriter.h"
 #include "platform/x11/X11Window.h"
@@ -26,8 +27,10 @@
 // Xlib last: its macros clash with names in the headers above.
 #include <X11/Xlib.h>
 
-#include "support/X11InputSender.h"
 #include <X11/keysym.h>
+#include "support/X11HostErrorHandler.h"
+#include "support/X11InputSender.h"
+#include "support/X11ServerInput.h"
 #undef None
 #undef Bool
 #undef Status
@@ -72,6 +75,9 @@ protected:
                                        picture->GetWorld(), 0, 1, nullptr);
             action = new ActionButton(frame, Point{40, 10}, Point{14, 14}, Point{32, 0}, Point{173, 334},
                                       picture->GetWorld(), 0, 2, nullptr);
+            field = new TextFrame(frame, 100, 80, 60, 12, 0, 3);
+            field->SetText("-12", false);
+            field->SetEditMode(2);
             return frame;
         };
         ASSERT_TRUE(root->Open());
@@ -101,6 +107,7 @@ protected:
     std::unique_ptr<PixMapRef> picture;
     BooleanButton* toggle = nullptr;
     ActionButton* action = nullptr;
+    TextFrame* field = nullptr;
     X11InputSender input;
 };
 
@@ -185,6 +192,69 @@ TEST_F(X11WindowContextTest, EditBoxTakesTypingEnterEscapeAndFocusLoss) {
         EXPECT_EQ(user.result, c.expected);
         EXPECT_FALSE(root->Window()->HasWindow());
     }
+}
+
+// Takes a confirmed edit into the field, as an editor's subscriber does.
+void AcceptEdit(SubscriptionRecord*, void*, int32_t, MsgClassRecord*, int32_t code, intptr_t, intptr_t c) {
+    if (code != TextFrame::kEditCodeConfirmed) return;
+    const auto* record = reinterpret_cast<const TextEditRecord*>(c);
+    record->frame->SetText(*record->text, false);
+}
+
+// A person's double click under the server (the pointer moving there, the box mapped under
+// it and taking the focus) opens a box that stays open for typing; a real focus loss ends it.
+TEST_F(X11WindowContextTest, ADoubleClickUnderTheServerOpensABoxThatStaysForTyping) {
+    X11ServerInput server;
+    if (!server.IsAvailable()) GTEST_SKIP() << "no XTest extension";
+    MessagingServer& messages = *root->GetServicesOfCore()->GetMessagingServerOrNull();
+    messages.Subscribe(field->GetEditMsgClass(), &AcceptEdit, nullptr, 0);
+    MsgRecorder edits(messages, field->GetEditMsgClass());
+    auto doubleClick = [&] {
+        clock.Advance(1000);  // long after any earlier press
+        server.MoveTo(Window(), 120, 86);
+        server.Click(1);
+        server.Click(1);
+        Pump([&] { return root->Window()->HasWindow(); });
+        ASSERT_TRUE(root->Window()->HasWindow());
+        Pump();  // the server's crossing and focus events for the new box
+        ASSERT_TRUE(root->Window()->HasWindow());
+    };
+
+    doubleClick();
+    for (KeySym key : {XK_4, XK_2, XK_Return}) server.Type(key);
+    Pump([&] { return !root->Window()->HasWindow(); });
+    EXPECT_EQ(field->GetText(), "42");
+
+    doubleClick();
+    XSetInputFocus(server.GetDisplay(), host->GetWindowId(), RevertToParent, CurrentTime);
+    XSync(server.GetDisplay(), False);
+    Pump([&] { return !root->Window()->HasWindow(); });
+    EXPECT_FALSE(root->Window()->HasWindow());
+    using Codes = std::vector<int32_t>;
+    EXPECT_EQ(edits.Codes(), (Codes{TextFrame::kEditCodeOpening, TextFrame::kEditCodeConfirmed,
+                                    TextFrame::kEditCodeOpening, TextFrame::kEditCodeCancelled}));
+    EXPECT_EQ(field->GetText(), "42");
+}
+
+// The host destroys its window while the editor is open, an edit box included: the editor
+// notices, ends the edit without a value, and no X error reaches the host.
+TEST_F(X11WindowContextTest, AHostWindowDestroyedUnderTheEditorEndsItQuietly) {
+    X11HostErrorHandler hostHandler;
+    RecordingEditUser user;
+    const Rect area{60, 40, 120, 51};
+    root->OpenTextEditor(&area, "-12", &user);
+    ASSERT_TRUE(root->Window()->HasWindow());
+    XDestroyWindow(input.GetDisplay(), host->GetWindowId());
+    XSync(input.GetDisplay(), False);
+    Pump([&] { return root->Window()->IsWindowGone(); });
+    ASSERT_TRUE(root->Window()->IsWindowGone());
+    EXPECT_TRUE(user.finished);
+    EXPECT_EQ(user.result, std::nullopt);
+    Pump();  // idles after the loss send nothing to the server
+    root->Close();
+    host.reset();
+    EXPECT_EQ(hostHandler.Errors(), 0);
+    EXPECT_TRUE(hostHandler.IsInstalled());
 }
 
 class IdleCounter : public DrawContext::MouseCapturer {

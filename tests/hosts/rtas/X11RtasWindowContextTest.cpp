@@ -34,6 +34,7 @@
 #undef Bool
 #undef Status
 
+#include "support/X11HostErrorHandler.h"
 #include "support/X11InputSender.h"
 
 namespace {
@@ -51,8 +52,8 @@ protected:
     void SetUp() override {
         if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
         core.mBuildMain = [this](PluginUIRoot* root) {
-            pane = new ColourFrame(root->GetMainFrame(), 0, 0, 100, 50, HVWCanvas::ColorSpec{0x2020, 0x8080, 0xC0C0},
-                                   0, kFrameId);
+            pane = new ColourFrame(root->GetMainFrame(), 0, 0, 100, 50, HVWCanvas::ColorSpec{0x2020, 0x8080, 0xC0C0}, 0,
+                                   kFrameId);
             pane->captureOnPress = true;
             return pane;
         };
@@ -142,6 +143,32 @@ TEST_F(X11RtasWindowContext, AGestureOfAParameterFrameIsATouchAndARelease) {
     Pump([this] { return client.touches.size() >= 2; });
     EXPECT_EQ(client.touches, (std::vector<std::pair<int32_t, bool>>{{0, true}, {0, false}}));
     EXPECT_EQ(view->GetMouseTracker(), nullptr);
+}
+
+// The host destroys its window before closing the view, in the middle of a drag: the view
+// notices, ends the drag, stops drawing and closes cleanly; no X error reaches the host.
+TEST_F(X11RtasWindowContext, AHostWindowDestroyedBeforeTheCloseEndsTheViewQuietly) {
+    X11HostErrorHandler hostHandler;
+    OpenIn(100, 50);
+    view->SetWindowOrigin(0, 0);
+    input.Button(Window(), true, 1, 30, 20);
+    Pump([this] { return view->GetMouseTracker() != nullptr; });
+    ASSERT_NE(view->GetMouseTracker(), nullptr);
+    XDestroyWindow(input.GetDisplay(), host->GetWindowId());
+    XSync(input.GetDisplay(), False);
+    Pump([this] { return Context()->IsWindowGone(); });
+    ASSERT_TRUE(Context()->IsWindowGone());
+    EXPECT_EQ(view->GetMouseTracker(), nullptr);
+    const int draws = pane->draws;
+    pane->Redraw();
+    Pump();
+    EXPECT_EQ(pane->draws, draws);
+    view->ViewClose();
+    EXPECT_FALSE(view->ViewIsOpen());
+    view.reset();
+    host.reset();
+    EXPECT_EQ(hostHandler.Errors(), 0);
+    EXPECT_TRUE(hostHandler.IsInstalled());
 }
 
 TEST_F(X11RtasWindowContext, ARightButtonDragIsAPressMovesAndAReleaseWithControlHeld) {

@@ -144,6 +144,8 @@ void VSTEditor::idle() {
                 throw;
             }
             mVstEffect->UnlockPlugin();
+            // The host destroyed its window: nothing is drawn until it closes the editor.
+            if (window->IsWindowGone()) return;
         } else if (!mPaintedOnce) {
             // A window in memory has no expose to wait for: it is shown at once.
             Paint(*GetBounds());
