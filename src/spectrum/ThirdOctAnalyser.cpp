@@ -208,8 +208,8 @@ void ThirdOctAnalyser::Restart() {
                   records.begin());
     }
     for (std::vector<int32_t>& phases : mDecimatorPhases) {
-        std::copy(mBank.decimatorPhases.begin(), mBank.decimatorPhases.begin() + static_cast<std::ptrdiff_t>(phases.size()),
-                  phases.begin());
+        std::copy(mBank.decimatorPhases.begin(),
+                  mBank.decimatorPhases.begin() + static_cast<std::ptrdiff_t>(phases.size()), phases.begin());
     }
     std::fill(mBandHistories.begin(), mBandHistories.end(), Kvl::Spectrum::BandPairHistory{});
     std::fill(mDecimatorHistories.begin(), mDecimatorHistories.end(), Kvl::Spectrum::DecimatorPairHistory{});

@@ -74,7 +74,7 @@ KVLSpecPlotFrame::KVLSpecPlotFrame(Kavrel* core, Frame* parent, int32_t x, int32
     mColorMapPicture = std::make_unique<PixMapRef>(GetUIRoot(), SpectrogramColorMaps::kPictureId);
 
     mAlarmManager = core->GetAlarmManager();
-    if (KavrelSpecService* fft = Fft()) fft->SetMode(SpecCaptureAgentDyn::kSlotMode);
+    if (KavrelSpecService* fft = Fft()) fft->SetCaptureMode(SpecCaptureAgentDyn::kSlotMode);
     mAnalysisChannel = mConfig != nullptr ? mConfig->GetAnalysisChannel() : 0;
     mCollected.reserve(KavrelSpecService::kCaptureSlots);
 
