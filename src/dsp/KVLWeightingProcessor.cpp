@@ -40,6 +40,12 @@ void KVLWeightingProcessor::SetWeightingType(int32_t type) {
     mWeightingType.store(type, std::memory_order_release);
 }
 
+void KVLWeightingProcessor::ClearHistories() {
+    for (auto& list : mFilterLists) {
+        for (IirFilter* f : list) ResetIirFilter(f, 0.0f);
+    }
+}
+
 void KVLWeightingProcessor::Process(const float* const* inputs, float* const* outputs, int32_t frames) {
     const int32_t type = mWeightingType.load(std::memory_order_acquire);
     if (type == Weighting::kNone || mFilterLists.empty() || inputs == nullptr || outputs == nullptr) return;

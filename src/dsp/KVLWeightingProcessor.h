@@ -47,6 +47,8 @@ public:
     // buffers are both given (output may equal input) with the current type;
     // other output buffers stay untouched. Type 0 filters nothing. Audio thread.
     void Process(const float* const* inputs, float* const* outputs, int32_t frames);
+    // Clears every filter's histories, of every type. Audio side, like Process.
+    void ClearHistories();
 
     int32_t GetChannelCount() const { return mChannelCount; }
     int32_t GetSampleRate() const { return mSampleRate; }

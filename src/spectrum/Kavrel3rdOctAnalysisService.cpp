@@ -40,7 +40,14 @@ void Kavrel3rdOctAnalysisService::Prepare(float sampleRate, int32_t maxFrames, i
 }
 
 void Kavrel3rdOctAnalysisService::ProcessThirdOctaveView(float** channels, int32_t frames) {
-    if (!ShouldProcess() || !channels) return;
+    if (!ShouldProcess() || !channels) {
+        mIdle = true;
+        return;
+    }
+    if (mIdle) {
+        mIdle = false;
+        mAnalyser.RequestRestart();
+    }
     mAnalyser.Process(channels, frames, mConfig->IsAnalysisEnabled());
 }
 

@@ -31,8 +31,14 @@ public:
     // Inline so that outside the third-octave view (the FFT views) a block
     // costs the service list's feed, which calls this directly, a load and a
     // compare rather than a call.
+    // A block that the bank does not see leaves it idle; the first block it
+    // sees again restarts it (ThirdOctAnalyser::RequestRestart).
     void Process(float** channels, int32_t frames) override {
-        if (mConfig && mConfig->GetSpectrumView() == KVLSpecConfig::ana3rdOct) ProcessThirdOctaveView(channels, frames);
+        if (mConfig && mConfig->GetSpectrumView() == KVLSpecConfig::ana3rdOct) {
+            ProcessThirdOctaveView(channels, frames);
+        } else {
+            mIdle = true;
+        }
     }
 
     void Write(Serialization::Archive& archive) override;
@@ -59,4 +65,5 @@ private:
     KVLSpecConfig* mConfig = nullptr;
     std::unique_ptr<SpecConfigProxy<Kavrel3rdOctAnalysisService>> mProxy;
     ThirdOctAnalyser mAnalyser;
+    bool mIdle = false;  // audio thread only: the bank missed a block
 };

@@ -49,6 +49,10 @@ public:
     void Write(Serialization::Archive& archive) override;
     void Read(Serialization::Archive& archive) override {}
 
+    // GUI thread: the capture agent's mode, set while the audio thread cannot
+    // capture (the agent's own SetMode must not run while it can).
+    void SetCaptureMode(int32_t mode) { mAnalyser.SetCaptureMode(mode); }
+
     float GetSampleRate() const { return mSampleRate.load(std::memory_order_relaxed); }
     int32_t GetFftSize() const { return mAnalyser.GetFftSize(); }
     int32_t GetAnalysisMode() const { return mAnalyser.GetAnalysisMode(); }

@@ -54,6 +54,11 @@ void SpecCaptureAgentDyn::Enable(bool enable) {
     mEnabled.store(enable, std::memory_order_release);
 }
 
+void SpecCaptureAgentDyn::DiscardCaptured() {
+    // The writer is held off, so its sequence counter stands still here.
+    mFirstKeptSequence.store(mNextSequence, std::memory_order_release);
+}
+
 void SpecCaptureAgentDyn::Capture(int32_t pass, int32_t count, const float* data, bool notTransformed) {
     if (count > mFrameCapacity || count < 0) return;
     const bool lastPass = pass == 1 || mChannelCount == 1;
@@ -94,8 +99,14 @@ bool SpecCaptureAgentDyn::Collect(std::vector<CaptureSlot*>& out) {
     out.clear();
     if (GetMode() != kSlotMode) return false;
     const uint64_t mark = mCompletedSequence.load(std::memory_order_acquire);
+    const uint64_t firstKept = mFirstKeptSequence.load(std::memory_order_acquire);
     for (auto& slot : mSlots) {
-        if (slot->IsFull() && slot->GetSequence() <= mark) out.push_back(slot.get());
+        if (!slot->IsFull() || slot->GetSequence() > mark) continue;
+        if (slot->GetSequence() < firstKept) {
+            slot->mFlags.Release();
+        } else {
+            out.push_back(slot.get());
+        }
     }
     std::sort(out.begin(), out.end(),
               [](const CaptureSlot* x, const CaptureSlot* y) { return x->GetSequence() < y->GetSequence(); });

@@ -6,8 +6,10 @@
 // Threads and ownership:
 // - One writer (the audio thread, inside the spectrum service's locked Process):
 //   Capture. One reader (the GUI thread): Collect, Release, Enable.
-// - Configure, SetMode and AllocateSlots run only while Capture cannot run: with
-//   the agent disabled, or under the spectrum service's mutex.
+// - Configure, SetMode, AllocateSlots and DiscardCaptured run only while Capture
+//   cannot run: under the lock of the analyser that captures (its Prepare,
+//   Reconfigure and SetCaptureMode), or before any audio runs. Disabling the
+//   agent is no such guard: a Capture that has begun goes on.
 // - Each slot carries two flags {a, b}: a != b free (the writer may fill it),
 //   a == b full (the reader may read it). The writer flips b after all data is
 //   written (release), the reader flips a after reading (release); each side
@@ -19,8 +21,9 @@
 //   that mark, read before its scan, so a frame that completes while the scan
 //   runs waits for the next Collect instead of overtaking an older one.
 // - The agent owns its slots; pointers handed out by Collect stay valid until
-//   the agent is destroyed (slots are remade only when the capacity changes,
-//   which happens only while the agent is disabled or the service is locked).
+//   the agent is destroyed (slots are made on the first switch to slot mode and
+//   remade only when the capacity changes, which the analyser never asks for:
+//   it always configures its largest frame).
 #include "framework/audio/HandOffFlags.h"
 
 #include <atomic>
@@ -68,14 +71,19 @@ public:
 
     // Reader side. Enabling in slot mode first releases every full slot.
     void Enable(bool enable);
+    // Runs only while Capture cannot run, on any thread: every frame captured
+    // so far is dropped. The slots stay as they are (the reader may be reading
+    // some); the reader releases the dropped ones unread at its next Collect.
+    void DiscardCaptured();
     bool IsEnabled() const { return mEnabled.load(std::memory_order_acquire); }
 
     // Writer side (audio thread): pass 0 or 1 of one frame of `count` floats.
     // notTransformed: pass 0 is captured as zeros, without reading data.
     void Capture(int32_t pass, int32_t count, const float* data, bool notTransformed);
 
-    // Reader side: clears `out`, then lists the full slots oldest first. False
-    // outside slot mode or when no slot is full.
+    // Reader side: clears `out`, then lists the full slots oldest first, after
+    // releasing those that DiscardCaptured dropped. False outside slot mode or
+    // when no slot is full.
     bool Collect(std::vector<CaptureSlot*>& out);
     // Reader side: gives a collected slot back to the writer.
     static void Release(CaptureSlot* slot);
@@ -96,4 +104,5 @@ private:
     CaptureSlot* mCurrentSlot = nullptr;  // writer only
     uint64_t mNextSequence = 1;           // writer only
     std::atomic<uint64_t> mCompletedSequence{0};  // writer stores, reader loads
+    std::atomic<uint64_t> mFirstKeptSequence{0};  // DiscardCaptured stores, reader loads
 };

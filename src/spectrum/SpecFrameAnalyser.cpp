@@ -29,11 +29,16 @@ void SpecFrameAnalyser::Prepare(int32_t blockSize, int32_t channelCount, int32_t
         mFiltered[1].swap(filtered[1]);
         if (filter) filter->Build(channelCount, sampleRate);
     }
-    // Frames captured before the change are dropped: re-enabling releases them.
-    const bool wasEnabled = mAgent.IsEnabled();
-    if (wasEnabled) mAgent.Enable(false);
     Reconfigure(fftSize);
-    if (wasEnabled) mAgent.Enable(true);
+    // Frames captured before the change are dropped. The reader releases them
+    // itself: this thread must not touch slots that the reader may be reading.
+    const AudioTryLock::Hold hold(mLock);
+    mAgent.DiscardCaptured();
+}
+
+void SpecFrameAnalyser::SetCaptureMode(int32_t mode) {
+    const AudioTryLock::Hold hold(mLock);
+    mAgent.SetMode(mode);
 }
 
 void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {

@@ -48,8 +48,9 @@ public:
 
     // Host or GUI thread. Stores the block size and channel count, sizes the
     // filter buffers, rebuilds the input filter (when given) for the channel
-    // count and sample rate, all under the lock, then Reconfigure(fftSize).
-    // Throws like Reconfigure.
+    // count and sample rate, all under the lock, then Reconfigure(fftSize), and
+    // drops the frames captured so far (SpecCaptureAgentDyn::DiscardCaptured:
+    // the reader lets them go). Throws like Reconfigure.
     void Prepare(int32_t blockSize, int32_t channelCount, int32_t fftSize, SpecInputFilter* filter = nullptr,
                  int32_t sampleRate = 0);
 
@@ -60,6 +61,11 @@ public:
 
     // Host thread: zeroes the ring and its positions (under the lock).
     void Reset();
+
+    // Host or GUI thread: the capture agent's mode (SpecCaptureAgentDyn::SetMode,
+    // which may make the slots), set under the lock, so the agent is never
+    // reconfigured while Process captures.
+    void SetCaptureMode(int32_t mode);
 
     // Audio thread. left must be given; right may be null (treated as silence).
     // mono: the right channel is not analysed (written as silence).

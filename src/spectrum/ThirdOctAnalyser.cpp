@@ -34,6 +34,10 @@ void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t chan
     DestroyPreFilters();
     mFactor = -1;
     mPreDecimationPhase.store(0, std::memory_order_relaxed);
+    // A prepared bank starts from silence like the stream: no fade.
+    const double fade = kRestartFadeSeconds * sampleRate;
+    mFadeLength = fade >= 1.0 && fade <= 1.0e6 ? static_cast<int32_t>(fade) : 1;
+    mFadeDone = mFadeLength;
     const int32_t baseRate = Kvl::Spectrum::ThirdOctaveBaseRateFor(hostRate);
     if (const Kvl::Spectrum::PreDecimationSpec* spec = Kvl::Spectrum::GetPreDecimationSpec(hostRate)) {
         mFactor = spec->factor;
@@ -197,14 +201,51 @@ void ThirdOctAnalyser::ResetBandMeters() {
     }
 }
 
+void ThirdOctAnalyser::Restart() {
+    // Copied element by element: the steps point into these vectors.
+    for (std::vector<Kvl::Spectrum::BandFilterRecord>& records : mBands) {
+        std::copy(mBank.bands.begin(), mBank.bands.begin() + static_cast<std::ptrdiff_t>(records.size()),
+                  records.begin());
+    }
+    for (std::vector<int32_t>& phases : mDecimatorPhases) {
+        std::copy(mBank.decimatorPhases.begin(),
+                  mBank.decimatorPhases.begin() + static_cast<std::ptrdiff_t>(phases.size()), phases.begin());
+    }
+    std::fill(mBandHistories.begin(), mBandHistories.end(), Kvl::Spectrum::BandPairHistory{});
+    std::fill(mDecimatorHistories.begin(), mDecimatorHistories.end(), Kvl::Spectrum::DecimatorPairHistory{});
+    for (IirFilter* f : mPreFilters) ResetIirFilter(f, 0.0f);
+    mPreDecimationPhase.store(0, std::memory_order_relaxed);
+    mWeighting.ClearHistories();
+    mFadeDone = 0;
+    ResetBandMeters();
+}
+
+void ThirdOctAnalyser::FadeIn(float* input0, float* input1, int32_t frames) {
+    // A smooth step (zero slope at both ends): its spectrum falls off fast
+    // enough that a restart reads nothing in bands far from the signal.
+    const int32_t n = std::min(frames, mFadeLength - mFadeDone);
+    for (int32_t i = 0; i < n; ++i) {
+        const float x = static_cast<float>(mFadeDone + i) / static_cast<float>(mFadeLength);
+        const float g = x * x * (3.0f - 2.0f * x);
+        input0[i] *= g;
+        if (input1) input1[i] *= g;
+    }
+    mFadeDone += n;
+}
+
 void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, bool analysisEnabled) {
     const AudioTryLock::Try hold(mLock);
     if (!hold.IsHeld() || !channels || !channels[0] || frames <= 0) return;
     if (!analysisEnabled) {
         ResetBandMeters();
+        // The bank stands still meanwhile.
+        mRestartPending.store(true, std::memory_order_relaxed);
         return;
     }
     if (!IsRateSupported()) return;
+    if (mRestartPending.load(std::memory_order_relaxed) && mRestartPending.exchange(false, std::memory_order_acquire)) {
+        Restart();
+    }
     const float* in[2] = {channels[0], GetChannelCount() > 1 ? channels[1] : nullptr};
     int32_t bankInput = 0;
     // Blocks longer than the prepared block size are taken in pieces.
@@ -323,6 +364,7 @@ void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames
         input0[i] = source0[i] + n;
         if (input1) input1[i] = (source1 ? source1[i] : 0.0f) + n;
     }
+    if (mFadeDone < mFadeLength) FadeIn(input0, input1, frames);
     float* current[2] = {mInput[0].data(), nch > 1 ? mInput[1].data() : nullptr};
     int32_t count = frames;
 

@@ -58,6 +58,18 @@ public:
     // Keeps the pre-decimation phase in step with a restart of the stream.
     void Reset() { mPreDecimationPhase.store(0, std::memory_order_relaxed); }
 
+    // Any thread: the next Process starts the bank afresh, for a bank that has
+    // not run for a while and whose histories belong to a signal long gone
+    // (against the signal of now they ring in every band). Every filter and
+    // decimator history is cleared, the decimators start at their first phase,
+    // the RMS windows empty, the band meters read silence, and the input fades
+    // in over kRestartFadeSeconds, so the restart itself makes no click that
+    // would ring in bands far from the signal. The audio thread does the
+    // clearing (one relaxed load per block otherwise), so no history is
+    // touched by two threads.
+    void RequestRestart() { mRestartPending.store(true, std::memory_order_release); }
+    static constexpr double kRestartFadeSeconds = 0.05;
+
     int32_t GetBandCount() const { return mBandCount.load(std::memory_order_acquire); }
     bool IsRateSupported() const { return mRateSupported.load(std::memory_order_acquire); }
     int32_t GetDecimationFactor() const { return mFactor; }
@@ -96,6 +108,9 @@ private:
     using BandLevels = float[kMaxChannels][Kvl::Spectrum::kThirdOctaveBandCount];
 
     void BuildSteps(int32_t channels);
+    // Audio thread, holding the lock: RequestRestart's clearing.
+    void Restart();
+    void FadeIn(float* input0, float* input1, int32_t frames);
     void ProcessPiece(const float* const* channels, int32_t frames);
     // Runs the steps from `from` on over count samples of the lanes' channels
     // (1 channel 0, 2 channel 1, 3 both with equal counts and phases),
@@ -159,4 +174,9 @@ private:
     std::atomic<int32_t> mLoudestBand[2] = {0, 0};
     std::atomic<float> mLoudestLevel[2] = {0.0f, 0.0f};
     std::atomic<int32_t> mLastBankInput{0};
+    std::atomic<bool> mRestartPending{false};
+    // The restart's fade-in at the host rate, in samples: its length and the
+    // samples already faded (equal: no fade). Audio thread, and Prepare.
+    int32_t mFadeLength = 0;
+    int32_t mFadeDone = 0;
 };

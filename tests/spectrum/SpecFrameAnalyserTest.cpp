@@ -183,4 +183,53 @@ TEST(SpecFrameAnalyser, ReconfigureWhileProcessing) {
     EXPECT_EQ(rig.analyser.GetFftSize(), 2048);
 }
 
+// A rate change on the host's thread leaves the frames that the reader holds
+// alone (it may be reading them) and drops the others, which the reader lets
+// go at its next Collect.
+TEST(SpecFrameAnalyser, PrepareOnAnotherThreadLeavesTheReadersSlotsAlone) {
+    Rig rig(512, 512);
+    const auto x = Sine(512, 0.01, 0);
+    for (int i = 0; i < 4; ++i) rig.analyser.Process(x.data(), x.data(), 512, false, nullptr);
+    std::vector<SpecCaptureAgentDyn::CaptureSlot*> held;
+    ASSERT_TRUE(rig.agent.Collect(held));
+    for (int i = 0; i < 4; ++i) rig.analyser.Process(x.data(), x.data(), 512, false, nullptr);
+
+    std::thread host([&rig] { rig.analyser.Prepare(512, 2, 512); });
+    host.join();
+    for (const auto* slot : held) EXPECT_TRUE(slot->IsFull());
+    for (auto* slot : held) SpecCaptureAgentDyn::Release(slot);
+    std::vector<SpecCaptureAgentDyn::CaptureSlot*> waiting;
+    EXPECT_FALSE(rig.agent.Collect(waiting));  // captured before the change
+    for (int i = 0; i < 3; ++i) rig.analyser.Process(x.data(), x.data(), 512, false, nullptr);
+    EXPECT_GT(rig.Drain(), 0);
+}
+
+// The reader collects, reads and releases on its thread while the host
+// changes the rate on another and the audio thread captures (run under
+// ThreadSanitizer: no slot is written while the reader reads it).
+TEST(SpecFrameAnalyser, PrepareWhileTheReaderReadsAndTheAudioThreadCaptures) {
+    Rig rig(512, 256);
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        const auto x = Sine(256, 0.01, 0);
+        while (!stop.load()) rig.analyser.Process(x.data(), x.data(), 256, false, nullptr);
+    });
+    std::thread host([&] {
+        for (int i = 0; i < 200 && !stop.load(); ++i) rig.analyser.Prepare(256, 2, 512);
+    });
+    std::vector<SpecCaptureAgentDyn::CaptureSlot*> slots;
+    double sum = 0.0;
+    for (int round = 0; round < 2000; ++round) {
+        rig.agent.Collect(slots);
+        for (auto* slot : slots) {
+            for (int32_t i = 0; i < slot->GetCount(); ++i) sum += std::fabs(slot->GetChannel(1)[i]);
+            SpecCaptureAgentDyn::Release(slot);
+        }
+    }
+    stop.store(true);
+    host.join();
+    audio.join();
+    EXPECT_GE(sum, 0.0);
+}
+
 }  // namespace

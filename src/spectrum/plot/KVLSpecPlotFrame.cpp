@@ -74,7 +74,7 @@ KVLSpecPlotFrame::KVLSpecPlotFrame(Kavrel* core, Frame* parent, int32_t x, int32
     mColorMapPicture = std::make_unique<PixMapRef>(GetUIRoot(), SpectrogramColorMaps::kPictureId);
 
     mAlarmManager = core->GetAlarmManager();
-    if (KavrelSpecService* fft = Fft()) fft->SetMode(SpecCaptureAgentDyn::kSlotMode);
+    if (KavrelSpecService* fft = Fft()) fft->SetCaptureMode(SpecCaptureAgentDyn::kSlotMode);
     mAnalysisChannel = mConfig != nullptr ? mConfig->GetAnalysisChannel() : 0;
     mCollected.reserve(KavrelSpecService::kCaptureSlots);
 
@@ -227,8 +227,14 @@ void KVLSpecPlotFrame::OnZoomReadoutTimer() { mZoomReadout = false; }
 void KVLSpecPlotFrame::UpdateClientActivity() {
     const int32_t view = View();
     const bool running = !IsFrozen();
+    using OctClient = KavrelServiceClient<Kavrel3rdOctAnalysisService>;
+    const bool octWasActive = OctClient::IsActive();
+    const bool octActive = view == KVLSpecConfig::ana3rdOct && running;
     KavrelServiceClient<KavrelSpecService>::SetActive(view != KVLSpecConfig::ana3rdOct && running);
-    KavrelServiceClient<Kavrel3rdOctAnalysisService>::SetActive(view == KVLSpecConfig::ana3rdOct && running);
+    OctClient::SetActive(octActive);
+    // The band service restarts from silence when it runs again; peaks held
+    // from before it stopped belong to another signal.
+    if (octActive && !octWasActive) ClearBandPeakHolds();
 }
 
 void KVLSpecPlotFrame::UpdateThirdOctChannel() {
@@ -256,10 +262,7 @@ void KVLSpecPlotFrame::ResetSpectrumCurves() {
             std::fill(mPeakTime[c].begin(), mPeakTime[c].end(), 0u);
         }
     } else if (view == KVLSpecConfig::ana3rdOct) {
-        for (size_t c = 0; c < 2; ++c) {
-            std::fill(mBandPeakHold[c].begin(), mBandPeakHold[c].end(), -100.0f);
-            std::fill(mBandPeakTime[c].begin(), mBandPeakTime[c].end(), 0u);
-        }
+        ClearBandPeakHolds();
     }
 }
 
@@ -316,7 +319,7 @@ void KVLSpecPlotFrame::OnTick() {
             if (view == KVLSpecConfig::anaSpectrogram) {
                 UpdateSpectrogram();
             } else {
-                UpdateCurves();
+                UpdateCurves(timedOut);
             }
         } catch (...) {
             ReleaseCollected();

@@ -164,7 +164,8 @@ private:
     void ResetBinLevels();
     void RestartBinPeakHold();
     void AccumulateSpectrum(const float* frame, int32_t c, int32_t step);
-    void UpdateCurves();
+    // Takes the collected frames; with none, changes nothing until timed out.
+    void UpdateCurves(bool timedOut);
     float BinLevel(float power) const;
     void DrawLevelCurve(DrawContext* dc, const std::vector<float>& levels, int32_t first, int32_t last,
                         const std::vector<int32_t>& columns);
@@ -176,6 +177,7 @@ private:
     void SetUpThirdOctave();
     void ResetBandLevels();
     void RestartBandPeakHold();
+    void ClearBandPeakHolds();
     void UpdateBandLevels();
     void DrawThirdOctave(DrawContext* dc);
     void DrawBandBars(DrawContext* dc, const std::vector<float>& levels, int32_t c, bool single, bool filled);

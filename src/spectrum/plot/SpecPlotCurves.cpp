@@ -117,7 +117,7 @@ void KVLSpecPlotFrame::AccumulateSpectrum(const float* frame, int32_t c, int32_t
     }
 }
 
-void KVLSpecPlotFrame::UpdateCurves() {
+void KVLSpecPlotFrame::UpdateCurves(bool timedOut) {
     const bool left = mAnalysisChannel == 0 || mAnalysisChannel == 2;
     const bool right = mAnalysisChannel == 1 || mAnalysisChannel == 2 || mAnalysisChannel == 3;
     if (!mCollected.empty()) {
@@ -134,8 +134,11 @@ void KVLSpecPlotFrame::UpdateCurves() {
             }
         }
     } else {
-        // Timed out (the caller returns early otherwise): silence comes in at
-        // the frame rate, at most one second's worth per update.
+        // No frame yet: the curves stand until the update times out, also
+        // when the host does not say it is processing (its frames still come,
+        // only not at every tick). Then silence comes in at the frame rate, at
+        // most one second's worth per update.
+        if (!timedOut) return;
         mNoCapture = true;
         AccumulateSpectrum(nullptr, 0, 0);
         AccumulateSpectrum(nullptr, 1, 0);

@@ -66,6 +66,20 @@ void KVLSpecPlotFrame::ResetBandLevels() {
     }
 }
 
+// The held peaks and the levels the meter values kept since they were last
+// read (the values are read only while the view is shown) are dropped.
+void KVLSpecPlotFrame::ClearBandPeakHolds() {
+    for (auto& list : mPeakMeters) {
+        for (auto& value : list) {
+            if (value) value->Read();
+        }
+    }
+    for (size_t c = 0; c < 2; ++c) {
+        std::fill(mBandPeakHold[c].begin(), mBandPeakHold[c].end(), -100.0f);
+        std::fill(mBandPeakTime[c].begin(), mBandPeakTime[c].end(), 0u);
+    }
+}
+
 void KVLSpecPlotFrame::RestartBandPeakHold() {
     const uint32_t now = GetTicks();
     for (auto& times : mBandPeakTime) std::fill(times.begin(), times.end(), now);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -62,6 +63,43 @@ TEST(SpecPlotFftTest, StoppedHostDecaysTowardsTheSilenceFloor) {
     EXPECT_NEAR(h.plot->GetAverageCurve(1)[kBin], kSilence2048, 0.01f);
     EXPECT_NEAR(h.plot->GetInstantCurve(1)[kBin], kSilence2048, 0.01f);
     EXPECT_NEAR(h.plot->GetPeakCurve(1)[kBin], kSilence2048, 0.5f);
+}
+
+// A tick that brings no frame changes nothing until the update times out
+// (more than 12 ticks), whether or not the host says it is processing.
+TEST(SpecPlotFftTest, EmptyTicksChangeNothingUntilTheUpdateTimesOut) {
+    for (const bool processing : {true, false}) {
+        Harness h;
+        h.platform.mProcessing = processing;
+        h.Run(1.0, kSineHz);
+        const float settled = h.plot->GetInstantCurve(1)[kBin];
+        ASSERT_NEAR(settled, kFullScaleSine, 0.05f);
+        for (int i = 0; i < 3; ++i) {
+            h.Idle();  // 3 ticks each
+            EXPECT_EQ(h.plot->GetInstantCurve(1)[kBin], settled) << "processing " << processing << ", idle " << i;
+        }
+        for (int i = 0; i < 3; ++i) h.Idle();
+        EXPECT_LT(h.plot->GetInstantCurve(1)[kBin], settled - 5.0f) << "processing " << processing;
+    }
+}
+
+// At N = 8192 and 44.1 kHz a frame comes every 5.6 ticks, so every second
+// update has none: a steady tone keeps a steady curve when the host has not
+// marked the plug-in as processing.
+TEST(SpecPlotFftTest, SteadyToneDoesNotFlickerWithoutTheProcessingMark) {
+    Harness h(SpecPlotTest::kNormal, 44100.0f);
+    h.Config().SetFftSize(8192, true);
+    const double hz = 100 * 44100.0 / 8192.0;  // centred on bin 100
+    h.Run(3.0, hz);
+    const float settled = h.plot->GetInstantCurve(1)[100];
+    ASSERT_NEAR(settled, kFullScaleSine, 0.1f);
+    float lowest = settled;
+    for (int i = 0; i < 20; ++i) {
+        h.Feed(0.051, hz);
+        h.Idle();
+        lowest = std::min(lowest, h.plot->GetInstantCurve(1)[100]);
+    }
+    EXPECT_NEAR(lowest, settled, 0.1f);
 }
 
 TEST(SpecPlotFftTest, NegativeHoldTimeHoldsForEver) {

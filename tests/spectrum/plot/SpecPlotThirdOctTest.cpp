@@ -217,4 +217,37 @@ TEST(SpecPlotThirdOctTest, CoreClassRemovalIsIgnored) {
     EXPECT_EQ(h.plot->GetBandCount(), 31);
 }
 
+// The band service stops while another view is shown or the plot is frozen,
+// and restarts when it runs again: its filters hold nothing of the signal of
+// before, so bands far from a steady tone hold no peak above their bars.
+TEST(SpecPlotThirdOctTest, NoFalsePeakHoldsWhenTheBandsRunAgain) {
+    for (const bool viaFreeze : {false, true}) {
+        Harness h;
+        h.Config().SetSpectrumView(KVLSpecConfig::ana3rdOct, true);
+        h.Run(4.0, 1000.0);
+        h.plot->ResetSpectrumCurves();  // the tone's onset is not what this test looks at
+        h.Run(1.0, 1000.0);
+        if (viaFreeze) {
+            h.plot->GetFreezeController().SetValue(1);
+            h.Run(1.3, 1000.0);
+            h.plot->GetFreezeController().SetValue(0);
+        } else {
+            h.Config().SetSpectrumView(KVLSpecConfig::anaFFT, true);
+            h.Run(1.3, 1000.0);
+            h.Config().SetSpectrumView(KVLSpecConfig::ana3rdOct, true);
+        }
+        h.Run(1.0, 1000.0);
+        KVLSpecPlotFrame& p = *h.plot;
+        const int32_t bottom = p.BandBottomRow();
+        const auto row = [&](float level) { return std::min(p.LevelToRow(level), bottom); };
+        for (int32_t b = 0; b < p.GetBandCount(); ++b) {
+            if (std::abs(b - k1kBand) < 3) continue;
+            EXPECT_GE(row(p.GetBandPeak(0)[b]), row(p.GetBandInstant(0)[b]) - 1)
+                << (viaFreeze ? "unfreeze" : "view") << ", band " << b << ": hold " << p.GetBandPeak(0)[b]
+                << " dB over a bar at " << p.GetBandInstant(0)[b] << " dB";
+        }
+        EXPECT_GT(p.GetBandInstant(0)[k1kBand], -2.0f);
+    }
+}
+
 }  // namespace

@@ -48,4 +48,30 @@ TEST(SpecPlotThreadsTest, ViewsUpdateAndDrawWhileTheAudioThreadFeeds) {
     EXPECT_GT(blocks.load(), 0);
 }
 
+// Opening the editor puts the capture agent into slot mode, which makes its
+// slots; the audio thread captures meanwhile (run under ThreadSanitizer: the
+// agent is never reconfigured while a capture runs).
+TEST(SpecPlotThreadsTest, EditorOpensWhileTheAudioThreadCaptures) {
+    Harness h;
+    h.root.Close();
+    h.Fft().SetMode(SpecCaptureAgentDyn::kPassive);  // no audio runs yet
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> l(256), r(256), ol(256), orr(256);
+        for (size_t i = 0; i < l.size(); ++i) l[i] = r[i] = static_cast<float>(std::sin(0.2 * static_cast<double>(i)));
+        float* in[2] = {l.data(), r.data()};
+        float* out[2] = {ol.data(), orr.data()};
+        for (int i = 0; i < 20000 && !stop.load(std::memory_order_relaxed); ++i)
+            h.core->Process(in, out, 256, false, 0);
+    });
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(h.Open());
+        EXPECT_EQ(h.Fft().GetMode(), SpecCaptureAgentDyn::kSlotMode);
+        for (int i = 0; i < 4; ++i) h.Idle();
+        h.Close();
+    }
+    stop.store(true, std::memory_order_relaxed);
+    audio.join();
+}
+
 }  // namespace
