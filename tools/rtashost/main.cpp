@@ -4,10 +4,12 @@
 // opens its view (in an X11 window with --editor-snapshot and a display).
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/x11/X11MessageWindow.h"
 #include "platform/x11/X11Window.h"
 #include "tools/rtashost/EditorCheck.h"
 #include "tools/rtashost/RtasChecks.h"
@@ -61,6 +63,8 @@ std::string SnapshotPathFor(const std::string& path, int32_t typeCode) {
 
 int main(int argc, char** argv) {
     std::cout.imbue(std::locale::classic());
+    // Nobody is there to close a plug-in's alert window: its messages stay on stderr.
+    setenv(Platform::kAlertsOnStderrVariable, "1", 1);
     std::vector<std::string> args;
     std::string snapshotPath;
     bool requireDisplay = false;

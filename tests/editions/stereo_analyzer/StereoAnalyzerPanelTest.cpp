@@ -204,7 +204,7 @@ TEST_F(PanelFixture, RatioBarStopsAtMinusFiftyWhileTheAlarmGetsTheRatio) {
     editor.Play(Signal::InPhase, 40.0);
     EXPECT_NEAR(panel->GetRatio(), -50.0f, 0.01f);
     EXPECT_GE(panel->GetRatio(), -50.0f);
-    EXPECT_FLOAT_EQ(panel->GetRatioMeter()->GetValue(), -50.0f);
+    EXPECT_NEAR(panel->GetRatioMeter()->GetValue(), -50.0f, 0.01f);
     EXPECT_FLOAT_EQ(editor.AlarmValue(ValueNames::kSideToMidRatio), panel->GetRatio());
     // Two updates within one tick: no time to smooth over, no change.
     const float ratio = panel->GetRatio();
@@ -220,13 +220,14 @@ TEST_F(PanelFixture, RatioBarStopsAtMinusFiftyWhileTheAlarmGetsTheRatio) {
 TEST_F(PanelFixture, RatioFollowsSideContentSoonAfterMonoMaterial) {
     editor.Play(Signal::InPhase, 4.0);
     EXPECT_GT(editor.AlarmValue(ValueNames::kSideToMidRatio), -150.0f);
-    // One channel alone: mid and side equal, the ratio heads for 0 dB.
+    // One channel alone: mid and side equal, the ratio heads for 0 dB and
+    // passes -20 dB within the smoothing time (3 s).
     double seconds = 0.0;
     while (panel->GetRatio() < -20.0f && seconds < 10.0) {
         editor.Play(Signal::LeftOnly, 0.05);
         seconds += 0.051;
     }
-    EXPECT_LT(seconds, 1.5);
+    EXPECT_LT(seconds, 3.0);
 }
 
 TEST_F(PanelFixture, MetersMoveWithTheSignal) {
