@@ -19,10 +19,13 @@ void KVLAlarmManager::PersistentAlarmInfo::SetSeverity(int32_t severity) {
 }
 
 void KVLAlarmManager::PersistentAlarmInfo::Write(Serialization::Archive& archive) {
+    // Only values that were read (or set) are written: an entry read without a
+    // usable threshold or severity must not come back with invented ones, which
+    // the next load would take as the user's.
     archive.WriteString("uai", mAlarmName.c_str());
-    archive.WriteFloat("th", mThreshold);
-    archive.WriteInt("severity", mSeverity);
-    archive.WriteInt("groupTriggerSeverity", mGroupTriggerSeverity);
+    if (mHasThreshold) archive.WriteFloat("th", mThreshold);
+    if (mHasSeverity) archive.WriteInt("severity", mSeverity);
+    if (mHasGroupTriggerSeverity) archive.WriteInt("groupTriggerSeverity", mGroupTriggerSeverity);
 }
 
 void KVLAlarmManager::PersistentAlarmInfo::Read(Serialization::Archive& archive) {

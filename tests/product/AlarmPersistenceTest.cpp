@@ -17,6 +17,39 @@ std::string MaskIds(const std::string& text) {
     return std::regex_replace(text, std::regex("id=\"[0-9]+\""), "id=\"ID\"");
 }
 
+// One persisted entry for the alarm "g" and what "g" (registered with
+// threshold -20, severity 3, trigger severity 4) holds once it has been read.
+struct ReadCase {
+    const char* what;
+    std::vector<std::vector<std::string>> attributes;
+    float threshold;
+    int32_t severity;
+    int32_t triggerSeverity;
+};
+const ReadCase kReadCases[] = {
+    {"usable values", {{"th", "f", "-5"}, {"severity", "i", "1"}, {"groupTriggerSeverity", "i", "2"}}, -5, 1, 2},
+    {"severity too high", {{"severity", "i", "9"}}, -20, 3, 4},
+    {"severity 7 and no threshold", {{"severity", "i", "7"}}, -20, 3, 4},
+    {"severity negative", {{"severity", "i", "-1"}}, -20, 3, 4},
+    {"trigger severity out of range", {{"groupTriggerSeverity", "i", "5"}}, -20, 3, 4},
+    {"infinite threshold", {{"th", "f", "1e999"}}, -20, 3, 4},
+    {"threshold beyond single precision", {{"th", "f", "-1e300"}}, -20, 3, 4},
+    {"threshold alone", {{"th", "f", "-7"}}, -7, 3, 4},
+    {"nothing but the name", {}, -20, 3, 4},
+};
+
+std::string EntryText(const ReadCase& c) {
+    std::vector<std::vector<std::string>> attributes = c.attributes;
+    attributes.insert(attributes.begin(), {"uai", "str", "g"});
+    return ManagerText("\t<att name=\"alarm_count\" type=\"i\">1</att>\n" + InfoText(0, attributes));
+}
+
+KVLAlarmManager::AlarmParams RegisteredParams() {
+    auto params = Params(-60, 0, -20, M::kLess, 3);
+    params.groupTriggerSeverity = 4;
+    return params;
+}
+
 class AlarmPersistenceTest : public ::testing::Test {
 protected:
     // The alarms of a level meter: two values and their group.
@@ -151,38 +184,16 @@ TEST_F(AlarmPersistenceTest, ReadWithoutCountReadsNothingAndDropsEarlierPendingV
 TEST_F(AlarmPersistenceTest, UnusableSeveritiesAndThresholdsAreRefusedOnRead) {
     // These were stored unchecked: a severity later indexes an image cell and
     // a NaN threshold silently disabled the alarm.
-    struct Case {
-        const char* what;
-        std::vector<std::vector<std::string>> attributes;
-        float threshold;
-        int32_t severity;
-        int32_t triggerSeverity;
-    };
-    const Case cases[] = {
-        {"usable values", {{"th", "f", "-5"}, {"severity", "i", "1"}, {"groupTriggerSeverity", "i", "2"}}, -5, 1, 2},
-        {"severity too high", {{"severity", "i", "9"}}, -20, 3, 4},
-        {"severity negative", {{"severity", "i", "-1"}}, -20, 3, 4},
-        {"trigger severity out of range", {{"groupTriggerSeverity", "i", "5"}}, -20, 3, 4},
-        {"infinite threshold", {{"th", "f", "1e999"}}, -20, 3, 4},
-        {"threshold beyond single precision", {{"th", "f", "-1e300"}}, -20, 3, 4},
-        {"nothing but the name", {}, -20, 3, 4},
-    };
-    for (const Case& c : cases) {
+    for (const ReadCase& c : kReadCases) {
         for (const bool registeredFirst : {false, true}) {
-            std::vector<std::vector<std::string>> attributes = c.attributes;
-            attributes.insert(attributes.begin(), {"uai", "str", "g"});
-            const std::string text =
-                ManagerText("\t<att name=\"alarm_count\" type=\"i\">1</att>\n" + InfoText(0, attributes));
             PluginServices localServices;
             KVLAlarmManager local(&localServices);
-            auto params = Params(-60, 0, -20, M::kLess, 3);
-            params.groupTriggerSeverity = 4;
             if (registeredFirst) {
-                local.RegisterAlarm("g", params);
+                local.RegisterAlarm("g", RegisteredParams());
             }
-            Load(local, text);
+            Load(local, EntryText(c));
             if (!registeredFirst) {
-                local.RegisterAlarm("g", params);
+                local.RegisterAlarm("g", RegisteredParams());
             }
             const M::AlarmInfo* g = local.FindAlarm("g");
             EXPECT_EQ(g->params.threshold, c.threshold) << c.what << registeredFirst;
@@ -190,6 +201,27 @@ TEST_F(AlarmPersistenceTest, UnusableSeveritiesAndThresholdsAreRefusedOnRead) {
             // A plain alarm ignores the trigger severity when registered first.
             EXPECT_EQ(g->params.groupTriggerSeverity, registeredFirst ? 4 : c.triggerSeverity) << c.what;
         }
+    }
+}
+
+// A host that loads a session and saves it again without the editor ever
+// opening: the waiting entry is saved as it was read, so the next load does not
+// take made-up values (threshold 0, severity 0) for the user's.
+TEST_F(AlarmPersistenceTest, AnEntrySavedBeforeRegistrationKeepsOnlyWhatWasRead) {
+    for (const ReadCase& c : kReadCases) {
+        PluginServices firstServices;
+        KVLAlarmManager first(&firstServices);
+        Load(first, EntryText(c));
+        const std::string saved = Save(first);
+
+        PluginServices secondServices;
+        KVLAlarmManager second(&secondServices);
+        Load(second, saved);
+        second.RegisterAlarm("g", RegisteredParams());
+        const M::AlarmInfo* g = second.FindAlarm("g");
+        EXPECT_EQ(g->params.threshold, c.threshold) << c.what << "\n" << saved;
+        EXPECT_EQ(g->severity, c.severity) << c.what;
+        EXPECT_EQ(g->params.groupTriggerSeverity, c.triggerSeverity) << c.what;
     }
 }
 

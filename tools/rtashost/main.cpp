@@ -4,12 +4,15 @@
 // opens its view (in an X11 window with --editor-snapshot and a display).
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11MessageWindow.h"
+#include "platform/x11/X11Window.h"
 #include "tools/rtashost/EditorCheck.h"
 #include "tools/rtashost/RtasChecks.h"
 #include "tools/rtashost/RtasModule.h"
@@ -62,6 +65,8 @@ std::string SnapshotPathFor(const std::string& path, int32_t typeCode) {
 
 int main(int argc, char** argv) {
     std::cout.imbue(std::locale::classic());
+    // Nobody is there to close a plug-in's alert window: its messages stay on stderr.
+    setenv(Platform::kAlertsOnStderrVariable, "1", 1);
     std::vector<std::string> args;
     std::string snapshotPath;
     bool requireDisplay = false;

@@ -2,6 +2,7 @@
 // runs audio through it and checks its chunks. See HostUsage for the options.
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/vst2/Opcodes.h"
 #include "platform/x11/X11Connection.h"
+#include "platform/x11/X11MessageWindow.h"
 #include "tools/vsthost/AudioCheck.h"
 #include "tools/vsthost/ChunkCheck.h"
 #include "tools/vsthost/EditorSnapshot.h"
@@ -20,6 +22,9 @@
 
 int main(int argc, char** argv) {
     std::cout.imbue(std::locale::classic());
+    // Nobody is there to close a plug-in's alert window: its messages stay on stderr,
+    // where the checks read them.
+    setenv(Platform::kAlertsOnStderrVariable, "1", 1);
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     const auto options = VstHost::ParseHostOptions(args, &error);

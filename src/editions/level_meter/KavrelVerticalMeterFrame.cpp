@@ -52,6 +52,10 @@ constexpr float kKSystemHold = 10.0f;
 constexpr int32_t kLowPassBox = 46;
 constexpr float kLowPassMinRate = 48000.0f;
 
+// A field's arrows step on the decimals the field shows (UpdateSettingText), so
+// each step lands on a value shown exactly and a walk down ends on 0 ("inst").
+float Step(float value, float step, int decimals) { return StepOnDecimalGrid(value, step, decimals); }
+
 // Check box ids in the order of their settings.
 constexpr int32_t kBoxIds[6] = {33, 38, 41, 46, 47, 48};
 
@@ -301,7 +305,7 @@ void KavrelVerticalMeterFrame::StepHoldTime(bool peak, bool up) {
     if (mConfig->IsKSystemMeter()) {
         next = current == kKSystemHold ? kInfiniteHold : kKSystemHold;
     } else {
-        next = current + (up ? 1.0f : -1.0f);
+        next = Step(current, up ? 1.0f : -1.0f, 1);
         if (next < 0.0f) next = kInfiniteHold;
     }
     if (peak) {
@@ -332,18 +336,18 @@ void KavrelVerticalMeterFrame::HandleControl(int32_t id, int32_t value) {
     case 0: case 1: c.SetPeakIsMain(!c.GetPeakIsMain(), true); break;
     case 2: case 3: c.SetIntegratedMeters(!c.GetIntegratedMeters(), true); break;
     case 4: case 5: c.SetMeterType(KVLLevelMeterConfig::StepMeterType(c.GetMeterType(), up ? 1 : -1), true); break;
-    case 6: case 7: c.SetZeroRef(c.GetZeroRef() + sign, true); break;
-    case 8: case 9: c.SetCautionLevel(c.GetCautionLevel(0) + sign, 0, true); break;
-    case 10: case 11: c.SetCautionLevel(c.GetCautionLevel(1) + sign, 1, true); break;
-    case 12: case 13: c.SetWarningLevel(c.GetWarningLevel(0) + sign, 0, true); break;
-    case 14: case 15: c.SetWarningLevel(c.GetWarningLevel(1) + sign, 1, true); break;
-    case 16: case 17: c.SetMinLevel(c.GetMinLevel() + sign, true); break;
-    case 18: case 19: c.SetMaxLevel(c.GetMaxLevel() + sign, true); break;
+    case 6: case 7: c.SetZeroRef(Step(c.GetZeroRef(), sign, 1), true); break;
+    case 8: case 9: c.SetCautionLevel(Step(c.GetCautionLevel(0), sign, 1), 0, true); break;
+    case 10: case 11: c.SetCautionLevel(Step(c.GetCautionLevel(1), sign, 1), 1, true); break;
+    case 12: case 13: c.SetWarningLevel(Step(c.GetWarningLevel(0), sign, 1), 0, true); break;
+    case 14: case 15: c.SetWarningLevel(Step(c.GetWarningLevel(1), sign, 1), 1, true); break;
+    case 16: case 17: c.SetMinLevel(Step(c.GetMinLevel(), sign, 1), true); break;
+    case 18: case 19: c.SetMaxLevel(Step(c.GetMaxLevel(), sign, 1), true); break;
     case kWeightingGroupId: c.SetWeighting(std::clamp(value, 0, 3), true); break;
-    case 25: case 26: c.SetPeakRiseTime(c.GetPeakRiseTime() + 0.005f * sign, true); break;
-    case 27: case 28: c.SetPeakFallTime(c.GetPeakFallTime() + sign, true); break;
-    case 29: case 30: c.SetRmsRiseTime(c.GetRmsRiseTime() + 0.01f * sign, true); break;
-    case 31: case 32: c.SetRmsFallTime(c.GetRmsFallTime() + sign, true); break;
+    case 25: case 26: c.SetPeakRiseTime(Step(c.GetPeakRiseTime(), 0.005f * sign, 3), true); break;
+    case 27: case 28: c.SetPeakFallTime(Step(c.GetPeakFallTime(), sign, 1), true); break;
+    case 29: case 30: c.SetRmsRiseTime(Step(c.GetRmsRiseTime(), 0.01f * sign, 2), true); break;
+    case 31: case 32: c.SetRmsFallTime(Step(c.GetRmsFallTime(), sign, 1), true); break;
     case 33: c.SetPeakHold(value != 0, true); break;
     case 38: c.SetPeakRMSParity(value != 0, true); break;
     case 41: c.SetRmsHold(value != 0, true); break;
@@ -352,7 +356,7 @@ void KavrelVerticalMeterFrame::HandleControl(int32_t id, int32_t value) {
     case 48: c.SetShowRMS(value != 0, true); break;
     case 34: case 35: StepHoldTime(true, id == 34); break;
     case 36: case 37: StepHoldFallTime(true, id == 36); break;
-    case 39: case 40: c.SetRmsWindow(c.GetRmsWindow() + 0.01f * (id == 39 ? 1.0f : -1.0f), true); break;
+    case 39: case 40: c.SetRmsWindow(Step(c.GetRmsWindow(), id == 39 ? 0.01f : -0.01f, 2), true); break;
     case 42: case 43: StepHoldTime(false, id == 42); break;
     case 44: case 45: StepHoldFallTime(false, id == 44); break;
     default: break;

@@ -42,6 +42,10 @@ namespace P = StereoAnalyzerPicture;
 constexpr HVWCanvas::ColorSpec kBlack{0, 0, 0};
 constexpr HVWCanvas::ColorSpec kWhite{65535, 65535, 65535};
 
+// The lowest side-to-mid ratio the ratio bar shows (dB); the smoothed ratio
+// starts from here, never from a silent side's -1000 dB.
+constexpr float kRatioFloorDb = -50.0f;
+
 // Subscription references.
 constexpr int32_t kAlarmSubscription = 0;
 constexpr int32_t kPhaseConfigSubscription = 1;
@@ -452,11 +456,15 @@ void KavrelPhaseAndBalanceMeterFrame::UpdateMidSideMeters() {
     mMidMeter->SetLevels(midPeak - 6.0f, mid - 6.0f);
     mSideMeter->SetLevels(sidePeak - 6.0f, side - 6.0f);
     // Two calls within one tick leave the ratio as it is: no time has passed
-    // to smooth over (and 60 / 0 would be no rate at all).
+    // to smooth over (and 60 / 0 would be no rate at all). A silent side reads
+    // -1000 dB: smoothed from there the ratio would sit far below anything
+    // shown and take seconds to come back once side content appears; smoothed
+    // from the bar's floor it follows within its smoothing time.
     if (elapsed > 0) {
         const double k = BallisticsCoefficient(3.0, 60.0 / static_cast<double>(elapsed));
-        mRatio = static_cast<float>(mRatio + k * ((side - mid) - mRatio));
+        const float target = std::max(side - mid, kRatioFloorDb);
+        mRatio = static_cast<float>(mRatio + k * (target - mRatio));
     }
-    mRatioMeter->SetValue(std::max(mRatio, -50.0f));
+    mRatioMeter->SetValue(std::max(mRatio, kRatioFloorDb));
     mAlarmManager->UpdateAlarmValue(ValueNames::kSideToMidRatio, mRatio, false, false);
 }

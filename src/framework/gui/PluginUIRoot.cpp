@@ -12,6 +12,7 @@
 #include "framework/gui/OGWorld.h"
 #include "framework/gui/TextEditDialogUser.h"
 #include "framework/core/FourCharCode.h"
+#include "framework/gui/WinWindowContext.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/ErrorDisplay.h"
 #include "framework/plugin/HoldCount.h"
@@ -35,7 +36,6 @@ PluginUIRoot::PluginUIRoot(EditorCoreInterface* core, const Rect& bounds)
       mUpdateScopeCount(0),
       mDirtyFrames(),
       mHighlights(),
-      mParameterEdits(),
       mPixMaps(),
       mDeferredActions(),
       mDrawnOnce(false),
@@ -72,6 +72,9 @@ bool PluginUIRoot::OpenSteps() {
     mGuiThread.store(std::this_thread::get_id(), std::memory_order_release);
     mCore->SetUIRoot(this);
     mWindowContext = CreateWindowContext();
+    // The window's settings-file dialogs report their failures for this core,
+    // so that they show in this editor.
+    if (auto* window = dynamic_cast<WinWindowContext*>(mWindowContext)) window->SetCore(mCore);
     Point origin;
     GetWindowOrigin(&origin);
     mMainFrame = new Frame(this, origin.x, origin.y, Low16(std::int64_t{mBounds.right} - mBounds.left),
@@ -97,7 +100,6 @@ void PluginUIRoot::TearDownEditor() {
     mMainFrame = nullptr;
     mAboutFrame = nullptr;
     mDirtyFrames.Clear();
-    mParameterEdits.Clear();
     delete mWindowContext;
     mWindowContext = nullptr;
     delete mHighlightAgent;
@@ -299,13 +301,3 @@ void PluginUIRoot::SetParameterHighlight(std::int32_t index, bool on, std::int32
         return CreateParameterHighlighter(i, c, corners);
     });
 }
-
-const ParameterEditRecord& PluginUIRoot::GetParameterEntry(std::int32_t key) const {
-    return mParameterEdits.Get(key);
-}
-
-void PluginUIRoot::AddParameterEditEntry(std::int32_t frameId, std::int32_t parameterIndex) {
-    mParameterEdits.Add(frameId, parameterIndex);
-}
-
-void PluginUIRoot::RemoveParameterEditEntries(std::int32_t frameId) { mParameterEdits.Remove(frameId); }

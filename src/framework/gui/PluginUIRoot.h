@@ -18,7 +18,7 @@
 //
 // The root wires units that each do one of these jobs: MouseRouter (mouse input, hover and
 // the mouse tracker), DirtyFrameList (deferred drawing), SharedOffscreenWorld, PixMapCache,
-// ParameterHighlights, ParameterEditRecords and DeferredGuiActions.
+// ParameterHighlights and DeferredGuiActions.
 
 #include <atomic>
 #include <cstdint>
@@ -37,7 +37,6 @@
 #include "framework/gui/EditorErrorDisplay.h"
 #include "framework/gui/FrameOverlay.h"
 #include "framework/gui/MouseRouter.h"
-#include "framework/gui/ParameterEditRecords.h"
 #include "framework/gui/ParameterHighlights.h"
 #include "framework/gui/ParameterHiliteAwareFrame.h"
 #include "framework/gui/PixMapCache.h"
@@ -108,6 +107,10 @@ public:
     // area in window coordinates (null: everything).
     virtual void Draw(const Rect* area);
     virtual void HostIdle();
+    // A frame takes (Begin) and gives back (End) the mouse: the seam where an adapter
+    // would report a parameter gesture to its host. No frame edits a host parameter
+    // (the one parameter, the master alarm reset, is the host's alone), so the base
+    // and both adapters do nothing here.
     virtual void BeginParameterEdit(Frame*) {}
     virtual void EndParameterEdit(Frame*) {}
     // True when the editor is open afterwards.
@@ -164,14 +167,6 @@ public:
     // corners, 1 none, 2-5 one corner, 6 left, 7 right, 8 top, 9 bottom). False for an
     // index outside the table.
     bool AddHighlightFrame(std::int32_t index, Frame* frame, std::int32_t cornerSet);
-    const ParameterEditRecord& GetParameterEntry(std::int32_t key) const;
-    // Records that the frames with this id (Frame::GetId) edit the parameter at index: a
-    // gesture of such a frame (mouse capture to release) is what BeginParameterEdit and
-    // EndParameterEdit report for the parameter. A negative index or one already listed is
-    // not added. The records are dropped when the editor closes; frames register again
-    // when they are built.
-    void AddParameterEditEntry(std::int32_t frameId, std::int32_t parameterIndex);
-    void RemoveParameterEditEntries(std::int32_t frameId);
     HiliteFrameRemovalAgent* GetHighlightAgent() const { return mHighlightAgent; }
     // Work that other threads ask of the editor, run by ServiceTimersAndMessages.
     DeferredGuiActions* GetDeferredActions() { return &mDeferredActions; }
@@ -208,7 +203,6 @@ private:
     std::int32_t mUpdateScopeCount;
     DirtyFrameList mDirtyFrames;
     ParameterHighlights mHighlights;
-    ParameterEditRecords mParameterEdits;
     PixMapCache mPixMaps;
     DeferredGuiActions mDeferredActions;
     bool mDrawnOnce;

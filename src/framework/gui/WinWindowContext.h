@@ -48,8 +48,10 @@ public:
     // The edition whose directory is remembered (default: the edition meta
     // class's name).
     void SetEditionName(std::string name) { mEditionName = std::move(name); }
-    // The core that errors are reported for (may stay null).
+    // The core that errors are reported for: the UI root sets its own when it
+    // opens, so that they show in its editor (null: a message box).
     void SetCore(EditorCoreInterface* core) { mCore = core; }
+    EditorCoreInterface* GetCore() const { return mCore; }
 
     Rect* GetBounds(Rect* out) override;
     Point* GetMousePosition(Point* out) override;

@@ -19,6 +19,21 @@ std::string FormatFixed(double value, int decimals) {
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("*");
 }
 
+float StepOnDecimalGrid(float value, float step, int decimals) {
+    if (!std::isfinite(value) || !std::isfinite(step)) {
+        return value + step;
+    }
+    decimals = std::clamp(decimals, 0, 9);
+    const double scale = std::pow(10.0, decimals);
+    // The grid value is read back from the text shown, so that ties round as
+    // the field rounds them.
+    const std::string shown = FormatFixed(value, decimals);
+    double grid = value;
+    std::from_chars(shown.data(), shown.data() + shown.size(), grid);
+    const double units = std::round(grid * scale) + std::round(static_cast<double>(step) * scale);
+    return static_cast<float>(units / scale);
+}
+
 bool ParseFloatAt(std::string_view text, size_t& pos, float& value) {
     size_t at = pos;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {

@@ -22,14 +22,13 @@ EditorCoreInterface* EditorSideOf(HostCoreInterface* core) { return core != null
 
 }  // namespace
 
-HVWPTPluginViewInterface* CreatePluginView(HostCoreInterface* core, HVWPTPluginViewInterface::Client* client,
-                                           void* idleHook, void* bridge) {
-    return new HVWPTPluginView(core, client, idleHook, bridge);
+HVWPTPluginViewInterface* CreatePluginView(HostCoreInterface* core, void* idleHook, void* bridge) {
+    return new HVWPTPluginView(core, idleHook, bridge);
 }
 
 // The idle hook and the bridge are the host library's business; the view needs neither.
-HVWPTPluginView::HVWPTPluginView(HostCoreInterface* core, Client* client, void* /*idleHook*/, void* /*bridge*/)
-    : HeadlessUIRoot(EditorSideOf(core), EditorBounds(core)), mOrigin(), mWindow(0), mClient(client) {}
+HVWPTPluginView::HVWPTPluginView(HostCoreInterface* core, void* /*idleHook*/, void* /*bridge*/)
+    : HeadlessUIRoot(EditorSideOf(core), EditorBounds(core)), mOrigin(), mWindow(0) {}
 
 HVWPTPluginView::~HVWPTPluginView() {
     if (IsOpen()) {
@@ -111,17 +110,4 @@ DrawContext* HVWPTPluginView::CreateWindowContext() {
 Point* HVWPTPluginView::GetWindowOrigin(Point* out) {
     *out = mOrigin;
     return out;
-}
-
-void HVWPTPluginView::BeginParameterEdit(Frame* frame) { ReportEdit(frame, true); }
-
-void HVWPTPluginView::EndParameterEdit(Frame* frame) { ReportEdit(frame, false); }
-
-void HVWPTPluginView::ReportEdit(Frame* frame, bool touch) {
-    if (frame == nullptr || mClient == nullptr) {
-        return;
-    }
-    for (int32_t index : GetParameterEntry(frame->GetId()).values) {
-        mClient->TouchParameter(index, touch);
-    }
 }

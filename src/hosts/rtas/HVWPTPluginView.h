@@ -14,7 +14,7 @@
 class HVWPTPluginView : public HeadlessUIRoot, public HVWPTPluginViewInterface {
 public:
     // The bounds are (0, 0, width, height) of the core's editor size.
-    HVWPTPluginView(HostCoreInterface* core, Client* client, void* idleHook, void* bridge);
+    HVWPTPluginView(HostCoreInterface* core, void* idleHook, void* bridge);
     ~HVWPTPluginView() override;
 
     bool ViewOpen(intptr_t window, int16_t x, int16_t y) override;
@@ -29,15 +29,10 @@ public:
 
     Point* GetWindowOrigin(Point* out) override;
     DrawContext* CreateWindowContext() override;
-    void BeginParameterEdit(Frame* frame) override;
-    void EndParameterEdit(Frame* frame) override;
 
     intptr_t GetNativeWindow() const { return mWindow; }
 
 private:
-    void ReportEdit(Frame* frame, bool touch);
-
     Point mOrigin;
     intptr_t mWindow;
-    Client* mClient;
 };

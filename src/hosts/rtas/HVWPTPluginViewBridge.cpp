@@ -1,7 +1,6 @@
 #include "hosts/rtas/HVWPTPluginViewBridge.h"
 
 #include "framework/core/AppFrameException.h"
-#include "hosts/rtas/ControlIDs.h"
 #include "hosts/rtas/HVWPTProcess.h"
 
 HVWPTPluginViewBridge::HVWPTPluginViewBridge(HVWPTProcess* process, HostCoreInterface* core)
@@ -10,7 +9,7 @@ HVWPTPluginViewBridge::HVWPTPluginViewBridge(HVWPTProcess* process, HostCoreInte
         APPFRAME_THROW(AppFrame::BadParameter);
     }
     PortStateBracket bracket(*this);
-    mView.reset(CreatePluginView(core, this, nullptr, this));
+    mView.reset(CreatePluginView(core, nullptr, this));
     int32_t width = 0;
     int32_t height = 0;
     mView->GetSize(&width, &height);
@@ -72,18 +71,6 @@ bool HVWPTPluginViewBridge::IsViewOpen() const {
 void HVWPTPluginViewBridge::SetHighlight(int32_t index, bool on, int32_t colour) {
     if (mView) {
         mView->SetHighlight(index, on, colour);
-    }
-}
-
-void HVWPTPluginViewBridge::TouchParameter(int32_t index, bool touch) {
-    if (mProcess == nullptr) {
-        return;
-    }
-    const int32_t control = RtasAdapter::ParameterToControlIndex(index);
-    if (touch) {
-        mProcess->TouchControl(control);
-    } else {
-        mProcess->ReleaseControl(control);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The library's view for an RTAS instance: creates the editor (HVWPTPluginView)
-// and drives it inside the port-state bracket; reports the editor's parameter
-// gestures to the host as control touches and releases. The host owns the
+// and drives it inside the port-state bracket. The host owns the
 // bridge; the bridge owns the editor. The process keeps a pointer to its bridge
 // and is told when the bridge goes (and tells the bridge when it goes first).
 // Host main thread only.
@@ -14,7 +13,7 @@
 
 class HVWPTProcess;
 
-class HVWPTPluginViewBridge : public CPlugInView, public HVWPTPluginViewInterface::Client {
+class HVWPTPluginViewBridge : public CPlugInView {
 public:
     // core must not be null (AppFrame::BadParameter otherwise).
     HVWPTPluginViewBridge(HVWPTProcess* process, HostCoreInterface* core);
@@ -28,7 +27,6 @@ public:
     void CloseView();
     bool IsViewOpen() const;
     void SetHighlight(int32_t index, bool on, int32_t colour);
-    void TouchParameter(int32_t index, bool touch) override;
 
     // The process goes away first: the editor is closed and deleted now, and
     // nothing refers to the process any more.

@@ -1,8 +1,8 @@
 #pragma once
-// How the view bridge drives the editor of an RTAS instance, and how the editor
-// reaches back (Client). The operations carry a "View" prefix where the UI
-// root has an operation of the same name with another meaning (its idle runs
-// timers, its draw takes a rectangle). Host main thread only.
+// How the view bridge drives the editor of an RTAS instance. The operations
+// carry a "View" prefix where the UI root has an operation of the same name
+// with another meaning (its idle runs timers, its draw takes a rectangle).
+// Host main thread only.
 
 #include <cstdint>
 
@@ -10,13 +10,6 @@ class HostCoreInterface;
 
 class HVWPTPluginViewInterface {
 public:
-    class Client {
-    public:
-        virtual ~Client() = default;
-        // The user starts (true) or ends (false) editing parameter index.
-        virtual void TouchParameter(int32_t index, bool touch) = 0;
-    };
-
     virtual ~HVWPTPluginViewInterface() = default;
     // Opens the editor in the native window with the origin (x, y); false when
     // it could not open (the UI root has reported why).
@@ -32,6 +25,6 @@ public:
     virtual void SetWindowOrigin(int32_t x, int32_t y) = 0;
 };
 
-// A new editor for the core (not owned), reporting to client; the caller owns it.
-HVWPTPluginViewInterface* CreatePluginView(HostCoreInterface* core, HVWPTPluginViewInterface::Client* client,
-                                           void* idleHook, void* bridge);
+// A new editor for the core (not owned); the caller owns it. No frame of an editor
+// edits a host parameter, so the editor reports no touch or release to the host.
+HVWPTPluginViewInterface* CreatePluginView(HostCoreInterface* core, void* idleHook, void* bridge);

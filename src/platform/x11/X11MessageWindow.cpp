@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/text/LineEditor.h"
@@ -117,7 +118,7 @@ void X11AlertPresenter::Show(const std::string& title, const std::string& text, 
 }
 
 bool InstallX11AlertPresenterIfDisplay() {
-    if (!X11Window::IsDisplayAvailable()) return false;
+    if (std::getenv(kAlertsOnStderrVariable) != nullptr || !X11Window::IsDisplayAvailable()) return false;
     static X11AlertPresenter presenter;
     SetAlertPresenter(&presenter);
     return true;

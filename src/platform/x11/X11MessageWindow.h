@@ -57,8 +57,13 @@ public:
     void Show(const std::string& title, const std::string& text, AlertIcon icon) override;
 };
 
+// An unattended host (nobody there to close a modal window, e.g. a headless
+// test host under a virtual display) sets this environment variable to any
+// value: alerts then stay lines on stderr.
+constexpr const char* kAlertsOnStderrVariable = "KVL_ALERTS_ON_STDERR";
+
 // Installs an X11AlertPresenter (process-wide, never freed) when a display
-// is available; answers whether it did.
+// is available and kAlertsOnStderrVariable is not set; answers whether it did.
 bool InstallX11AlertPresenterIfDisplay();
 
 // Asks for a line of text in a modal window; false when cancelled or when no

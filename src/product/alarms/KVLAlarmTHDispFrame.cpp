@@ -19,6 +19,9 @@ constexpr int32_t kIncrementSubRef = 2;
 constexpr int32_t kDecrementSubRef = 3;
 constexpr size_t kMaxThresholdText = 31;
 
+// The decimals the threshold is shown with: 1 or 2 when asked for, else none.
+int ShownDecimals(int32_t decimals) { return decimals == 1 || decimals == 2 ? decimals : 0; }
+
 std::vector<std::string> CheckedNames(const std::vector<std::string>& names) {
     if (names.empty()) {
         APPFRAME_THROW(AppFrame::BadParameter);
@@ -77,7 +80,7 @@ std::optional<float> KVLAlarmTHDispFrame::ParseThreshold(std::string_view text) 
 }
 
 std::string KVLAlarmTHDispFrame::FormatThreshold(float threshold, int32_t decimals) {
-    std::string text = FormatFixed(threshold, decimals == 1 || decimals == 2 ? decimals : 0);
+    std::string text = FormatFixed(threshold, ShownDecimals(decimals));
     if (text.size() > kMaxThresholdText) {
         text.resize(kMaxThresholdText);
     }
@@ -117,7 +120,8 @@ void KVLAlarmTHDispFrame::OnStepButton(int32_t code) {
         return;
     }
     const float step = GetCurrentSubRef() == kIncrementSubRef ? mStep : -mStep;
-    SetThresholds(record->params.threshold + step);
+    // On the grid of the decimals shown, so repeated steps never drift off it.
+    SetThresholds(StepOnDecimalGrid(record->params.threshold, step, ShownDecimals(mDecimals)));
 }
 
 void KVLAlarmTHDispFrame::OnAlarmMessage(int32_t code) {

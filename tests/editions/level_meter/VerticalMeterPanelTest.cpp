@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -147,6 +149,64 @@ TEST_F(VerticalPanel, KSystemHoldButtonsToggleBetweenTenSecondsAndForever) {
     EXPECT_EQ(Config().GetPeakHoldTime(), -1.0f);
     panel->HandleControl(34, 0);
     EXPECT_EQ(Config().GetPeakHoldTime(), 0.0f);
+}
+
+// A walk with a field's arrows over its whole range, from a typed value off
+// the field's grid: every step leaves a value that the field shows exactly
+// ("inst" and "inf" standing for 0 and -1), so a walk down the RMS rise time
+// ends on 0 and not a hair above it.
+TEST_F(VerticalPanel, EveryArrowStepLandsOnAValueItsFieldShowsExactly) {
+    struct Walk {
+        int field;
+        int32_t upId, downId;
+        const char* typed;
+        std::function<float(const KVLLevelMeterConfig&)> value;
+    };
+    using C = const KVLLevelMeterConfig&;
+    const Walk walks[] = {
+        {3, 6, 7, "-14.27", [](C c) { return c.GetZeroRef(); }},
+        {4, 8, 9, "-20.33", [](C c) { return c.GetCautionLevel(0); }},
+        {5, 10, 11, "-20.33", [](C c) { return c.GetCautionLevel(1); }},
+        {6, 12, 13, "-5.51", [](C c) { return c.GetWarningLevel(0); }},
+        {7, 14, 15, "-5.51", [](C c) { return c.GetWarningLevel(1); }},
+        {8, 16, 17, "-60.07", [](C c) { return c.GetMinLevel(); }},
+        {9, 18, 19, "3.33", [](C c) { return c.GetMaxLevel(); }},
+        {10, 25, 26, "0.0123", [](C c) { return c.GetPeakRiseTime(); }},
+        {11, 27, 28, "12.34", [](C c) { return c.GetPeakFallTime(); }},
+        {12, 29, 30, "0.153", [](C c) { return c.GetRmsRiseTime(); }},
+        {13, 31, 32, "1.57", [](C c) { return c.GetRmsFallTime(); }},
+        {14, 34, 35, "2.37", [](C c) { return c.GetPeakHoldTime(); }},
+        {15, 36, 37, "5.55", [](C c) { return c.GetPeakHoldFallTime(); }},
+        {16, 39, 40, "0.333", [](C c) { return c.GetRmsWindow(); }},
+        {17, 42, 43, "2.37", [](C c) { return c.GetRmsHoldTime(); }},
+        {18, 44, 45, "5.55", [](C c) { return c.GetRmsHoldFallTime(); }},
+    };
+    const auto shownValue = [](const std::string& text) {
+        if (text == "inst") return 0.0f;
+        if (text == "inf") return -1.0f;
+        size_t pos = 0;
+        float value = NAN;
+        ParseFloatAt(text, pos, value);
+        return pos == text.size() ? value : NAN;
+    };
+    Config().SetMeterType(kLog, true);
+    for (const Walk& w : walks) {
+        Type(w.field, w.typed);
+        for (const int32_t id : {w.downId, w.upId}) {
+            float previous = NAN;
+            for (int step = 0; step < 400 && !(w.value(Config()) == previous); ++step) {
+                previous = w.value(Config());
+                panel->HandleControl(id, 0);
+                ASSERT_EQ(shownValue(Text(w.field)), w.value(Config()))
+                    << "field " << w.field << " shows " << Text(w.field) << " after step " << step << " by " << id;
+            }
+        }
+    }
+    // The walk down the RMS rise time from 0.15 s: 0.14 ... 0.01, then "inst".
+    Type(12, "0.15");
+    for (int step = 0; step < 15; ++step) panel->HandleControl(30, 0);
+    EXPECT_EQ(Config().GetRmsRiseTime(), 0.0f);
+    EXPECT_EQ(Text(12), "inst");
 }
 
 TEST_F(VerticalPanel, TypedValuesReachTheSettersAndComeBackAsText) {

@@ -201,10 +201,11 @@ TEST_F(PanelFixture, RatioBarStopsAtMinusFiftyWhileTheAlarmGetsTheRatio) {
     EXPECT_NEAR(panel->GetRatio(), 0.0f, 1.0f);
     EXPECT_NEAR(panel->GetRatioMeter()->GetValue(), 0.0f, 1.0f);
     // In phase: the side dies away (smoothed over seconds) and the ratio
-    // sinks below -50 dB.
+    // settles on the bar's floor, not on the -1000 dB of a silent side.
     editor.Play(Signal::InPhase, 40.0);
-    EXPECT_LT(panel->GetRatio(), -50.0f);
-    EXPECT_FLOAT_EQ(panel->GetRatioMeter()->GetValue(), -50.0f);
+    EXPECT_NEAR(panel->GetRatio(), -50.0f, 0.01f);
+    EXPECT_GE(panel->GetRatio(), -50.0f);
+    EXPECT_NEAR(panel->GetRatioMeter()->GetValue(), -50.0f, 0.01f);
     EXPECT_FLOAT_EQ(editor.AlarmValue(ValueNames::kSideToMidRatio), panel->GetRatio());
     // Two updates within one tick: no time to smooth over, no change.
     const float ratio = panel->GetRatio();
@@ -212,6 +213,22 @@ TEST_F(PanelFixture, RatioBarStopsAtMinusFiftyWhileTheAlarmGetsTheRatio) {
     panel->UpdateMidSideMeters();
     EXPECT_FLOAT_EQ(panel->GetRatio(), ratio);
     EXPECT_FALSE(std::isnan(panel->GetRatio()));
+}
+
+// After mono material the ratio comes back within its smoothing time once side
+// content appears (from -1000 dB it stayed pinned for seconds, its alarm
+// showing "-inf").
+TEST_F(PanelFixture, RatioFollowsSideContentSoonAfterMonoMaterial) {
+    editor.Play(Signal::InPhase, 4.0);
+    EXPECT_GT(editor.AlarmValue(ValueNames::kSideToMidRatio), -150.0f);
+    // One channel alone: mid and side equal, the ratio heads for 0 dB and
+    // passes -20 dB within the smoothing time (3 s).
+    double seconds = 0.0;
+    while (panel->GetRatio() < -20.0f && seconds < 10.0) {
+        editor.Play(Signal::LeftOnly, 0.05);
+        seconds += 0.051;
+    }
+    EXPECT_LT(seconds, 3.0);
 }
 
 TEST_F(PanelFixture, MetersMoveWithTheSignal) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "framework/gui/DefaultParameterHighlighter.h"
-#include "framework/gui/ParameterEditRecords.h"
 #include "framework/gui/ParameterHighlights.h"
 #include "framework/gui/ParameterHiliteAwareFrame.h"
 #include "support/EditorHarness.h"
@@ -65,21 +64,6 @@ TEST(ParameterHighlightsTest, TheHostsStateReachesEveryRegisteredFrameOfItsParam
     highlights.Reset(1);
     EXPECT_EQ(highlights.FramesOf(1), nullptr);
     EXPECT_FALSE(highlights.StateOf(0)->on);
-}
-
-TEST(ParameterEditRecordsTest, EachKeyListsItsIndicesOnceInOrder) {
-    ParameterEditRecords records;
-    records.Add(7, 3);
-    records.Add(7, -1);
-    records.Add(7, 0);
-    records.Add(7, 3);
-    records.Add(9, 1);
-    EXPECT_EQ(records.Get(7).values, (std::vector<std::int32_t>{3, 0}));
-    EXPECT_EQ(&records.Get(1), &records.Get(2));  // one shared empty record
-    records.Remove(9);
-    EXPECT_TRUE(records.Get(9).values.empty());
-    records.Clear();
-    EXPECT_TRUE(records.Get(7).values.empty());
 }
 
 }  // namespace

@@ -269,7 +269,6 @@ TEST_F(PluginUIRootTest, ParameterHighlightsReachOverlaysAndAwareFrames) {
 
     delete plain;  // a destroyed frame leaves the highlight table
     EXPECT_EQ(h.root.GetHighlightEntry(1)->size(), 2u);
-    EXPECT_TRUE(h.root.GetParameterEntry(42).values.empty());
 }
 
 TEST(DefaultParameterHighlighterTest, CornerSetsDrawTheirCorners) {
@@ -472,25 +471,6 @@ TEST(PluginUIRootGestureTest, EveryGestureEndsOnceWhetherOrNotTheFrameReleasesTh
     EXPECT_EQ(root.gestures.back(), (std::pair<Frame*, bool>{releaser, false}));
     EXPECT_EQ(root.GetMouseTracker(), nullptr);
     root.Close();
-}
-
-TEST(PluginUIRootGestureTest, ParameterEditEntriesListEachIndexOnceUntilTheEditorCloses) {
-    TestMetaClassScope meta;
-    FakePluginPlatform platform;
-    EditorTestCore core{&platform, IOConfig{2, 2}};
-    GestureRoot root(&core, Rect{0, 0, 200, 120});
-    ASSERT_TRUE(root.Open());
-    EXPECT_TRUE(root.GetParameterEntry(7).values.empty());
-    root.AddParameterEditEntry(7, 2);
-    root.AddParameterEditEntry(7, 2);
-    root.AddParameterEditEntry(7, -1);
-    root.AddParameterEditEntry(7, 0);
-    root.AddParameterEditEntry(8, 1);
-    EXPECT_EQ(root.GetParameterEntry(7).values, (std::vector<std::int32_t>{2, 0}));
-    root.RemoveParameterEditEntries(8);
-    EXPECT_TRUE(root.GetParameterEntry(8).values.empty());
-    root.Close();
-    EXPECT_TRUE(root.GetParameterEntry(7).values.empty());
 }
 
 }  // namespace

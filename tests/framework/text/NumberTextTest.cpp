@@ -18,6 +18,27 @@ TEST(NumberText, FormatFixed) {
     EXPECT_EQ(FormatFixed(NAN, 1), "nan");
 }
 
+TEST(NumberText, StepOnDecimalGridStartsFromTheShownValueAndStaysOnTheGrid) {
+    struct Case {
+        float value, step;
+        int decimals;
+        float expected;
+    };
+    const Case cases[] = {
+        {0.15f, -0.01f, 2, 0.14f},     {0.153f, -0.01f, 2, 0.14f},  {0.01f, -0.01f, 2, 0.0f},
+        {3.26f, 0.5f, 1, 3.8f},        {-14.27f, -1.0f, 1, -15.3f}, {2.5f, 1.0f, 0, 3.0f},  // "2" shown: 2 + 1
+        {0.0123f, -0.005f, 3, 0.007f}, {7.0f, 1.0f, 0, 8.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StepOnDecimalGrid(c.value, c.step, c.decimals), c.expected) << c.value << " " << c.step;
+    }
+    // Fifteen steps down from 0.15 end on 0 exactly.
+    float value = 0.15f;
+    for (int i = 0; i < 15; ++i) value = StepOnDecimalGrid(value, -0.01f, 2);
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_TRUE(std::isinf(StepOnDecimalGrid(INFINITY, 1.0f, 1)));
+}
+
 struct ReadCase {
     const char* text;
     bool ok;

@@ -35,7 +35,7 @@ const int32_t kStRT = FourCharCode("StRT");
 const int32_t kMnRT = FourCharCode("mnRT");
 const int32_t kOwnChunk = FourCharCode("hwkv");
 
-// A frame that edits a parameter: it takes the mouse on a press.
+// A frame that takes the mouse on a press, as the editions' sliders and buttons do.
 class GestureFrame : public Frame {
 public:
     GestureFrame(Frame* parent, std::int32_t id) : Frame(parent, 0, 0, 10, 10, 0, id) {}
@@ -188,7 +188,7 @@ TEST_P(RtasEdition, ASecondInitialisationClosesTheOldCoreAndKeepsWorking) {
     EXPECT_EQ(buffers.out[0][4096], 0.5f);
 }
 
-TEST_P(RtasEdition, TheViewOpensAndClosesAndGesturesReachTheHost) {
+TEST_P(RtasEdition, TheViewOpensAndClosesAndAMouseGestureTouchesNoParameter) {
     mView = mInstance->HostCreateView();
     ASSERT_NE(mView, nullptr);
     HostPort port{42, 0, 0};
@@ -202,13 +202,12 @@ TEST_P(RtasEdition, TheViewOpensAndClosesAndGesturesReachTheHost) {
     EXPECT_EQ(mInstance->HostIdle(), RtasErr::kNoErr);
     mView->UpdateRect(mView->GetRect());
 
-    // A frame registered as the editor of parameter 0 ('rest', control 2).
-    const int32_t id = FourCharCode("gest");
-    auto* frame = new GestureFrame(view.GetMainFrame(), id);
-    view.AddParameterEditEntry(id, 0);
+    // No frame edits a host parameter (the master alarm reset is the host's
+    // alone): a drag in the editor is no touch of a control.
+    auto* frame = new GestureFrame(view.GetMainFrame(), FourCharCode("gest"));
     frame->Press();
     frame->Release();
-    EXPECT_EQ(mTouches, (std::vector<std::pair<int32_t, bool>>{{2, true}, {2, false}}));
+    EXPECT_TRUE(mTouches.empty());
 
     ASSERT_EQ(mInstance->HostSetViewPort(nullptr), RtasErr::kNoErr);
     EXPECT_FALSE(bridge.IsViewOpen());

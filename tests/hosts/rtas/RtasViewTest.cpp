@@ -124,22 +124,12 @@ TEST_F(RtasView, TheHighlightTableAnswersOnlyForItsControls) {
     EXPECT_EQ(Entry(3), (std::pair<int16_t, int16_t>{1, 3}));
 }
 
-TEST_F(RtasView, GesturesReachTheHostAsTouchAndRelease) {
-    mView = mInstance->HostCreateView();
-    ASSERT_NE(mView, nullptr);
-    Bridge().TouchParameter(1, true);
-    Bridge().TouchParameter(1, false);
-    Bridge().TouchParameter(7, true);  // no such control
-    EXPECT_EQ(mTouches, (std::vector<std::pair<int32_t, bool>>{{3, true}, {3, false}}));
-}
-
 TEST_F(RtasView, TheHostMayDeleteTheViewAfterTheInstance) {
     mView = mInstance->HostCreateView();
     ASSERT_NE(mView, nullptr);
     Attach();
     mInstance.reset();
     // The bridge no longer reaches the process or the core.
-    Bridge().TouchParameter(0, true);
     mView->Idle();
     EXPECT_FALSE(Bridge().IsViewOpen());
     CPlugInView* view = mView;

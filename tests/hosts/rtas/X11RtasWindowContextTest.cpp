@@ -39,12 +39,6 @@
 
 namespace {
 
-class TouchRecorder : public HVWPTPluginViewInterface::Client {
-public:
-    void TouchParameter(int32_t index, bool touch) override { touches.emplace_back(index, touch); }
-    std::vector<std::pair<int32_t, bool>> touches;
-};
-
 const int32_t kFrameId = FourCharCode("pane");
 
 class X11RtasWindowContext : public testing::Test {
@@ -66,9 +60,11 @@ protected:
     void OpenIn(int32_t width, int32_t height) {
         view.reset();
         host = std::make_unique<Platform::X11Window>(0, width, height, "host");
-        view = std::make_unique<HVWPTPluginView>(&core, &client, nullptr, nullptr);
+        view = std::make_unique<HVWPTPluginView>(&core, nullptr, nullptr);
         ASSERT_TRUE(view->ViewOpen(static_cast<intptr_t>(host->GetWindowId()), 0, 0));
         ASSERT_NE(Context(), nullptr);
+        // The window's file dialogs report their failures in this editor.
+        ASSERT_EQ(Context()->GetCore(), core.GetEditorCore());
         Pump([this] { return Context()->GetDrawingPasses() > 0; });
     }
     RTASWinWindowContext* Context() { return dynamic_cast<RTASWinWindowContext*>(view->GetWindowContext()); }
@@ -86,7 +82,6 @@ protected:
     TestMetaClassScope meta;
     FakePluginPlatform platform;
     EditorTestCore core{&platform, IOConfig{2, 2}};
-    TouchRecorder client;
     std::unique_ptr<Platform::X11Window> host;
     std::unique_ptr<HVWPTPluginView> view;
     ColourFrame* pane = nullptr;
@@ -131,18 +126,6 @@ TEST_F(X11RtasWindowContext, PaintsTheFramesFromItsBackBufferIntoTheHostWindow) 
     EXPECT_EQ(picture.GetPixel(20 + 50, 40 + 25), blue);
     std::string error;
     EXPECT_TRUE(Png::WriteSurface(picture, SnapshotPath("rtas_window_context.png"), &error)) << error;
-}
-
-TEST_F(X11RtasWindowContext, AGestureOfAParameterFrameIsATouchAndARelease) {
-    OpenIn(100, 50);
-    view->SetWindowOrigin(0, 0);
-    view->AddParameterEditEntry(kFrameId, 0);
-    input.Button(Window(), true, 1, 30, 20);
-    Pump([this] { return !client.touches.empty(); });
-    input.Button(Window(), false, 1, 30, 20, Platform::WindowEvent::kButton1);
-    Pump([this] { return client.touches.size() >= 2; });
-    EXPECT_EQ(client.touches, (std::vector<std::pair<int32_t, bool>>{{0, true}, {0, false}}));
-    EXPECT_EQ(view->GetMouseTracker(), nullptr);
 }
 
 // The host destroys its window before closing the view, in the middle of a drag: the view
@@ -243,8 +226,7 @@ TEST_F(X11RtasWindowContext, TwoOpenEditorsShareTheWindowClassUntilTheLastCloses
     const std::string name = RTASWinWindowContext::kWindowClassName;
     OpenIn(100, 50);
     auto secondHost = std::make_unique<Platform::X11Window>(0, 120, 60, "second host");
-    TouchRecorder secondClient;
-    auto second = std::make_unique<HVWPTPluginView>(&core, &secondClient, nullptr, nullptr);
+    auto second = std::make_unique<HVWPTPluginView>(&core, nullptr, nullptr);
     ASSERT_TRUE(second->ViewOpen(static_cast<intptr_t>(secondHost->GetWindowId()), 0, 0));
     EXPECT_TRUE(WindowClassRegistry::IsRegistered(name));
     EXPECT_EQ(WindowClassRegistry::GetLiveCount(name), 2);
@@ -262,7 +244,7 @@ TEST_F(X11RtasWindowContext, TwoOpenEditorsShareTheWindowClassUntilTheLastCloses
 namespace {
 
 TEST_F(X11RtasWindowContext, AHostWindowThatDoesNotExistFailsTheOpenAndLeavesNothing) {
-    view = std::make_unique<HVWPTPluginView>(&core, &client, nullptr, nullptr);
+    view = std::make_unique<HVWPTPluginView>(&core, nullptr, nullptr);
     EXPECT_FALSE(view->ViewOpen(static_cast<intptr_t>(0x7FFFFF0), 0, 0));
     EXPECT_FALSE(view->ViewIsOpen());
     EXPECT_EQ(view->GetWindowContext(), nullptr);

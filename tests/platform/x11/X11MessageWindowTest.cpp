@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "platform/x11/X11Window.h"
@@ -54,6 +56,18 @@ TEST_F(X11MessageWindowTest, AlertClosesWithEnterEscapeOrTheButton) {
         Release(alert.GetWindowId(), X11MessageWindow::kWidth - 40, X11MessageWindow::kHeight - 18);
         EXPECT_EQ(Wait(alert), X11MessageWindow::Result::Ok);
     }
+}
+
+// With a display alerts become windows, unless the host says nobody is there
+// to close them.
+TEST_F(X11MessageWindowTest, AlertWindowsAreInstalledOnlyWhenSomeoneCanCloseThem) {
+    Platform::AlertPresenter* const before = Platform::SetAlertPresenter(nullptr);
+    setenv(Platform::kAlertsOnStderrVariable, "1", 1);
+    EXPECT_FALSE(Platform::InstallX11AlertPresenterIfDisplay());
+    EXPECT_EQ(Platform::SetAlertPresenter(nullptr), nullptr);
+    unsetenv(Platform::kAlertsOnStderrVariable);
+    EXPECT_TRUE(Platform::InstallX11AlertPresenterIfDisplay());
+    EXPECT_NE(dynamic_cast<Platform::X11AlertPresenter*>(Platform::SetAlertPresenter(before)), nullptr);
 }
 
 TEST_F(X11MessageWindowTest, PromptAppendsToTheProposedPath) {

@@ -9,6 +9,7 @@
 
 #include "framework/controls/PixMapButton.h"
 #include "framework/gui/StaticTextPMFrame.h"
+#include "framework/text/NumberText.h"
 #include "product/ValueNames.h"
 #include "product/alarms/KVLAlarmGroupNotificationFrame.h"
 #include "product/alarms/KVLAlarmSeverityButton.h"
@@ -312,24 +313,48 @@ TEST_F(ThresholdTest, TypedTextSetsEveryListedThresholdAndNonFiniteTextIsRefused
 
 TEST_F(ThresholdTest, ArrowsStepTheThresholdAndRepeatWhileHeld) {
     Build(1, 0.5f);
+    // 3.26 is shown as 3.3: the steps go from there on the field's grid.
     h.Click(10 + 50, 85);  // increment
-    EXPECT_FLOAT_EQ(Threshold(kA), 3.76f);
-    EXPECT_FLOAT_EQ(Threshold(kB), 3.76f);
+    EXPECT_FLOAT_EQ(Threshold(kA), 3.8f);
+    EXPECT_FLOAT_EQ(Threshold(kB), 3.8f);
     EXPECT_EQ(field->GetTextField()->GetText(), "3.8");
     h.Click(10 + 40, 85);  // decrement
     h.Click(10 + 40, 85);
-    EXPECT_FLOAT_EQ(Threshold(kA), 2.76f);
+    EXPECT_FLOAT_EQ(Threshold(kA), 2.8f);
     // Held: one step at the press, then a repeat 20 ticks later and every 6.
     h.root.MouseDown(10 + 50, 85);
     h.Tick(19);
-    EXPECT_FLOAT_EQ(Threshold(kA), 3.26f);
+    EXPECT_FLOAT_EQ(Threshold(kA), 3.3f);
     h.Tick(1);
-    EXPECT_FLOAT_EQ(Threshold(kA), 3.76f);
+    EXPECT_FLOAT_EQ(Threshold(kA), 3.8f);
     h.Tick(6);
-    EXPECT_FLOAT_EQ(Threshold(kA), 4.26f);
+    EXPECT_FLOAT_EQ(Threshold(kA), 4.3f);
     h.root.MouseUp(Point{10 + 50, 85});
     h.Tick(30);
-    EXPECT_FLOAT_EQ(Threshold(kA), 4.26f);
+    EXPECT_FLOAT_EQ(Threshold(kA), 4.3f);
+}
+
+// Tenth steps over the whole range (1 to 50) from a typed value off the grid:
+// each step leaves exactly the value the field shows.
+TEST_F(ThresholdTest, EveryArrowStepLandsOnTheValueTheFieldShows) {
+    Build(1, 0.1f);
+    Type("2.04");
+    const auto shown = [this] {
+        const std::string text = field->GetTextField()->GetText();
+        size_t pos = 0;
+        float value = NAN;
+        ParseFloatAt(text, pos, value);
+        return pos == text.size() ? value : NAN;
+    };
+    for (const int x : {10 + 40, 10 + 50}) {  // down to the minimum, then up to the maximum
+        float previous = NAN;
+        for (int step = 0; step < 600 && !(Threshold(kA) == previous); ++step) {
+            previous = Threshold(kA);
+            h.Click(x, 85);
+            ASSERT_EQ(shown(), Threshold(kA)) << field->GetTextField()->GetText() << " after step " << step;
+        }
+        EXPECT_EQ(Threshold(kA), x == 10 + 40 ? 1.0f : 50.0f);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // loaded, so it is in place before the host's first WinPlugInOpen.
 
 #include "editions/common/EditionMetaClasses.h"
+#include "platform/x11/X11MessageWindow.h"
 
 #ifndef KVL_RTAS_EDITION
 #error "KVL_RTAS_EDITION must name the edition of this plug-in"
@@ -13,7 +14,15 @@
 namespace {
 
 struct EditionInstaller {
-    EditionInstaller() noexcept { InstallEditionMetaClass(Edition::KVL_RTAS_EDITION, HostFormat::RTAS); }
+    EditionInstaller() noexcept {
+        InstallEditionMetaClass(Edition::KVL_RTAS_EDITION, HostFormat::RTAS);
+        // Errors shown outside the editor are a window the user sees when there
+        // is a display, not only a line on stderr.
+        try {
+            Platform::InstallX11AlertPresenterIfDisplay();
+        } catch (...) {
+        }
+    }
 };
 
 const EditionInstaller gInstaller;

@@ -4,6 +4,7 @@
 
 #include "editions/common/EditionMetaClasses.h"
 #include "hosts/vst/effect/VstEntry.h"
+#include "platform/x11/X11MessageWindow.h"
 
 #ifndef KVL_VST_EDITION
 #error "KVL_VST_EDITION must name the edition of this plug-in"
@@ -17,6 +18,9 @@ extern "C" __attribute__((visibility("default"))) Vst2::AEffect* KvlVstMainEntry
 extern "C" Vst2::AEffect* VSTPluginMain(Vst2::HostCallback host) {
     try {
         InstallEditionMetaClass(Edition::KVL_VST_EDITION, HostFormat::VST);
+        // Errors shown outside the editor are a window the user sees when there is
+        // a display, not only a line on stderr.
+        Platform::InstallX11AlertPresenterIfDisplay();
     } catch (...) {
         return nullptr;
     }

@@ -246,6 +246,10 @@ TEST_F(X11VstEditorTest, OpensAsAChildOfTheHostWindowPaintsIdlesAndCloses) {
     OpenAndPaint(plugin);
     EXPECT_TRUE(plugin.Plugin()->IsEditorOpen());
     EXPECT_TRUE(plugin.Core()->IsEditorOpen());
+    // The window's file dialogs report their failures in this editor.
+    auto* window = dynamic_cast<WinWindowContext*>(plugin.Editor()->GetWindowContext());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetCore(), plugin.Plugin()->GetEditorCore());
     ::Window rootWindow = 0;
     ::Window parent = 0;
     ::Window* children = nullptr;
