@@ -5,8 +5,6 @@
 
 #include <emmintrin.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 namespace correlationkernel::sse2 {
@@ -88,14 +86,7 @@ inline float CopyScopePairs(const float* left, const float* right, int32_t count
         lanes = _mm_max_ps(lanes, _mm_movehl_ps(lanes, lanes));
         peak = _mm_cvtss_f32(_mm_max_ss(lanes, _mm_shuffle_ps(lanes, lanes, 1)));
     }
-    for (; i < count; ++i) {
-        const float l = left[i];
-        const float r = right[i];
-        outL[i] = l;
-        outR[i] = r;
-        peak = std::max(peak, std::max(std::fabs(l), std::fabs(r)));
-    }
-    return peak;
+    return plain::CopyScopePairs(left + i, right + i, count - i, outL + i, outR + i, peak);
 }
 
 }  // namespace correlationkernel::sse2
