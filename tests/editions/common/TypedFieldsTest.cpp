@@ -72,92 +72,106 @@ std::vector<uint32_t> RunTable(const TypedField& field) {
     return results;
 }
 
+// One editor is open at a time: each edition's harness lives for its own fields.
 TEST(TypedFields, SameTypedInputsGiveTheSameResultsInEveryEdition) {
-    MultimeterTest::Harness multimeter;
-    ClipStatsTest::Harness clipStats;
-    LevelMeterTest::Harness levelMeter(Edition::LevelMeter, LevelMeterEdition::kEditorWidth,
-                                       LevelMeterEdition::kEditorHeight);
-    SpecAnalyzerTest::Harness spectrum;
-    ASSERT_TRUE(multimeter.Open());
-    ASSERT_TRUE(clipStats.Open());
-    ASSERT_TRUE(levelMeter.Open());
-    ASSERT_TRUE(spectrum.Open());
-
+    std::map<std::string, std::vector<uint32_t>> sharedResults;
     std::vector<TypedField> fields;
     auto add = [&](std::string name, std::function<void(const std::string&)> type, std::function<float()> read,
                    bool siPrefix = false, std::string shared = {}) {
         fields.push_back({std::move(name), std::move(type), std::move(read), siPrefix, std::move(shared)});
     };
-
-    KVLClipStatsConfig& mmClip = multimeter.ClipConfig();
-    add(
-        "multimeter clip threshold", [&](const std::string& t) { multimeter.Type(1, t); },
-        [&] { return mmClip.GetClipDefThresholdDb(); }, false, "clip threshold");
-    add(
-        "multimeter clip length", [&](const std::string& t) { multimeter.Type(2, t); },
-        [&] { return static_cast<float>(mmClip.GetClipDefSampleLen()); }, false, "clip length");
-
-    using ClipField = KVLLevelStatsFrame::Field;
-    KVLClipStatsConfig& csClip = clipStats.Config();
-    add(
-        "clip statistics clip threshold",
-        [&](const std::string& t) { clipStats.Type(ClipField::kClipDefThreshold, t); },
-        [&] { return csClip.GetClipDefThresholdDb(); }, false, "clip threshold");
-    add(
-        "clip statistics clip length", [&](const std::string& t) { clipStats.Type(ClipField::kClipDefSampleLen, t); },
-        [&] { return static_cast<float>(csClip.GetClipDefSampleLen()); }, false, "clip length");
-    add(
-        "clip statistics hidden clip level",
-        [&](const std::string& t) { clipStats.Type(ClipField::kHiddenClipLevelThreshold, t); },
-        [&] { return csClip.GetHiddenClipLevelThresholdDb(); });
-    add(
-        "clip statistics hidden clip run",
-        [&](const std::string& t) { clipStats.Type(ClipField::kHiddenClipSampleRunLength, t); },
-        [&] { return static_cast<float>(csClip.GetHiddenClipSampleRunLength()); });
-
-    auto* vertical = levelMeter.First<KavrelVerticalMeterFrame>();
-    ASSERT_NE(vertical, nullptr);
-    KVLLevelMeterConfig& level = levelMeter.Config();
-    const std::map<int, std::function<float()>> levelFields = {
-        {3, [&] { return level.GetZeroRef(); }},           {4, [&] { return level.GetCautionLevel(0); }},
-        {5, [&] { return level.GetCautionLevel(1); }},     {6, [&] { return level.GetWarningLevel(0); }},
-        {7, [&] { return level.GetWarningLevel(1); }},     {8, [&] { return level.GetMinLevel(); }},
-        {9, [&] { return level.GetMaxLevel(); }},          {10, [&] { return level.GetPeakRiseTime(); }},
-        {11, [&] { return level.GetPeakFallTime(); }},     {12, [&] { return level.GetRmsRiseTime(); }},
-        {13, [&] { return level.GetRmsFallTime(); }},      {14, [&] { return level.GetPeakHoldTime(); }},
-        {15, [&] { return level.GetPeakHoldFallTime(); }}, {16, [&] { return level.GetRmsWindow(); }},
-        {17, [&] { return level.GetRmsHoldTime(); }},      {18, [&] { return level.GetRmsHoldFallTime(); }},
+    auto runFields = [&] {
+        for (const TypedField& field : fields) {
+            const std::vector<uint32_t> results = RunTable(field);
+            if (field.shared.empty()) continue;
+            const auto [it, first] = sharedResults.emplace(field.shared, results);
+            if (!first) {
+                EXPECT_EQ(results, it->second) << field.name << " differs from the other edition's " << field.shared;
+            }
+        }
+        fields.clear();
     };
-    for (const auto& [id, read] : levelFields) {
-        const bool si = id == 10 || id == 12 || id == 14 || id == 16 || id == 17;
-        add(
-            "level meter field " + std::to_string(id),
-            [&, id = id](const std::string& t) { vertical->GetFieldText(id)->EditFinished(&t); }, read, si);
-    }
 
-    KVLSpecConfig& spec = spectrum.Config();
-    const std::map<int, std::function<float()>> specFields = {
-        {0, [&] { return spec.GetInstantaneousDecayTime(); }},
-        {1, [&] { return spec.GetPeakHoldTime(); }},
-        {2, [&] { return spec.GetPeakFallTime(); }},
-        {3, [&] { return spec.GetAveragingTime(); }},
-        {6, [&] { return spec.GetSpecGain(); }},
-        {7, [&] { return spec.GetSpecFloor(); }},
-    };
-    for (const auto& [id, read] : specFields) {
+    {
+        MultimeterTest::Harness multimeter;
+        ASSERT_TRUE(multimeter.Open());
+        KVLClipStatsConfig& clip = multimeter.ClipConfig();
         add(
-            "spectrum readout " + std::to_string(id), [&, id = id](const std::string& t) { spectrum.Type(id, t); },
-            read);
+            "multimeter clip threshold", [&](const std::string& t) { multimeter.Type(1, t); },
+            [&] { return clip.GetClipDefThresholdDb(); }, false, "clip threshold");
+        add(
+            "multimeter clip length", [&](const std::string& t) { multimeter.Type(2, t); },
+            [&] { return static_cast<float>(clip.GetClipDefSampleLen()); }, false, "clip length");
+        runFields();
     }
-
-    std::map<std::string, std::vector<uint32_t>> sharedResults;
-    for (const TypedField& field : fields) {
-        const std::vector<uint32_t> results = RunTable(field);
-        if (field.shared.empty()) continue;
-        const auto [it, first] = sharedResults.emplace(field.shared, results);
-        if (!first)
-            EXPECT_EQ(results, it->second) << field.name << " differs from the other edition's " << field.shared;
+    {
+        using ClipField = KVLLevelStatsFrame::Field;
+        ClipStatsTest::Harness clipStats;
+        ASSERT_TRUE(clipStats.Open());
+        KVLClipStatsConfig& clip = clipStats.Config();
+        add(
+            "clip statistics clip threshold",
+            [&](const std::string& t) { clipStats.Type(ClipField::kClipDefThreshold, t); },
+            [&] { return clip.GetClipDefThresholdDb(); }, false, "clip threshold");
+        add(
+            "clip statistics clip length",
+            [&](const std::string& t) { clipStats.Type(ClipField::kClipDefSampleLen, t); },
+            [&] { return static_cast<float>(clip.GetClipDefSampleLen()); }, false, "clip length");
+        add(
+            "clip statistics hidden clip level",
+            [&](const std::string& t) { clipStats.Type(ClipField::kHiddenClipLevelThreshold, t); },
+            [&] { return clip.GetHiddenClipLevelThresholdDb(); });
+        add(
+            "clip statistics hidden clip run",
+            [&](const std::string& t) { clipStats.Type(ClipField::kHiddenClipSampleRunLength, t); },
+            [&] { return static_cast<float>(clip.GetHiddenClipSampleRunLength()); });
+        runFields();
     }
+    {
+        LevelMeterTest::Harness levelMeter(Edition::LevelMeter, LevelMeterEdition::kEditorWidth,
+                                           LevelMeterEdition::kEditorHeight);
+        ASSERT_TRUE(levelMeter.Open());
+        auto* vertical = levelMeter.First<KavrelVerticalMeterFrame>();
+        ASSERT_NE(vertical, nullptr);
+        KVLLevelMeterConfig& level = levelMeter.Config();
+        const std::map<int, std::function<float()>> levelFields = {
+            {3, [&] { return level.GetZeroRef(); }},           {4, [&] { return level.GetCautionLevel(0); }},
+            {5, [&] { return level.GetCautionLevel(1); }},     {6, [&] { return level.GetWarningLevel(0); }},
+            {7, [&] { return level.GetWarningLevel(1); }},     {8, [&] { return level.GetMinLevel(); }},
+            {9, [&] { return level.GetMaxLevel(); }},          {10, [&] { return level.GetPeakRiseTime(); }},
+            {11, [&] { return level.GetPeakFallTime(); }},     {12, [&] { return level.GetRmsRiseTime(); }},
+            {13, [&] { return level.GetRmsFallTime(); }},      {14, [&] { return level.GetPeakHoldTime(); }},
+            {15, [&] { return level.GetPeakHoldFallTime(); }}, {16, [&] { return level.GetRmsWindow(); }},
+            {17, [&] { return level.GetRmsHoldTime(); }},      {18, [&] { return level.GetRmsHoldFallTime(); }},
+        };
+        for (const auto& [id, read] : levelFields) {
+            const bool si = id == 10 || id == 12 || id == 14 || id == 16 || id == 17;
+            add(
+                "level meter field " + std::to_string(id),
+                [&, id = id](const std::string& t) { vertical->GetFieldText(id)->EditFinished(&t); }, read, si);
+        }
+        runFields();
+    }
+    {
+        SpecAnalyzerTest::Harness spectrum;
+        ASSERT_TRUE(spectrum.Open());
+        KVLSpecConfig& spec = spectrum.Config();
+        const std::map<int, std::function<float()>> specFields = {
+            {0, [&] { return spec.GetInstantaneousDecayTime(); }},
+            {1, [&] { return spec.GetPeakHoldTime(); }},
+            {2, [&] { return spec.GetPeakFallTime(); }},
+            {3, [&] { return spec.GetAveragingTime(); }},
+            {6, [&] { return spec.GetSpecGain(); }},
+            {7, [&] { return spec.GetSpecFloor(); }},
+        };
+        for (const auto& [id, read] : specFields) {
+            add(
+                "spectrum readout " + std::to_string(id), [&, id = id](const std::string& t) { spectrum.Type(id, t); },
+                read);
+        }
+        runFields();
+    }
+    EXPECT_EQ(sharedResults.size(), 2u);
 }
 
 }  // namespace

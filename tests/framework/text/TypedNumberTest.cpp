@@ -52,7 +52,9 @@ TEST(TypedNumber, OneRuleForEveryKind) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "' kind " << static_cast<int>(c.kind));
         const std::optional<float> got = ParseTypedNumber(c.text, c.kind);
         ASSERT_EQ(got.has_value(), c.expected.has_value());
-        if (got) EXPECT_NEAR(*got, *c.expected, std::fabs(*c.expected) * 1e-6f);
+        if (got) {
+            EXPECT_NEAR(*got, *c.expected, std::fabs(*c.expected) * 1e-6f);
+        }
     }
 }
 
