@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The whole test command: unit tests under AddressSanitizer + UBSan, the cross-thread
+# The whole test command: unit tests under AddressSanitizer + UBSan, the kernel tests again
+# on the kernels' plain bodies only, the cross-thread
 # tests under ThreadSanitizer, then the optimised build with its integration tests,
 # then the benchmarks' build and the fuzzers for a bounded time.
 set -euo pipefail
@@ -11,6 +12,10 @@ build_preset asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan -j "$JOBS" --output-on-failure -LE integration
+
+echo "== kernel tests on the plain kernel bodies (no SIMD bodies; a small build of just these tests)"
+build_preset plain test_kernels
+ctest --test-dir build/plain -j "$JOBS" --output-on-failure -L kernels
 
 echo "== audio-to-GUI hand-off tests (ThreadSanitizer, a small build of just these tests)"
 build_preset tsan test_threads test_threads_editor test_threads_hosts

@@ -134,4 +134,33 @@ TEST(BlockMath, StereoSumsMatchUnderTheHostsDenormalModes) {
 }
 #endif
 
+// The bodies this build runs (SSE2 where it has them) give what the plain bodies give,
+// bit for bit, over every kind of sample and every length around the lanes.
+TEST(BlockMath, BuildBodiesMatchThePlainBodiesBitForBit) {
+    const auto a = variedsignal::Make(3);
+    const auto b = variedsignal::Make(4);
+    const float starts[] = {0.0f, -0.0f, 0.7f, std::numeric_limits<float>::quiet_NaN()};
+    for (size_t at = 0; at + 80 < std::min(a.size(), b.size()); at += 41) {
+        for (int32_t n = 0; n <= 80; ++n) {
+            const float* x = a.data() + at;
+            const float* y = b.data() + at;
+            for (float start : starts) {
+                ASSERT_EQ(Bits(blockmath::PeakMagnitude(x, n, start)),
+                          Bits(blockmath::plain::PeakMagnitude(x, n, start)))
+                    << "at " << at << " n " << n;
+                float got[4] = {start, start, start, start};
+                float want[4] = {start, start, start, start};
+                blockmath::PeakMagnitude2(x, y, n, got[0], got[1]);
+                blockmath::plain::PeakMagnitude2(x, y, n, want[0], want[1]);
+                blockmath::SumOfSquares2(x, y, n, got[2], got[3]);
+                blockmath::plain::SumOfSquares2(x, y, n, want[2], want[3]);
+                for (int k = 0; k < 4; ++k) ASSERT_EQ(Bits(got[k]), Bits(want[k])) << k << " at " << at << " n " << n;
+                blockmath::PeakAndSumOfSquares2(x, y, n, got[0], got[1], got[2], got[3]);
+                blockmath::plain::PeakAndSumOfSquares2(x, y, n, want[0], want[1], want[2], want[3]);
+                for (int k = 0; k < 4; ++k) ASSERT_EQ(Bits(got[k]), Bits(want[k])) << k << " at " << at << " n " << n;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include "dsp/RealFft.h"
+#include "dsp/RealFftStages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -186,6 +189,40 @@ TEST(RealFftInPlace, TransformsRowsIndependentlyAndIgnoresBadArguments) {
     RealFftInPlace(second.data(), 3, 1, fft.table.data());
     RealFftInPlace(second.data(), 21, 1, fft.table.data());
     EXPECT_EQ(second, before);
+}
+
+// Every set of bodies this build and processor have (plain, SSE2, AVX2 + FMA) gives
+// the plain bodies' spectrum to within float rounding, for every frame length; the
+// SIMD bodies order and fuse some operations differently, so they agree closely
+// rather than bit for bit.
+TEST(RealFftInPlace, EveryPathMatchesThePlainBodies) {
+    using Kvl::Spectrum::fft::FftPath;
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    for (int32_t m = Kvl::Spectrum::kFftMinExponent; m <= 14; ++m) {
+        const Fft fft(1 << m);
+        std::vector<float> x(static_cast<size_t>(1) << m);
+        for (float& v : x) v = dist(rng);
+        std::vector<float> plain = x;
+        Kvl::Spectrum::fft::RealFftInPlaceOn(FftPath::kPlain, plain.data(), m, 1, fft.table.data());
+        double scale = 0.0;
+        for (float v : plain) scale = std::max(scale, std::fabs(static_cast<double>(v)));
+        for (const FftPath path : {FftPath::kSse2, FftPath::kAvx2}) {
+            if (!Kvl::Spectrum::fft::FftPathAvailable(path)) continue;
+            std::vector<float> got = x;
+            Kvl::Spectrum::fft::RealFftInPlaceOn(path, got.data(), m, 1, fft.table.data());
+            for (size_t i = 0; i < got.size(); ++i) {
+                ASSERT_NEAR(got[i], plain[i], 2e-6 * scale * m)
+                    << "m " << m << " path " << static_cast<int>(path) << " entry " << i;
+            }
+        }
+        // What the public entry runs is one of them.
+        std::vector<float> widest = x, public_ = x;
+        Kvl::Spectrum::fft::RealFftInPlaceOn(Kvl::Spectrum::fft::WidestFftPath(), widest.data(), m, 1,
+                                             fft.table.data());
+        fft.Run(public_);
+        EXPECT_EQ(std::memcmp(widest.data(), public_.data(), widest.size() * sizeof(float)), 0) << "m " << m;
+    }
 }
 
 }  // namespace

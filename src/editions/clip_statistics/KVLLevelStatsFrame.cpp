@@ -12,6 +12,7 @@
 #include "framework/core/TimerManager.h"
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/text/NumberText.h"
+#include "framework/text/TypedNumber.h"
 #include "meters/clip/ClipStatsAlarms.h"
 #include "meters/clip/KVLClipStatsConfig.h"
 #include "product/KVLAlarmManager.h"
@@ -200,12 +201,12 @@ void KVLLevelStatsFrame::HandleControl(int32_t id) {
 }
 
 void KVLLevelStatsFrame::OnFieldEdited(int32_t code) {
-    if (code != TextFrame::kEditCodeConfirmed) return;
-    const auto* edit = reinterpret_cast<const TextEditRecord*>(MessageSubscriber<KVLLevelStatsFrame>::GetCurrentC());
-    if (edit == nullptr || edit->text == nullptr) return;
+    const std::string* text = ConfirmedEditText(code, MessageSubscriber<KVLLevelStatsFrame>::GetCurrentC());
+    if (text == nullptr) return;
     const int32_t field = MessageSubscriber<KVLLevelStatsFrame>::GetCurrentSubRef() - kFieldSubRefBase;
-    float value = 0.0f;
-    if (!ParseFiniteEditedValue(*edit->text, 0, value)) return;
+    const std::optional<float> typed = ParseTypedNumber(*text, TypedKind::kPlain);
+    if (!typed) return;
+    const float value = *typed;
     switch (field) {
     case kHiddenClipLevelThreshold:
         mConfig->SetHiddenClipLevelThresholdDb(value, true);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "dsp/KVLWeightingProcessor.h"
 #include "editions/level_meter/KCGCheckbox.h"
 #include "editions/level_meter/LevelMeterPicture.h"
 #include "editions/level_meter/VerticalMeterLayout.h"
@@ -17,9 +19,9 @@
 #include "framework/pictures/CommonPictures.h"
 #include "framework/plugin/CoreMessages.h"
 #include "framework/text/NumberText.h"
+#include "framework/text/TypedNumber.h"
 #include "meters/level/KVLLevelMeterConfig.h"
 #include "meters/level/KVLMeterContainerFrame.h"
-#include "dsp/KVLWeightingProcessor.h"
 #include "product/KVLAlarmManager.h"
 #include "product/TextConvertor.h"
 #include "product/ValueNames.h"
@@ -364,18 +366,20 @@ void KavrelVerticalMeterFrame::HandleControl(int32_t id, int32_t value) {
 }
 
 void KavrelVerticalMeterFrame::OnValueTextEdited(int32_t code) {
-    if (code != TextFrame::kEditCodeConfirmed) return;
-    const auto* edit = reinterpret_cast<const TextEditRecord*>(GetCurrentC());
-    if (edit == nullptr || edit->text == nullptr) return;
+    const std::string* typedText = ConfirmedEditText(code, GetCurrentC());
+    if (typedText == nullptr) return;
     const int field = GetCurrentSubRef() - kFieldSubscriptions;
-    const std::string text = *edit->text;
+    const std::string text = *typedText;
     const bool siField = field == 10 || field == 12 || field == 14 || field == 16 || field == 17;
     float value = 0.0f;
     if (!text.empty() && text[0] == 'i' && (field == 10 || field == 12)) {
         value = 0.0f;  // "inst"
     } else if (!text.empty() && text[0] == 'i' && (field == 14 || field == 17)) {
         value = kInfiniteHold;  // "inf"
-    } else if (!ParseFiniteEditedValue(text, siField ? 6 : 0, value)) {
+    } else if (const std::optional<float> typed =
+                   ParseTypedNumber(text, siField ? TypedKind::kSIPrefix : TypedKind::kPlain)) {
+        value = *typed;
+    } else {
         return;  // no finite number: the field keeps what it shows
     }
     KVLLevelMeterConfig& c = *mConfig;

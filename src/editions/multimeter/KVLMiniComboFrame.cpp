@@ -1,5 +1,6 @@
 #include "editions/multimeter/KVLMiniComboFrame.h"
 
+#include <optional>
 #include <string>
 
 #include "editions/common/WholeNumber.h"
@@ -15,6 +16,7 @@
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/pictures/CommonPictures.h"
 #include "framework/text/NumberText.h"
+#include "framework/text/TypedNumber.h"
 #include "meters/balance/KavrelBalanceMeterFrame.h"
 #include "meters/balance/KavrelBalanceService.h"
 #include "meters/clip/ClipStatsAlarms.h"
@@ -299,10 +301,12 @@ void KVLMiniComboFrame::OnControlValueChanged(int32_t id, int32_t, GenericContro
 }
 
 void KVLMiniComboFrame::OnValueTextEdited(int32_t code) {
-    if (code != TextFrame::kEditCodeConfirmed) return;
-    const auto* edit = reinterpret_cast<const TextEditRecord*>(GetCurrentC());
-    if (edit == nullptr || edit->text == nullptr) return;
-    const float value = ParseEditedValue(*edit->text, 0);
+    const std::string* text = ConfirmedEditText(code, GetCurrentC());
+    if (text == nullptr) return;
+    // No finite number: the field keeps what it shows.
+    const std::optional<float> typed = ParseTypedNumber(*text, TypedKind::kPlain);
+    if (!typed) return;
+    const float value = *typed;
     switch (GetCurrentSubRef() - kFieldSubRefBase) {
     case kClipThreshold:
         mClipConfig->SetClipDefThresholdDb(value, true);

@@ -169,12 +169,11 @@ void KVLSpecBandLevelAlarmFrame::OnControlValueChanged(int32_t id, int32_t, Gene
 }
 
 void KVLSpecBandLevelAlarmFrame::HandleBandTextEdited(int32_t code) {
-    if (code != TextFrame::kEditCodeConfirmed) return;
-    const auto* edit = reinterpret_cast<const TextEditRecord*>(GetCurrentC());
-    if (edit == nullptr || edit->text == nullptr) return;
-    const std::optional<double> hz = ParseTypedNumber(*edit->text, true);
+    const std::string* text = ConfirmedEditText(code, GetCurrentC());
+    if (text == nullptr) return;
+    const std::optional<float> hz = ParseTypedNumber(*text, TypedKind::kKilo);
     if (!hz) return;
-    const int32_t band = NearestThirdOctaveBand(static_cast<float>(*hz));
+    const int32_t band = NearestThirdOctaveBand(*hz);
     auto range = Range();
     if (GetCurrentSubRef() == kLowTextSubscription) {
         range.first = ClampLowBand(band);

@@ -89,13 +89,12 @@ void KavrelSpecFrame::MakeReadoutEditable(int field) {
 }
 
 void KavrelSpecFrame::OnReadoutEdited(int32_t code) {
-    if (code != TextFrame::kEditCodeConfirmed) return;
-    const auto* edit = reinterpret_cast<const TextEditRecord*>(GetCurrentC());
-    if (edit == nullptr || edit->text == nullptr) return;
+    const std::string* text = ConfirmedEditText(code, GetCurrentC());
+    if (text == nullptr) return;
     // Non-finite text ("inf", "nan", 1e99) changes nothing.
-    const std::optional<double> typed = ParseTypedNumber(*edit->text, false);
+    const std::optional<float> typed = ParseTypedNumber(*text, TypedKind::kPlain);
     if (!typed) return;
-    const auto value = static_cast<float>(*typed);
+    const float value = *typed;
     switch (GetCurrentSubRef() - kReadoutSubscriptionBase) {
         case 0: mConfig->SetInstantaneousDecayTime(value, true); break;
         case 1: mConfig->SetPeakHoldTime(value, true); break;

@@ -75,35 +75,11 @@ double BallisticsCoefficient(double time, double rate) {
     return 1.0 - a / (1.0 / rate + a);
 }
 
-float ParseSIPrefixedNumber(std::string_view text) { return ReadTypedNumber(text, TypedSuffix::kSIPrefix, 0.01f); }
+float ParseSIPrefixedNumber(std::string_view text) {
+    return ParseTypedNumber(text, TypedKind::kSIPrefix).value_or(0.01f);
+}
 
 float ParseSIPrefixedNumber(std::istream& in) {
     const std::string rest((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ParseSIPrefixedNumber(std::string_view(rest));
-}
-
-float ParseEditedValue(const std::string& text, int kind) {
-    switch (kind) {
-    case 0:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-        return ReadTypedNumber(text, TypedSuffix::kNone);
-    case 1:
-        return ReadTypedNumber(text, TypedSuffix::kKilo);
-    case 6:
-        return ParseSIPrefixedNumber(text);
-    default:
-        return 0.0f;
-    }
-}
-
-bool ParseFiniteEditedValue(const std::string& text, int kind, float& value) {
-    const float parsed = ParseEditedValue(text, kind);
-    if (!std::isfinite(parsed)) {
-        return false;
-    }
-    value = parsed;
-    return true;
 }

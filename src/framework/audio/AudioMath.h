@@ -1,7 +1,7 @@
 #pragma once
 // Numeric helpers of the meters and measuring services. All are pure and
-// safe on any thread (the audio thread included) except the two parsers,
-// which allocate and are meant for typed text on the GUI thread.
+// safe on any thread (the audio thread included) except the SI-prefixed
+// number reader, which allocates and is meant for text on the GUI thread.
 
 #include <cstdint>
 #include <istream>
@@ -35,18 +35,8 @@ double BallisticsCoefficient(double time, double rate);
 
 // A number with an optional SI prefix word after it: "m" milli, "mc" micro,
 // "u" or the micro sign (Latin-1 byte 0xB5, or its UTF-8 form) micro. 0.01
-// when no number can be read. Read by ReadTypedNumber (framework/text), so ','
-// counts as '.' and the C locale does not matter.
+// when no finite number can be read. Read by the one reader of typed numbers
+// (framework/text/TypedNumber.h), so ',' counts as '.' and the C locale does
+// not matter; typed fields use that reader directly.
 float ParseSIPrefixedNumber(std::string_view text);
 float ParseSIPrefixedNumber(std::istream& in);  // reads the rest of the stream
-// A value typed into a field of the given parameter kind, read by
-// ReadTypedNumber (framework/text/TypedNumber.h); ',' counts as '.'.
-// Kinds 0, 2, 3, 4, 5: a number (0 when none); kind 1: a number and an
-// optional word starting with 'k' or 'K' (x 1000); kind 6: SI prefixed; other
-// kinds 0. Text after the number is ignored.
-float ParseEditedValue(const std::string& text, int kind);
-// The typed value of ParseEditedValue, refused (false, value left as it is)
-// when the text gives no finite number ("1e39" overflows the float range).
-// Every field that takes typed text reads it through this, and clamps the
-// value before any conversion to an integer.
-bool ParseFiniteEditedValue(const std::string& text, int kind, float& value);

@@ -124,3 +124,9 @@ void TextFrame::EditFinished(const std::string* text) {
         PublishEdit(kEditCodeCancelled, reinterpret_cast<std::intptr_t>(this));
     }
 }
+
+const std::string* ConfirmedEditText(std::int32_t code, intptr_t c) {
+    if (code != TextFrame::kEditCodeConfirmed) return nullptr;
+    const auto* edit = reinterpret_cast<const TextEditRecord*>(c);
+    return edit == nullptr ? nullptr : edit->text;
+}

@@ -25,6 +25,10 @@ struct TextEditRecord {
     const std::string* text;
 };
 
+// The text of an 'edit' message that confirms an edit: c carries the record when code
+// is kEditCodeConfirmed. Null for any other code, and for a missing record or text.
+const std::string* ConfirmedEditText(std::int32_t code, intptr_t c);
+
 class TextFrame : public Frame, public TextEditDialogUser {
 public:
     static constexpr std::int16_t kAlignCentre = 0;

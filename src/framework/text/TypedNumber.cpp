@@ -50,23 +50,18 @@ float ApplySIPrefix(float value, std::string_view word) {
 
 }  // namespace
 
-float ReadTypedNumber(std::string_view text, TypedSuffix suffix, float withoutNumber) {
+std::optional<float> ParseTypedNumber(std::string_view text, TypedKind kind) {
+    if (NamesNonFinite(text)) return std::nullopt;
     std::string copy(text);
     std::replace(copy.begin(), copy.end(), ',', '.');
     size_t pos = 0;
     float value = 0.0f;
-    if (!ParseFloatAt(copy, pos, value)) return withoutNumber;
-    switch (suffix) {
-        case TypedSuffix::kKilo: return ApplyKilo(value, NextWord(copy, pos));
-        case TypedSuffix::kSIPrefix: return ApplySIPrefix(value, NextWord(copy, pos));
-        case TypedSuffix::kNone: break;
+    if (!ParseFloatAt(copy, pos, value)) return kind == TypedKind::kSIPrefix ? 0.01f : 0.0f;
+    switch (kind) {
+        case TypedKind::kKilo: value = ApplyKilo(value, NextWord(copy, pos)); break;
+        case TypedKind::kSIPrefix: value = ApplySIPrefix(value, NextWord(copy, pos)); break;
+        case TypedKind::kPlain: break;
     }
-    return value;
-}
-
-std::optional<double> ParseTypedNumber(std::string_view text, bool kiloSuffix) {
-    if (NamesNonFinite(text)) return std::nullopt;
-    const float value = ReadTypedNumber(text, kiloSuffix ? TypedSuffix::kKilo : TypedSuffix::kNone);
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }

@@ -74,9 +74,7 @@ KVLAlarmTHDispFrame::~KVLAlarmTHDispFrame() {
 }
 
 std::optional<float> KVLAlarmTHDispFrame::ParseThreshold(std::string_view text) {
-    const std::optional<double> typed = ParseTypedNumber(text, false);
-    if (!typed) return std::nullopt;
-    return static_cast<float>(*typed);
+    return ParseTypedNumber(text, TypedKind::kPlain);
 }
 
 std::string KVLAlarmTHDispFrame::FormatThreshold(float threshold, int32_t decimals) {
@@ -98,14 +96,11 @@ void KVLAlarmTHDispFrame::SetThresholds(float threshold) {
 }
 
 void KVLAlarmTHDispFrame::OnEdit(int32_t code) {
-    if (code != TextFrame::kEditCodeConfirmed) {
+    const std::string* text = ConfirmedEditText(code, GetCurrentC());
+    if (text == nullptr) {
         return;
     }
-    const auto* edit = reinterpret_cast<const TextEditRecord*>(GetCurrentC());
-    if (edit == nullptr || edit->text == nullptr) {
-        return;
-    }
-    const std::optional<float> threshold = ParseThreshold(*edit->text);
+    const std::optional<float> threshold = ParseThreshold(*text);
     if (threshold) {
         SetThresholds(*threshold);
     }

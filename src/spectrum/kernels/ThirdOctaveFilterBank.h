@@ -12,6 +12,11 @@
 //   audio thread: no allocation, no lock, state only in the records passed in.
 // - Coefficient pointers in the records point at constant tables that live for
 //   the whole program; records may be copied freely.
+//
+// Where things live: the design and the bank in ThirdOctaveFilterBank.cpp; the
+// kernels' plain C++ bodies (the reference) in ThirdOctaveBandKernels.cpp,
+// their SSE2 bodies in ThirdOctaveBandKernelsSse2.cpp; ThirdOctaveFilterBankPlain.h
+// names the plain bodies so that tests compare the two.
 #include <cstdint>
 #include <vector>
 

@@ -68,69 +68,18 @@ TEST(AudioMath, BallisticsCoefficient) {
     EXPECT_NEAR(BallisticsCoefficient(5.0, 30.0), 0.0196, 1e-4);
 }
 
-struct EditCase {
-    const char* text;
-    int kind;
-    float expected;
-};
-
-TEST(AudioMath, ParseEditedValue) {
-    const EditCase cases[] = {
-        {"2,5", 0, 2.5f},
-        {"-12.5 dB", 4, -12.5f},
-        {"abc", 0, 0.0f},
-        {"", 5, 0.0f},
-        {"1,5 kHz", 1, 1500.0f},
-        {"2 K", 1, 2000.0f},
-        {"2 x", 1, 2.0f},
-        {"xyz", 1, 0.0f},
-        {"100 ms", 6, 0.1f},
-        {"5 mcs", 6, 5e-6f},
-        {"3 us", 6, 3e-6f},
-        {"3 \xB5s", 6, 3e-6f},
-        {"3 \xC2\xB5s", 6, 3e-6f},
-        {"3 s", 6, 3.0f},
-        {"none", 6, 0.01f},
-        {"4", 7, 0.0f},
-        {"4", 3, 4.0f},
-    };
-    for (const EditCase& c : cases) {
-        EXPECT_NEAR(ParseEditedValue(c.text, c.kind), c.expected, std::fabs(c.expected) * 1e-6f)
-            << c.text << " kind " << c.kind;
-    }
-}
-
 TEST(AudioMath, ParseSIPrefixedNumberFromAStream) {
     std::istringstream in("250 mV");
     EXPECT_NEAR(ParseSIPrefixedNumber(in), 0.25f, 1e-7f);
     std::istringstream empty("");
     EXPECT_EQ(ParseSIPrefixedNumber(empty), 0.01f);
-}
-
-TEST(AudioMath, TypedValuesThatAreNotFiniteAreRefused) {
-    struct Case {
-        const char* text;
-        int kind;
-        bool accepted;
-        float expected;
-    };
-    const Case cases[] = {
-        {"1e39", 0, false, 0.0f}, {"-1e39", 0, false, 0.0f}, {"1e30", 0, true, 1e30f},
-        {"1e39 m", 6, false, 0.0f}, {"5m", 6, true, 0.005f},   {"nan", 0, true, 0.0f},
-        {"-3,5", 0, true, -3.5f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        float value = 42.0f;
-        EXPECT_EQ(ParseFiniteEditedValue(c.text, c.kind, value), c.accepted);
-        EXPECT_FLOAT_EQ(value, c.accepted ? c.expected : 42.0f);
-    }
+    // No finite number: as if none could be read.
+    EXPECT_EQ(ParseSIPrefixedNumber("1e39 m"), 0.01f);
+    EXPECT_EQ(ParseSIPrefixedNumber("-inf"), 0.01f);
 }
 
 TEST(AudioMath, TypedNumbersIgnoreTheLocale) {
     CommaLocaleScope scope;
-    EXPECT_EQ(ParseEditedValue("2.5", 0), 2.5f);
-    EXPECT_EQ(ParseEditedValue("2,5", 0), 2.5f);
     std::istringstream in("1.5 m");
     EXPECT_NEAR(ParseSIPrefixedNumber(in), 0.0015f, 1e-9f);
 }

@@ -4,8 +4,8 @@
 
 #include "meters/kernels/BalanceKernel.h"
 #include "meters/kernels/BalanceReference.h"
-#include "support/VariedSignal.h"
 #include "support/FilterTestHelpers.h"
+#include "support/VariedSignal.h"
 
 namespace {
 
@@ -174,6 +174,30 @@ TEST(BalanceKernel, FastFormsMatchTheReferenceBitForBit) {
             EXPECT_GT(blocks, 0) << window;  // the one-pass form was taken
         }
     }
+}
+
+// The span bodies this build runs (SSE2 where it has them) give what the plain bodies
+// give, bit for bit: sums, mid and side peaks and the raised running peaks.
+TEST(BalanceKernel, BuildSpanBodiesMatchThePlainBodies) {
+    const auto x = variedsignal::VariedStereo(300);
+    balancekernel::SquareSums start{0.5f, -0.0f};
+    float running[2] = {0.0f, 0.0f}, plainRunning[2] = {0.0f, 0.0f};
+    variedsignal::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+        const float* l = x.left.data() + pos;
+        const float* r = x.right.data() + pos;
+        const MidSideBlockPeaks peaks = balancekernel::MidSidePeaks(l, r, n);
+        const MidSideBlockPeaks plainPeaks = balancekernel::plain::MidSidePeaks(l, r, n);
+        ASSERT_TRUE(SameFloat(peaks.mid, plainPeaks.mid) && SameFloat(peaks.side, plainPeaks.side)) << pos;
+        const balancekernel::StereoSpan span = balancekernel::MeasureStereoSpanRaising(l, r, n, start, running);
+        const balancekernel::StereoSpan plainSpan =
+            balancekernel::plain::MeasureStereoSpanRaising(l, r, n, start, plainRunning);
+        ASSERT_TRUE(SameFloat(span.squares.left, plainSpan.squares.left) &&
+                    SameFloat(span.squares.right, plainSpan.squares.right) &&
+                    SameFloat(span.peaks.mid, plainSpan.peaks.mid) && SameFloat(span.peaks.side, plainSpan.peaks.side))
+            << pos;
+        ASSERT_TRUE(SameFloat(running[0], plainRunning[0]) && SameFloat(running[1], plainRunning[1])) << pos;
+        start = span.squares;
+    });
 }
 
 }  // namespace

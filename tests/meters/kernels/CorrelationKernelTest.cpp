@@ -5,15 +5,16 @@
 #include <limits>
 
 #include "meters/kernels/CorrelationKernel.h"
-#include "support/VariedSignal.h"
 #include "support/FilterTestHelpers.h"
+#include "support/VariedSignal.h"
 
 namespace {
 
 constexpr float kMinCoef = 0.1307f;
 constexpr float kAvgCoef = 0.0292f;
 
-CorrelationReadings RunCorrelation(const std::vector<float>& l, const std::vector<float>& r, int32_t window, int32_t block = 512) {
+CorrelationReadings RunCorrelation(const std::vector<float>& l, const std::vector<float>& r, int32_t window,
+                                   int32_t block = 512) {
     CorrelationSums sums;
     CorrelationReadings readings;
     for (size_t pos = 0; pos < l.size(); pos += block) {
@@ -37,7 +38,7 @@ TEST(CorrelationKernel, IdenticalUnrelatedAndInvertedChannels) {
     EXPECT_NEAR(RunCorrelation(l, Scaled(l, -1.0f), 2400).correlation, -1.0f, 1e-4f);
     EXPECT_NEAR(RunCorrelation(l, other, 2400).correlation, 0.0f, 0.08f);
     const auto inverted = RunCorrelation(l, Scaled(l, -1.0f), 2400);
-    EXPECT_LT(inverted.minimum, 0.0f);   // followed 10 windows down from 1
+    EXPECT_LT(inverted.minimum, 0.0f);  // followed 10 windows down from 1
     EXPECT_LT(inverted.average, 1.0f);
 }
 
@@ -89,13 +90,21 @@ TEST(CorrelationKernel, WindowCorrelationMatchesNaivePearson) {
     CorrelationSums s;
     double ml = 0, mr = 0;
     for (size_t i = 0; i < 500; ++i) {
-        s.sumL += l[i]; s.sumR += r[i]; s.sumLR += l[i] * r[i]; s.sumLL += l[i] * l[i]; s.sumRR += r[i] * r[i];
-        ml += l[i]; mr += r[i];
+        s.sumL += l[i];
+        s.sumR += r[i];
+        s.sumLR += l[i] * r[i];
+        s.sumLL += l[i] * l[i];
+        s.sumRR += r[i] * r[i];
+        ml += l[i];
+        mr += r[i];
     }
-    ml /= 500; mr /= 500;
+    ml /= 500;
+    mr /= 500;
     double cov = 0, vl = 0, vr = 0;
     for (size_t i = 0; i < 500; ++i) {
-        cov += (l[i] - ml) * (r[i] - mr); vl += (l[i] - ml) * (l[i] - ml); vr += (r[i] - mr) * (r[i] - mr);
+        cov += (l[i] - ml) * (r[i] - mr);
+        vl += (l[i] - ml) * (l[i] - ml);
+        vr += (r[i] - mr) * (r[i] - mr);
     }
     EXPECT_NEAR(WindowCorrelation(s, 500), cov / std::sqrt(vl * vr), 1e-4);
 }
@@ -223,6 +232,33 @@ TEST(CorrelationKernel, ScopeCaptureMatchesTheReferenceBitForBit) {
             if (fill == capacity) fill = refFill = 0;  // the next block
         });
     }
+}
+
+// The bodies this build runs (SSE2 where it has them) end as the plain bodies, bit for
+// bit: the five sums, the copied pairs and the peak, block after block.
+TEST(CorrelationKernel, BuildBodiesMatchThePlainBodies) {
+    using variedsignal::SameFloat;
+    const auto x = variedsignal::VariedStereo(300);
+    CorrelationSums sums, plainSums;
+    float peak = 0.0f, plainPeak = 0.0f;
+    variedsignal::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+        const float* l = x.left.data() + pos;
+        const float* r = x.right.data() + pos;
+        correlationkernel::AccumulateSums(l, r, n, sums);
+        correlationkernel::plain::AccumulateSums(l, r, n, plainSums);
+        ASSERT_TRUE(SameFloat(sums.sumL, plainSums.sumL) && SameFloat(sums.sumR, plainSums.sumR) &&
+                    SameFloat(sums.sumLR, plainSums.sumLR) && SameFloat(sums.sumLL, plainSums.sumLL) &&
+                    SameFloat(sums.sumRR, plainSums.sumRR))
+            << "at " << pos;
+        std::vector<float> out[2] = {std::vector<float>(n), std::vector<float>(n)};
+        std::vector<float> plainOut[2] = {std::vector<float>(n), std::vector<float>(n)};
+        peak = correlationkernel::CopyScopePairs(l, r, n, out[0].data(), out[1].data(), peak);
+        plainPeak =
+            correlationkernel::plain::CopyScopePairs(l, r, n, plainOut[0].data(), plainOut[1].data(), plainPeak);
+        ASSERT_EQ(std::bit_cast<uint32_t>(peak), std::bit_cast<uint32_t>(plainPeak)) << "at " << pos;
+        ASSERT_EQ(std::memcmp(out[0].data(), plainOut[0].data(), sizeof(float) * n), 0);
+        ASSERT_EQ(std::memcmp(out[1].data(), plainOut[1].data(), sizeof(float) * n), 0);
+    });
 }
 
 }  // namespace

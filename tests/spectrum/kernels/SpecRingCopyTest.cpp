@@ -37,4 +37,27 @@ TEST(SpecRingCopy, CopiesExactlyTheFramesAndNothingAround) {
     }
 }
 
+// The body this build runs copies what the plain body copies, for every count up to
+// two vector steps and a tail, with and without a right channel.
+TEST(SpecRingCopy, BuildBodyMatchesThePlainBody) {
+    std::vector<float> left(40), right(40);
+    for (size_t i = 0; i < left.size(); ++i) {
+        left[i] = 0.25f * static_cast<float>(i) - 3.0f;
+        right[i] = i % 5 == 0 ? -0.0f : 1e-39f * static_cast<float>(i);
+    }
+    for (int32_t n = 0; n <= 37; ++n) {
+        for (const bool withRight : {true, false}) {
+            std::vector<float> got[2] = {std::vector<float>(40, 9.0f), std::vector<float>(40, 9.0f)};
+            std::vector<float> want[2] = {std::vector<float>(40, 9.0f), std::vector<float>(40, 9.0f)};
+            const float* r = withRight ? right.data() : nullptr;
+            CopyFramesToRing(left.data(), r, got[0].data(), got[1].data(), n);
+            Kvl::Spectrum::plain::CopyFramesToRing(left.data(), r, want[0].data(), want[1].data(), n);
+            for (int c = 0; c < 2; ++c) {
+                EXPECT_EQ(std::memcmp(got[c].data(), want[c].data(), 40 * sizeof(float)), 0)
+                    << "n " << n << " right " << withRight << " channel " << c;
+            }
+        }
+    }
+}
+
 }  // namespace

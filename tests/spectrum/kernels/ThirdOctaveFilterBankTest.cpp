@@ -1,12 +1,16 @@
-#include "spectrum/kernels/ThirdOctaveFilterBank.h"
 #include "spectrum/kernels/ThirdOctaveBands.h"
+#include "spectrum/kernels/ThirdOctaveFilterBank.h"
+#include "spectrum/kernels/ThirdOctaveFilterBankPlain.h"
+#include "support/VariedSignal.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <complex>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -54,7 +58,8 @@ struct BankRunner {
 
 std::vector<float> Sine(double f, double fs, size_t n, size_t offset = 0, double amp = 1.0) {
     std::vector<float> x(n);
-    for (size_t i = 0; i < n; ++i) x[i] = static_cast<float>(amp * std::sin(2 * kPi * f * static_cast<double>(i + offset) / fs));
+    for (size_t i = 0; i < n; ++i)
+        x[i] = static_cast<float>(amp * std::sin(2 * kPi * f * static_cast<double>(i + offset) / fs));
     return x;
 }
 
@@ -94,15 +99,18 @@ TEST(ThirdOctaveCoefficients, FiltersMeetTheirDesignAtEveryBaseRate) {
     for (const Case& c : {Case{32000, 42}, Case{44100, 43}, Case{48000, 43}}) {
         const ThirdOctaveCoefficients* co = GetThirdOctaveCoefficients(c.rate);
         ASSERT_NE(co, nullptr);
-        EXPECT_NEAR(Db(Gain(co->topB, co->topA, 3, ThirdOctaveDesignCentre(c.topBand) * std::pow(2.0, -1.0 / 6.0), c.rate)),
-                    -3.0103, 0.01) << c.rate;
+        EXPECT_NEAR(
+            Db(Gain(co->topB, co->topA, 3, ThirdOctaveDesignCentre(c.topBand) * std::pow(2.0, -1.0 / 6.0), c.rate)),
+            -3.0103, 0.01)
+            << c.rate;
         EXPECT_NEAR(Gain(co->topB, co->topA, 3, c.rate / 2.0, c.rate), 1.0, 1e-5) << c.rate;
         for (int f = 0; f < 3; ++f) {
             const double fc = ThirdOctaveDesignCentre(c.topBand - 1 - f);
             const double f1 = fc * (std::sqrt(k * k / 4 + 1) - k / 2);
             EXPECT_NEAR(Db(Gain(co->bandB[f], co->bandA[f], 6, fc, c.rate)), 0.0, 0.01) << c.rate << " f" << f;
             EXPECT_NEAR(Db(Gain(co->bandB[f], co->bandA[f], 6, f1, c.rate)), -3.0103, 0.02) << c.rate << " f" << f;
-            EXPECT_NEAR(Db(Gain(co->bandB[f], co->bandA[f], 6, f1 + k * fc, c.rate)), -3.0103, 0.02) << c.rate << " f" << f;
+            EXPECT_NEAR(Db(Gain(co->bandB[f], co->bandA[f], 6, f1 + k * fc, c.rate)), -3.0103, 0.02)
+                << c.rate << " f" << f;
         }
         // Decimators: unity gain at DC.
         EXPECT_NEAR(Gain(co->decimatorB, co->decimatorA, 7, 0.0, c.rate), 1.0, 1e-4) << c.rate;
@@ -113,12 +121,12 @@ TEST(ThirdOctaveBank, StageListsWindowsAndCounts) {
     ThirdOctaveBank b44, b32;
     ASSERT_TRUE(BuildThirdOctaveBank(44100, b44));
     ASSERT_TRUE(BuildThirdOctaveBank(32000, b32));
-    const std::vector<int32_t> stages44 = {30, 29, 28, 27, -1, 26, 25, 24, -1, 23, 22, 21, -1, 20, 19, 18, -1, 17,
-                                           16, 15, -1, 14, 13, 12, -1, 11, 10, 9,  -1, 8,  7,  6,  -1, 5,  4,  3,
-                                           -1, 2,  1,  0};
-    const std::vector<int32_t> stages32 = {29, 28, 27, 26, -1, 25, 24, 23, -1, 22, 21, 20, -1, 19, 18, 17, -1, 16,
-                                           15, 14, -1, 13, 12, 11, -1, 10, 9,  8,  -1, 7,  6,  5,  -1, 4,  3,  2,
-                                           -1, 1,  0};
+    const std::vector<int32_t> stages44 = {30, 29, 28, 27, -1, 26, 25, 24, -1, 23, 22, 21, -1, 20,
+                                           19, 18, -1, 17, 16, 15, -1, 14, 13, 12, -1, 11, 10, 9,
+                                           -1, 8,  7,  6,  -1, 5,  4,  3,  -1, 2,  1,  0};
+    const std::vector<int32_t> stages32 = {29, 28, 27, 26, -1, 25, 24, 23, -1, 22, 21, 20, -1,
+                                           19, 18, 17, -1, 16, 15, 14, -1, 13, 12, 11, -1, 10,
+                                           9,  8,  -1, 7,  6,  5,  -1, 4,  3,  2,  -1, 1,  0};
     EXPECT_EQ(b44.stages, stages44);
     EXPECT_EQ(b32.stages, stages32);
     EXPECT_EQ(b44.bands.size(), 31u);
@@ -190,7 +198,8 @@ std::vector<float> NaiveFilter(const float* b, const float* a, int order, const 
     for (size_t n = 0; n < x.size(); ++n) {
         double acc = static_cast<double>(b[0]) * x[n];
         for (int k = 1; k <= order; ++k) {
-            if (n >= static_cast<size_t>(k)) acc += static_cast<double>(b[k]) * x[n - k] - static_cast<double>(a[k]) * y[n - k];
+            if (n >= static_cast<size_t>(k))
+                acc += static_cast<double>(b[k]) * x[n - k] - static_cast<double>(a[k]) * y[n - k];
         }
         y[n] = static_cast<float>(acc);
     }
@@ -442,6 +451,169 @@ TEST(ThirdOctDecimate, PairMatchesSeparateCallsBitForBit) {
             pos += static_cast<size_t>(n);
         }
     }
+}
+
+// The side-by-side kernels this build runs (SIMD bodies where it has them) end
+// bit for bit as their plain bodies: peaks, measured records, histories,
+// outputs and phases, for both channels or either alone, over a signal with
+// silence, full scale, NaN, infinities and denormals cut into irregular blocks.
+class ThirdOctSideBySide : public testing::Test {
+protected:
+    // Two copies of one state: `run` for the kernel under test, `ref` for the plain body.
+    // Group g (two of them, around decimator 0) measures into records[g] with
+    // histories[g]; the top band into top with topHistory.
+    struct State {
+        BandFilterRecord records[2][2][kThirdOctGroupBands];
+        BandPairHistory histories[2][kThirdOctGroupBands];
+        BandFilterRecord top[2];
+        BandPairHistory topHistory;
+        DecimatorPairHistory decimators[1];
+        int32_t phases[1] = {1};
+        float peaks[2][kThirdOctaveBandCount] = {};
+        bool seen[2][kThirdOctaveBandCount] = {};
+        std::vector<float> out[2];
+
+        State() {
+            for (int c = 0; c < 2; ++c) {
+                for (int g = 0; g < 2; ++g) {
+                    for (int i = 0; i < kThirdOctGroupBands; ++i) SetWindow(records[g][c][i], 5 + 11 * i + c + g);
+                }
+                SetWindow(top[c], 17 + c);
+                out[c].assign(600, 7.0f);
+            }
+        }
+        static void SetWindow(BandFilterRecord& r, int32_t window) {
+            r.rmsWindow = window;
+            r.windowScale = 1.0f / static_cast<float>(window);
+        }
+        void Pointers(int g, BandFilterRecord* (&recordsOf)[2][kThirdOctGroupBands],
+                      BandPairHistory* (&historiesOf)[kThirdOctGroupBands]) {
+            for (int i = 0; i < kThirdOctGroupBands; ++i) {
+                for (int c = 0; c < 2; ++c) recordsOf[c][i] = &records[g][c][i];
+                historiesOf[i] = &histories[g][i];
+            }
+        }
+    };
+
+    void SetUp() override {
+        bank = std::make_unique<ThirdOctaveBank>();
+        ASSERT_TRUE(BuildThirdOctaveBank(44100, *bank));
+    }
+
+    static bool Same(const float* a, const float* b, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            if (!variedsignal::SameFloat(a[i], b[i])) return false;
+        }
+        return true;
+    }
+    static bool Same(const double* a, const double* b, size_t n) { return std::memcmp(a, b, n * sizeof(double)) == 0; }
+    static bool SameRecord(const BandFilterRecord& a, const BandFilterRecord& b) {
+        return Same(&a.runningSum, &b.runningSum, 1) && a.runningCount == b.runningCount &&
+               Same(&a.rmsLevel, &b.rmsLevel, 1);
+    }
+    template <size_t N>
+    static bool SameHistories(const double (&a)[N][2], const double (&b)[N][2]) {
+        return Same(&a[0][0], &b[0][0], 2 * N);
+    }
+    static void ExpectSame(const State& run, const State& ref) {
+        for (int c = 0; c < 2; ++c) {
+            for (int g = 0; g < 2; ++g) {
+                for (int i = 0; i < kThirdOctGroupBands; ++i) {
+                    EXPECT_TRUE(SameRecord(run.records[g][c][i], ref.records[g][c][i])) << g << " " << c << " " << i;
+                }
+            }
+            EXPECT_TRUE(SameRecord(run.top[c], ref.top[c])) << "top " << c;
+            EXPECT_TRUE(Same(run.peaks[c], ref.peaks[c], kThirdOctaveBandCount)) << "peaks " << c;
+            EXPECT_EQ(std::memcmp(run.seen[c], ref.seen[c], sizeof run.seen[c]), 0);
+            EXPECT_TRUE(Same(run.out[c].data(), ref.out[c].data(), run.out[c].size())) << "output " << c;
+        }
+        for (int g = 0; g < 2; ++g) {
+            for (int i = 0; i < kThirdOctGroupBands; ++i) {
+                EXPECT_TRUE(SameHistories(run.histories[g][i].x, ref.histories[g][i].x));
+                EXPECT_TRUE(SameHistories(run.histories[g][i].y, ref.histories[g][i].y));
+            }
+        }
+        EXPECT_TRUE(SameHistories(run.topHistory.x, ref.topHistory.x));
+        EXPECT_TRUE(SameHistories(run.topHistory.y, ref.topHistory.y));
+        EXPECT_TRUE(SameHistories(run.decimators[0].x, ref.decimators[0].x));
+        EXPECT_TRUE(SameHistories(run.decimators[0].y, ref.decimators[0].y));
+        EXPECT_EQ(run.phases[0], ref.phases[0]);
+    }
+
+    // Runs `step` over the varied stereo signal in irregular blocks, on both states.
+    template <typename Step>
+    void OverTheSignal(Step step) {
+        const auto x = variedsignal::VariedStereo(400);
+        State run, ref;
+        variedsignal::ForEachCut(x.left.size(), [&](size_t pos, int32_t n) {
+            n = std::min<int32_t>(n, 500);  // the outputs' room
+            const float* in[2] = {x.left.data() + pos, x.right.data() + pos};
+            step(run, ref, in, n);
+            ExpectSame(run, ref);
+        });
+    }
+
+    std::unique_ptr<ThirdOctaveBank> bank;
+};
+
+TEST_F(ThirdOctSideBySide, GroupAndTopBandMatchThePlainBodies) {
+    for (const int32_t lanes : {3, 1, 2}) {
+        for (int32_t bands = 1; bands <= kThirdOctGroupBands; ++bands) {
+            SCOPED_TRACE(testing::Message() << "lanes " << lanes << ", bands " << bands);
+            OverTheSignal([&](State& run, State& ref, const float* const in[2], int32_t n) {
+                BandFilterRecord* runRecords[2][kThirdOctGroupBands];
+                BandFilterRecord* refRecords[2][kThirdOctGroupBands];
+                BandPairHistory* runHistories[kThirdOctGroupBands];
+                BandPairHistory* refHistories[kThirdOctGroupBands];
+                run.Pointers(0, runRecords, runHistories);
+                ref.Pointers(0, refRecords, refHistories);
+                float peaks[2][kThirdOctGroupBands] = {};
+                float refPeaks[2][kThirdOctGroupBands] = {};
+                ThirdOctBandKernelOrder6Group(runRecords, runHistories, bank->groupFilters, bands, in, lanes, n, peaks);
+                plain::ThirdOctBandKernelOrder6Group(refRecords, refHistories, bank->groupFilters, bands, in, lanes, n,
+                                                     refPeaks);
+                EXPECT_TRUE(Same(&peaks[0][0], &refPeaks[0][0], 2 * kThirdOctGroupBands));
+                float top[2] = {}, refTop[2] = {};
+                BandFilterRecord* runTop[2] = {&run.top[0], &run.top[1]};
+                BandFilterRecord* refTop2[2] = {&ref.top[0], &ref.top[1]};
+                ThirdOctBandKernelOrder3Pair(runTop, run.topHistory, bank->topFilter, in, lanes, n, top);
+                plain::ThirdOctBandKernelOrder3Pair(refTop2, ref.topHistory, bank->topFilter, in, lanes, n, refTop);
+                EXPECT_TRUE(Same(top, refTop, 2));
+            });
+        }
+    }
+}
+
+TEST_F(ThirdOctSideBySide, DecimatorMatchesThePlainBody) {
+    for (const int32_t lanes : {3, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "lanes " << lanes);
+        OverTheSignal([&](State& run, State& ref, const float* const in[2], int32_t n) {
+            float* out[2] = {run.out[0].data(), run.out[1].data()};
+            float* refOut[2] = {ref.out[0].data(), ref.out[1].data()};
+            EXPECT_EQ(ThirdOctDecimatePair(run.decimators[0], bank->decimatorFilter, in, out, lanes, n, run.phases[0]),
+                      plain::ThirdOctDecimatePair(ref.decimators[0], bank->decimatorFilter, in, refOut, lanes, n,
+                                                  ref.phases[0]));
+        });
+    }
+}
+
+TEST_F(ThirdOctSideBySide, CascadeMatchesThePlainBody) {
+    OverTheSignal([&](State& run, State& ref, const float* const in[2], int32_t n) {
+        auto cascade = [&](State& s, auto kernel) {
+            // Bands 8-6, decimator 0, bands 5-4.
+            ThirdOctCascadeGroup groups[2];
+            for (int g = 0; g < 2; ++g) {
+                s.Pointers(g, groups[g].records, groups[g].histories);
+                groups[g].bands = g == 0 ? 3 : 2;
+                groups[g].firstBand = g == 0 ? 8 : 5;
+            }
+            float* peaks[2] = {s.peaks[0], s.peaks[1]};
+            bool* seen[2] = {s.seen[0], s.seen[1]};
+            kernel(groups, 2, s.decimators, s.phases, bank->groupFilters, bank->decimatorFilter, in, n, peaks, seen);
+        };
+        cascade(run, &ThirdOctCascadePair);
+        cascade(ref, &plain::ThirdOctCascadePair);
+    });
 }
 
 }  // namespace
