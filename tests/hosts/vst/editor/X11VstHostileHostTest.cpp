@@ -65,12 +65,17 @@ struct Effect {
     void SetProgramName(const char* name) const { Dispatch(Vst2::effSetProgramName, 0, 0, const_cast<char*>(name)); }
 };
 
-// Runs work on its own thread until stopped, and at least kMinimumRounds times.
+// Runs work on its own thread until stopped, and at least kMinimumRounds times; while the
+// host's GUI thread works, one round per step of it (so that no thread starves another).
 class Worker {
 public:
-    explicit Worker(std::function<void()> round)
-        : mThread([this, round = std::move(round)] {
-              for (int done = 0; !mStop.load() || done < kMinimumRounds; ++done) round();
+    Worker(const std::atomic<int>& guiSteps, std::function<void()> round)
+        : mThread([this, &guiSteps, round = std::move(round)] {
+              for (int done = 0; !mStop.load() || done < kMinimumRounds; ++done) {
+                  round();
+                  const int seen = guiSteps.load();
+                  while (!mStop.load() && guiSteps.load() == seen) std::this_thread::yield();
+              }
           }) {}
     ~Worker() { Stop(); }
     void Stop() {
@@ -111,7 +116,7 @@ protected:
 
     // The host's audio thread.
     std::unique_ptr<Worker> Audio() {
-        return std::make_unique<Worker>([this, phase = 0.0]() mutable {
+        return std::make_unique<Worker>(guiSteps, [this, phase = 0.0]() mutable {
             std::vector<float> left(kFrames), right(kFrames);
             for (int32_t i = 0; i < kFrames; ++i, phase += 0.07) {
                 left[static_cast<size_t>(i)] = 0.8f * static_cast<float>(std::sin(phase));
@@ -123,7 +128,7 @@ protected:
     }
     // A session thread that loads and saves, and reads the program names meanwhile.
     std::unique_ptr<Worker> Sessions() {
-        return std::make_unique<Worker>([this] {
+        return std::make_unique<Worker>(guiSteps, [this] {
             plugin.SetBankChunk(alpha);
             const std::string name = plugin.ProgramName();
             EXPECT_TRUE(name == "Alpha" || name == "Bravo") << name;
@@ -134,7 +139,7 @@ protected:
         });
     }
     std::unique_ptr<Worker> Rates() {
-        return std::make_unique<Worker>([this, round = 0]() mutable {
+        return std::make_unique<Worker>(guiSteps, [this, round = 0]() mutable {
             plugin.Dispatch(Vst2::effSetSampleRate, 0, 0, nullptr, (++round % 2) != 0 ? 48000.0f : 44100.0f);
         });
     }
@@ -142,11 +147,13 @@ protected:
     void OpenEditor() {
         const auto parent = static_cast<std::uintptr_t>(window != nullptr ? window->GetWindowId() : 0);
         ASSERT_EQ(plugin.Dispatch(Vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
+        ++guiSteps;
     }
     void IdleEditor(int idles) {
         for (int i = 0; i < idles; ++i) {
             clock.Advance(30);
             plugin.Dispatch(Vst2::effEditIdle);
+            ++guiSteps;
         }
     }
     // The state the host reads back is the one it loaded last.
@@ -158,6 +165,7 @@ protected:
     }
 
     FakeClock clock{5000000};
+    std::atomic<int> guiSteps{0};
     Effect plugin;
     std::vector<char> alpha;
     std::vector<char> bravo;
@@ -173,6 +181,7 @@ TEST_P(VstHostileHost, EditorOpensIdlesAndClosesWhileOtherThreadsLoadSaveAndChan
             OpenEditor();
             IdleEditor(kIdlesPerCycle);
             plugin.Dispatch(Vst2::effEditClose);
+            ++guiSteps;
         }
         OpenEditor();
         sessions->Stop();
