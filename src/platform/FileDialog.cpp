@@ -1,12 +1,14 @@
 #include "platform/FileDialog.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace Platform {
 
@@ -24,7 +26,91 @@ void TrimLineEnd(std::string& text) {
     }
 }
 
+// A chooser running as a child process; its output is collected without waiting.
+class ProgramChoice : public FileChoice {
+public:
+    ProgramChoice(pid_t pid, int output) : mPid(pid), mOutput(output) {}
+    ~ProgramChoice() override {
+        if (mState == State::kOpen) {
+            // The owner went away before the user answered: the chooser goes too.
+            kill(mPid, SIGTERM);
+            while (waitpid(mPid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        if (mOutput >= 0) close(mOutput);
+    }
+    ProgramChoice(const ProgramChoice&) = delete;
+    ProgramChoice& operator=(const ProgramChoice&) = delete;
+
+    State Poll(std::string& path) override {
+        if (mState == State::kOpen) Collect();
+        if (mState == State::kChosen) path = mText;
+        return mState;
+    }
+
+private:
+    void Drain() {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(mOutput, buffer, sizeof buffer);
+            if (n > 0) {
+                mText.append(buffer, static_cast<size_t>(n));
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                return;  // nothing more for now (EAGAIN) or ever (end of file)
+            }
+        }
+    }
+    void Collect() {
+        Drain();
+        int status = 0;
+        pid_t done = 0;
+        while ((done = waitpid(mPid, &status, WNOHANG)) < 0 && errno == EINTR) {
+        }
+        if (done == 0) return;  // still open
+        Drain();
+        TrimLineEnd(mText);
+        const bool ok = done == mPid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !mText.empty();
+        mState = ok ? State::kChosen : State::kCancelled;
+    }
+
+    pid_t mPid;
+    int mOutput;
+    std::string mText;
+    State mState = State::kOpen;
+};
+
+// Turns an empty typed path into a cancel.
+class PromptChoice : public FileChoice {
+public:
+    explicit PromptChoice(std::unique_ptr<FileChoice> prompt) : mPrompt(std::move(prompt)) {}
+    State Poll(std::string& path) override {
+        std::string text;
+        const State state = mPrompt->Poll(text);
+        if (state != State::kChosen) return state;
+        if (text.empty()) return State::kCancelled;
+        path = text;
+        return state;
+    }
+
+private:
+    std::unique_ptr<FileChoice> mPrompt;
+};
+
 }  // namespace
+
+FileChoice::State AnsweredFileChoice::Poll(std::string& path) {
+    if (!mChosen) return State::kCancelled;
+    path = mPath;
+    return State::kChosen;
+}
+
+std::unique_ptr<FileChoice> FileDialog::Begin(const FileDialogRequest& request) {
+    std::string path;
+    const bool chosen = Choose(request, path);
+    return std::make_unique<AnsweredFileChoice>(chosen, path);
+}
 
 std::optional<std::string> FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -94,7 +180,37 @@ bool RunProgram(const std::vector<std::string>& argv, std::string& output) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-ExternalFileDialog::ExternalFileDialog(PathPrompt prompt) : mPrompt(std::move(prompt)) {}
+std::unique_ptr<FileChoice> StartProgramChoice(const std::vector<std::string>& argv) {
+    if (argv.empty()) return nullptr;
+    std::vector<char*> args;
+    for (const std::string& a : argv) {
+        args.push_back(const_cast<char*>(a.c_str()));
+    }
+    args.push_back(nullptr);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return nullptr;
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return nullptr;
+    }
+    if (pid == 0) {
+        dup2(fds[1], STDOUT_FILENO);
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, STDIN_FILENO);
+        }
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    return std::make_unique<ProgramChoice>(pid, fds[0]);
+}
+
+ExternalFileDialog::ExternalFileDialog(PathPrompt prompt, PathPromptStarter startPrompt)
+    : mPrompt(std::move(prompt)), mStartPrompt(std::move(startPrompt)) {}
 
 std::vector<std::string> ExternalFileDialog::ZenityArguments(const FileDialogRequest& request) {
     std::vector<std::string> args{"zenity", "--file-selection"};
@@ -117,7 +233,7 @@ std::vector<std::string> ExternalFileDialog::KdialogArguments(const FileDialogRe
     return args;
 }
 
-bool ExternalFileDialog::Choose(const FileDialogRequest& request, std::string& path) {
+std::vector<std::string> ExternalFileDialog::ChooserArguments(const FileDialogRequest& request) {
     std::vector<std::string> args;
     if (auto zenity = FindProgram("zenity")) {
         args = ZenityArguments(request);
@@ -126,6 +242,19 @@ bool ExternalFileDialog::Choose(const FileDialogRequest& request, std::string& p
         args = KdialogArguments(request);
         args[0] = *kdialog;
     }
+    return args;
+}
+
+std::string ExternalFileDialog::PromptQuestion(const FileDialogRequest& request) {
+    return request.save ? "Save settings as:" : "Open settings file:";
+}
+
+std::string ExternalFileDialog::PromptProposal(const FileDialogRequest& request) {
+    return request.save ? Joined(request.initialDirectory, request.defaultName) : Joined(request.initialDirectory, "");
+}
+
+bool ExternalFileDialog::Choose(const FileDialogRequest& request, std::string& path) {
+    const std::vector<std::string> args = ChooserArguments(request);
     if (!args.empty()) {
         std::string output;
         if (!RunProgram(args, output)) return false;
@@ -135,12 +264,25 @@ bool ExternalFileDialog::Choose(const FileDialogRequest& request, std::string& p
         return true;
     }
     if (!mPrompt) return false;
-    std::string text = request.save ? Joined(request.initialDirectory, request.defaultName)
-                                    : Joined(request.initialDirectory, "");
-    const std::string question = request.save ? "Save settings as:" : "Open settings file:";
-    if (!mPrompt(question, text) || text.empty()) return false;
+    std::string text = PromptProposal(request);
+    if (!mPrompt(PromptQuestion(request), text) || text.empty()) return false;
     path = text;
     return true;
+}
+
+std::unique_ptr<FileChoice> ExternalFileDialog::Begin(const FileDialogRequest& request) {
+    const std::vector<std::string> args = ChooserArguments(request);
+    if (!args.empty()) {
+        if (auto choice = StartProgramChoice(args)) return choice;
+        return std::make_unique<AnsweredFileChoice>(false, std::string());
+    }
+    if (mStartPrompt) {
+        if (auto prompt = mStartPrompt(PromptQuestion(request), PromptProposal(request))) {
+            return std::make_unique<PromptChoice>(std::move(prompt));
+        }
+        return std::make_unique<AnsweredFileChoice>(false, std::string());
+    }
+    return FileDialog::Begin(request);
 }
 
 }  // namespace Platform

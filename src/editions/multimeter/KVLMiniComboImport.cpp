@@ -70,29 +70,30 @@ void KVLMiniComboFrame::ReportNoData() { ErrorDisplay(mCore, kNoDataCaption, "",
 
 void KVLMiniComboFrame::ImportSettings(const char* serviceName, Serialization::Serializable& config,
                                        const char* configName, const std::vector<std::string>* alarmNames) {
-    // The archive reads this text in place: it outlives the archive.
-    std::string text;
-    std::unique_ptr<Serialization::XMLArchive> archive;
-    try {
-        archive = OpenSettingsFileArchive(this, text);
-        if (archive == nullptr) return;  // cancelled, unreadable or not an archive: nothing to say
-        {
-            Serialization::ArchivePathScope service(*archive, {serviceName});
-            if (service.IsEntered()) {
-                // Applies the settings; the configuration announces them.
-                config.ReadObject(*archive, configName);
-            } else {
-                ReportNoData();
-            }
-        }
-        if (alarmNames != nullptr) {
-            Serialization::ArchivePathScope alarms(*archive, {kAlarmManagerObject});
-            if (alarms.IsEntered()) mAlarmManager->ReadReplacingSeverity(*alarmNames, *archive, 0);
-        }
-        archive.reset();
-    } catch (...) {
-        // What was applied before the failure stays.
-        archive.reset();
-        ReportNoData();
-    }
+    // Runs once the user has chosen a file (the editor keeps running meanwhile); a
+    // cancelled choice, an unreadable file or a text that is no archive says nothing. The
+    // names are static and the configuration lives with the core.
+    Serialization::Serializable* target = &config;
+    OpenSettingsFileArchive(this,
+                            [this, serviceName, target, configName, alarmNames](Serialization::XMLArchive& archive) {
+                                try {
+                                    {
+                                        Serialization::ArchivePathScope service(archive, {serviceName});
+                                        if (service.IsEntered()) {
+                                            // Applies the settings; the configuration announces them.
+                                            target->ReadObject(archive, configName);
+                                        } else {
+                                            ReportNoData();
+                                        }
+                                    }
+                                    if (alarmNames != nullptr) {
+                                        Serialization::ArchivePathScope alarms(archive, {kAlarmManagerObject});
+                                        if (alarms.IsEntered())
+                                            mAlarmManager->ReadReplacingSeverity(*alarmNames, archive, 0);
+                                    }
+                                } catch (...) {
+                                    // What was applied before the failure stays.
+                                    ReportNoData();
+                                }
+                            });
 }

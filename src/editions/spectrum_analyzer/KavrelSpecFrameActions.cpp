@@ -40,16 +40,17 @@ bool ReadAtPath(Serialization::XMLArchive& archive, const std::vector<std::strin
 // Lets the user choose a settings file and runs read on its archive; a
 // cancelled choice does nothing, a file read finds nothing in (false) or
 // fails on shows "No data was found.".
+// The read runs once the user has chosen (the editor keeps running meanwhile): it
+// captures what it needs by value.
 template <class Read>
 void ImportFromChosenFile(Frame* frame, Kavrel* core, Read read) {
-    std::string text;
-    std::unique_ptr<Serialization::XMLArchive> archive = OpenSettingsFileArchive(frame, text);
-    if (archive == nullptr) return;
-    try {
-        if (!read(*archive)) ReportNoData(core);
-    } catch (...) {
-        ReportNoData(core);
-    }
+    OpenSettingsFileArchive(frame, [core, read](Serialization::XMLArchive& archive) {
+        try {
+            if (!read(archive)) ReportNoData(core);
+        } catch (...) {
+            ReportNoData(core);
+        }
+    });
 }
 
 }  // namespace
@@ -193,7 +194,7 @@ void KavrelSpecFrame::ImportMemorySlots() {
     if (view == KVLSpecConfig::anaSpectrogram) return;
     std::vector<std::string> path = kConfigPath;
     path.emplace_back(view == KVLSpecConfig::anaFFT ? "anaFFT.memory_slots" : "ana3rdOct.memory_slots");
-    ImportFromChosenFile(this, mCore, [this, &path](Serialization::XMLArchive& archive) {
+    ImportFromChosenFile(this, mCore, [this, path](Serialization::XMLArchive& archive) {
         return ReadAtPath(archive, path, [&] {
             // Every slot is read before any is stored: a damaged slot changes none.
             std::vector<std::pair<int32_t, KVLSpecConfig::MemSlotData>> found;

@@ -22,6 +22,7 @@ struct DeliveryScope {
 };
 
 MessagingServer::~MessagingServer() {
+    mEditorThread.store(std::thread::id(), std::memory_order_release);
     while (mQueue != nullptr) {
         QueuedMessage* message = mQueue;
         mQueue = message->next;
@@ -101,6 +102,8 @@ SubscriptionRecord* MessagingServer::Subscribe(MsgClassRecord* msgClass, Subscri
     record->client = client;
     record->subRef = subRef;
     record->detach = detach;
+    const std::thread::id editor = msgClass->server->mEditorThread.load(std::memory_order_acquire);
+    record->editorBound = editor != std::thread::id() && editor == std::this_thread::get_id();
     IntrusiveList::PushFront(msgClass->subscriptions, record);
     ++msgClass->subscriptionCount;
     return record;
@@ -147,7 +150,46 @@ void MessagingServer::DeliverToSubscriber(MsgClassRecord* msgClass, Subscription
         return;
     }
     DeliveryScope scope(msgClass);
+    Deliver(msgClass, subscription, code, b, c);
+}
+
+void MessagingServer::Deliver(MsgClassRecord* msgClass, SubscriptionRecord* subscription, int32_t code, intptr_t b,
+                              intptr_t c) {
+    MessagingServer* server = msgClass->server;
+    if (subscription->editorBound && server != nullptr && server->DefersEditorMessages()) {
+        server->QueueFor(msgClass, subscription, code, b, c);
+        return;
+    }
     subscription->callback(subscription, subscription->client, subscription->subRef, msgClass, code, b, c);
+}
+
+bool MessagingServer::DefersEditorMessages() const {
+    const std::thread::id editor = mEditorThread.load(std::memory_order_acquire);
+    return editor != std::thread::id() && editor != std::this_thread::get_id();
+}
+
+void MessagingServer::QueueFor(MsgClassRecord* msgClass, SubscriptionRecord* subscription, int32_t code, intptr_t b,
+                               intptr_t c) {
+    auto* message = new QueuedMessage{};
+    message->msgClass = msgClass;
+    message->code = code;
+    message->b = b;
+    message->c = c;
+    message->target = subscription;
+    std::lock_guard<std::mutex> lock(mQueueMutex);
+    // The same message waiting already says nothing new: it moves to the end, so that a
+    // host thread that repeats a change cannot grow the queue without bound.
+    QueuedMessage** link = &mQueue;
+    while (*link != nullptr) {
+        QueuedMessage* m = *link;
+        if (m->target == subscription && m->msgClass == msgClass && m->code == code && m->b == b && m->c == c) {
+            *link = m->next;
+            FreeQueuedMessage(m);
+            break;
+        }
+        link = &m->next;
+    }
+    IntrusiveList::Append(mQueue, message);
 }
 
 void MessagingServer::Broadcast(MsgClassRecord* msgClass, int32_t code, intptr_t b, intptr_t c,
@@ -163,7 +205,7 @@ void MessagingServer::Broadcast(MsgClassRecord* msgClass, int32_t code, intptr_t
         SubscriptionRecord* next = s->next;
         if (!s->removed && s != excluded && s->blockCount <= 0 && msgClass->blockCount <= 0 &&
             s->callback != nullptr) {
-            s->callback(s, s->client, s->subRef, msgClass, code, b, c);
+            Deliver(msgClass, s, code, b, c);
         }
         s = next;
     }
@@ -192,6 +234,7 @@ void MessagingServer::QueueMessage(MsgClassRecord* msgClass, int32_t code, intpt
         FreeQueuedMessage(message);
         return;
     }
+    std::lock_guard<std::mutex> lock(mQueueMutex);
     IntrusiveList::Append(mQueue, message);
 }
 
@@ -205,18 +248,52 @@ void MessagingServer::DispatchQueuedMessages() {
         bool& mFlag;
     } dispatching(mDispatching);
 
-    while (mQueue != nullptr) {
-        QueuedMessage* message = mQueue;
-        mQueue = message->next;
+    // Messages held for the editor stay queued unless this is the editor's thread.
+    const bool editorThread = !DefersEditorMessages();
+    while (QueuedMessage* message = TakeNext(editorThread ? kAnyMessage : kUntargeted)) {
         struct Release {
             ~Release() { FreeQueuedMessage(mMessage); }
             QueuedMessage* mMessage;
         } release{message};
-        Broadcast(message->msgClass, message->code, message->b, message->c, message->excluded);
+        if (message->target != nullptr) {
+            DeliverToSubscriber(message->msgClass, message->target, message->code, message->b, message->c);
+        } else {
+            Broadcast(message->msgClass, message->code, message->b, message->c, message->excluded);
+        }
     }
 }
 
+void MessagingServer::DeliverDeferredMessages() {
+    if (DefersEditorMessages()) {
+        return;
+    }
+    while (QueuedMessage* message = TakeNext(kTargeted)) {
+        struct Release {
+            ~Release() { FreeQueuedMessage(mMessage); }
+            QueuedMessage* mMessage;
+        } release{message};
+        DeliverToSubscriber(message->msgClass, message->target, message->code, message->b, message->c);
+    }
+}
+
+QueuedMessage* MessagingServer::TakeNext(Selection selection) {
+    std::lock_guard<std::mutex> lock(mQueueMutex);
+    QueuedMessage** link = &mQueue;
+    while (*link != nullptr) {
+        QueuedMessage* m = *link;
+        const bool targeted = m->target != nullptr;
+        if (selection == kAnyMessage || (selection == kTargeted) == targeted) {
+            *link = m->next;
+            m->next = nullptr;
+            return m;
+        }
+        link = &m->next;
+    }
+    return nullptr;
+}
+
 int32_t MessagingServer::GetQueuedMessageCount() const {
+    std::lock_guard<std::mutex> lock(mQueueMutex);
     int32_t count = 0;
     for (const QueuedMessage* m = mQueue; m != nullptr; m = m->next) {
         ++count;
@@ -257,6 +334,7 @@ void MessagingServer::EndDelivery(MsgClassRecord* msgClass) {
 }
 
 void MessagingServer::DiscardQueuedFor(const MsgClassRecord* msgClass) {
+    std::lock_guard<std::mutex> lock(mQueueMutex);
     QueuedMessage** link = &mQueue;
     while (*link != nullptr) {
         QueuedMessage* m = *link;
@@ -270,11 +348,21 @@ void MessagingServer::DiscardQueuedFor(const MsgClassRecord* msgClass) {
 }
 
 void MessagingServer::ForgetExcluded(const SubscriptionRecord* subscription) {
-    // A queued message must not exclude a later record that reuses this address.
-    for (QueuedMessage* m = mQueue; m != nullptr; m = m->next) {
+    // A queued message must not exclude a later record that reuses this address, and
+    // one held for the subscription goes with it.
+    std::lock_guard<std::mutex> lock(mQueueMutex);
+    QueuedMessage** link = &mQueue;
+    while (*link != nullptr) {
+        QueuedMessage* m = *link;
+        if (m->target == subscription) {
+            *link = m->next;
+            FreeQueuedMessage(m);
+            continue;
+        }
         if (m->excluded == subscription) {
             m->excluded = nullptr;
         }
+        link = &m->next;
     }
 }
 

@@ -8,8 +8,18 @@
 // Classes and subscriptions are pushed at the front of their lists, so the
 // newest class and the newest subscription are visited first.
 //
-// Threads: no lock. One server is used by one thread at a time (sends happen
-// in the sender's thread; the queue is dispatched on the GUI thread).
+// Threads: the class and subscription lists have no lock: one thread at a time
+// registers, subscribes or sends (the host adapter's effect lock keeps a host
+// thread's sends apart from the editor's work). The queue has its own lock.
+//
+// The editor's thread: while an editor is open, the thread that owns it is
+// named here (SetEditorThread). Subscriptions made on that thread meanwhile are
+// the editor's (its frames, controls and their helpers); a message for one of
+// them sent from any other thread is not delivered there but queued for that
+// subscription alone and delivered by the editor's next DispatchQueuedMessages,
+// so an editor object is only ever called on its own thread. A message equal to
+// one still waiting for the same subscription replaces it (at the end of the
+// queue). A subscription that goes away takes its queued messages with it.
 //
 // Ownership and lifetime:
 // - The server owns every class, subscription and queued-message record.
@@ -28,7 +38,10 @@
 // `DispatchQueuedMessages` (the message being delivered has already left the
 // queue and is not delivered again; the rest stay queued).
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 #include "framework/core/AppFrameException.h"
 
@@ -57,7 +70,8 @@ struct SubscriptionRecord {
     void* userData = nullptr;
     int32_t subRef = 0;
     SubscriptionDetach detach = nullptr;
-    bool removed = false;  // unsubscribed; freed once no delivery on its class is under way
+    bool removed = false;      // unsubscribed; freed once no delivery on its class is under way
+    bool editorBound = false;  // made on the editor's thread while it was open
 };
 
 struct MsgClassRecord {
@@ -81,6 +95,7 @@ struct QueuedMessage {
     intptr_t b = 0;
     intptr_t c = 0;
     SubscriptionRecord* excluded = nullptr;
+    SubscriptionRecord* target = nullptr;  // set: for this subscription only (see header)
 };
 
 class MessagingServer {
@@ -149,6 +164,16 @@ public:
     // inside a delivery returns at once.
     void DispatchQueuedMessages();
 
+    // The thread that owns the open editor; a default id (no editor) ends the
+    // deferral. Any thread may ask.
+    void SetEditorThread(std::thread::id thread) { mEditorThread.store(thread, std::memory_order_release); }
+    // True when a message for an editor subscription must wait for the editor's
+    // thread: an editor is open and the caller runs on another thread.
+    bool DefersEditorMessages() const;
+    // Delivers only the messages held back for editor subscriptions (a closing
+    // editor's own objects are gone by then; what remains belongs to others).
+    void DeliverDeferredMessages();
+
     // Introspection for owners and tests.
     const MsgClassRecord* GetFirstMsgClass() const { return mClasses; }
     int32_t GetQueuedMessageCount() const;
@@ -161,8 +186,17 @@ private:
     void DiscardQueuedFor(const MsgClassRecord* msgClass);
     void ForgetExcluded(const SubscriptionRecord* subscription);
     static void FreeQueuedMessage(QueuedMessage* message);
+    // Calls the subscription now, or queues the message for the editor's thread.
+    static void Deliver(MsgClassRecord* msgClass, SubscriptionRecord* subscription, int32_t code, intptr_t b,
+                        intptr_t c);
+    void QueueFor(MsgClassRecord* msgClass, SubscriptionRecord* subscription, int32_t code, intptr_t b, intptr_t c);
+    enum Selection { kAnyMessage, kTargeted, kUntargeted };
+    // The oldest queued message of the selection, unlinked; null when none.
+    QueuedMessage* TakeNext(Selection selection);
 
     MsgClassRecord* mClasses = nullptr;
+    mutable std::mutex mQueueMutex;
     QueuedMessage* mQueue = nullptr;
     bool mDispatching = false;
+    std::atomic<std::thread::id> mEditorThread{};
 };

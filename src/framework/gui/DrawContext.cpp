@@ -69,3 +69,9 @@ void DrawContext::SetClipExcludingOverlays(const Rect& area) {
     b->Intersect(*a);
     SelectClipRegion(b.get());
 }
+
+void DrawContext::OpenSettingsFileThen(const std::string& extension, OpenedSettingsFile then) {
+    std::uint32_t size = 0;
+    std::unique_ptr<char[]> data = OpenSettingsFile(extension, &size);
+    if (data != nullptr && then) then(std::move(data), size);
+}

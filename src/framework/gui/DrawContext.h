@@ -14,6 +14,7 @@
 // CreateRegion belong to the caller.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,14 @@ public:
     virtual void SaveSettingsFile(const char* data, std::uint32_t size,
                                   const std::string& defaultName, const std::string& extension,
                                   bool unused) = 0;
+    // The chosen file's bytes as OpenSettingsFile gives them, handed to `then` once the
+    // user has chosen (never when cancelled or unreadable). This default asks at once; a
+    // window context whose dialog stays open while the editor idles calls `then` later,
+    // from ServiceFileChoice, and drops it if it closes first.
+    using OpenedSettingsFile = std::function<void(std::unique_ptr<char[]> data, std::uint32_t size)>;
+    virtual void OpenSettingsFileThen(const std::string& extension, OpenedSettingsFile then);
+    // The editor's timer service (GUI thread): moves an open file choice on.
+    virtual void ServiceFileChoice() {}
     // Takes ownership of proxy.
     virtual void OpenTextEditor(const Rect& area, const char* text,
                                 TextEditDialogUserProxy* proxy) = 0;

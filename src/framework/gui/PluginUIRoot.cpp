@@ -62,7 +62,22 @@ bool PluginUIRoot::Open() {
         FailureReporter(), [this] { return OpenSteps(); }, [this] { TearDownEditor(); });
 }
 
+void PluginUIRoot::SetEditorThread(bool open) {
+    PluginServices* services = GetServicesOfCore();
+    MessagingServer* messages = services != nullptr ? services->GetMessagingServerOrNull() : nullptr;
+    if (messages == nullptr) return;
+    if (open) {
+        messages->SetEditorThread(std::this_thread::get_id());
+        return;
+    }
+    messages->SetEditorThread(std::thread::id());
+    // What other threads sent meanwhile to objects that outlive the editor reaches them now.
+    messages->DeliverDeferredMessages();
+}
+
 bool PluginUIRoot::OpenSteps() {
+    // Everything the editor builds from here subscribes as the editor's.
+    SetEditorThread(true);
     if (mHighlightAgent == nullptr) mHighlightAgent = new HiliteFrameRemovalAgent(GetServicesOfCore(), this);
     if (mCore == nullptr) APPFRAME_THROW(AppFrame::BadParameter);
     InstallEditorErrorDisplay();
@@ -105,6 +120,10 @@ void PluginUIRoot::TearDownEditor() {
     delete mHighlightAgent;
     mHighlightAgent = nullptr;
     if (mCore != nullptr && mCore->GetUIRoot() == this) mCore->SetUIRoot(nullptr);
+    try {
+        SetEditorThread(false);
+    } catch (...) {
+    }
 }
 
 void PluginUIRoot::Close() {
@@ -243,6 +262,8 @@ void PluginUIRoot::ShowAboutFrame() {
 
 void PluginUIRoot::ServiceTimersAndMessages() {
     mDeferredActions.RunRequested();
+    // A settings file chosen meanwhile is opened or saved now.
+    if (mWindowContext != nullptr) mWindowContext->ServiceFileChoice();
     PluginServices* services = GetServices();
     if (services == nullptr) return;
     if (TimerManager* timers = services->GetTimerManagerOrNull()) timers->Tick();

@@ -9,7 +9,9 @@
 // bitmap resources, and keeps per-parameter highlight state.
 //
 // Threads: the host's GUI thread only; nothing is locked. Re-entrancy within the thread is
-// expected (a frame's mouse handling may capture the mouse or open a text editor).
+// expected (a frame's mouse handling may capture the mouse or open a text editor). While
+// open, the root names its thread as the editor's in the core's messaging server, so that
+// messages other threads send to the editor's objects wait for its next timer service.
 // Ownership: the root owns the main frame (and so the tree), the window context, the
 // offscreen world, the pixmap worlds and the highlight agent. The core is not owned.
 // Failures: Open, Draw, MouseDown, HostIdle and SetActive catch every exception and show it
@@ -187,6 +189,9 @@ protected:
 
 private:
     bool OpenSteps();
+    // Names this thread as the editor's in the core's messaging server (open), or ends
+    // that and hands over what was held back for the editor's objects (closed).
+    void SetEditorThread(bool open);
     void TearDownEditor();
 
     EditorCoreInterface* mCore;

@@ -46,9 +46,15 @@ WinWindowContext::WinWindowContext(MouseCapturer* root, std::int32_t left, std::
       mMouseDown(),
       mDialog(nullptr),
       mDefaultDialog(),
+      mChoice(),
       mStore(Platform::SettingsStore::ForCurrentUser()),
       mEditionName(),
       mCore(nullptr) {}
+
+struct WinWindowContext::OpenChoice {
+    std::unique_ptr<Platform::FileChoice> choice;
+    std::function<void(const std::string&)> chosen;
+};
 
 WinWindowContext::~WinWindowContext() = default;
 
@@ -203,7 +209,9 @@ void WinWindowContext::RememberDirectoryOf(const std::string& path) const {
 
 Platform::FileDialog& WinWindowContext::Dialog() {
     if (mDialog != nullptr) return *mDialog;
-    if (!mDefaultDialog) mDefaultDialog = std::make_unique<Platform::ExternalFileDialog>(&Platform::PromptForText);
+    if (!mDefaultDialog)
+        mDefaultDialog =
+            std::make_unique<Platform::ExternalFileDialog>(&Platform::PromptForText, &Platform::BeginTextPrompt);
     return *mDefaultDialog;
 }
 
@@ -221,47 +229,98 @@ bool WinWindowContext::ReadSettingsFile(const std::string& path, std::unique_ptr
     return true;
 }
 
-std::unique_ptr<char[]> WinWindowContext::OpenSettingsFile(const std::string& extension, std::uint32_t* size) {
-    if (size != nullptr) *size = 0;
+Platform::FileDialogRequest WinWindowContext::OpenRequest(const std::string& extension) const {
     Platform::FileDialogRequest request;
     request.save = false;
     request.filterName = "HVW Settings Files (" + extension + ")";
     request.pattern = "*" + extension;
     request.initialDirectory = RememberedDirectory();
-    std::string path;
-    const bool chosen = Dialog().Choose(request, path);
-    InvalidateWindowArea(mBounds);
-    if (!chosen) return nullptr;
-    RememberDirectoryOf(path);
-    std::unique_ptr<char[]> buffer;
-    std::uint32_t length = 0;
-    if (!ReadSettingsFile(path, buffer, length)) {
-        ErrorDisplay(mCore, "Unable to load settings", "The selected file could not be read.", 0, 2);
-        return nullptr;
-    }
-    if (size != nullptr) *size = length;
-    return buffer;
+    return request;
 }
 
-void WinWindowContext::SaveSettingsFile(const char* data, std::uint32_t size, const std::string& defaultName,
-                                        const std::string& extension, bool /*unused*/) {
+Platform::FileDialogRequest WinWindowContext::SaveRequest(const std::string& defaultName,
+                                                          const std::string& extension) const {
     Platform::FileDialogRequest request;
     request.save = true;
     request.filterName = "Settings Files (" + extension + ")";
     request.pattern = "*" + extension;
     request.initialDirectory = RememberedDirectory();
     request.defaultName = defaultName;
-    std::string path;
-    if (!Dialog().Choose(request, path)) return;
+    return request;
+}
+
+std::unique_ptr<char[]> WinWindowContext::ReadChosenFile(const std::string& path, std::uint32_t& size) {
+    RememberDirectoryOf(path);
+    std::unique_ptr<char[]> buffer;
+    if (!ReadSettingsFile(path, buffer, size)) {
+        size = 0;
+        ErrorDisplay(mCore, "Unable to load settings", "The selected file could not be read.", 0, 2);
+        return nullptr;
+    }
+    return buffer;
+}
+
+void WinWindowContext::WriteChosenFile(std::string path, const std::string& extension, const std::string& content) {
     if (!HasExtension(path)) path += extension;
     RememberDirectoryOf(path);
     // Written beside the old file and renamed over it, so a failed write
     // keeps the user's previous settings.
-    const std::string content(data != nullptr ? data : "", data != nullptr ? size : 0);
     Platform::WriteStatus written = Platform::WriteStatus::Ok;
     if (Platform::WriteFileSafely(path, content, &written)) return;
     ErrorDisplay(mCore, "Unable to save settings",
                  written == Platform::WriteStatus::ReadOnly ? kReadOnlySettingsFileMessage
                                                             : "The selected file could not be opened or created.",
                  0, 2);
+}
+
+std::unique_ptr<char[]> WinWindowContext::OpenSettingsFile(const std::string& extension, std::uint32_t* size) {
+    if (size != nullptr) *size = 0;
+    std::string path;
+    const bool chosen = Dialog().Choose(OpenRequest(extension), path);
+    InvalidateWindowArea(mBounds);
+    if (!chosen) return nullptr;
+    std::uint32_t length = 0;
+    std::unique_ptr<char[]> buffer = ReadChosenFile(path, length);
+    if (buffer != nullptr && size != nullptr) *size = length;
+    return buffer;
+}
+
+void WinWindowContext::OpenSettingsFileThen(const std::string& extension, OpenedSettingsFile then) {
+    BeginChoice(OpenRequest(extension), [this, then = std::move(then)](const std::string& path) {
+        std::uint32_t length = 0;
+        std::unique_ptr<char[]> buffer = ReadChosenFile(path, length);
+        if (buffer != nullptr && then) then(std::move(buffer), length);
+    });
+}
+
+void WinWindowContext::SaveSettingsFile(const char* data, std::uint32_t size, const std::string& defaultName,
+                                        const std::string& extension, bool /*unused*/) {
+    // The text as it is now: the user may go on changing the settings while choosing.
+    std::string content(data != nullptr ? data : "", data != nullptr ? size : 0);
+    BeginChoice(SaveRequest(defaultName, extension),
+                [this, extension, content = std::move(content)](const std::string& path) {
+                    WriteChosenFile(path, extension, content);
+                });
+}
+
+void WinWindowContext::BeginChoice(const Platform::FileDialogRequest& request,
+                                   std::function<void(const std::string&)> chosen) {
+    if (mChoice != nullptr) return;  // the open one has the user's attention
+    auto choice = std::make_unique<OpenChoice>();
+    choice->choice = Dialog().Begin(request);
+    choice->chosen = std::move(chosen);
+    if (choice->choice == nullptr) return;
+    mChoice = std::move(choice);
+    ServiceFileChoice();  // a dialog that answered at once is finished now
+}
+
+void WinWindowContext::ServiceFileChoice() {
+    if (mChoice == nullptr) return;
+    std::string path;
+    const Platform::FileChoice::State state = mChoice->choice->Poll(path);
+    if (state == Platform::FileChoice::State::kOpen) return;
+    // Taken first: the work may begin another choice.
+    std::unique_ptr<OpenChoice> finished = std::move(mChoice);
+    InvalidateWindowArea(mBounds);
+    if (state == Platform::FileChoice::State::kChosen && finished->chosen) finished->chosen(path);
 }

@@ -6,7 +6,11 @@
 // root), invalidation, and the settings-file open and save dialogs that
 // remember the last directory of each edition in the settings store.
 //
-// Threads: GUI thread only. The dialogs are modal.
+// Threads: GUI thread only. OpenSettingsFile waits for the user (modal); the
+// editor's own open and save (OpenSettingsFileThen, SaveSettingsFile) leave the
+// choice open while the editor idles and finish it from ServiceFileChoice, so
+// neither the host's interface nor a host thread waits on the user. One choice
+// is open at a time: asking for another meanwhile does nothing.
 // Ownership: the root (the UI root) and the dialog are not owned; the text
 // edit proxy is owned.
 // Failures: a file that cannot be read or written is reported through
@@ -66,6 +70,10 @@ public:
     std::unique_ptr<char[]> OpenSettingsFile(const std::string& extension, std::uint32_t* size) override;
     void SaveSettingsFile(const char* data, std::uint32_t size, const std::string& defaultName,
                           const std::string& extension, bool unused) override;
+    void OpenSettingsFileThen(const std::string& extension, OpenedSettingsFile then) override;
+    void ServiceFileChoice() override;
+    // True while a file choice is open.
+    bool IsFileChoiceOpen() const { return mChoice != nullptr; }
 
     // True while the in-place text editor window exists.
     virtual bool HasWindow() const { return false; }
@@ -107,6 +115,13 @@ protected:
     const Rect& GetTextEditorRect() const { return mTextEditorRect; }
 
 private:
+    struct OpenChoice;
+    void BeginChoice(const Platform::FileDialogRequest& request, std::function<void(const std::string&)> chosen);
+    Platform::FileDialogRequest OpenRequest(const std::string& extension) const;
+    Platform::FileDialogRequest SaveRequest(const std::string& defaultName, const std::string& extension) const;
+    // The chosen file read (reported when it cannot be); null then.
+    std::unique_ptr<char[]> ReadChosenFile(const std::string& path, std::uint32_t& size);
+    void WriteChosenFile(std::string path, const std::string& extension, const std::string& content);
     std::string RememberedDirectory() const;
     void RememberDirectoryOf(const std::string& path) const;
     std::string EditionName() const;
@@ -122,6 +137,7 @@ private:
     MouseDownHandler mMouseDown;
     Platform::FileDialog* mDialog;
     std::unique_ptr<Platform::FileDialog> mDefaultDialog;
+    std::unique_ptr<OpenChoice> mChoice;
     Platform::SettingsStore mStore;
     std::string mEditionName;
     EditorCoreInterface* mCore;

@@ -169,13 +169,15 @@ public:
     int32_t GetCurrentProgramIndex() override { return mCurrentProgram; }
     // *data stays owned by the core until the next GetChunk or destruction.
     int32_t GetChunk(void** data, bool preset) override;
-    // Reads at most size bytes, whether or not they hold a NUL.
+    // Reads at most size bytes, whether or not they hold a NUL. False when nothing was
+    // taken: not a chunk of ours, or its settings could not be loaded (reported).
     bool SetChunk(const void* data, int32_t size, bool preset) override;
     virtual void SaveSettings(std::ostream& stream);
-    virtual void LoadSettingsReportingErrors(const std::string& text);
+    // False (after telling the user) when the settings could not be loaded.
+    virtual bool LoadSettingsReportingErrors(const std::string& text);
     virtual void LoadSettings(const std::string& text);
     void SaveSettingsToString(std::string& target);
-    void LoadProgram(const std::string& text);
+    bool LoadProgram(const std::string& text);
     // Reads a programs text: program names and texts, then the default settings.
     // Throws (after reporting) when the text has no programs header.
     void ParsePrograms(const char* text);

@@ -160,10 +160,10 @@ void PluginCore::ParsePrograms(std::string_view text)
     }
 }
 
-void PluginCore::LoadProgram(const std::string& text)
+bool PluginCore::LoadProgram(const std::string& text)
 {
     HoldScope hold(mNotifyDepth);
-    LoadSettingsReportingErrors(text);
+    return LoadSettingsReportingErrors(text);
 }
 
 void PluginCore::Open()
@@ -265,10 +265,8 @@ bool PluginCore::SetChunk(const void* data, int32_t size, bool preset)
             }
             ParsePrograms(bank);
         }
-        if (!target.empty()) {
-            LoadProgram(target);
-        }
-        return true;
+        // The host is told when the settings could not be loaded (the user sees why).
+        return target.empty() || LoadProgram(target);
     } catch (const std::bad_alloc&) {
         DisplayErrorOnce(M::kNoMemoryToLoad, nullptr, M::kNumber, M::kSeverity);
     } catch (...) {
@@ -306,15 +304,17 @@ void PluginCore::LoadSettings(const std::string& text)
     LoadState(archive, metaData);
 }
 
-void PluginCore::LoadSettingsReportingErrors(const std::string& text)
+bool PluginCore::LoadSettingsReportingErrors(const std::string& text)
 {
     try {
         LoadSettings(text);
+        return true;
     } catch (const Serialization::XMLArchive::ParseException&) {
         ErrorDisplay(this, M::kUnableToLoad, M::kCorrupted, M::kNumber, M::kSeverity);
     } catch (...) {
         ErrorDisplay(this, M::kUnableToLoad, "", M::kNumber, M::kSeverity);
     }
+    return false;
 }
 
 // --- default settings ------------------------------------------------------------

@@ -79,15 +79,15 @@ int32_t HVWPTProcess::GetChunk(int32_t chunkId, ChunkRecordHeader* record) {
 
 int32_t HVWPTProcess::SetChunk(int32_t chunkId, const ChunkRecordHeader* record) {
     if (mOwnChunkDeclared && chunkId == mOwnChunkId) {
+        // The core tells the user why a chunk could not be read; the host learns that it
+        // was not taken.
+        bool taken = false;
         try {
             const int32_t length = record->size - kChunkHeaderSize;
-            if (mCore != nullptr && length >= 0) {
-                mCore->SetChunk(ChunkData(record), length, true);
-            }
+            taken = mCore != nullptr && length >= 0 && mCore->SetChunk(ChunkData(record), length, true);
         } catch (...) {
-            // The core reports a chunk it cannot read to the user itself.
         }
-        return 0;
+        return taken ? 0 : RtasErr::kBadChunk;
     }
     if (chunkId == kControlsChunkId) {
         try {

@@ -74,6 +74,11 @@ std::unique_ptr<char[]> RTASWinWindowContext::OpenSettingsFile(const std::string
     return X11WindowContext::OpenSettingsFile(extension, size);
 }
 
+void RTASWinWindowContext::OpenSettingsFileThen(const std::string& extension, OpenedSettingsFile then) {
+    GetX11Window().ReleasePointer();
+    X11WindowContext::OpenSettingsFileThen(extension, std::move(then));
+}
+
 void RTASWinWindowContext::SaveSettingsFile(const char* data, std::uint32_t size, const std::string& defaultName,
                                             const std::string& extension, bool unused) {
     GetX11Window().ReleasePointer();

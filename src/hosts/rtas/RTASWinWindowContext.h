@@ -45,6 +45,7 @@ public:
     void SetOrigin(std::int32_t x, std::int32_t y) override;
 
     std::unique_ptr<char[]> OpenSettingsFile(const std::string& extension, std::uint32_t* size) override;
+    void OpenSettingsFileThen(const std::string& extension, OpenedSettingsFile then) override;
     void SaveSettingsFile(const char* data, std::uint32_t size, const std::string& defaultName,
                           const std::string& extension, bool unused) override;
 

@@ -10,9 +10,6 @@
 namespace Vst2 {
 namespace {
 
-// Longest text read from the host for a name or capability query.
-constexpr std::size_t kHostTextLimit = 256;
-
 intptr_t DispatchEntry(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     AudioEffect* self = AudioEffect::FromRecord(effect);
     if (self == nullptr) {
@@ -77,12 +74,15 @@ float GetParameterEntry(AEffect* effect, int32_t index) {
     }
 }
 
-// Copies a host text into a bounded, always terminated local buffer.
+// Copies a host text into a bounded, always terminated local buffer. No byte past the
+// format's buffer of Bytes bytes is read, terminated or not: a host text may end at an
+// unmapped page. At most Bytes - 1 characters are kept.
+template <std::size_t Bytes>
 struct BoundedText {
     explicit BoundedText(const void* ptr) : mText{} {
-        CopyHostText(mText, ReadHostText(static_cast<const char*>(ptr), kHostTextLimit), sizeof mText);
+        CopyHostText(mText, ReadHostText(static_cast<const char*>(ptr), Bytes), sizeof mText);
     }
-    char mText[kHostTextLimit + 1];
+    char mText[Bytes];
 };
 
 }  // namespace
@@ -174,7 +174,7 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
             if (ptr == nullptr) {
                 return 0;
             }
-            setProgramName(BoundedText(ptr).mText);
+            setProgramName(BoundedText<kProgramNameBytes>(ptr).mText);
             return 0;
         case effGetProgramName:
             if (ptr == nullptr) {

@@ -135,4 +135,32 @@ bool PromptForText(const std::string& question, std::string& text) {
     }
 }
 
+namespace {
+
+class WindowPrompt : public FileChoice {
+public:
+    WindowPrompt(const std::string& question, const std::string& text)
+        : mWindow("Halvane Audio Works", question, true, text) {}
+    State Poll(std::string& path) override {
+        switch (mWindow.ProcessPendingEvents()) {
+            case X11MessageWindow::Result::Open: return State::kOpen;
+            case X11MessageWindow::Result::Ok: path = mWindow.GetEntryText(); return State::kChosen;
+            default: return State::kCancelled;
+        }
+    }
+
+private:
+    X11MessageWindow mWindow;
+};
+
+}  // namespace
+
+std::unique_ptr<FileChoice> BeginTextPrompt(const std::string& question, const std::string& text) {
+    try {
+        return std::make_unique<WindowPrompt>(question, text);
+    } catch (const std::runtime_error&) {
+        return nullptr;
+    }
+}
+
 }  // namespace Platform

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/Alert.h"
+#include "platform/FileDialog.h"
 #include "platform/raster/Surface.h"
 
 namespace Text {
@@ -69,5 +70,10 @@ bool InstallX11AlertPresenterIfDisplay();
 // Asks for a line of text in a modal window; false when cancelled or when no
 // display is available.
 bool PromptForText(const std::string& question, std::string& text);
+
+// The same question in a window that does not wait: each Poll handles the window's
+// queued events, and the choice's path is the confirmed text. Null when no display
+// is available.
+std::unique_ptr<FileChoice> BeginTextPrompt(const std::string& question, const std::string& text);
 
 }  // namespace Platform

@@ -76,14 +76,15 @@ void KVLHeaderFrame::SaveDefaults() {
 }
 
 void KVLHeaderFrame::LoadFromFile() {
-    DrawContext* window = GetUIRoot()->GetWindowContext();
-    std::uint32_t size = 0;
-    std::unique_ptr<char[]> data = window != nullptr ? window->OpenSettingsFile(kSettingsExtension, &size) : nullptr;
-    if (data != nullptr) {
-        // The files end in a zero byte (see SaveToFile): the text ends there.
-        const std::string text(data.get(), strnlen(data.get(), size));
-        data.reset();
-        mCore->LoadSettingsReportingErrors(text);
+    // The settings are loaded once the user has chosen (the editor keeps running meanwhile).
+    if (DrawContext* window = GetUIRoot()->GetWindowContext()) {
+        window->OpenSettingsFileThen(kSettingsExtension, [this](std::unique_ptr<char[]> data, std::uint32_t size) {
+            // The files end in a zero byte (see SaveToFile): the text ends there.
+            const std::string text(data.get(), strnlen(data.get(), size));
+            data.reset();
+            mCore->LoadSettingsReportingErrors(text);
+            RedrawEditor();
+        });
     }
     RedrawEditor();
 }

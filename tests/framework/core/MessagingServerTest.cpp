@@ -4,6 +4,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/MessagingServer.h"
@@ -307,6 +308,64 @@ TEST_F(MessagingServerTest, ARecordTheServerDoesNotHoldIsRefusedUntouched) {
     }
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(foreign->subscriptionCount, 1);
+}
+
+// While an editor is open, what another thread sends to the editor's subscriptions waits
+// for the editor's thread; everyone else hears at once, and a subscription that goes
+// takes its waiting messages with it.
+TEST_F(MessagingServerTest, EditorSubscriptionsHearOtherThreadsOnlyOnTheEditorsThread) {
+    MsgClassRecord* cls = server.RegisterMsgClass(7);
+    Probe& service = P("service");
+    Add(cls, service);  // before the editor opens: not the editor's
+    server.SetEditorThread(std::this_thread::get_id());
+    Probe& frame = P("frame");
+    Probe& gone = P("gone");
+    Add(cls, frame);
+    SubscriptionRecord* goneRecord = Add(cls, gone);
+
+    std::thread::id senderThread;
+    service.action = [&](int32_t) { senderThread = std::this_thread::get_id(); };
+    std::thread([&] {
+        EXPECT_TRUE(server.DefersEditorMessages());
+        MessagingServer::Broadcast(cls, 1, 2, 3);
+        MessagingServer::Broadcast(cls, 1, 2, 3);  // the same again waits only once
+        server.DispatchQueuedMessages();  // not the editor's thread: they keep waiting
+    }).join();
+    EXPECT_EQ(log, (Log{"service:1:2:3", "service:1:2:3"}));
+    EXPECT_NE(senderThread, std::this_thread::get_id());
+    EXPECT_EQ(server.GetQueuedMessageCount(), 2);
+
+    server.Unsubscribe(cls, goneRecord);
+    EXPECT_EQ(server.GetQueuedMessageCount(), 1);
+    log.clear();
+    server.DispatchQueuedMessages();
+    EXPECT_EQ(log, (Log{"frame:1:2:3"}));
+
+    // On the editor's own thread everything is delivered at once.
+    log.clear();
+    EXPECT_FALSE(server.DefersEditorMessages());
+    MessagingServer::Broadcast(cls, 4, 0, 0);
+    EXPECT_EQ(log, (Log{"frame:4:0:0", "service:4:0:0"}));
+
+    // Once the editor has closed, nothing waits.
+    server.SetEditorThread(std::thread::id());
+    log.clear();
+    std::thread([&] { MessagingServer::Broadcast(cls, 5, 0, 0); }).join();
+    EXPECT_EQ(log, (Log{"frame:5:0:0", "service:5:0:0"}));
+}
+
+TEST_F(MessagingServerTest, MessagesHeldForTheEditorReachObjectsThatOutliveItWhenItCloses) {
+    MsgClassRecord* cls = server.RegisterMsgClass(7);
+    server.SetEditorThread(std::this_thread::get_id());
+    Probe& helper = P("helper");
+    Add(cls, helper);
+    std::thread([&] { MessagingServer::Broadcast(cls, 1, 0, 0); }).join();
+    server.QueueMessage(cls, 2, 0, 0, false);  // posted: for the editor's next dispatch
+    EXPECT_TRUE(log.empty());
+    server.SetEditorThread(std::thread::id());
+    server.DeliverDeferredMessages();
+    EXPECT_EQ(log, (Log{"helper:1:0:0"}));
+    EXPECT_EQ(server.GetQueuedMessageCount(), 1);
 }
 
 TEST_F(MessagingServerTest, DestructorUnregistersNewestClassFirst) {

@@ -196,8 +196,9 @@ TEST_F(PluginCoreSettingsTest, SettingsErrorsAreReportedEveryTime)
     for (const Case& c : cases) {
         mErrors.mErrors.clear();
         std::vector<char> chunk = Bytes(c.text);
-        EXPECT_TRUE(mCore.SetChunk(chunk.data(), static_cast<int32_t>(chunk.size()), true)) << c.text;
-        mCore.LoadSettingsReportingErrors(c.text);
+        // The user is told, and the host learns that nothing was taken.
+        EXPECT_FALSE(mCore.SetChunk(chunk.data(), static_cast<int32_t>(chunk.size()), true)) << c.text;
+        EXPECT_FALSE(mCore.LoadSettingsReportingErrors(c.text));
         const ShownError expected{"Unable to load settings.", c.message, 0, 2};
         EXPECT_EQ(mErrors.mErrors, (std::vector<ShownError>{expected, expected})) << c.text;
     }

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "framework/core/FourCharCode.h"
 #include "hosts/rtas/HVWPTProcessAS.h"
 #include "hosts/rtas/RtasTestEdition.h"
 #include "hosts/rtas/SimulatedRtasHost.h"
 #include "platform/rtas/DAEError.h"
+#include "support/ErrorRecorder.h"
 
 namespace {
 
@@ -66,12 +69,12 @@ TEST_F(RtasChunks, TheOwnChunkCarriesTheProgramsTextBetweenInstances) {
     EXPECT_EQ(Core(mSecond).mState.mLabel, "seven");
 }
 
-TEST_F(RtasChunks, AHeaderOnlyRecordHandsTheCoreAnEmptyText) {
+TEST_F(RtasChunks, AHeaderOnlyRecordLoadsNothingAndIsAnsweredAsNotTaken) {
     std::vector<uint8_t> record(56, 0);
     const int32_t size = 56;
     std::memcpy(record.data(), &size, sizeof size);
     Core(mSecond).mState.mLevel = 3;
-    EXPECT_EQ(mSecond->HostSetChunk(kOwnChunk, record.data(), 56), RtasErr::kNoErr);
+    EXPECT_EQ(mSecond->HostSetChunk(kOwnChunk, record.data(), 56), RtasErr::kBadChunk);
     EXPECT_EQ(Core(mSecond).mState.mLevel, 3);
 }
 
@@ -87,6 +90,24 @@ TEST_F(RtasChunks, BrokenRecordsAreRefused) {
     EXPECT_EQ(mSecond->HostSetChunk(FourCharCode("what"), record.data(), size), RtasErr::kBadIndex);
     EXPECT_EQ(mSecond->HostGetChunk(FourCharCode("what"), record), RtasErr::kBadIndex);
     EXPECT_EQ(Core(mSecond).mLoads, 0);
+}
+
+TEST_F(RtasChunks, AChunkWhoseSettingsCannotBeLoadedIsAnsweredAsNotTaken) {
+    std::vector<uint8_t> record;
+    ASSERT_EQ(mFirst->HostGetChunk(kOwnChunk, record), RtasErr::kNoErr);
+    std::string text(record.begin() + 56, record.end());
+    const std::string end = "</obj_archive>";
+    for (std::size_t at = text.find(end); at != std::string::npos; at = text.find(end, at)) {
+        text.erase(at, end.size());
+    }
+    std::copy(text.begin(), text.end(), record.begin() + 56);
+    record.resize(56 + text.size());
+    const int32_t size = static_cast<int32_t>(record.size());
+    std::memcpy(record.data(), &size, sizeof size);
+    ErrorRecorder errors;
+    EXPECT_EQ(mSecond->HostSetChunk(kOwnChunk, record.data(), size), RtasErr::kBadChunk);
+    ASSERT_FALSE(errors.mErrors.empty());
+    EXPECT_EQ(errors.mErrors.back().caption, "Unable to load settings.");
 }
 
 TEST_F(RtasChunks, ATextLongerThanTheRecordIsNotWrittenPastIt) {

@@ -133,12 +133,12 @@ TEST_P(RtasEdition, TheOwnChunkRoundTripsAndComesBackAfterADamagedOne) {
     const std::vector<uint8_t> again = Chunk();
     EXPECT_TRUE(Text(again) == Text(saved));
 
-    // Half a text inside a well-formed record is taken without harm; the
-    // saved chunk then restores the state.
+    // Half a text inside a well-formed record does no harm, and the host learns
+    // that it was not taken; the saved chunk then restores the state.
     std::vector<uint8_t> damaged(saved.begin(), saved.begin() + 56 + static_cast<long>((saved.size() - 56) / 2));
     const auto size = static_cast<int32_t>(damaged.size());
     std::memcpy(damaged.data(), &size, sizeof size);
-    EXPECT_EQ(mInstance->HostSetChunk(kOwnChunk, damaged.data(), size), RtasErr::kNoErr);
+    EXPECT_EQ(mInstance->HostSetChunk(kOwnChunk, damaged.data(), size), RtasErr::kBadChunk);
     ASSERT_EQ(mInstance->HostSetChunk(kOwnChunk, saved.data(), static_cast<int32_t>(saved.size())), RtasErr::kNoErr);
     EXPECT_TRUE(Text(Chunk()) == Text(saved));
 

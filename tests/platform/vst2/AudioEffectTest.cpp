@@ -1,5 +1,8 @@
 #include "platform/vst2/AudioEffectX.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -178,6 +181,47 @@ TEST(AudioEffect, CanDoTextIsBoundedAndTerminated) {
   std::vector<char> unterminated(1000, 'x');
   EXPECT_EQ(record->dispatcher(record, Vst2::effCanDo, 0, 0, unterminated.data(), 0.0f), -1);
   EXPECT_EQ(log, std::vector<std::string>{"canDo 256"});
+}
+
+// A host text of `length` bytes that ends where an unreadable page begins.
+class GuardedText {
+public:
+    explicit GuardedText(std::size_t length) : mPage(static_cast<std::size_t>(sysconf(_SC_PAGESIZE))) {
+        void* pages = mmap(nullptr, 2 * mPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(pages, MAP_FAILED);
+        mPages = static_cast<char*>(pages);
+        EXPECT_EQ(mprotect(mPages + mPage, mPage, PROT_NONE), 0);
+        mText = mPages + mPage - length;
+        std::memset(mText, 'x', length);
+    }
+    ~GuardedText() { munmap(mPages, 2 * mPage); }
+    GuardedText(const GuardedText&) = delete;
+    GuardedText& operator=(const GuardedText&) = delete;
+    char* Get() const { return mText; }
+
+private:
+    std::size_t mPage;
+    char* mPages = nullptr;
+    char* mText = nullptr;
+};
+
+TEST(AudioEffect, ProgramNameIsReadNoFurtherThanTheFormatsNameBuffer) {
+    // 24 characters and the terminator: a longer name without one is cut, and nothing past
+    // its buffer is read.
+    for (std::size_t length : {std::size_t{25}, std::size_t{64}, std::size_t{255}}) {
+        std::vector<std::string> log;
+        RecordingEffect effect(nullptr, &log, nullptr);
+        AEffect* record = effect.getAeffect();
+        GuardedText name(length);
+        record->dispatcher(record, Vst2::effSetProgramName, 0, 0, name.Get(), 0.0f);
+        EXPECT_EQ(log, std::vector<std::string>{"setProgramName 24"}) << length;
+    }
+    std::vector<std::string> log;
+    RecordingEffect effect(nullptr, &log, nullptr);
+    AEffect* record = effect.getAeffect();
+    char shortName[] = "Alpha";
+    record->dispatcher(record, Vst2::effSetProgramName, 0, 0, shortName, 0.0f);
+    EXPECT_EQ(log, std::vector<std::string>{"setProgramName 5"});
 }
 
 TEST(AudioEffect, CloseRunsCloseThenDeletesTheEffect) {

@@ -285,26 +285,31 @@ TEST_F(EditorFramesTest, SettingsFileArchiveOpensChosenFilesAndAnswersNoneOtherw
         main = m;
         core->GetAlarmManager()->RegisterAlarm("test.a", AlarmTest::Params(0, 100, 33));
     }));
-    std::string text;
-    EXPECT_EQ(OpenSettingsFileArchive(main, text), nullptr) << "cancelled";
+    int reads = 0;
+    auto count = [&](Serialization::XMLArchive&) { ++reads; };
+    OpenSettingsFileArchive(main, count);
+    EXPECT_EQ(reads, 0) << "cancelled";
     EXPECT_EQ(h.Files()->openExtensions, (std::vector<std::string>{".kavrel"}));
 
     std::string settings;
     h.core->SaveSettingsToString(settings);
     h.Files()->nextFile = settings + std::string(1, '\0');
-    auto archive = OpenSettingsFileArchive(main, text);
-    ASSERT_NE(archive, nullptr);
-    EXPECT_EQ(text, settings.substr(0, settings.find('\0')));
-    KVLAlarmManager other(nullptr);
-    other.RegisterAlarm("test.a", AlarmTest::Params(0, 100, 1));
-    other.ReadObject(*archive, "KVLAlarmManager");
-    EXPECT_EQ(other.FindAlarm("test.a")->params.threshold, 33.0f);
+    OpenSettingsFileArchive(main, [&](Serialization::XMLArchive& archive) {
+        ++reads;
+        KVLAlarmManager other(nullptr);
+        other.RegisterAlarm("test.a", AlarmTest::Params(0, 100, 1));
+        other.ReadObject(archive, "KVLAlarmManager");
+        EXPECT_EQ(other.FindAlarm("test.a")->params.threshold, 33.0f);
+    });
+    EXPECT_EQ(reads, 1);
 
     for (const char* damaged : {"", "not xml at all", "<obj_archive type=\"x\"><obj"}) {
         h.Files()->nextFile = damaged;
-        EXPECT_EQ(OpenSettingsFileArchive(main, text), nullptr) << damaged;
+        OpenSettingsFileArchive(main, count);
+        EXPECT_EQ(reads, 1) << damaged;
     }
-    EXPECT_EQ(OpenSettingsFileArchive(nullptr, text), nullptr);
+    OpenSettingsFileArchive(nullptr, count);
+    EXPECT_EQ(reads, 1);
 }
 
 }  // namespace

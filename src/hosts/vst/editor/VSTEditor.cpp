@@ -42,7 +42,7 @@ private:
 // ---- the effect lock ---------------------------------------------------------------------
 
 VSTEditor::EffectLockGuard::EffectLockGuard(VSTEditor* editor) : mEditor(editor), mTaken(false) {
-    if (!editor->HoldsMouseLock()) mTaken = editor->mVstEffect->LockPlugin(false);
+    mTaken = editor->mVstEffect->LockPlugin(false);
 }
 
 VSTEditor::EffectLockGuard::~EffectLockGuard() {
@@ -104,8 +104,12 @@ void VSTEditor::close() {
             // Host threads see the editor closed from here on: loads they add now are
             // applied by them or by ApplyPendingLoadsAtClose below, never left behind.
             mOpenForHost.store(false, std::memory_order_release);
-            PluginUIRoot::Close();
-            mSystemWindow = nullptr;
+            {
+                // The frames go while no host thread is loading or saving.
+                EffectLockGuard lock(this);
+                PluginUIRoot::Close();
+                mSystemWindow = nullptr;
+            }
             ReleaseMouseLock();  // a close in the middle of a drag ends the drag
             ApplyPendingLoadsAtClose();
         },
@@ -132,9 +136,8 @@ void VSTEditor::idle() {
         if (!IsOpen()) return;
         mTimerRanIdle = false;
         if (X11WindowContext* window = GetX11Context()) {
-            // The window's events, timer and painting, exclusive with host state loads. The
-            // lock is taken even inside a drag (it is recursive): a release among the events
-            // gives back the press's hold, not this one.
+            // The window's events, timer and painting, exclusive with host state loads and
+            // saves; each idle takes and gives back the lock, also in the middle of a drag.
             if (!mVstEffect->LockPlugin(false)) return;
             try {
                 UIUpdateScope scope(this, false);
@@ -190,13 +193,14 @@ std::int32_t VSTEditor::MouseDown(std::int16_t x, std::int16_t y) {
     const bool handled = RunReportingFailure(
         {kCannotOpen, kNoMemory, kUnknownError, ""}, FailureReporter(),
         [&] {
-            if (!mVstEffect->LockPlugin(false)) return true;
+            EffectLockGuard lock(this);
+            if (!lock.IsHeld()) return true;
             mMouseLockHeld.store(true, std::memory_order_release);
             {
                 UIUpdateScope scope(this, true);
                 PluginUIRoot::MouseDown(x, y);
             }
-            // No frame follows the mouse: the lock goes back within the press.
+            // No frame follows the mouse: the press ends here.
             if (GetMouseTracker() == nullptr) ReleaseMouseLock();
             return true;
         },
@@ -206,6 +210,7 @@ std::int32_t VSTEditor::MouseDown(std::int16_t x, std::int16_t y) {
 
 void VSTEditor::MouseUp(const Point& windowPoint) {
     try {
+        EffectLockGuard lock(this);
         PluginUIRoot::MouseUp(windowPoint);
     } catch (...) {
         ReleaseMouseLock();
@@ -214,10 +219,7 @@ void VSTEditor::MouseUp(const Point& windowPoint) {
     ReleaseMouseLock();
 }
 
-void VSTEditor::ReleaseMouseLock() {
-    if (!mMouseLockHeld.exchange(false, std::memory_order_acq_rel)) return;
-    mVstEffect->UnlockPlugin();
-}
+void VSTEditor::ReleaseMouseLock() { mMouseLockHeld.store(false, std::memory_order_release); }
 
 void VSTEditor::Idle() {
     UIUpdateScope scope(this, true);

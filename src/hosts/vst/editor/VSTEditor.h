@@ -5,14 +5,18 @@
 //
 // The effect creates one editor (VSTPlugin::SetCore) and deletes it with itself; the
 // editor is opened and closed any number of times in between. Everything that touches the
-// frame tree runs under the effect mutex: open, paint, the host's idle (the window's
-// events, the 30 ms timer and the frames' updates) and a mouse press, whose lock is kept
-// until the release while a frame tracks the mouse (the mouse lock). Host state loads
-// that arrived meanwhile (program changes, chunks) are applied by the next idle that is not
-// inside a drag, or by the close.
+// frame tree runs under the effect mutex, one operation at a time: open, close, paint, the
+// host's idle (the window's events, the 30 ms timer and the frames' updates) and each mouse
+// event. The mutex is never kept between two host calls, so a host thread that saves or
+// loads waits at most for one of them, never for the user. From a press that a frame
+// follows to its release the editor holds the mouse lock: host state loads that arrive
+// meanwhile (program changes, chunks) wait, and are applied by the next idle after the
+// release, or by the close. A close or a lost mouse capture in the middle of a drag ends
+// the drag.
 //
-// A close or a lost mouse capture in the middle of a drag releases the mouse lock (the
-// drag ends), so the editor never keeps the effect mutex after the user let go.
+// What host threads change while the editor is open reaches its frames only on the
+// editor's thread: the core's messaging server holds those messages for the editor's next
+// timer service (MessagingServer.h).
 //
 // Threads: the host's GUI thread for every operation, except IsOpenForHost and
 // HoldsMouseLock, which any thread may ask. Each entry catches every exception and reports
@@ -65,6 +69,7 @@ public:
 
     // Any thread.
     bool IsOpenForHost() const { return mOpenForHost.load(std::memory_order_acquire); }
+    // A press that a frame follows is under way (host state loads wait for its release).
     bool HoldsMouseLock() const { return mMouseLockHeld.load(std::memory_order_acquire); }
     bool CallsHostIdle() const { return mCallHostIdle; }
     bool HasPaintedOnce() const { return mPaintedOnce; }
@@ -72,15 +77,15 @@ public:
     X11WindowContext* GetX11Context() const;
 
 private:
-    // Takes the effect mutex for one operation unless the editor already holds it from a
-    // mouse press; gives it back at the end of the scope, also on an exception.
+    // Takes the effect mutex for one operation (it is recursive); gives it back at the end
+    // of the scope, also on an exception.
     class EffectLockGuard {
     public:
         explicit EffectLockGuard(VSTEditor* editor);
         ~EffectLockGuard();
         EffectLockGuard(const EffectLockGuard&) = delete;
         EffectLockGuard& operator=(const EffectLockGuard&) = delete;
-        bool IsHeld() const { return mTaken || mEditor->HoldsMouseLock(); }
+        bool IsHeld() const { return mTaken; }
 
     private:
         VSTEditor* mEditor;

@@ -36,6 +36,23 @@ int32_t CountOrZero(int32_t count) { return count < 0 ? 0 : count; }
 
 }  // namespace
 
+// The effect mutex for one host call. The editor never keeps it between two host calls, so
+// the wait is at most one editor operation.
+class VSTPlugin::HostCallLock {
+public:
+    explicit HostCallLock(VSTPlugin& plugin) : mPlugin(plugin), mTaken(plugin.LockPlugin(false)) {}
+    ~HostCallLock() {
+        if (mTaken) mPlugin.UnlockPlugin();
+    }
+    HostCallLock(const HostCallLock&) = delete;
+    HostCallLock& operator=(const HostCallLock&) = delete;
+    bool IsHeld() const { return mTaken; }
+
+private:
+    VSTPlugin& mPlugin;
+    bool mTaken;
+};
+
 VSTPlugin::VSTPlugin(Vst2::HostCallback host)
     : AudioEffectX(host, 0, 0),
       mMetaClass(),
@@ -317,14 +334,26 @@ void VSTPlugin::setProgram(int32_t program) {
 }
 
 void VSTPlugin::setProgramName(const char* name) {
-    if (mCore != nullptr) {
+    if (mCore == nullptr) {
+        return;
+    }
+    // The names belong to the state that chunk loads replace.
+    HostCallLock lock(*this);
+    if (lock.IsHeld()) {
         mCore->SetCurrentProgramName(name);
     }
 }
 
 void VSTPlugin::getProgramName(char* name) {
-    const std::string* text = mCore != nullptr ? mCore->GetCurrentProgramName() : nullptr;
-    Vst2::CopyHostText(name, text != nullptr ? *text : std::string(), Vst2::kProgramNameBytes);
+    std::string copy;
+    if (mCore != nullptr) {
+        HostCallLock lock(*this);
+        const std::string* text = lock.IsHeld() ? mCore->GetCurrentProgramName() : nullptr;
+        if (text != nullptr) {
+            copy = *text;
+        }
+    }
+    Vst2::CopyHostText(name, copy, Vst2::kProgramNameBytes);
 }
 
 void VSTPlugin::getParameterLabel(int32_t index, char* label) {
@@ -400,6 +429,9 @@ void VSTPlugin::setSampleRate(float rate) {
     if (!IsUsableSampleRate(rate)) {
         return;  // not a number, infinite, zero or negative: the core keeps its rate
     }
+    // The core announces the rate: not while the editor works (its frames hear of it on
+    // their own thread).
+    HostCallLock lock(*this);
     if (mSampleRateTold && rate == mSampleRate) {
         return;
     }
@@ -414,6 +446,7 @@ void VSTPlugin::setSampleRate(float rate) {
 
 void VSTPlugin::setBlockSize(int32_t frames) {
     const int32_t size = NormalizeBlockSize(frames);
+    HostCallLock lock(*this);
     if (mBlockSizeTold && size == mBlockSize) {
         return;
     }
@@ -432,6 +465,7 @@ void VSTPlugin::suspend() {
     if (mCore == nullptr) {
         return;
     }
+    HostCallLock lock(*this);  // the services' reset reaches the editor's meters
     RunReportingFailure({kNoMemory, "", kUnknownError, ""}, ErrorReporter(), [&] {
         mCore->Suspend();
         mProcessing.store(false, std::memory_order_release);
@@ -442,6 +476,7 @@ void VSTPlugin::resume() {
     if (mCore == nullptr) {
         return;
     }
+    HostCallLock lock(*this);
     RunReportingFailure({kNoMemory, "", kUnknownError, ""}, ErrorReporter(), [&] {
         UpdatePinConnections(true);
         mCore->Resume();
@@ -459,11 +494,16 @@ bool VSTPlugin::getProgramNameIndexed(int32_t category, int32_t index, char* tex
         return false;
     }
     try {
-        const std::string* name = mCore->GetProgramName(index);
-        if (name == nullptr) {
-            return false;
+        std::string copy;
+        {
+            HostCallLock lock(*this);
+            const std::string* name = lock.IsHeld() ? mCore->GetProgramName(index) : nullptr;
+            if (name == nullptr) {
+                return false;
+            }
+            copy = *name;
         }
-        Vst2::CopyHostText(text, *name, Vst2::kProgramNameBytes);
+        Vst2::CopyHostText(text, copy, Vst2::kProgramNameBytes);
         return true;
     } catch (...) {
         return false;

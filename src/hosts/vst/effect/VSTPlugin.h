@@ -10,14 +10,17 @@
 //   A host block longer than the block size in force is handed to the core in pieces.
 // - setParameter, getParameter: any host thread; no lock (the core queues changes).
 // - dispatcher opcodes: the host's main (GUI) thread, or another thread of the host.
-//   State loads (setProgram, setChunk, the default settings of open) and getChunk are
-//   exclusive with the editor's work through the effect mutex. setProgram and setChunk
-//   never wait for the editor: while it holds the mutex (its idle, or a mouse drag from
-//   press to release) they are kept pending (HostStateLoads.h) and applied, in order, by
-//   its next idle or its close; the program index the host reads back is the one asked
-//   for at once and the one really loaded afterwards. getChunk applies what is pending
-//   first and so always answers the state the host set; it waits for the mutex (on the
-//   GUI thread the mutex is recursive, so a drag there never blocks it).
+//   Everything that reads or replaces the state (setProgram, setChunk, getChunk, program
+//   names, sample rate, block size, suspend, resume, the default settings of open) is
+//   exclusive with the editor's work through the effect mutex, which the editor holds for
+//   one operation at a time (never across a drag), so a waiting host call waits at most
+//   for one idle, paint or mouse event. setProgram and setChunk never wait: while the
+//   editor holds the mutex or a mouse drag is under way (press to release) they are kept
+//   pending (HostStateLoads.h) and applied, in order, by its next idle or its close; the
+//   program index the host reads back is the one asked for at once and the one really
+//   loaded afterwards. getChunk applies what is pending first and so always answers the
+//   state the host set. What a host thread changes reaches the editor's frames only on
+//   the editor's thread (the core's messaging server holds it for the editor's next tick).
 // - Values read across threads (processing flag, pin bits, pending program, latency, the
 //   block size used to cut host blocks) are atomics.
 // Every entry from the host runs inside a HostEntryScope (plug-in floating-point
@@ -133,6 +136,7 @@ public:
     bool IsHostDigitalPerformer() const { return mHostIsDigitalPerformer; }
 
 private:
+    class HostCallLock;
     void ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate);
     // ProcessBlock's path for a block longer than the core's block size (kept out of line).
     [[gnu::noinline]] void ProcessInPieces(HostCoreInterface& core, float** inputs, float** outputs,

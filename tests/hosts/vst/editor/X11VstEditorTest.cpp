@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -28,6 +29,8 @@
 #include "hosts/vst/editor/VSTWinWindowContext.h"
 #include "hosts/vst/effect/VSTPlugin.h"
 #include "hosts/vst/effect/VstEntry.h"
+#include "platform/FileDialog.h"
+#include "platform/FileIO.h"
 #include "platform/png/PngWriter.h"
 #include "platform/vst2/Opcodes.h"
 #include "platform/x11/X11Window.h"
@@ -281,7 +284,7 @@ TEST_F(X11VstEditorTest, OpensAsAChildOfTheHostWindowPaintsIdlesAndCloses) {
     OpenAndPaint(plugin);  // reopening builds everything again
 }
 
-TEST_F(X11VstEditorTest, PressDragAndReleaseHoldTheLockUntilTheReleaseAlsoOutsideTheWindow) {
+TEST_F(X11VstEditorTest, PressDragAndReleaseAlsoOutsideTheWindowNeverMakeAHostSaveWait) {
     Instance& plugin = Create();
     OpenAndPaint(plugin);
     ActionButton* action = plugin.frames->action;
@@ -291,7 +294,15 @@ TEST_F(X11VstEditorTest, PressDragAndReleaseHoldTheLockUntilTheReleaseAlsoOutsid
     Pump(plugin, [&] { return action->IsPressed(); });
     ASSERT_TRUE(action->IsPressed());
     EXPECT_TRUE(plugin.Editor()->HoldsMouseLock());
-    EXPECT_FALSE(LockIsFree(plugin.Plugin()));
+    // The user holds the button: a host thread that saves gets the state between two idles.
+    ASSERT_TRUE(LockIsFree(plugin.Plugin()));
+    intptr_t saved = 0;
+    std::thread([&] {
+        void* data = nullptr;
+        saved = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
+    }).join();
+    EXPECT_GT(saved, 0);
+    EXPECT_TRUE(action->IsTracking());
     input.Move(plugin.WindowId(), 100, 15, Platform::WindowEvent::kButton1);
     input.Move(plugin.WindowId(), -30, 400, Platform::WindowEvent::kButton1);  // outside the window
     input.Button(plugin.WindowId(), false, 1, -30, 400, Platform::WindowEvent::kButton1);
@@ -423,6 +434,69 @@ TEST_F(X11VstEditorTest, AFailedOpenLeavesTheWindowClassConsistent) {
     EXPECT_EQ(WindowClassRegistry::GetLiveCount(VSTWinWindowContext::kWindowClassName), 1);
     plugin.Dispatch(Vst2::effEditClose);
     EXPECT_FALSE(WindowClassRegistry::IsRegistered(VSTWinWindowContext::kWindowClassName));
+}
+
+// A file dialog that stays open until the test answers for the user.
+class HeldFileDialog : public Platform::FileDialog {
+public:
+    std::string answer;  // empty: the user has not answered yet
+    bool Choose(const Platform::FileDialogRequest&, std::string&) override { return false; }
+    std::unique_ptr<Platform::FileChoice> Begin(const Platform::FileDialogRequest&) override {
+        struct Choice : Platform::FileChoice {
+            explicit Choice(HeldFileDialog* d) : dialog(d) {}
+            State Poll(std::string& path) override {
+                if (dialog->answer.empty()) return State::kOpen;
+                path = dialog->answer;
+                return State::kChosen;
+            }
+            HeldFileDialog* dialog;
+        };
+        return std::make_unique<Choice>(this);
+    }
+};
+
+TEST_F(X11VstEditorTest, WhileTheFileDialogIsOpenTheEditorIdlesAndAHostSaveIsAnswered) {
+    Instance& plugin = Create();
+    OpenAndPaint(plugin);
+    HeldFileDialog dialog;
+    plugin.Window()->SetFileDialog(&dialog);
+    const std::string path = testing::TempDir() + "held_dialog_" + std::to_string(getpid()) + ".kavrel";
+    std::remove(path.c_str());
+
+    // The user asks to save the settings, then to open a file; the first choice is open.
+    plugin.Window()->SaveSettingsFile("saved text", 11, "Mine", ".kavrel", false);
+    std::string opened;
+    plugin.Window()->OpenSettingsFileThen(
+        ".kavrel", [&](std::unique_ptr<char[]> data, std::uint32_t size) { opened.assign(data.get(), size); });
+    EXPECT_TRUE(plugin.Window()->IsFileChoiceOpen());
+    Pump(plugin, nullptr, 3);  // the host's idles return
+    ASSERT_TRUE(LockIsFree(plugin.Plugin()));
+    intptr_t saved = 0;
+    std::thread([&] {
+        void* data = nullptr;
+        saved = plugin.Dispatch(Vst2::effGetChunk, 0, 0, &data);
+    }).join();
+    EXPECT_GT(saved, 0);
+    EXPECT_TRUE(plugin.Window()->IsFileChoiceOpen());
+
+    // The user answers: the next idle writes the file.
+    dialog.answer = path;
+    Pump(plugin, [&] { return !plugin.Window()->IsFileChoiceOpen(); });
+    std::string written;
+    ASSERT_EQ(Platform::ReadFileUpTo(path, written, 100), Platform::ReadStatus::Ok);
+    EXPECT_EQ(written, std::string("saved text", 11));
+
+    // Opening now: the text reaches the action once chosen.
+    dialog.answer.clear();
+    plugin.Window()->OpenSettingsFileThen(
+        ".kavrel", [&](std::unique_ptr<char[]> data, std::uint32_t size) { opened.assign(data.get(), size); });
+    Pump(plugin, nullptr, 2);
+    EXPECT_TRUE(opened.empty());
+    dialog.answer = path;
+    Pump(plugin, [&] { return !opened.empty(); });
+    EXPECT_EQ(opened, std::string("saved text", 11));
+    plugin.Window()->SetFileDialog(nullptr);
+    std::remove(path.c_str());
 }
 
 TEST_F(X11VstEditorTest, AProgramChangeDuringADragIsAppliedAfterTheRelease) {

@@ -18,6 +18,7 @@
 #include "hosts/vst/editor/VSTEditor.h"
 #include "hosts/vst/effect/VstEntry.h"
 #include "platform/vst2/Opcodes.h"
+#include "support/ErrorRecorder.h"
 #include "support/TestCore.h"
 #include "support/TestMetaClass.h"
 
@@ -296,6 +297,17 @@ TEST_F(VSTPluginTest, SetChunkAnswersWhetherTheCoreTookIt) {
     char garbage[] = "certainly not a settings text";
     EXPECT_EQ(Dispatch(Vst2::effSetChunk, preset, sizeof garbage, garbage), 0);
     EXPECT_EQ(Dispatch(Vst2::effSetChunk, preset, 0, garbage), 0);
+    // Ours by its signature, but its settings cannot be read: the user is told why, the
+    // host that nothing was taken.
+    std::string damaged(saved.begin(), saved.end());
+    const std::string end = "</obj_archive>";
+    for (std::size_t at = damaged.find(end); at != std::string::npos; at = damaged.find(end, at)) {
+      damaged.erase(at, end.size());
+    }
+    ErrorRecorder errors;
+    EXPECT_EQ(Dispatch(Vst2::effSetChunk, preset, static_cast<intptr_t>(damaged.size()), damaged.data()), 0);
+    ASSERT_FALSE(errors.mErrors.empty());
+    EXPECT_EQ(errors.mErrors.back().caption, "Unable to load settings.");
   }
 }
 
