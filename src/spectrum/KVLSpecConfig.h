@@ -16,7 +16,7 @@
 #include "framework/controls/GenericControl.h"
 #include "framework/core/MessagePublisher.h"
 #include "framework/serialization/Serializable.h"
-#include "framework/serialization/SerializableColorSpec.h"
+#include "framework/gui/SerializableColorSpec.h"
 
 #include <array>
 #include <atomic>

@@ -23,7 +23,7 @@
 #include "framework/core/MessagePublisher.h"
 #include "framework/gui/ColorSpec.h"
 #include "framework/serialization/Serializable.h"
-#include "framework/serialization/SerializableColorSpec.h"
+#include "framework/gui/SerializableColorSpec.h"
 
 class PluginServices;
 

@@ -17,7 +17,7 @@
 #include "framework/core/MessageSubscriber.h"
 #include "framework/gui/ColorSpec.h"
 #include "framework/serialization/Serializable.h"
-#include "framework/serialization/SerializableColorSpec.h"
+#include "framework/gui/SerializableColorSpec.h"
 
 class KVLPhaseConfig : public MessagePublisher,
                        public MessageSubscriber<KVLPhaseConfig>,

@@ -8,7 +8,7 @@
 #include "framework/serialization/Archive.h"
 #include "framework/serialization/ArchiveScopes.h"
 #include "framework/serialization/Serializable.h"
-#include "framework/serialization/SerializableColorSpec.h"
+#include "framework/gui/SerializableColorSpec.h"
 #include "framework/serialization/XMLArchive.h"
 #include "support/ArchiveText.h"
 
