@@ -16,14 +16,15 @@
 #include <cstdint>
 
 #include "platform/raster/Canvas.h"
+#include "product/meta/EditionInfo.h"
 #include "platform/raster/PictureRegistry.h"
 
 namespace LevelMeterPicture {
 
-inline constexpr std::uint16_t kPictureId = 5300;
+inline constexpr std::uint16_t kPictureId = EditionSkinOf(Edition::LevelMeter).pictureId;
 inline constexpr std::int32_t kWidth = 321;
 inline constexpr std::int32_t kHeight = 629;
-inline constexpr std::int32_t kHeaderSourceY = 605;
+inline constexpr std::int32_t kHeaderSourceY = EditionSkinOf(Edition::LevelMeter).headerStripY;
 
 // The colour of the picker's palette at column x (0..173) and row y (0..13):
 // the hues across, white at the top through full colour to dark at the bottom.

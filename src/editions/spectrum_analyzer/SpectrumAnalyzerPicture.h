@@ -37,14 +37,15 @@
 #include <cstdint>
 
 #include "platform/raster/Canvas.h"
+#include "product/meta/EditionInfo.h"
 #include "platform/raster/PictureRegistry.h"
 
 namespace SpectrumAnalyzerPicture {
 
-inline constexpr std::uint16_t kPictureId = 1000;
+inline constexpr std::uint16_t kPictureId = EditionSkinOf(Edition::SpectrumAnalyzer).pictureId;
 inline constexpr std::int32_t kWidth = 723;
 inline constexpr std::int32_t kHeight = 630;
-inline constexpr std::int32_t kHeaderSourceY = 602;
+inline constexpr std::int32_t kHeaderSourceY = EditionSkinOf(Edition::SpectrumAnalyzer).headerStripY;
 
 void Paint(Raster::Canvas& canvas);
 
