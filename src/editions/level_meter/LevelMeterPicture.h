@@ -16,8 +16,8 @@
 #include <cstdint>
 
 #include "platform/raster/Canvas.h"
-#include "product/meta/EditionInfo.h"
 #include "platform/raster/PictureRegistry.h"
+#include "product/meta/EditionInfo.h"
 
 namespace LevelMeterPicture {
 

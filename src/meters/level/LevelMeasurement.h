@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "dsp/KVLWeightingProcessor.h"
-#include "framework/core/Ticks.h"
 #include "framework/audio/RaiseTo.h"
 #include "framework/audio/SnapshotSlot.h"
+#include "framework/core/Ticks.h"
 #include "meters/kernels/LevelKernel.h"
 #include "product/core/BlockPeaks.h"
 

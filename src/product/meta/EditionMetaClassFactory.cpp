@@ -10,10 +10,8 @@
 HVWPluginMetaClass* CreateKavrelMetaClass(Edition edition, HostFormat format, KavrelCoreFactory coreFactory) {
     const EditionInfo& info = GetEditionInfo(edition);
     switch (format) {
-        case HostFormat::RTAS:
-            return new HVWRtasKavrelMetaClass(info, coreFactory);
-        case HostFormat::VST:
-            return new HVWVstKavrelMetaClass(info, coreFactory);
+        case HostFormat::RTAS: return new HVWRtasKavrelMetaClass(info, coreFactory);
+        case HostFormat::VST: return new HVWVstKavrelMetaClass(info, coreFactory);
     }
     return nullptr;  // a value outside the enum: no meta class (instance creation then fails)
 }
