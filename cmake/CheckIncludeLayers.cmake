@@ -4,6 +4,11 @@
 # layer or above. Units are the top folders of src/, except that hosts/vst and hosts/rtas
 # are separate units, and the DSP kernels (meters/kernels, spectrum/kernels) and dsp/ are
 # std-only: they include the standard library, dsp/ and their own folder, nothing else.
+# The host SDK stand-ins platform/vst2 and platform/rtas are units of their own that only
+# the hosts (and the stand-ins themselves) include.
+# Inside the framework each folder is a unit with a layer of its own, lowest first:
+#   core, text, serialization, pictures < audio, meta < win32 < plugin < gui < controls, meters
+# (programs and meta read each other and count as one unit).
 #   cmake -DSRC=<src folder> -P cmake/CheckIncludeLayers.cmake
 # Prints every forbidden edge and fails when there is one.
 
@@ -22,6 +27,20 @@ set(rank_spectrum 3)
 set(rank_editions 4)
 set(rank_hosts 5)
 
+set(framework_rank_core 0)
+set(framework_rank_text 0)
+set(framework_rank_serialization 0)
+set(framework_rank_pictures 0)
+set(framework_rank_audio 1)
+set(framework_rank_meta 1)
+set(framework_rank_win32 2)
+set(framework_rank_plugin 3)
+set(framework_rank_gui 4)
+set(framework_rank_controls 5)
+set(framework_rank_meters 5)
+
+set(sdk_units platform/vst2 platform/rtas)
+
 # unit_of(<path below src> <out-unit> <out-top>)
 function(unit_of path out_unit out_top)
   string(REPLACE "/" ";" parts "${path}")
@@ -30,8 +49,12 @@ function(unit_of path out_unit out_top)
   set(unit ${top})
   if(count GREATER 2)
     list(GET parts 1 second)
-    if(top STREQUAL "hosts" OR second STREQUAL "kernels")
+    if(top STREQUAL "hosts" OR top STREQUAL "framework" OR second STREQUAL "kernels"
+       OR "${top}/${second}" IN_LIST sdk_units)
       set(unit "${top}/${second}")
+    endif()
+    if(unit STREQUAL "framework/programs")
+      set(unit "framework/meta")
     endif()
   endif()
   set(${out_unit} ${unit} PARENT_SCOPE)
@@ -48,6 +71,14 @@ foreach(file IN LISTS files)
     message(SEND_ERROR "${file}: src/${from_top} is in no layer; add it to cmake/CheckIncludeLayers.cmake")
     math(EXPR violations "${violations} + 1")
     continue()
+  endif()
+  if(from_top STREQUAL "framework")
+    string(REGEX REPLACE "^framework/" "" from_sub "${from_unit}")
+    if(NOT DEFINED framework_rank_${from_sub})
+      message(SEND_ERROR "${file}: src/${from_unit} is in no framework layer; add it to cmake/CheckIncludeLayers.cmake")
+      math(EXPR violations "${violations} + 1")
+      continue()
+    endif()
   endif()
   set(std_only FALSE)
   if(from_unit MATCHES "/kernels$" OR from_top STREQUAL "dsp")
@@ -73,10 +104,19 @@ foreach(file IN LISTS files)
       if(to_top STREQUAL "dsp")
         set(allowed TRUE)
       endif()
+    elseif(to_unit IN_LIST sdk_units)
+      if(from_top STREQUAL "hosts")
+        set(allowed TRUE)
+      endif()
+    elseif(to_top STREQUAL "framework" AND from_top STREQUAL "framework")
+      string(REGEX REPLACE "^framework/" "" to_sub "${to_unit}")
+      if(framework_rank_${to_sub} LESS framework_rank_${from_sub})
+        set(allowed TRUE)
+      endif()
     elseif(rank_${to_top} LESS rank_${from_top})
       set(allowed TRUE)
     elseif(to_top STREQUAL from_top AND NOT to_unit MATCHES "^hosts/")
-      set(allowed TRUE)  # a folder's own kernels
+      set(allowed TRUE)  # a folder's own kernels; the SDK stand-ins using the rest of platform/
     endif()
     if(NOT allowed)
       message("forbidden include: src/${file} (${from_unit}) -> ${target} (${to_unit})")

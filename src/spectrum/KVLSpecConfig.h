@@ -15,8 +15,8 @@
 // nothing.
 #include "framework/controls/GenericControl.h"
 #include "framework/core/MessagePublisher.h"
+#include "framework/gui/SerializableColorSpec.h"
 #include "framework/serialization/Serializable.h"
-#include "framework/serialization/SerializableColorSpec.h"
 
 #include <array>
 #include <atomic>

@@ -17,16 +17,17 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/PictureRegistry.h"
+#include "product/meta/EditionInfo.h"
 
 namespace ClipStatsPicture {
 
-inline constexpr std::uint16_t kPictureId = 5400;
+inline constexpr std::uint16_t kPictureId = EditionSkinOf(Edition::ClipStatistics).pictureId;
 inline constexpr std::int32_t kWidth = 401;
 inline constexpr std::int32_t kHeight = 392;
 
 inline constexpr std::int32_t kPanelWidth = 401;
 inline constexpr std::int32_t kPanelHeight = 318;
-inline constexpr std::int32_t kHeaderSourceY = 368;
+inline constexpr std::int32_t kHeaderSourceY = EditionSkinOf(Edition::ClipStatistics).headerStripY;
 
 // Counter bar strips: strip x = kStripX + kStripStep x colour index.
 inline constexpr std::int32_t kStripX = 8;

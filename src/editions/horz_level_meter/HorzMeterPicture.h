@@ -14,14 +14,15 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/PictureRegistry.h"
+#include "product/meta/EditionInfo.h"
 
 namespace HorzMeterPicture {
 
-inline constexpr std::uint16_t kPictureId = 5800;
+inline constexpr std::uint16_t kPictureId = EditionSkinOf(Edition::HorzLevelMeter).pictureId;
 inline constexpr std::int32_t kWidth = 701;
 inline constexpr std::int32_t kHeight = 194;
 
-inline constexpr std::int32_t kHeaderSourceY = 170;
+inline constexpr std::int32_t kHeaderSourceY = EditionSkinOf(Edition::HorzLevelMeter).headerStripY;
 
 // The meters' background inside the well and the strip of the alarm rows.
 inline constexpr Raster::Pixel kMeterField = 0x1D2024;

@@ -18,13 +18,14 @@
 #include "platform/raster/Canvas.h"
 #include "platform/raster/PictureRegistry.h"
 #include "platform/raster/RasterTypes.h"
+#include "product/meta/EditionInfo.h"
 
 namespace LevelMeterPicture {
 
-inline constexpr std::uint16_t kPictureId = 5300;
+inline constexpr std::uint16_t kPictureId = EditionSkinOf(Edition::LevelMeter).pictureId;
 inline constexpr std::int32_t kWidth = 321;
 inline constexpr std::int32_t kHeight = 629;
-inline constexpr std::int32_t kHeaderSourceY = 605;
+inline constexpr std::int32_t kHeaderSourceY = EditionSkinOf(Edition::LevelMeter).headerStripY;
 
 // The section of the colour entries: the swatches' captions stay inside its
 // frame.

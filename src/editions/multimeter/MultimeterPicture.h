@@ -16,15 +16,16 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/PictureRegistry.h"
+#include "product/meta/EditionInfo.h"
 
 namespace MultimeterPicture {
 
-inline constexpr std::uint16_t kPictureId = 5420;
+inline constexpr std::uint16_t kPictureId = EditionSkinOf(Edition::Multimeter).pictureId;
 inline constexpr std::int32_t kWidth = 419;
 inline constexpr std::int32_t kHeight = 525;
 
 inline constexpr std::int32_t kPanelHeight = 490;
-inline constexpr std::int32_t kHeaderSourceY = 501;
+inline constexpr std::int32_t kHeaderSourceY = EditionSkinOf(Edition::Multimeter).headerStripY;
 // The outline, also pixel (0, 0).
 inline constexpr Raster::Pixel kOutline = 0x131517;
 

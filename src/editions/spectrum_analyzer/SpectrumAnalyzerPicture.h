@@ -38,13 +38,14 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/PictureRegistry.h"
+#include "product/meta/EditionInfo.h"
 
 namespace SpectrumAnalyzerPicture {
 
-inline constexpr std::uint16_t kPictureId = 1000;
+inline constexpr std::uint16_t kPictureId = EditionSkinOf(Edition::SpectrumAnalyzer).pictureId;
 inline constexpr std::int32_t kWidth = 723;
 inline constexpr std::int32_t kHeight = 630;
-inline constexpr std::int32_t kHeaderSourceY = 602;
+inline constexpr std::int32_t kHeaderSourceY = EditionSkinOf(Edition::SpectrumAnalyzer).headerStripY;
 
 void Paint(Raster::Canvas& canvas);
 

@@ -19,14 +19,15 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/PictureRegistry.h"
+#include "product/meta/EditionInfo.h"
 
 namespace StereoAnalyzerPicture {
 
-inline constexpr std::uint16_t kPictureId = 5200;
+inline constexpr std::uint16_t kPictureId = EditionSkinOf(Edition::StereoAnalyzer).pictureId;
 inline constexpr std::int32_t kWidth = 399;
 inline constexpr std::int32_t kHeight = 521;
 
-inline constexpr std::int32_t kHeaderSourceY = 497;
+inline constexpr std::int32_t kHeaderSourceY = EditionSkinOf(Edition::StereoAnalyzer).headerStripY;
 
 // Sampled bar colours.
 inline constexpr std::int32_t kBarColourX = 380;

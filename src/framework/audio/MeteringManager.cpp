@@ -23,11 +23,11 @@ MeterValue::MeterValue(MeteringManager* manager, bool linear)
 MeterValue::~MeterValue() { Detach(); }
 
 float MeterValue::Read() {
-    const uint32_t now = mManager != nullptr ? mManager->Now() : mLastRead.load(std::memory_order_relaxed);
+    const TickCount now = mManager != nullptr ? mManager->Now() : mLastRead.load(std::memory_order_relaxed);
     mLastRead.store(now, std::memory_order_relaxed);
     mRead.store(true, std::memory_order_release);
     const int32_t hold = mHoldTicks.load(std::memory_order_relaxed);
-    const uint32_t lastUpdate = mLastUpdate.load(std::memory_order_relaxed);
+    const TickCount lastUpdate = mLastUpdate.load(std::memory_order_relaxed);
     // Difference of unsigned ticks: stays right across the 32-bit wrap.
     if (hold != 0 && static_cast<int32_t>(now - lastUpdate) > hold) {
         mLastUpdate.store(now, std::memory_order_relaxed);
@@ -48,7 +48,7 @@ void MeterValue::Detach() {
     }
 }
 
-MeteringManager::MeteringManager(bool linear, MeteringTickSource ticks)
+MeteringManager::MeteringManager(bool linear, TickCountSource ticks)
     : mCurrentValue(0.0f), mOccupied(0), mActiveWriters(0), mLinear(linear),
       mTicks(ticks != nullptr ? ticks : &GetTicks), mMeterValues() {
     for (auto& slot : mMeterValues) {
@@ -103,7 +103,7 @@ void MeteringManager::Remove(MeterValue* value) {
 void MeteringManager::FeedReaders(float value, bool latch) {
     mActiveWriters.fetch_add(1);
     uint32_t occupied = mOccupied.load(std::memory_order_acquire);
-    uint32_t now = 0;
+    TickCount now = 0;
     bool haveNow = false;  // the clock is read only when a reader takes the value
     for (; occupied != 0; occupied &= occupied - 1) {
         MeterValue* meter = mMeterValues[static_cast<size_t>(std::countr_zero(occupied))].load();

@@ -22,9 +22,9 @@
 #include <atomic>
 #include <cstdint>
 
-class MeteringManager;
+#include "framework/core/Ticks.h"
 
-using MeteringTickSource = uint32_t (*)();
+class MeteringManager;
 
 class MeterValue {
 public:
@@ -56,11 +56,11 @@ private:
     std::atomic<float> mValue;
     std::atomic<bool> mRead;
     std::atomic<int32_t> mHoldTicks;
-    std::atomic<uint32_t> mLastUpdate;
+    std::atomic<TickCount> mLastUpdate;
     float mRestValue;
     float mDisplayParameter;
     float mSecondDisplayParameter;
-    std::atomic<uint32_t> mLastRead;
+    std::atomic<TickCount> mLastRead;
 };
 
 class MeteringManager {
@@ -69,7 +69,7 @@ public:
     static constexpr int kMaxMeterValues = 32;
 
     // ticks: the tick clock; none means GetTicks.
-    explicit MeteringManager(bool linear, MeteringTickSource ticks = nullptr);
+    explicit MeteringManager(bool linear, TickCountSource ticks = nullptr);
     MeteringManager(const MeteringManager&) = delete;
     MeteringManager& operator=(const MeteringManager&) = delete;
     // Clears every meter value's link; the values live on with their readers.
@@ -96,7 +96,7 @@ private:
     friend class MeterValue;
     void Remove(MeterValue* value);
     void FeedReaders(float value, bool latch);
-    uint32_t Now() const { return mTicks(); }
+    TickCount Now() const { return mTicks(); }
 
     // What every write touches comes first, in one cache line.
     std::atomic<float> mCurrentValue;
@@ -104,6 +104,6 @@ private:
     std::atomic<uint32_t> mOccupied;
     std::atomic<int32_t> mActiveWriters;
     const bool mLinear;
-    MeteringTickSource mTicks;
+    TickCountSource mTicks;
     std::array<std::atomic<MeterValue*>, kMaxMeterValues> mMeterValues;
 };

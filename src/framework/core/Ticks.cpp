@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 
-uint32_t GetTicks() {
+TickCount GetTicks() {
     return GetTickCount() / 17u;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The mutex of the measuring services: the audio thread only try-locks it
-// (never blocks), the GUI thread waits for it. Recursive for its owning
-// thread. A mutex whose owner thread ended without unlocking is taken by the
-// next locker. A failed wait never counts as taken.
+// The VST effect's lock around its plug-in core: the audio thread only
+// try-locks it (never blocks), the host's other threads wait for it.
+// Recursive for its owning thread. A mutex whose owner thread ended without
+// unlocking is taken by the next locker. A failed wait never counts as taken.
 
 #include "platform/RecursiveMutex.h"
 

@@ -6,7 +6,7 @@
 
 #include "framework/audio/AudioMath.h"
 
-BalanceMeasurement::BalanceMeasurement(MeteringTickSource ticks)
+BalanceMeasurement::BalanceMeasurement(TickCountSource ticks)
     : mMidPeak(true, ticks), mSidePeak(true, ticks), mSmoothedMid(true, ticks), mSmoothedSide(true, ticks) {
     ClearHistoryDB();
 }

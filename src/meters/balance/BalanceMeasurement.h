@@ -27,7 +27,7 @@ public:
     static constexpr int32_t kHistoryLength = 59;
     static constexpr int32_t kMaxChannels = 2;
 
-    explicit BalanceMeasurement(MeteringTickSource ticks = nullptr);
+    explicit BalanceMeasurement(TickCountSource ticks = nullptr);
     BalanceMeasurement(const BalanceMeasurement&) = delete;
     BalanceMeasurement& operator=(const BalanceMeasurement&) = delete;
 

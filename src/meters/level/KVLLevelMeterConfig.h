@@ -22,8 +22,8 @@
 #include "framework/core/FourCharCode.h"
 #include "framework/core/MessagePublisher.h"
 #include "framework/gui/ColorSpec.h"
+#include "framework/gui/SerializableColorSpec.h"
 #include "framework/serialization/Serializable.h"
-#include "framework/serialization/SerializableColorSpec.h"
 
 class PluginServices;
 

@@ -24,6 +24,7 @@
 #include "dsp/KVLWeightingProcessor.h"
 #include "framework/audio/RaiseTo.h"
 #include "framework/audio/SnapshotSlot.h"
+#include "framework/core/Ticks.h"
 #include "meters/kernels/LevelKernel.h"
 #include "product/core/BlockPeaks.h"
 
@@ -33,7 +34,7 @@ class LevelMeasurement {
 public:
     static constexpr int32_t kMaxChannels = 2;
     static constexpr int32_t kLowPassRates = 5;
-    using TickSource = uint32_t (*)();
+    using TickSource = TickCountSource;
 
     // ticks gives the publish tick (nullptr: always 0).
     explicit LevelMeasurement(TickSource ticks = nullptr);
@@ -121,7 +122,7 @@ private:
     // The audio side's copy of the snapshot it last published.
     SnapshotSlot<float, 4>::Values mSnapshot = {};
     SnapshotSlot<float, 4> mSlot;
-    uint32_t mPublishTick = 0;
+    TickCount mPublishTick = 0;
     std::atomic<uint32_t> mPublishCount{0};  // publishes of measured values (not resets)
     BlockPeaks mOwnBlockPeaks;
     BlockPeaks* mBlockPeaks = &mOwnBlockPeaks;

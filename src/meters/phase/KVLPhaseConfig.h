@@ -16,8 +16,8 @@
 #include "framework/core/MessagePublisher.h"
 #include "framework/core/MessageSubscriber.h"
 #include "framework/gui/ColorSpec.h"
+#include "framework/gui/SerializableColorSpec.h"
 #include "framework/serialization/Serializable.h"
-#include "framework/serialization/SerializableColorSpec.h"
 
 class KVLPhaseConfig : public MessagePublisher,
                        public MessageSubscriber<KVLPhaseConfig>,

@@ -22,6 +22,25 @@ constexpr Edition kAllEditions[] = {
 #undef KVL_EDITION
 };
 
+// Where an edition's skin picture and its header strip are, known at compile
+// time so that the edition's picture takes its id and strip from the list.
+struct EditionSkin {
+    std::uint16_t pictureId;  // bitmap resource id of the panel skin
+    std::int32_t headerStripX;
+    std::int32_t headerStripY;
+};
+
+inline constexpr EditionSkin kEditionSkins[] = {
+// clang-format off
+#define KVL_EDITION(enumerator, name, rtasId, vstId, hasMono, names, monoNames, stereoNames, skin, headerX, headerY) \
+    {skin, headerX, headerY},
+// clang-format on
+#include "product/meta/Editions.def"
+#undef KVL_EDITION
+};
+
+constexpr const EditionSkin& EditionSkinOf(Edition edition) { return kEditionSkins[static_cast<int>(edition)]; }
+
 struct EditionInfo {
     Edition edition;
     const char* enumeratorName;  // "HorzLevelMeter": for test and file names

@@ -8,5 +8,6 @@
 
 enum class HostFormat { RTAS, VST };
 
-// A new meta class owned by the caller (normally the singleton).
+// A new meta class owned by the caller (normally the singleton); null for a value
+// that names no host format.
 HVWPluginMetaClass* CreateKavrelMetaClass(Edition edition, HostFormat format, KavrelCoreFactory coreFactory);

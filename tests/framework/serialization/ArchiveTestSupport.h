@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/gui/SerializableColorSpec.h"
 #include "framework/serialization/Archive.h"
 #include "framework/serialization/ArchiveScopes.h"
 #include "framework/serialization/Serializable.h"
-#include "framework/serialization/SerializableColorSpec.h"
 #include "framework/serialization/XMLArchive.h"
 #include "support/ArchiveText.h"
 

@@ -98,6 +98,10 @@ TEST(EditionMetaClass, CommonAnswersOfEveryEditionInBothFormats) {
     }
 }
 
+TEST(EditionMetaClass, AValueNamingNoHostFormatGetsNoMetaClass) {
+    EXPECT_EQ(Make(Edition::Multimeter, static_cast<HostFormat>(7)), nullptr);
+}
+
 TEST(EditionMetaClass, TheOneResetParameter) {
     for (HostFormat format : {HostFormat::RTAS, HostFormat::VST}) {
         auto meta = Make(Edition::Multimeter, format);

@@ -1,4 +1,4 @@
-#include "framework/serialization/SerializableColorSpec.h"
+#include "framework/gui/SerializableColorSpec.h"
 
 #include "framework/serialization/Archive.h"
 

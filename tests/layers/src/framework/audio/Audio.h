@@ -1,0 +1,2 @@
+#include "framework/core/Allowed.h"
+#include "framework/plugin/Upward.h"

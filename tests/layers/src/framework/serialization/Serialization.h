@@ -1,0 +1,2 @@
+#include "framework/serialization/Own.h"
+#include "framework/gui/Upward.h"

@@ -1,0 +1,2 @@
+#include "platform/Allowed.h"
+#include "platform/rtas/OnlyForHosts.h"
