@@ -30,99 +30,98 @@ constexpr std::string_view kViewAttribute = "<att name=\"mSpectrumView\" type=\"
 // Rewrites the spectrum view in the plug-in's preset chunk; false when the plug-in has
 // no spectrum settings or refuses the chunk.
 bool SetSpectrumView(const VstHost::PluginModule& plugin, char view) {
-  void* data = nullptr;
-  const intptr_t size = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
-  if (size <= 0 || data == nullptr) {
-    return false;
-  }
-  std::string chunk(static_cast<const char*>(data), static_cast<std::size_t>(size));
-  const std::size_t at = chunk.find(kViewAttribute);
-  if (at == std::string::npos) {
-    return false;
-  }
-  chunk[at + kViewAttribute.size()] = view;
-  return plugin.Dispatch(Vst2::effSetChunk, 1, static_cast<intptr_t>(chunk.size()), chunk.data()) != 0;
+    void* data = nullptr;
+    const intptr_t size = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
+    if (size <= 0 || data == nullptr) {
+        return false;
+    }
+    std::string chunk(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    const std::size_t at = chunk.find(kViewAttribute);
+    if (at == std::string::npos) {
+        return false;
+    }
+    chunk[at + kViewAttribute.size()] = view;
+    return plugin.Dispatch(Vst2::effSetChunk, 1, static_cast<intptr_t>(chunk.size()), chunk.data()) != 0;
 }
 
 void ProcessReplacing(benchmark::State& state, const std::string& path, bool thirdOctave) {
-  const int64_t blockFrames = state.range(0);
-  std::string error;
-  auto plugin = VstHost::PluginModule::Load(path, &error);
-  if (!plugin) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  Vst2::AEffect* effect = plugin->Effect();
-  plugin->Dispatch(Vst2::effOpen);
-  if (thirdOctave && !SetSpectrumView(*plugin, '2')) {
-    state.SkipWithError("the plug-in took no third-octave view");
-    return;
-  }
-  plugin->Dispatch(Vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(kSampleRate));
-  plugin->Dispatch(Vst2::effSetBlockSize, 0, blockFrames);
-  plugin->Dispatch(Vst2::effMainsChanged, 0, 1);
-
-  // One second of music-like input (a sine over noise), played in a loop.
-  const int64_t frames = static_cast<int64_t>(kSampleRate);
-  auto input = VstHost::MakeSignal(VstHost::SignalKind::Sine, 2, frames, kSampleRate);
-  const auto noise = VstHost::MakeSignal(VstHost::SignalKind::Noise, 2, frames, kSampleRate);
-  for (std::size_t c = 0; c < 2; ++c) {
-    for (std::size_t i = 0; i < input[c].size(); ++i) {
-      input[c][i] += 0.1f * noise[c][i];
+    const int64_t blockFrames = state.range(0);
+    std::string error;
+    auto plugin = VstHost::PluginModule::Load(path, &error);
+    if (!plugin) {
+        state.SkipWithError(error.c_str());
+        return;
     }
-  }
-  std::vector<float> outLeft(static_cast<std::size_t>(blockFrames));
-  std::vector<float> outRight(static_cast<std::size_t>(blockFrames));
-  float* out[2] = {outLeft.data(), outRight.data()};
-  const int64_t blocks = frames / blockFrames;
-  int64_t block = 0;
-  for (auto _ : state) {
-    float* in[2] = {input[0].data() + block * blockFrames, input[1].data() + block * blockFrames};
-    effect->processReplacing(effect, in, out, static_cast<int32_t>(blockFrames));
-    benchmark::DoNotOptimize(outLeft.data());
-    benchmark::ClobberMemory();
-    block = (block + 1) % blocks;
-  }
-  plugin->Dispatch(Vst2::effMainsChanged, 0, 0);
+    Vst2::AEffect* effect = plugin->Effect();
+    plugin->Dispatch(Vst2::effOpen);
+    if (thirdOctave && !SetSpectrumView(*plugin, '2')) {
+        state.SkipWithError("the plug-in took no third-octave view");
+        return;
+    }
+    plugin->Dispatch(Vst2::effSetSampleRate, 0, 0, nullptr, static_cast<float>(kSampleRate));
+    plugin->Dispatch(Vst2::effSetBlockSize, 0, blockFrames);
+    plugin->Dispatch(Vst2::effMainsChanged, 0, 1);
 
-  const double processed = static_cast<double>(state.iterations()) * static_cast<double>(blockFrames);
-  // Seconds of CPU time per stereo frame (shown with an SI prefix, e.g. 970p = 0.97 ns), and
-  // seconds of audio per second of CPU time (the real-time factor, e.g. 21.5k/s).
-  state.counters["frame_time"] =
-      benchmark::Counter(processed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["realtime_factor"] =
-      benchmark::Counter(processed / kSampleRate, benchmark::Counter::kIsRate);
+    // One second of music-like input (a sine over noise), played in a loop.
+    const int64_t frames = static_cast<int64_t>(kSampleRate);
+    auto input = VstHost::MakeSignal(VstHost::SignalKind::Sine, 2, frames, kSampleRate);
+    const auto noise = VstHost::MakeSignal(VstHost::SignalKind::Noise, 2, frames, kSampleRate);
+    for (std::size_t c = 0; c < 2; ++c) {
+        for (std::size_t i = 0; i < input[c].size(); ++i) {
+            input[c][i] += 0.1f * noise[c][i];
+        }
+    }
+    std::vector<float> outLeft(static_cast<std::size_t>(blockFrames));
+    std::vector<float> outRight(static_cast<std::size_t>(blockFrames));
+    float* out[2] = {outLeft.data(), outRight.data()};
+    const int64_t blocks = frames / blockFrames;
+    int64_t block = 0;
+    for (auto _ : state) {
+        float* in[2] = {input[0].data() + block * blockFrames, input[1].data() + block * blockFrames};
+        effect->processReplacing(effect, in, out, static_cast<int32_t>(blockFrames));
+        benchmark::DoNotOptimize(outLeft.data());
+        benchmark::ClobberMemory();
+        block = (block + 1) % blocks;
+    }
+    plugin->Dispatch(Vst2::effMainsChanged, 0, 0);
+
+    const double processed = static_cast<double>(state.iterations()) * static_cast<double>(blockFrames);
+    // Seconds of CPU time per stereo frame (shown with an SI prefix, e.g. 970p = 0.97 ns), and
+    // seconds of audio per second of CPU time (the real-time factor, e.g. 21.5k/s).
+    state.counters["frame_time"] =
+        benchmark::Counter(processed, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["realtime_factor"] = benchmark::Counter(processed / kSampleRate, benchmark::Counter::kIsRate);
 }
 
 void Register(const std::string& name, const std::string& path, bool thirdOctave) {
-  auto* b = benchmark::RegisterBenchmark(
-      ("ProcessReplacing/" + name).c_str(),
-      [path, thirdOctave](benchmark::State& state) { ProcessReplacing(state, path, thirdOctave); });
-  b->ArgName("frames")->Unit(benchmark::kMicrosecond);
-  for (const int64_t frames : kBlockSizes) {
-    b->Arg(frames);
-  }
+    auto* b = benchmark::RegisterBenchmark(
+        ("ProcessReplacing/" + name).c_str(),
+        [path, thirdOctave](benchmark::State& state) { ProcessReplacing(state, path, thirdOctave); });
+    b->ArgName("frames")->Unit(benchmark::kMicrosecond);
+    for (const int64_t frames : kBlockSizes) {
+        b->Arg(frames);
+    }
 }
 
 // One sweep per edition's plug-in; the build passes them as "key=path,key=path,...".
 [[maybe_unused]] const bool kRegistered = [] {
-  std::string_view rest = KVL_VST_PLUGINS;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    const std::string_view entry = rest.substr(0, comma);
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    const std::size_t equals = entry.find('=');
-    if (equals == std::string_view::npos) {
-      continue;
+    std::string_view rest = KVL_VST_PLUGINS;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view entry = rest.substr(0, comma);
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string key(entry.substr(0, equals));
+        const std::string path(entry.substr(equals + 1));
+        Register(key, path, false);
+        if (key == "multimeter" || key == "spectrum_analyzer") {
+            Register(key + "_third_octave", path, true);
+        }
     }
-    const std::string key(entry.substr(0, equals));
-    const std::string path(entry.substr(equals + 1));
-    Register(key, path, false);
-    if (key == "multimeter" || key == "spectrum_analyzer") {
-      Register(key + "_third_octave", path, true);
-    }
-  }
-  return true;
+    return true;
 }();
 
 }  // namespace

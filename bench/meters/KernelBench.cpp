@@ -1,13 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "dsp/EllipticLowPass.h"
+#include "dsp/IirFilter.h"
+#include "dsp/WeightingFilters.h"
 #include "meters/kernels/BalanceKernel.h"
 #include "meters/kernels/ClipKernel.h"
 #include "meters/kernels/CorrelationKernel.h"
-#include "dsp/EllipticLowPass.h"
-#include "dsp/IirFilter.h"
 #include "meters/kernels/LevelKernel.h"
-#include "dsp/WeightingFilters.h"
 
 namespace {
 
@@ -133,8 +133,8 @@ void BM_BalanceKernels(benchmark::State& state) {
     for (auto _ : state) {
         AccumulateRmsWindows(in.left.data(), kBlock, 2400, l, [&](float v) { sink += v; });
         AccumulateRmsWindows(in.right.data(), kBlock, 2400, r, [&](float v) { sink += v; });
-        benchmark::DoNotOptimize(
-            MeasureMidSide(in.left.data(), in.right.data(), kBlock, 4800, 0.07f, ms, [&](float m, float) { sink += m; }));
+        benchmark::DoNotOptimize(MeasureMidSide(in.left.data(), in.right.data(), kBlock, 4800, 0.07f, ms,
+                                                [&](float m, float) { sink += m; }));
     }
     benchmark::DoNotOptimize(sink);
     ReportPerFrame(state);

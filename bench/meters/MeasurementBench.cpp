@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "dsp/KVLWeightingProcessor.h"
 #include "meters/balance/BalanceMeasurement.h"
 #include "meters/clip/ClipStatistics.h"
 #include "meters/level/LevelMeasurement.h"
 #include "meters/phase/PhaseMeasurement.h"
-#include "dsp/KVLWeightingProcessor.h"
 
 namespace {
 
@@ -33,7 +33,12 @@ void BM_LevelMeasurement(benchmark::State& state) {
     }
     ReportPerFrame(state);
 }
-BENCHMARK(BM_LevelMeasurement)->ArgNames({"weighting", "lp20k"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
+BENCHMARK(BM_LevelMeasurement)
+    ->ArgNames({"weighting", "lp20k"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1});
 
 void BM_ClipStatistics(benchmark::State& state) {
     StereoBlock in;

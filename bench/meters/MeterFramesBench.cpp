@@ -84,7 +84,8 @@ struct BenchEditor {
         for (int i = 0; i < frames; ++i) {
             const float t = static_cast<float>(n * frames + i);
             left[static_cast<size_t>(i)] = amplitude * std::sin(0.031f * t);
-            right[static_cast<size_t>(i)] = amplitude * (0.6f * std::sin(0.031f * t + 0.9f) + 0.4f * std::sin(0.17f * t));
+            right[static_cast<size_t>(i)] =
+                amplitude * (0.6f * std::sin(0.031f * t + 0.9f) + 0.4f * std::sin(0.17f * t));
         }
         float* channels[2] = {left.data(), right.data()};
         Service<T>().Process(channels, frames);
@@ -119,7 +120,10 @@ void BM_MeterContainerTick(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(container->GetLevelsDb()[0]);
 }
-BENCHMARK(BM_MeterContainerTick)->Arg(KVLLevelMeterConfig::kLog)->Arg(KVLLevelMeterConfig::kK20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeterContainerTick)
+    ->Arg(KVLLevelMeterConfig::kLog)
+    ->Arg(KVLLevelMeterConfig::kK20)
+    ->Unit(benchmark::kMicrosecond);
 
 // The XY plot style has no setter: it comes with settings, as here.
 void SetXYPlotStyle(KVLPhaseConfig& config, bool lines) {

@@ -49,8 +49,7 @@ void BM_DrawText(benchmark::State& state) {
     Raster::Surface surface(200, 20);
     Raster::Canvas canvas(&surface);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            font.DrawText(canvas, 2, 14, "Peak -12.5 dB  RMS -18.0", 0xFFFFFF));
+        benchmark::DoNotOptimize(font.DrawText(canvas, 2, 14, "Peak -12.5 dB  RMS -18.0", 0xFFFFFF));
     }
 }
 BENCHMARK(BM_DrawText)->Arg(Text::kSmallFontPixels)->Arg(Text::kNormalFontPixels);

@@ -10,14 +10,12 @@ bool gKeepsBank = true;
 
 class FuzzMetaClass : public HVWPluginMetaClass {
 public:
-    FuzzMetaClass()
-    {
+    FuzzMetaClass() {
         ParameterDescriptor reset(FourCharCode("rest"), 2, 1, "", 0.0f, 1.0f, 0.0f, 1.0f, 1, "prmReset");
         reset.mValueNameTexts = {"/", "/"};
         AddParameter(reset);
     }
-        PluginCore* CreateCore(PluginPlatform* platform, const IOConfig& config) override
-    {
+    PluginCore* CreateCore(PluginPlatform* platform, const IOConfig& config) override {
         return new FuzzCore(platform, config);
     }
     std::string GetName() override { return "KVL Fuzz"; }
@@ -25,8 +23,7 @@ public:
     std::string GetVersion() override { return "1.0.1"; }
     std::string GetNotice() override { return "Fuzz"; }
     void GetIOConfigurations(std::vector<IOConfig>& configs) override { configs = {{2, 2}}; }
-    const char* GetFactoryProgramsText() override
-    {
+    const char* GetFactoryProgramsText() override {
         return "<!-- Halvane Audio Works KVL Fuzz Program Settings -->\n<plugin_programs>\n"
                "<program number=\"0\" name=\"KVL Fuzz\">\n"
                "<obj_archive type=\"HVW Plugin Settings (Halvane Audio Works)\">\n</obj_archive>\n"
@@ -37,41 +34,31 @@ public:
     std::string GetParameterDisplayName(const IOConfig&, int32_t) override { return "Reset"; }
 };
 
-HVWPluginMetaClass* CreateFuzzMetaClass()
-{
-    return new FuzzMetaClass();
-}
+HVWPluginMetaClass* CreateFuzzMetaClass() { return new FuzzMetaClass(); }
 
 }  // namespace
 
-void FuzzState::Write(Serialization::Archive& archive)
-{
+void FuzzState::Write(Serialization::Archive& archive) {
     archive.WriteInt("count", mCount);
     archive.WriteFloat("gain", mGain);
     archive.WriteString("label", mLabel.c_str());
 }
 
-void FuzzState::Read(Serialization::Archive& archive)
-{
+void FuzzState::Read(Serialization::Archive& archive) {
     mCount = archive.ReadIntOr("count", 0);
     mGain = archive.ReadFloat("gain");
     mLabel = archive.ReadStringOr("label", "");
 }
 
-void FuzzCore::SaveState(Serialization::Archive& archive)
-{
-    mState.WriteObject(archive, "FuzzState");
-}
+void FuzzCore::SaveState(Serialization::Archive& archive) { mState.WriteObject(archive, "FuzzState"); }
 
-void FuzzCore::LoadState(Serialization::Archive& archive, const HVWPluginSettingsMetaData&)
-{
+void FuzzCore::LoadState(Serialization::Archive& archive, const HVWPluginSettingsMetaData&) {
     if (archive.HasAttribute("FuzzState")) {
         mState.ReadObject(archive, "FuzzState");
     }
 }
 
-FuzzEdition::FuzzEdition(int32_t programs, bool keepsProgramBank) : mPlatform(new FakePluginPlatform())
-{
+FuzzEdition::FuzzEdition(int32_t programs, bool keepsProgramBank) : mPlatform(new FakePluginPlatform()) {
     mPlatform->mDefaultSettingsWritable = false;
     gPrograms = programs;
     gKeepsBank = keepsProgramBank;
@@ -79,12 +66,8 @@ FuzzEdition::FuzzEdition(int32_t programs, bool keepsProgramBank) : mPlatform(ne
     HVWPluginMetaClass::AcquireInstance();
 }
 
-FuzzEdition::~FuzzEdition()
-{
-    HVWPluginMetaClass::ReleaseInstance();
-}
+FuzzEdition::~FuzzEdition() { HVWPluginMetaClass::ReleaseInstance(); }
 
-std::unique_ptr<FuzzCore> FuzzEdition::CreateCore()
-{
+std::unique_ptr<FuzzCore> FuzzEdition::CreateCore() {
     return std::make_unique<FuzzCore>(mPlatform.get(), IOConfig{2, 2});
 }

@@ -18,15 +18,11 @@
 
 namespace {
 
-bool Discard(EditorCoreInterface*, const char*, const char*, int32_t, int32_t)
-{
-    return true;
-}
+bool Discard(EditorCoreInterface*, const char*, const char*, int32_t, int32_t) { return true; }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }

@@ -10,15 +10,13 @@
 
 namespace {
 
-void WriteSeed(const std::string& path, char selector, const void* data, int32_t size)
-{
+void WriteSeed(const std::string& path, char selector, const void* data, int32_t size) {
     std::ofstream file(path, std::ios::binary);
     file.put(selector);
     file.write(static_cast<const char*>(data), size);
 }
 
-void WriteSeeds(const std::string& directory, bool single)
-{
+void WriteSeeds(const std::string& directory, bool single) {
     FuzzEdition edition(single ? 1 : 3, !single);
     auto core = edition.CreateCore();
     for (int32_t program = 0; program < core->GetNumPrograms(); ++program) {
@@ -38,8 +36,7 @@ void WriteSeeds(const std::string& directory, bool single)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <directory>\n", argv[0]);
         return 2;

@@ -122,8 +122,7 @@ bool DesignEllipticLowPass(int order, double rippleDb, double stopbandDb, double
             zeros[zeroCount++] = zero;
             zeros[zeroCount++] = std::conj(zero);
         }
-        const Complex pole = -Complex(e.cn * e.dn * v.sn * v.cn, e.sn * v.dn) /
-                             (1.0 - (e.dn * v.sn) * (e.dn * v.sn));
+        const Complex pole = -Complex(e.cn * e.dn * v.sn * v.cn, e.sn * v.dn) / (1.0 - (e.dn * v.sn) * (e.dn * v.sn));
         poles[poleCount++] = pole;
         if (std::fabs(pole.imag()) > 1e-14) {
             poles[poleCount++] = std::conj(pole);

@@ -52,13 +52,13 @@ void OrderKernel(IirFilter* filter, const float* input, float* output, int32_t f
 
 IirFilterKernel KernelForOrder(int order) {
     switch (order) {
-    case 1: return &OrderKernel<1>;
-    case 2: return &OrderKernel<2>;
-    case 3: return &OrderKernel<3>;
-    case 4: return &OrderKernel<4>;
-    case 5: return &OrderKernel<5>;
-    case 6: return &OrderKernel<6>;
-    default: return nullptr;
+        case 1: return &OrderKernel<1>;
+        case 2: return &OrderKernel<2>;
+        case 3: return &OrderKernel<3>;
+        case 4: return &OrderKernel<4>;
+        case 5: return &OrderKernel<5>;
+        case 6: return &OrderKernel<6>;
+        default: return nullptr;
     }
 }
 

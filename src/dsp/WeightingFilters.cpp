@@ -26,21 +26,21 @@ void MultiplyLinear(double* p, int& count, double c0, double c1) {
 }
 
 struct Analogue {
-    int zerosAtDc;     // power of s in the numerator
-    double gain;       // K
-    double poles[6];   // pole frequencies in rad/s (s + w)
+    int zerosAtDc;    // power of s in the numerator
+    double gain;      // K
+    double poles[6];  // pole frequencies in rad/s (s + w)
     int poleCount;
 };
 
 Analogue AnalogueOf(int32_t type) {
     switch (type) {
-    case kA:
-        return {4, W(kF4) * W(kF4) * std::pow(10.0, 1.9997 / 20.0),
-                {W(kF1), W(kF1), W(kF2), W(kF3), W(kF4), W(kF4)}, 6};
-    case kB:
-        return {3, W(kF4) * W(kF4) * std::pow(10.0, 0.17 / 20.0), {W(kF1), W(kF1), W(kF5), W(kF4), W(kF4)}, 5};
-    default:
-        return {2, W(kF4) * W(kF4) * std::pow(10.0, 0.0619 / 20.0), {W(kF1), W(kF1), W(kF4), W(kF4)}, 4};
+        case kA:
+            return {4,
+                    W(kF4) * W(kF4) * std::pow(10.0, 1.9997 / 20.0),
+                    {W(kF1), W(kF1), W(kF2), W(kF3), W(kF4), W(kF4)},
+                    6};
+        case kB: return {3, W(kF4) * W(kF4) * std::pow(10.0, 0.17 / 20.0), {W(kF1), W(kF1), W(kF5), W(kF4), W(kF4)}, 5};
+        default: return {2, W(kF4) * W(kF4) * std::pow(10.0, 0.0619 / 20.0), {W(kF1), W(kF1), W(kF4), W(kF4)}, 4};
     }
 }
 
@@ -73,10 +73,10 @@ bool IsRateSupported(int32_t sampleRate) { return RateIndex(sampleRate) >= 0; }
 
 int16_t OrderOf(int32_t type) {
     switch (type) {
-    case kA: return 6;
-    case kB: return 5;
-    case kC: return 4;
-    default: return 0;
+        case kA: return 6;
+        case kB: return 5;
+        case kC: return 4;
+        default: return 0;
     }
 }
 

@@ -11,10 +11,10 @@ std::atomic<AlertPresenter*> gPresenter{nullptr};
 
 const char* IconWord(AlertIcon icon) {
     switch (icon) {
-    case AlertIcon::Exclamation: return "warning";
-    case AlertIcon::Information: return "information";
-    case AlertIcon::Stop: return "error";
-    case AlertIcon::None: break;
+        case AlertIcon::Exclamation: return "warning";
+        case AlertIcon::Information: return "information";
+        case AlertIcon::Stop: return "error";
+        case AlertIcon::None: break;
     }
     return "message";
 }

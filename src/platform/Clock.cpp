@@ -1,7 +1,7 @@
 #include "platform/Clock.h"
 
-#include <atomic>
 #include <time.h>
+#include <atomic>
 
 namespace {
 
@@ -15,13 +15,9 @@ std::atomic<TickSource> gSource{&MonotonicMilliseconds};
 
 }  // namespace
 
-uint64_t GetTickCount64() {
-    return gSource.load(std::memory_order_acquire)();
-}
+uint64_t GetTickCount64() { return gSource.load(std::memory_order_acquire)(); }
 
-uint32_t GetTickCount() {
-    return static_cast<uint32_t>(GetTickCount64());
-}
+uint32_t GetTickCount() { return static_cast<uint32_t>(GetTickCount64()); }
 
 void SetTickSourceForTesting(TickSource source) {
     gSource.store(source != nullptr ? source : &MonotonicMilliseconds, std::memory_order_release);

@@ -1,11 +1,11 @@
 #include "platform/FileIO.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <limits>
 #include <vector>
 
 namespace Platform {
@@ -31,12 +31,12 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 const char* DescribeReadStatus(ReadStatus status) {
     switch (status) {
-    case ReadStatus::Ok: return "was read";
-    case ReadStatus::Missing: return "does not exist";
-    case ReadStatus::NotARegularFile: return "is not a regular file";
-    case ReadStatus::TooLarge: return "is too large to be a settings file";
-    case ReadStatus::Unreadable: return "cannot be read";
-    case ReadStatus::ReadOnly: return "is read-only";
+        case ReadStatus::Ok: return "was read";
+        case ReadStatus::Missing: return "does not exist";
+        case ReadStatus::NotARegularFile: return "is not a regular file";
+        case ReadStatus::TooLarge: return "is too large to be a settings file";
+        case ReadStatus::Unreadable: return "cannot be read";
+        case ReadStatus::ReadOnly: return "is read-only";
     }
     return "cannot be read";
 }

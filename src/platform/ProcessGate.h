@@ -29,8 +29,7 @@ public:
 
     class Pass {
     public:
-        explicit Pass(ProcessGate& gate) : mGate(gate)
-        {
+        explicit Pass(ProcessGate& gate) : mGate(gate) {
             mGate.mInside.fetch_add(1);
             mOpen = mGate.mClosures.load() == 0;
         }

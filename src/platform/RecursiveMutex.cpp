@@ -23,21 +23,19 @@ RecursiveMutex::~RecursiveMutex() { pthread_mutex_destroy(&mMutex); }
 
 LockOutcome RecursiveMutex::Outcome(int result) {
     switch (result) {
-    case 0:
-        mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
-        ++mDepth;
-        return LockOutcome::Taken;
-    case EOWNERDEAD:
-        // We hold it now; mark it usable again for everyone after us. The
-        // ended owner's depth no longer counts.
-        pthread_mutex_consistent(&mMutex);
-        mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
-        mDepth = 1;
-        return LockOutcome::Abandoned;
-    case EBUSY:
-        return LockOutcome::Busy;
-    default:
-        return LockOutcome::Failed;
+        case 0:
+            mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+            ++mDepth;
+            return LockOutcome::Taken;
+        case EOWNERDEAD:
+            // We hold it now; mark it usable again for everyone after us. The
+            // ended owner's depth no longer counts.
+            pthread_mutex_consistent(&mMutex);
+            mOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+            mDepth = 1;
+            return LockOutcome::Abandoned;
+        case EBUSY: return LockOutcome::Busy;
+        default: return LockOutcome::Failed;
     }
 }
 

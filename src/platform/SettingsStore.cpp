@@ -19,11 +19,11 @@ std::string Escape(const std::string& text) {
     out.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '=': out += "\\="; break;
-        default: out += c; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '=': out += "\\="; break;
+            default: out += c; break;
         }
     }
     return out;
@@ -165,9 +165,7 @@ void TellWhyNotLocked(const std::string& path, ReadStatus* status) {
     }
 }
 
-bool IsValidKey(const std::string& key) {
-    return key.find_first_of("\r\n") == std::string::npos;
-}
+bool IsValidKey(const std::string& key) { return key.find_first_of("\r\n") == std::string::npos; }
 
 }  // namespace
 

@@ -88,16 +88,11 @@ bool KVLAlarmManager::CompareToThreshold(float value, uint32_t mode, bool absolu
         }
     }
     switch (mode) {
-        case kGreaterOrEqual:
-            return value >= reference;
-        case kGreater:
-            return value > reference;
-        case kLessOrEqual:
-            return value <= reference;
-        case kLess:
-            return value < reference;
-        default:
-            return false;
+        case kGreaterOrEqual: return value >= reference;
+        case kGreater: return value > reference;
+        case kLessOrEqual: return value <= reference;
+        case kLess: return value < reference;
+        default: return false;
     }
 }
 
@@ -331,8 +326,8 @@ void KVLAlarmManager::EvaluateGroup(AlarmInfo& group) {
             }
         }
     }
-    const bool on = group.params.groupMode == kGroupAny ? triggeredMembers > 0
-                                                        : (counted == triggeredMembers && counted != 0);
+    const bool on =
+        group.params.groupMode == kGroupAny ? triggeredMembers > 0 : (counted == triggeredMembers && counted != 0);
     UpdateAlarmValue(group.name, on ? 1.0f : 0.0f, true, group.highestTriggeredMemberSeverity != previousHighest);
 }
 

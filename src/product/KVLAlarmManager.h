@@ -62,13 +62,13 @@ public:
     static constexpr uint32_t kGroupAny = 1;
 
     struct AlarmParams {
-        float minimum = 0.0f;    // lowest threshold allowed
-        float maximum = 0.0f;    // highest threshold allowed
+        float minimum = 0.0f;  // lowest threshold allowed
+        float maximum = 0.0f;  // highest threshold allowed
         float threshold = 0.0f;
         uint32_t compareMode = kGreater;
         bool absolute = false;  // compare magnitudes
         int32_t severity = 3;
-        float resetValue = 0.0f;                // held after registration and every reset
+        float resetValue = 0.0f;               // held after registration and every reset
         std::vector<std::string> memberNames;  // non-empty: a group over these names
         uint32_t groupMode = kGroupAll;        // kGroupAny, or all members for any other value
         int32_t groupTriggerSeverity = 4;      // lowest member severity the group counts
@@ -166,6 +166,6 @@ private:
 
     std::map<std::string, AlarmInfo> mAlarms;
     std::map<std::string, PersistentAlarmInfo> mPending;
-    std::vector<std::string> mGroupNames;     // registration order
+    std::vector<std::string> mGroupNames;      // registration order
     std::vector<const AlarmInfo*> mResetting;  // groups being reset (guards member cycles)
 };

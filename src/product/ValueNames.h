@@ -66,8 +66,7 @@ inline constexpr std::array<const char*, 2> kLevFullScaleSamMembers{kLevFullScal
 inline constexpr std::array<const char*, 2> kLevHeadroomMembers{kLevHeadroomL, kLevHeadroomR};
 inline constexpr std::array<const char*, 2> kLevOverloadMembers{kLevOverloadL, kLevOverloadR};
 inline constexpr std::array<const char*, 3> kClipGroupMembers{kClipIncidentsGroup, kMaxClipRunGroup, kClipsGroup};
-inline constexpr std::array<const char*, 3> kOverGroupMembers{kOverIncidentsGroup, kConsecutiveOversGroup,
-                                                              kOversGroup};
+inline constexpr std::array<const char*, 3> kOverGroupMembers{kOverIncidentsGroup, kConsecutiveOversGroup, kOversGroup};
 inline constexpr std::array<const char*, 2> kAntiphaseMembers{kCorrelationInst, kCorrelationAvg};
 
 }  // namespace ValueNames

@@ -107,10 +107,11 @@ void KVLSpecConfig::SetSpectrumView(int32_t view, bool notify) {
     mSpectrumView.store(std::clamp(view, 0, kViewCount - 1), std::memory_order_relaxed);
     if (!notify) return;
     using namespace SpecConfigMsg;
-    for (int32_t code : {kSpectrumView, kAnalysisChannel, kLevelRange, kFreqZoom, kPeakHold, kPeakHoldTime,
-                         kInstantaneous, kInstantaneousDecay, kPeakFallTime, kShowAverage, kAveragingTime, kLogScale,
-                         kAmpScale, kWeighting, kFftSize, kWindowType, kMemoryStoreButtons, kMemSlot,
-                         kThirdOctBarView, kSpecGain, kSpecFloor, kBandRange}) {
+    for (int32_t code :
+         {kSpectrumView,    kAnalysisChannel,    kLevelRange,   kFreqZoom,    kPeakHold,           kPeakHoldTime,
+          kInstantaneous,   kInstantaneousDecay, kPeakFallTime, kShowAverage, kAveragingTime,      kLogScale,
+          kAmpScale,        kWeighting,          kFftSize,      kWindowType,  kMemoryStoreButtons, kMemSlot,
+          kThirdOctBarView, kSpecGain,           kSpecFloor,    kBandRange}) {
         Send(code);
     }
     Send(kDisplayFlag, -1);

@@ -115,9 +115,11 @@ void ValidateOptions(KVLSpecConfig::SpectrumViewOptions& o, const KVLSpecConfig:
     const float cMin = std::clamp(zMin, 10.0f, 96000.0f), cMax = std::clamp(zMax, 10.0f, 96000.0f);
     o.freqZoomRange = (cMin < cMax && cMax - cMin >= 1.0f) ? std::pair{cMin, cMax} : fallback.freqZoomRange;
     o.decayRateDbPerSec = finiteOr(o.decayRateDbPerSec, fallback.decayRateDbPerSec);
-    if (o.decayRateDbPerSec <= 0.0f) o.decayRateDbPerSec = fallback.decayRateDbPerSec > 0.0f ? fallback.decayRateDbPerSec : 120.0f;
+    if (o.decayRateDbPerSec <= 0.0f)
+        o.decayRateDbPerSec = fallback.decayRateDbPerSec > 0.0f ? fallback.decayRateDbPerSec : 120.0f;
     o.peakHoldTime = std::clamp(finiteOr(o.peakHoldTime, fallback.peakHoldTime), -1.0f, 10.0f);
-    o.instantaneousDecayTime = std::clamp(finiteOr(o.instantaneousDecayTime, fallback.instantaneousDecayTime), 0.01f, 10.0f);
+    o.instantaneousDecayTime =
+        std::clamp(finiteOr(o.instantaneousDecayTime, fallback.instantaneousDecayTime), 0.01f, 10.0f);
     o.averagingTime = std::clamp(finiteOr(o.averagingTime, fallback.averagingTime), 0.1f, 20.0f);
 }
 

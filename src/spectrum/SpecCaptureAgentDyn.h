@@ -101,8 +101,8 @@ private:
     int32_t mChannelCount = 1;
     int32_t mSlotCount = 0;
     std::vector<std::unique_ptr<CaptureSlot>> mSlots;
-    CaptureSlot* mCurrentSlot = nullptr;  // writer only
-    uint64_t mNextSequence = 1;           // writer only
+    CaptureSlot* mCurrentSlot = nullptr;          // writer only
+    uint64_t mNextSequence = 1;                   // writer only
     std::atomic<uint64_t> mCompletedSequence{0};  // writer stores, reader loads
     std::atomic<uint64_t> mFirstKeptSequence{0};  // DiscardCaptured stores, reader loads
 };

@@ -27,7 +27,7 @@ inline constexpr int32_t kWeighting = FourCharCode("swgt");
 inline constexpr int32_t kFftSize = FourCharCode("ffts");
 inline constexpr int32_t kWindowType = FourCharCode("fftw");
 inline constexpr int32_t kMemoryStoreButtons = FourCharCode("amsc");
-inline constexpr int32_t kMemSlot = FourCharCode("msdc");      // b = slot
+inline constexpr int32_t kMemSlot = FourCharCode("msdc");         // b = slot
 inline constexpr int32_t kMemSlotVisible = FourCharCode("memV");  // b = slot
 inline constexpr int32_t kThirdOctBarView = FourCharCode("3bar");
 inline constexpr int32_t kSpecGain = FourCharCode("sgGn");

@@ -1,7 +1,7 @@
 #include "spectrum/SpecFrameAnalyser.h"
 
-#include "framework/core/AppFrameException.h"
 #include "dsp/RealFft.h"
+#include "framework/core/AppFrameException.h"
 #include "spectrum/kernels/SpectrumWindows.h"
 
 #include <algorithm>
@@ -119,7 +119,8 @@ void SpecFrameAnalyser::TakePiece(const float* l, const float* r, int32_t piece)
 
 // Blocks longer than the prepared block size are taken in pieces so the filter
 // buffers are never overrun.
-[[gnu::noinline]] void SpecFrameAnalyser::ProcessPieces(const float* left, const float* right, int32_t frames, SpecInputFilter* filter) {
+[[gnu::noinline]] void SpecFrameAnalyser::ProcessPieces(const float* left, const float* right, int32_t frames,
+                                                        SpecInputFilter* filter) {
     while (frames > 0) {
         const int32_t piece = std::min(frames, mBlockSize);
         if (filter && filter->IsActive()) {
@@ -149,8 +150,7 @@ void SpecFrameAnalyser::WindowRing(const float* channelRing, const float* w, flo
 // out[i] = (right[mRead + i] * w[i] + left[mRead + i] * w[i]) * 0.5, run by
 // run like WindowRing: the windowed sum, each product rounded as when the left
 // channel was windowed into out first.
-void SpecFrameAnalyser::WindowRingSum(const float* ringLeft, const float* ringRight, const float* w,
-                                      float* out) const {
+void SpecFrameAnalyser::WindowRingSum(const float* ringLeft, const float* ringRight, const float* w, float* out) const {
     const int32_t first = std::min(mN, 2 * mN - mRead);
     const float* l = ringLeft + mRead;
     const float* r = ringRight + mRead;

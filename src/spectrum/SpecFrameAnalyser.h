@@ -79,7 +79,7 @@ public:
     void SetWindowType(int32_t type);
     int32_t GetWindowType() const { return mWindowType.load(std::memory_order_relaxed); }
 
-    int32_t GetFftSize() const { return mN; }   // GUI thread
+    int32_t GetFftSize() const { return mN; }  // GUI thread
     int32_t GetBlockSize() const { return mBlockSize; }
 
 private:
@@ -104,8 +104,8 @@ private:
     int32_t mN = 0;
     int32_t mHop = 0;
     int32_t mM = 0;
-    std::vector<float> mRing;  // 2N left samples, then 2N right samples
-    float* mRingLeft = nullptr;   // the two runs of mRing, kept with it
+    std::vector<float> mRing;    // 2N left samples, then 2N right samples
+    float* mRingLeft = nullptr;  // the two runs of mRing, kept with it
     float* mRingRight = nullptr;
     // The ring's read and write positions. N is a power of two and the ring
     // four hops long, so the position in the current hop is the write position

@@ -1,9 +1,8 @@
 #include "spectrum/ThirdOctAnalyser.h"
 
-#include "framework/audio/AudioMath.h"
 #include "dsp/IirFilter.h"
 #include "dsp/KVLWeightingProcessor.h"
-
+#include "framework/audio/AudioMath.h"
 
 #include <algorithm>
 

@@ -117,8 +117,7 @@ private:
     // leaving each band's peak of this call in levels.
     // current[c] ends at the channel's last output; returns the count left
     // (0 once the channels part or no samples are left).
-    int32_t RunSteps(size_t from, size_t to, const float* current[2], int32_t count, int32_t lanes,
-                     BandLevels& levels);
+    int32_t RunSteps(size_t from, size_t to, const float* current[2], int32_t count, int32_t lanes, BandLevels& levels);
     // Both channels through the cascade when every decimator has the same
     // phase in both; false (nothing done) otherwise.
     bool RunCascade(const float* const input[2], int32_t count, BandLevels& levels);
@@ -146,13 +145,13 @@ private:
     std::vector<IirFilter*> mPreFilters;  // one per channel, owned
     std::vector<std::vector<float>> mInput, mPreDecimated, mWork, mWeighted;
     Kvl::Spectrum::ThirdOctaveBank mBank;  // channel 0's records, kernels, stages, widened filters
-    std::vector<std::vector<Kvl::Spectrum::BandFilterRecord>> mBands;        // per channel
+    std::vector<std::vector<Kvl::Spectrum::BandFilterRecord>> mBands;  // per channel
     // Per band, both channels' filter histories for the order-6 bands and the
     // third-order top band (the records' own histories serve any other band).
     std::vector<Kvl::Spectrum::BandPairHistory> mBandHistories;
     // Per decimator, both channels' histories, and each channel's phase.
     std::vector<Kvl::Spectrum::DecimatorPairHistory> mDecimatorHistories;
-    std::vector<std::vector<int32_t>> mDecimatorPhases;                      // per channel
+    std::vector<std::vector<int32_t>> mDecimatorPhases;  // per channel
     std::vector<Step> mSteps;
     // The steps from mCascadeFrom on as groups and decimators in turn (ending
     // with a group), for the sample-by-sample run of both channels; empty when

@@ -89,8 +89,8 @@ TEST(EllipticLowPass, FilteredSineAbove20kIsRemovedAt48k) {
 }
 
 TEST(EllipticLowPass, RateIndexAndRejectedDesigns) {
-    const int32_t expected[][2] = {{48000, 0}, {88200, 1}, {96000, 2}, {176400, 3}, {192000, 4},
-                                   {44100, -1}, {32000, -1}, {0, -1}};
+    const int32_t expected[][2] = {{48000, 0},  {88200, 1},  {96000, 2},  {176400, 3},
+                                   {192000, 4}, {44100, -1}, {32000, -1}, {0, -1}};
     for (const auto& e : expected) EXPECT_EQ(LowPass20k::RateIndex(e[0]), e[1]) << e[0];
     EXPECT_EQ(LowPass20k::Table(-1), nullptr);
     EXPECT_EQ(LowPass20k::Table(5), nullptr);

@@ -55,8 +55,14 @@ TEST(MeterAlarms, ClipStatsAndPhaseAndBalanceRegistrations) {
     const Group groups[] = {
         {ValueNames::kClipsGroup, {ValueNames::kClipsLeft, ValueNames::kClipsRight}, 1, 3},
         {ValueNames::kHiddenClipsGroup, {ValueNames::kHiddenClipsLeft, ValueNames::kHiddenClipsRight}, 1, 1},
-        {ValueNames::kClipGroup, {ValueNames::kClipIncidentsGroup, ValueNames::kMaxClipRunGroup, ValueNames::kClipsGroup}, 0, 3},
-        {ValueNames::kOverGroup, {ValueNames::kOverIncidentsGroup, ValueNames::kConsecutiveOversGroup, ValueNames::kOversGroup}, 0, 3},
+        {ValueNames::kClipGroup,
+         {ValueNames::kClipIncidentsGroup, ValueNames::kMaxClipRunGroup, ValueNames::kClipsGroup},
+         0,
+         3},
+        {ValueNames::kOverGroup,
+         {ValueNames::kOverIncidentsGroup, ValueNames::kConsecutiveOversGroup, ValueNames::kOversGroup},
+         0,
+         3},
         {ValueNames::kAntiphaseSummary, {ValueNames::kCorrelationInst, ValueNames::kCorrelationAvg}, 0, 3},
     };
     for (const Group& g : groups) {

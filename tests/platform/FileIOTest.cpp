@@ -69,12 +69,9 @@ TEST_F(FileIO, ReadFileUpToRefusesWhatIsNotASmallRegularFile) {
         fs::path path;
         ReadStatus status;
     } cases[] = {
-        {mRoot / "missing", ReadStatus::Missing},
-        {mRoot / "missing" / "below", ReadStatus::Missing},
-        {mRoot, ReadStatus::NotARegularFile},
-        {pipe, ReadStatus::NotARegularFile},
-        {"/dev/null", ReadStatus::NotARegularFile},
-        {mRoot / "eleven", ReadStatus::TooLarge},
+        {mRoot / "missing", ReadStatus::Missing},   {mRoot / "missing" / "below", ReadStatus::Missing},
+        {mRoot, ReadStatus::NotARegularFile},       {pipe, ReadStatus::NotARegularFile},
+        {"/dev/null", ReadStatus::NotARegularFile}, {mRoot / "eleven", ReadStatus::TooLarge},
         {mRoot / "secret", ReadStatus::Unreadable},
     };
     UnprivilegedFileAccess unprivileged;

@@ -31,7 +31,9 @@ TEST(LineEditorTest, KeepsAtMostTheLimitAndNoControlCharacters) {
     editor.HandleKey('b', "b");
     EXPECT_EQ(editor.GetText().size(), 64u);
     LineEditor fresh("", 4);
-    fresh.HandleKey('x', "x\t\x7f" "yz!");
+    fresh.HandleKey('x',
+                    "x\t\x7f"
+                    "yz!");
     EXPECT_EQ(fresh.GetText(), "xyz!");
     EXPECT_EQ(fresh.HandleKey(0xFFE1 /* shift */, ""), LineEditor::Outcome::Editing);
     EXPECT_EQ(fresh.GetText(), "xyz!");

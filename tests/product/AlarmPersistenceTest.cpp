@@ -70,12 +70,14 @@ TEST_F(AlarmPersistenceTest, WritesCountAndOneInfoPerAlarmInNameOrder) {
     source.RegisterAlarm("g", GroupParams({"a", "b"}, M::kGroupAll, 3, 4));
     const std::string text = Save(source);
     const size_t count = text.find("<att name=\"alarm_count\" type=\"i\">3</att>");
-    const size_t first = text.find("name=\"0\" type=\"PersistentAlarmInfo\">\n"
-                                   "\t\t<att name=\"uai\" type=\"str\">a</att>\n"
-                                   "\t\t<att name=\"th\" type=\"f\">7");
-    const size_t second = text.find("name=\"1\" type=\"PersistentAlarmInfo\">\n"
-                                    "\t\t<att name=\"uai\" type=\"str\">b</att>\n"
-                                    "\t\t<att name=\"th\" type=\"f\">2.5");
+    const size_t first = text.find(
+        "name=\"0\" type=\"PersistentAlarmInfo\">\n"
+        "\t\t<att name=\"uai\" type=\"str\">a</att>\n"
+        "\t\t<att name=\"th\" type=\"f\">7");
+    const size_t second = text.find(
+        "name=\"1\" type=\"PersistentAlarmInfo\">\n"
+        "\t\t<att name=\"uai\" type=\"str\">b</att>\n"
+        "\t\t<att name=\"th\" type=\"f\">2.5");
     const size_t third = text.find("<att name=\"uai\" type=\"str\">g</att>");
     ASSERT_NE(count, std::string::npos) << text;
     ASSERT_NE(first, std::string::npos) << text;
@@ -161,14 +163,22 @@ TEST_F(AlarmPersistenceTest, ValuesReadAfterRegistrationApplyAtOnceClampedWithMe
     // Per entry: severity (with 'trig' while triggered), threshold, and for
     // the group its trigger severity; every change re-evaluates the group.
     EXPECT_EQ(log.Take(), (Lines{
-                              "asev lev_meter.headroom.L", "trig lev_meter.headroom.L",
-                              "nval lev_meter.headroom.group", "aTHc lev_meter.headroom.L",
-                              "nval lev_meter.headroom.L", "clrA lev_meter.headroom.L",
-                              "nval lev_meter.headroom.group", "asev lev_meter.headroom.R",
-                              "nval lev_meter.headroom.group", "aTHc lev_meter.headroom.R",
-                              "nval lev_meter.headroom.R", "asev lev_meter.headroom.group",
-                              "aTHc lev_meter.headroom.group", "nval lev_meter.headroom.group",
-                              "gtsc lev_meter.headroom.group", "nval lev_meter.headroom.group",
+                              "asev lev_meter.headroom.L",
+                              "trig lev_meter.headroom.L",
+                              "nval lev_meter.headroom.group",
+                              "aTHc lev_meter.headroom.L",
+                              "nval lev_meter.headroom.L",
+                              "clrA lev_meter.headroom.L",
+                              "nval lev_meter.headroom.group",
+                              "asev lev_meter.headroom.R",
+                              "nval lev_meter.headroom.group",
+                              "aTHc lev_meter.headroom.R",
+                              "nval lev_meter.headroom.R",
+                              "asev lev_meter.headroom.group",
+                              "aTHc lev_meter.headroom.group",
+                              "nval lev_meter.headroom.group",
+                              "gtsc lev_meter.headroom.group",
+                              "nval lev_meter.headroom.group",
                           }));
     EXPECT_TRUE(target.GetPendingValues().empty());
 }
@@ -253,8 +263,8 @@ TEST_F(AlarmPersistenceTest, ImportTakesOnlyListedNamesAndReplacesSubAlarmSeveri
     archive.BeginRead();
     archive.EnterObject("KVLAlarmManager", "KVLAlarmManager");
     AlarmLog log(&services2, target);
-    target.ReadReplacingSeverity({"lev_meter.headroom.L", "lev_meter.headroom.R", "lev_meter.headroom.group"},
-                                 archive, 1);
+    target.ReadReplacingSeverity({"lev_meter.headroom.L", "lev_meter.headroom.R", "lev_meter.headroom.group"}, archive,
+                                 1);
     archive.LeaveObject();
 
     EXPECT_EQ(target.FindAlarm("lev_meter.headroom.L")->severity, 1);  // 4 replaced

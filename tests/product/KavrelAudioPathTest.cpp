@@ -33,13 +33,11 @@ struct FeedCall {
     std::vector<float> left;
     std::vector<float> right;
 
-    bool operator==(const FeedCall& other) const
-    {
+    bool operator==(const FeedCall& other) const {
         return service == other.service && frames == other.frames && SameBits(left, other.left) &&
                SameBits(right, other.right);
     }
-    static bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
-    {
+    static bool SameBits(const std::vector<float>& a, const std::vector<float>& b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
     }
 };
@@ -47,11 +45,11 @@ struct FeedCall {
 std::vector<FeedCall>* gFeedLog = nullptr;
 
 template <int N, bool Audio>
-class RecordingService : public KavrelService<RecordingService<N, Audio>, Audio, KavrelServiceClient<RecordingService<N, Audio>>> {
+class RecordingService
+    : public KavrelService<RecordingService<N, Audio>, Audio, KavrelServiceClient<RecordingService<N, Audio>>> {
 public:
     const char* GetName() const override { return "RecordingService"; }
-    void Process(float** channels, int32_t frames) override
-    {
+    void Process(float** channels, int32_t frames) override {
         gFeedLog->push_back(FeedCall{N, frames, std::vector<float>(channels[0], channels[0] + frames),
                                      std::vector<float>(channels[1], channels[1] + frames)});
     }
@@ -63,8 +61,7 @@ class PlainRecordingService : public KavrelServiceBase {
 public:
     PlainRecordingService() : KavrelServiceBase(Audio) {}
     const char* GetName() const override { return "PlainRecordingService"; }
-    void Process(float** channels, int32_t frames) override
-    {
+    void Process(float** channels, int32_t frames) override {
         gFeedLog->push_back(FeedCall{N, frames, std::vector<float>(channels[0], channels[0] + frames),
                                      std::vector<float>(channels[1], channels[1] + frames)});
     }
@@ -73,8 +70,7 @@ public:
 // Services that process no audio but have a Process of their own: they must never be fed.
 using Silent = RecordingService<0, false>;
 using PlainSilent = PlainRecordingService<4, false>;
-std::unique_ptr<ServiceList> MakeRecordingServices()
-{
+std::unique_ptr<ServiceList> MakeRecordingServices() {
     return std::make_unique<ServiceListOf<Silent, RecordingService<1, true>, PlainSilent, RecordingService<2, true>,
                                           PlainRecordingService<5, true>, RecordingService<3, true>>>();
 }
@@ -84,8 +80,7 @@ class ReferencePath {
 public:
     explicit ReferencePath(Kavrel& core) : mCore(core), mZeros(kBlockSize, 0.0f), mSaved(2) {}
 
-    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode)
-    {
+    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
         mState = NextProcessingState(mState, mode);
         const IOConfig& config = *mCore.GetIOConfiguration();
         if (accumulate) {
@@ -127,8 +122,7 @@ private:
     int32_t mState = 0;
 };
 
-std::vector<float> MakeSignal(size_t frames, uint32_t seed)
-{
+std::vector<float> MakeSignal(size_t frames, uint32_t seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
     std::vector<float> samples(frames);
@@ -154,8 +148,7 @@ struct PathCase {
 
 class KavrelAudioPathTest : public ::testing::TestWithParam<PathCase> {};
 
-TEST_P(KavrelAudioPathTest, MatchesTheReferenceForIrregularBlocksBypassAndAccumulation)
-{
+TEST_P(KavrelAudioPathTest, MatchesTheReferenceForIrregularBlocksBypassAndAccumulation) {
     const PathCase& param = GetParam();
     ErrorRecorder errors;
     TestMetaClassScope meta;
@@ -188,8 +181,8 @@ TEST_P(KavrelAudioPathTest, MatchesTheReferenceForIrregularBlocksBypassAndAccumu
                                                 {hostOutput.rbegin(), hostOutput.rbegin() + frames}};
         std::vector<std::vector<float>> refIns = ins;
         std::vector<std::vector<float>> refOuts = outs;
-        auto pointers = [&](std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out,
-                            float** inPtr, float** outPtr) {
+        auto pointers = [&](std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out, float** inPtr,
+                            float** outPtr) {
             for (int32_t c = 0; c < 2; ++c) {
                 inPtr[c] = in[c].data();
                 outPtr[c] = param.inPlace ? in[c].data() : out[c].data();
@@ -231,23 +224,18 @@ std::vector<bool>* gKnownLog = nullptr;
 class PeakTellingService : public KavrelService<PeakTellingService, true, KavrelServiceClient<PeakTellingService>> {
 public:
     const char* GetName() const override { return "PeakTellingService"; }
-    void Process(float**, int32_t) override
-    {
+    void Process(float**, int32_t) override {
         BlockPeaks& peaks = GetCore()->GetBlockPeaks();
         gKnownLog->push_back(peaks.known);
         peaks.known = true;
     }
 };
-std::unique_ptr<ServiceList> MakePeakTellingServices()
-{
-    return std::make_unique<ServiceListOf<PeakTellingService>>();
-}
+std::unique_ptr<ServiceList> MakePeakTellingServices() { return std::make_unique<ServiceListOf<PeakTellingService>>(); }
 
 // The peaks one service tells of its block never reach another block: the core marks them
 // unknown before every block it feeds, stereo or mono, and every piece of a mono block
 // longer than its scratch channel.
-TEST(KavrelBlockPeaks, EveryFedBlockStartsWithThePeaksUnknown)
-{
+TEST(KavrelBlockPeaks, EveryFedBlockStartsWithThePeaksUnknown) {
     ErrorRecorder errors;
     TestMetaClassScope meta;
     FakePluginPlatform platform;

@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "product/KVLAlarmManager.h"
 #include "product/TestServices.h"
@@ -20,15 +20,11 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::unique_ptr<ServiceList> MakeTestServices()
-{
-    return std::make_unique<TestServiceList>();
-}
+std::unique_ptr<ServiceList> MakeTestServices() { return std::make_unique<TestServiceList>(); }
 
 class KavrelTest : public ::testing::Test {
 protected:
-    explicit KavrelTest(IOConfig config = {2, 2})
-    {
+    explicit KavrelTest(IOConfig config = {2, 2}) {
         ServiceLog().clear();
         mCore = std::make_unique<Kavrel>(&mPlatform, config, &MakeTestServices);
     }
@@ -41,12 +37,10 @@ protected:
     std::unique_ptr<Kavrel> mCore;
 };
 
-TEST_F(KavrelTest, BuildsAttachesAndCollectsServicesInListOrder)
-{
+TEST_F(KavrelTest, BuildsAttachesAndCollectsServicesInListOrder) {
     EXPECT_EQ(ServiceLog(), (Strings{"ServiceA:new", "ServiceB:new", "ServiceC:new", "ServiceA:SetCore",
                                      "ServiceB:SetCore", "ServiceC:SetCore"}));
-    EXPECT_EQ(mCore->GetAudioServices(),
-              (std::vector<KavrelServiceBase*>{&B(), &C()}));
+    EXPECT_EQ(mCore->GetAudioServices(), (std::vector<KavrelServiceBase*>{&B(), &C()}));
     EXPECT_EQ(B().GetCore(), mCore.get());
     EXPECT_NE(mCore->GetAlarmManager(), nullptr);
     EXPECT_TRUE(mCore->IsPublished(FourCharCode("pbAc")));
@@ -56,21 +50,18 @@ TEST_F(KavrelTest, BuildsAttachesAndCollectsServicesInListOrder)
     EXPECT_EQ(ServiceLog(), (Strings{"ServiceC:delete", "ServiceB:delete", "ServiceA:delete"}));
 }
 
-TEST_F(KavrelTest, ConfigurationChangesPrepareAndSuspensionResets)
-{
+TEST_F(KavrelTest, ConfigurationChangesPrepareAndSuspensionResets) {
     ServiceLog().clear();
     mCore->SetSampleRate(48000.0f);
     mCore->SetBlockSize(256);
     mCore->Suspend();
     EXPECT_EQ(ServiceLog(),
               (Strings{"ServiceA:Prepare 48000 1024 2", "ServiceB:Prepare 48000 1024 2",
-                       "ServiceC:Prepare 48000 1024 2", "ServiceA:Prepare 48000 256 2",
-                       "ServiceB:Prepare 48000 256 2", "ServiceC:Prepare 48000 256 2", "ServiceA:Reset",
-                       "ServiceB:Reset", "ServiceC:Reset"}));
+                       "ServiceC:Prepare 48000 1024 2", "ServiceA:Prepare 48000 256 2", "ServiceB:Prepare 48000 256 2",
+                       "ServiceC:Prepare 48000 256 2", "ServiceA:Reset", "ServiceB:Reset", "ServiceC:Reset"}));
 }
 
-TEST_F(KavrelTest, StereoBlocksReachTheAudioServicesUnlessBypassed)
-{
+TEST_F(KavrelTest, StereoBlocksReachTheAudioServicesUnlessBypassed) {
     std::vector<float> left{1, 2, 3}, right{4, 5, 6}, outLeft(3), outRight(3);
     float* in[2] = {left.data(), right.data()};
     float* out[2] = {outLeft.data(), outRight.data()};
@@ -85,8 +76,7 @@ TEST_F(KavrelTest, StereoBlocksReachTheAudioServicesUnlessBypassed)
     EXPECT_EQ(mCore->GetServiceList()->GetService<ServiceA>()->mBlocks, 0) << "A takes no audio";
 }
 
-TEST_F(KavrelTest, GatedServiceFollowsItsClients)
-{
+TEST_F(KavrelTest, GatedServiceFollowsItsClients) {
     std::vector<float> left(4, 1.0f), right(4, 2.0f);
     float* in[2] = {left.data(), right.data()};
     KavrelServiceClient<ServiceC> client(*mCore->GetServiceList());
@@ -98,8 +88,7 @@ TEST_F(KavrelTest, GatedServiceFollowsItsClients)
     EXPECT_EQ(C().mBlocks, 1);
 }
 
-TEST_F(KavrelTest, ResetParameterResetsTheMasterAlarm)
-{
+TEST_F(KavrelTest, ResetParameterResetsTheMasterAlarm) {
     KVLAlarmManager& alarms = *mCore->GetAlarmManager();
     KVLAlarmManager::AlarmParams params;
     params.maximum = 10.0f;
@@ -119,8 +108,7 @@ TEST_F(KavrelTest, ResetParameterResetsTheMasterAlarm)
     EXPECT_EQ(mCore->GetParameterByIndex(0), 0.0f);
 }
 
-TEST_F(KavrelTest, SavesServicesInListOrderThenAlarmsAndReadsThemBack)
-{
+TEST_F(KavrelTest, SavesServicesInListOrderThenAlarmsAndReadsThemBack) {
     mCore->GetServiceList()->GetService<ServiceA>()->mValue = 1;
     B().mValue = 2;
     C().mValue = 3;
@@ -141,8 +129,7 @@ TEST_F(KavrelTest, SavesServicesInListOrderThenAlarmsAndReadsThemBack)
     EXPECT_EQ(other.GetServiceList()->GetService<ServiceC>()->mValue, 3);
 }
 
-TEST_F(KavrelTest, MissingServiceObjectLeavesTheServiceAsItWas)
-{
+TEST_F(KavrelTest, MissingServiceObjectLeavesTheServiceAsItWas) {
     std::ostringstream stream;
     mCore->SaveSettings(stream);
     std::string text = stream.str();
@@ -157,8 +144,7 @@ TEST_F(KavrelTest, MissingServiceObjectLeavesTheServiceAsItWas)
     EXPECT_EQ(other.GetServiceList()->GetService<ServiceA>()->mValue, 99);
 }
 
-TEST_F(KavrelTest, OpenLoadsTheEditionsDefaultSettings)
-{
+TEST_F(KavrelTest, OpenLoadsTheEditionsDefaultSettings) {
     C().mValue = 31;
     ASSERT_TRUE(mCore->SaveDefaultSettings("KVL Test"));
     C().mValue = 0;
@@ -167,8 +153,7 @@ TEST_F(KavrelTest, OpenLoadsTheEditionsDefaultSettings)
     EXPECT_EQ(C().mValue, 31);
 }
 
-TEST(KavrelConstructionTest, MissingServiceListIsRefused)
-{
+TEST(KavrelConstructionTest, MissingServiceListIsRefused) {
     TestMetaClassScope meta;
     FakePluginPlatform platform;
     EXPECT_THROW(Kavrel(&platform, IOConfig{2, 2}, nullptr), AppFrame::BadParameter);
@@ -176,12 +161,10 @@ TEST(KavrelConstructionTest, MissingServiceListIsRefused)
                  AppFrame::BadParameter);
 }
 
-TEST(KavrelConstructionTest, EditionCoreFactoryBuildsItsServiceList)
-{
+TEST(KavrelConstructionTest, EditionCoreFactoryBuildsItsServiceList) {
     TestMetaClassScope meta;
     FakePluginPlatform platform;
-    PluginCore* (*factory)(PluginPlatform*, const IOConfig&) =
-        &CreateKavrelCore<&MakeServiceList<ServiceB, ServiceA>>;
+    PluginCore* (*factory)(PluginPlatform*, const IOConfig&) = &CreateKavrelCore<&MakeServiceList<ServiceB, ServiceA>>;
     std::unique_ptr<PluginCore> core(factory(&platform, IOConfig{1, 1}));
     auto* kavrel = dynamic_cast<Kavrel*>(core.get());
     ASSERT_NE(kavrel, nullptr);
@@ -195,8 +178,7 @@ protected:
     KavrelMonoTest() : KavrelTest(IOConfig{1, 1}) {}
 };
 
-TEST_F(KavrelMonoTest, SecondChannelIsZeroOfTheSameLength)
-{
+TEST_F(KavrelMonoTest, SecondChannelIsZeroOfTheSameLength) {
     EXPECT_TRUE(mCore->IsMonoConfiguration());
     mCore->SetBlockSize(4);
     std::vector<float> in{1, 2, 3, 4}, out(4);
@@ -217,8 +199,7 @@ TEST_F(KavrelMonoTest, SecondChannelIsZeroOfTheSameLength)
 
 // A buffer the audio thread holds stays valid and silent while the host thread
 // grows the scratch channel.
-TEST(ScratchChannelTest, GrowingKeepsEarlierBuffersAlive)
-{
+TEST(ScratchChannelTest, GrowingKeepsEarlierBuffersAlive) {
     ScratchChannel scratch;
     EXPECT_EQ(scratch.Get().data, nullptr);
     scratch.Prepare(0);
@@ -235,8 +216,7 @@ TEST(ScratchChannelTest, GrowingKeepsEarlierBuffersAlive)
     }
 }
 
-TEST(ScratchChannelTest, AudioThreadReadsWhileTheHostGrowsIt)
-{
+TEST(ScratchChannelTest, AudioThreadReadsWhileTheHostGrowsIt) {
     ScratchChannel scratch;
     scratch.Prepare(16);
     std::atomic<bool> stop{false};

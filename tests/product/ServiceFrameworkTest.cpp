@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -23,8 +23,7 @@ protected:
     TestServiceList mList;
 };
 
-TEST_F(ServiceFrameworkTest, ListCreatesInOrderAndFindsByType)
-{
+TEST_F(ServiceFrameworkTest, ListCreatesInOrderAndFindsByType) {
     ASSERT_EQ(mList.GetServices().size(), 3u);
     EXPECT_STREQ(mList.GetServices()[1]->GetName(), "ServiceB");
     EXPECT_EQ(mList.GetService<ServiceB>(), mList.GetServices()[1]);
@@ -33,8 +32,7 @@ TEST_F(ServiceFrameworkTest, ListCreatesInOrderAndFindsByType)
     EXPECT_TRUE(mList.GetServices()[2]->IsProcessingAudio());
 }
 
-TEST(ServiceListTest, CreatesInOrderAndDeletesLastFirst)
-{
+TEST(ServiceListTest, CreatesInOrderAndDeletesLastFirst) {
     ServiceLog().clear();
     { TestServiceList list; }
     EXPECT_EQ(ServiceLog(), (Strings{"ServiceA:new", "ServiceB:new", "ServiceC:new", "ServiceC:delete",
@@ -47,17 +45,14 @@ public:
     const char* GetName() const override { return "ThrowingService"; }
 };
 
-TEST(ServiceListTest, FailedConstructionDeletesWhatWasMadeLastFirst)
-{
+TEST(ServiceListTest, FailedConstructionDeletesWhatWasMadeLastFirst) {
     ServiceLog().clear();
     using Failing = ServiceListOf<ServiceA, ServiceB, ThrowingService, ServiceC>;
     EXPECT_THROW(Failing(), std::runtime_error);
-    EXPECT_EQ(ServiceLog(),
-              (Strings{"ServiceA:new", "ServiceB:new", "ServiceB:delete", "ServiceA:delete"}));
+    EXPECT_EQ(ServiceLog(), (Strings{"ServiceA:new", "ServiceB:new", "ServiceB:delete", "ServiceA:delete"}));
 }
 
-TEST_F(ServiceFrameworkTest, GetCoreWithoutCoreThrowsTheCheckText)
-{
+TEST_F(ServiceFrameworkTest, GetCoreWithoutCoreThrowsTheCheckText) {
     try {
         C().GetCore();
         FAIL() << "no exception";
@@ -68,14 +63,12 @@ TEST_F(ServiceFrameworkTest, GetCoreWithoutCoreThrowsTheCheckText)
     }
 }
 
-TEST_F(ServiceFrameworkTest, NewServiceWithoutClientsProcesses)
-{
+TEST_F(ServiceFrameworkTest, NewServiceWithoutClientsProcesses) {
     EXPECT_TRUE(C().ShouldProcess());
     EXPECT_TRUE(C().GetProcessWhenNoClients());
 }
 
-TEST_F(ServiceFrameworkTest, InactiveClientStopsAndActivationRestarts)
-{
+TEST_F(ServiceFrameworkTest, InactiveClientStopsAndActivationRestarts) {
     ClientC client(mList);
     EXPECT_EQ(client.GetService(), &C());
     EXPECT_EQ(client.GetServiceList(), &mList);
@@ -87,8 +80,7 @@ TEST_F(ServiceFrameworkTest, InactiveClientStopsAndActivationRestarts)
 }
 
 // The last clients' wishes decide after they are gone.
-TEST_F(ServiceFrameworkTest, LeavingClientsDecideWhatHappensWithoutClients)
-{
+TEST_F(ServiceFrameworkTest, LeavingClientsDecideWhatHappensWithoutClients) {
     {
         auto a = std::make_unique<ClientC>(mList);
         ClientC b(mList);
@@ -108,8 +100,7 @@ TEST_F(ServiceFrameworkTest, LeavingClientsDecideWhatHappensWithoutClients)
     EXPECT_TRUE(C().ShouldProcess()) << "a single active client left";
 }
 
-TEST_F(ServiceFrameworkTest, RegisteringTwiceKeepsOneEntry)
-{
+TEST_F(ServiceFrameworkTest, RegisteringTwiceKeepsOneEntry) {
     ClientC client(mList);
     C().AddClient(&client);
     C().AddClient(&client);
@@ -117,8 +108,7 @@ TEST_F(ServiceFrameworkTest, RegisteringTwiceKeepsOneEntry)
 }
 
 // The gate the audio thread reads is switched on the GUI thread.
-TEST_F(ServiceFrameworkTest, GateFollowsClientChangesOnAnotherThread)
-{
+TEST_F(ServiceFrameworkTest, GateFollowsClientChangesOnAnotherThread) {
     ClientC client(mList);
     std::atomic<bool> stop{false};
     std::thread audio([this, &stop] {
@@ -136,8 +126,7 @@ TEST_F(ServiceFrameworkTest, GateFollowsClientChangesOnAnotherThread)
 
 // A frame may outlive the services (the core is closed with the editor still
 // open); its client must forget the service instead of touching freed memory.
-TEST(ServiceClientLifetimeTest, ClientOutlivingItsServiceTouchesNothing)
-{
+TEST(ServiceClientLifetimeTest, ClientOutlivingItsServiceTouchesNothing) {
     auto list = std::make_unique<TestServiceList>();
     ClientC client(*list);
     list.reset();
@@ -145,8 +134,7 @@ TEST(ServiceClientLifetimeTest, ClientOutlivingItsServiceTouchesNothing)
     client.SetActive(false);  // no service to tell
 }
 
-TEST(DummyServiceTest, KeepsEveryDefault)
-{
+TEST(DummyServiceTest, KeepsEveryDefault) {
     ServiceListOf<DummyService> list;
     DummyService* dummy = list.GetService<DummyService>();
     ASSERT_NE(dummy, nullptr);

@@ -1,7 +1,6 @@
 #include "product/TestServices.h"
 
-std::vector<std::string>& ServiceLog()
-{
+std::vector<std::string>& ServiceLog() {
     static std::vector<std::string> log;
     return log;
 }

@@ -21,19 +21,16 @@ public:
     ~TestService() override { Log("delete"); }
 
     const char* GetName() const override { return kNames[N]; }
-    void SetCore(Kavrel* core) override
-    {
+    void SetCore(Kavrel* core) override {
         KavrelServiceBase::SetCore(core);
         Log("SetCore");
     }
-    void Prepare(float rate, int32_t frames, int32_t channels) override
-    {
+    void Prepare(float rate, int32_t frames, int32_t channels) override {
         Log("Prepare " + std::to_string(static_cast<int>(rate)) + " " + std::to_string(frames) + " " +
             std::to_string(channels));
     }
     void Reset() override { Log("Reset"); }
-    void Process(float** channels, int32_t frames) override
-    {
+    void Process(float** channels, int32_t frames) override {
         if (!this->ShouldProcess()) {
             return;
         }
@@ -42,8 +39,7 @@ public:
         mRight.assign(channels[1], channels[1] + frames);
     }
     void Save(Serialization::Archive& archive) override { WriteObject(archive, GetName()); }
-    void Load(Serialization::Archive& archive) override
-    {
+    void Load(Serialization::Archive& archive) override {
         if (archive.HasAttribute(GetName())) {
             ReadObject(archive, GetName());
         }

@@ -26,14 +26,20 @@ void ExpectTexts(const std::vector<Case>& cases) {
 
 TEST(TextConvertor, IntegerTruncatesTowardZeroAndCapsAt9999) {
     const KVLTextConvertor* conv = &KVLIntConvertor::Instance();
-    ExpectTexts({{conv, 12.9f, "12"}, {conv, -3.7f, "-3"}, {conv, 12345.0f, "9999"}, {conv, 9999.5f, "9999"},
-                 {conv, 0.0f, "0"}, {conv, kInf, "9999"}});
+    ExpectTexts({{conv, 12.9f, "12"},
+                 {conv, -3.7f, "-3"},
+                 {conv, 12345.0f, "9999"},
+                 {conv, 9999.5f, "9999"},
+                 {conv, 0.0f, "0"},
+                 {conv, kInf, "9999"}});
 }
 
 TEST(TextConvertor, IntegerHasDefinedTextsForNaNAndHugeNegatives) {
     // These used to reach an out-of-range float-to-int conversion.
     const KVLTextConvertor* conv = &KVLIntConvertor::Instance();
-    ExpectTexts({{conv, kNaN, "0"}, {conv, -1e30f, "-2147483648"}, {conv, -kInf, "-2147483648"},
+    ExpectTexts({{conv, kNaN, "0"},
+                 {conv, -1e30f, "-2147483648"},
+                 {conv, -kInf, "-2147483648"},
                  {conv, -2147483520.0f, "-2147483520"}});
 }
 
@@ -72,26 +78,11 @@ TEST(TextConvertor, CorrelationBalanceRatioPercentageAndSpectrum) {
     const KVLTextConvertor* pct = &KVLPercentageConvertor::Instance();
     const KVLTextConvertor* spec = &KVLSpecDbConvertor::Instance();
     ExpectTexts({
-        {corr, 0.0f, "0"},
-        {corr, 0.4f, "+0"},
-        {corr, -0.6f, "-1"},
-        {corr, 100.0f, "+100"},
-        {corr, kNaN, "+nan"},
-        {bal, 0.05f, "0.0"},
-        {bal, -0.05f, "0.0"},
-        {bal, -2.34f, "2.3 L"},
-        {bal, 2.36f, "2.4 R"},
-        {bal, 0.1f, "0.1 R"},
-        {ratio, -150.0f, "-inf"},
-        {ratio, kNaN, "-inf"},
-        {ratio, -12.34f, "-12.3"},
-        {pct, -5.0f, "0"},
-        {pct, 150.0f, "100"},
-        {pct, 49.5f, "50"},
-        {spec, -100.0f, "-100"},
-        {spec, -99.94f, "-99.9"},
-        {spec, kNaN, "nan"},
-        {spec, -kInf, "-inf"},
+        {corr, 0.0f, "0"},         {corr, 0.4f, "+0"},       {corr, -0.6f, "-1"},      {corr, 100.0f, "+100"},
+        {corr, kNaN, "+nan"},      {bal, 0.05f, "0.0"},      {bal, -0.05f, "0.0"},     {bal, -2.34f, "2.3 L"},
+        {bal, 2.36f, "2.4 R"},     {bal, 0.1f, "0.1 R"},     {ratio, -150.0f, "-inf"}, {ratio, kNaN, "-inf"},
+        {ratio, -12.34f, "-12.3"}, {pct, -5.0f, "0"},        {pct, 150.0f, "100"},     {pct, 49.5f, "50"},
+        {spec, -100.0f, "-100"},   {spec, -99.94f, "-99.9"}, {spec, kNaN, "nan"},      {spec, -kInf, "-inf"},
     });
 }
 

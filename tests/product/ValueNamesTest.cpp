@@ -76,9 +76,9 @@ TEST(ValueNames, GroupMembership) {
     EXPECT_EQ(list(ValueNames::kLevOverloadMembers), (Members{"lev_meter.overload.L", "lev_meter.overload.R"}));
     EXPECT_EQ(list(ValueNames::kClipGroupMembers),
               (Members{"clip_stats._clip_incidents.group", "clip_stats.max_clip_run.group", "clip_stats.clips.group"}));
-    EXPECT_EQ(list(ValueNames::kOverGroupMembers), (Members{"clip_stats.over_incidents.group",
-                                                            "clip_stats.consecutive_overs.group",
-                                                            "clip_stats.overs.group"}));
+    EXPECT_EQ(
+        list(ValueNames::kOverGroupMembers),
+        (Members{"clip_stats.over_incidents.group", "clip_stats.consecutive_overs.group", "clip_stats.overs.group"}));
     EXPECT_EQ(list(ValueNames::kAntiphaseMembers),
               (Members{"phase_and_balance.correlation.inst", "phase_and_balance.correlation.avg"}));
 }

@@ -12,15 +12,16 @@ using namespace SpecConfigTest;
 using namespace SpecConfigMsg;
 
 std::vector<Message> RepublishSequence(bool spectrogram) {
-    std::vector<Message> m = {{kAnalysisEnabled, 0}, {kSpectrumView, 0}, {kAnalysisChannel, 0}, {kLevelRange, 0},
-                              {kFreqZoom, 0},        {kPeakHold, 0},     {kPeakHoldTime, 0},     {kInstantaneous, 0},
-                              {kInstantaneousDecay, 0}, {kShowAverage, 0}, {kAveragingTime, 0}};
+    std::vector<Message> m = {{kAnalysisEnabled, 0},    {kSpectrumView, 0}, {kAnalysisChannel, 0}, {kLevelRange, 0},
+                              {kFreqZoom, 0},           {kPeakHold, 0},     {kPeakHoldTime, 0},    {kInstantaneous, 0},
+                              {kInstantaneousDecay, 0}, {kShowAverage, 0},  {kAveragingTime, 0}};
     for (intptr_t i = 0; i < 22; ++i) m.emplace_back(kColor, i);
     if (spectrogram) {
         m.emplace_back(kColorMap, 0);
         m.emplace_back(kColorMap, 1);
     }
-    for (int32_t code : {kLogScale, kAmpScale, kWeighting, kFftSize, kWindowType, kMemoryStoreButtons}) m.emplace_back(code, 0);
+    for (int32_t code : {kLogScale, kAmpScale, kWeighting, kFftSize, kWindowType, kMemoryStoreButtons})
+        m.emplace_back(code, 0);
     for (intptr_t s = 0; s < 3; ++s) m.emplace_back(kMemSlot, s);
     for (int32_t code : {kThirdOctBarView, kSpecGain, kSpecFloor, kBandRange}) m.emplace_back(code, 0);
     return m;
@@ -83,15 +84,29 @@ TEST(KVLSpecConfigArchive, ChangedSettingsRoundTrip) {
 TEST(KVLSpecConfigArchive, LayoutNamesAndOrder) {
     Rig rig;
     const std::string text = Save(rig.config);
-    const char* const names[] = {
-        "\"mAnaEnabled\"", "\"mSpectrumView\"", "\"anaFFT.specOptions\"", "\"anaSpectrogram.specOptions\"",
-        "\"ana3rdOct.specOptions\"", "\"anaFFT.memory_slots\"", "\"memory[slot0]\"", "\"ana3rdOct.memory_slots\"",
-        "\"mSpecViewActiveMemoryMap[anaFFT]\"", "\"mSpecViewActiveMemoryMap[ana3rdOct]\"",
-        "\"mSpectrogramChannelColorMap\"", "\"anaFFT_colors\"", "\"clrReadout\"", "\"ana3rdOct_colors\"",
-        "\"mThirdOctBarView\"", "\"mSpecGain\"", "\"mSpecFloor\"", "\"mBandLevelRangesMap[anaFFT].first\"",
-        "\"mBandLevelRangesMap[ana3rdOct].second\"", "\"mBandLevelRangesMap[anaSpectrogram].second\"",
-        "\"mInstantSaveLocationController\"", "\"mPeakHoldSaveLocationController\"",
-        "\"mAverageSaveLocationController\""};
+    const char* const names[] = {"\"mAnaEnabled\"",
+                                 "\"mSpectrumView\"",
+                                 "\"anaFFT.specOptions\"",
+                                 "\"anaSpectrogram.specOptions\"",
+                                 "\"ana3rdOct.specOptions\"",
+                                 "\"anaFFT.memory_slots\"",
+                                 "\"memory[slot0]\"",
+                                 "\"ana3rdOct.memory_slots\"",
+                                 "\"mSpecViewActiveMemoryMap[anaFFT]\"",
+                                 "\"mSpecViewActiveMemoryMap[ana3rdOct]\"",
+                                 "\"mSpectrogramChannelColorMap\"",
+                                 "\"anaFFT_colors\"",
+                                 "\"clrReadout\"",
+                                 "\"ana3rdOct_colors\"",
+                                 "\"mThirdOctBarView\"",
+                                 "\"mSpecGain\"",
+                                 "\"mSpecFloor\"",
+                                 "\"mBandLevelRangesMap[anaFFT].first\"",
+                                 "\"mBandLevelRangesMap[ana3rdOct].second\"",
+                                 "\"mBandLevelRangesMap[anaSpectrogram].second\"",
+                                 "\"mInstantSaveLocationController\"",
+                                 "\"mPeakHoldSaveLocationController\"",
+                                 "\"mAverageSaveLocationController\""};
     size_t pos = 0;
     for (const char* name : names) {
         const size_t at = text.find(name, pos);
@@ -198,26 +213,51 @@ TEST(KVLSpecConfigArchive, HostileValuesAreRefused) {
         return c;
     };
     const Case cases[] = {
-        {"view", "name=\"mSpectrumView\" type=\"i\">0<", "name=\"mSpectrumView\" type=\"i\">7<", [](auto& c) { return c.GetSpectrumView() == 0; }},
-        {"fft size", "name=\"fftSize\" type=\"i\">2048<", "name=\"fftSize\" type=\"i\">3000<", [&](auto& c) { return fft(c).GetFftSize() == 2048; }},
-        {"fft size zero", "name=\"fftSize\" type=\"i\">2048<", "name=\"fftSize\" type=\"i\">0<", [&](auto& c) { return fft(c).GetFftSize() == 2048; }},
-        {"window", "name=\"winType\" type=\"i\">1<", "name=\"winType\" type=\"i\">9<", [&](auto& c) { return fft(c).GetWindowType() == 1; }},
-        {"weighting", "name=\"specWeighting\" type=\"i\">0<", "name=\"specWeighting\" type=\"i\">-4<", [&](auto& c) { return fft(c).GetSpecWeighting() == 0; }},
-        {"channel", "name=\"analysisChannel\" type=\"i\">3<", "name=\"analysisChannel\" type=\"i\">77<", [&](auto& c) { return fft(c).GetAnalysisChannel() == 3; }},
-        {"zoom inverted", "name=\"freqZoomRange.max\" type=\"f\">5000", "name=\"freqZoomRange.max\" type=\"f\">50", [&](auto& c) { return fft(c).GetFreqZoomRange() == std::pair{200.0f, 5000.0f}; }},
-        {"decay zero", "name=\"instantaneousDecayTime\" type=\"f\">0.5", "name=\"instantaneousDecayTime\" type=\"f\">0", [&](auto& c) { return fft(c).GetInstantaneousDecayTime() == 0.01f; }},
-        {"decay NaN", "name=\"instantaneousDecayTime\" type=\"f\">0.5", "name=\"instantaneousDecayTime\" type=\"f\">nan", [&](auto& c) { return std::isfinite(fft(c).GetInstantaneousDecayTime()); }},
-        {"averaging huge", "name=\"averagingTime\" type=\"f\">2", "name=\"averagingTime\" type=\"f\">1e30", [&](auto& c) { return fft(c).GetAveragingTime() == 20.0f; }},
-        {"colour maps", "name=\"__size__\" type=\"i\">2<", "name=\"__size__\" type=\"i\">2000000000<", [](auto& c) { return c.GetSpectrogramChannelColor(1) == 2; }},
-        {"colour map entry", "<att name=\"0\" type=\"i\">2</att>", "<att name=\"0\" type=\"i\">99</att>", [](auto& c) { return c.GetSpectrogramChannelColor(0) == 15; }},
-        {"curve count", "name=\"vec.channels\" type=\"i\">1<", "name=\"vec.channels\" type=\"i\">100000000<", [&](auto& c) { return !fft(c).GetMemSlot(0).HoldsCurve(); }},
-        {"slot bands", "name=\"bands\" type=\"i\">2048<", "name=\"bands\" type=\"i\">3<", [&](auto& c) { return !fft(c).GetMemSlot(0).HoldsCurve() && fft(c).GetMemSlot(1).HoldsCurve(); }},
-        {"slot rate", "name=\"fs\" type=\"i\">48000<", "name=\"fs\" type=\"i\">0<", [&](auto& c) { return !fft(c).GetMemSlot(0).HoldsCurve(); }},
-        {"band range", "name=\"mBandLevelRangesMap[ana3rdOct].first\" type=\"i\">13<", "name=\"mBandLevelRangesMap[ana3rdOct].first\" type=\"i\">-400<",
-         [](auto& c) { c.SetSpectrumView(2, false); return c.GetBandLevelRange() == std::pair{13, 43}; }},
-        {"gain", "name=\"mSpecGain\" type=\"f\">0", "name=\"mSpecGain\" type=\"f\">inf", [](auto& c) { return c.GetSpecGain() == 0.0f; }},
-        {"bar view", "name=\"mThirdOctBarView\" type=\"i\">0<", "name=\"mThirdOctBarView\" type=\"i\">-9<", [](auto& c) { return c.GetThirdOctBarView() == 0; }},
-        {"save location", "name=\"mAverageSaveLocationController\" type=\"i\">0<", "name=\"mAverageSaveLocationController\" type=\"i\">40<",
+        {"view", "name=\"mSpectrumView\" type=\"i\">0<", "name=\"mSpectrumView\" type=\"i\">7<",
+         [](auto& c) { return c.GetSpectrumView() == 0; }},
+        {"fft size", "name=\"fftSize\" type=\"i\">2048<", "name=\"fftSize\" type=\"i\">3000<",
+         [&](auto& c) { return fft(c).GetFftSize() == 2048; }},
+        {"fft size zero", "name=\"fftSize\" type=\"i\">2048<", "name=\"fftSize\" type=\"i\">0<",
+         [&](auto& c) { return fft(c).GetFftSize() == 2048; }},
+        {"window", "name=\"winType\" type=\"i\">1<", "name=\"winType\" type=\"i\">9<",
+         [&](auto& c) { return fft(c).GetWindowType() == 1; }},
+        {"weighting", "name=\"specWeighting\" type=\"i\">0<", "name=\"specWeighting\" type=\"i\">-4<",
+         [&](auto& c) { return fft(c).GetSpecWeighting() == 0; }},
+        {"channel", "name=\"analysisChannel\" type=\"i\">3<", "name=\"analysisChannel\" type=\"i\">77<",
+         [&](auto& c) { return fft(c).GetAnalysisChannel() == 3; }},
+        {"zoom inverted", "name=\"freqZoomRange.max\" type=\"f\">5000", "name=\"freqZoomRange.max\" type=\"f\">50",
+         [&](auto& c) {
+             return fft(c).GetFreqZoomRange() == std::pair{200.0f, 5000.0f};
+         }},
+        {"decay zero", "name=\"instantaneousDecayTime\" type=\"f\">0.5", "name=\"instantaneousDecayTime\" type=\"f\">0",
+         [&](auto& c) { return fft(c).GetInstantaneousDecayTime() == 0.01f; }},
+        {"decay NaN", "name=\"instantaneousDecayTime\" type=\"f\">0.5",
+         "name=\"instantaneousDecayTime\" type=\"f\">nan",
+         [&](auto& c) { return std::isfinite(fft(c).GetInstantaneousDecayTime()); }},
+        {"averaging huge", "name=\"averagingTime\" type=\"f\">2", "name=\"averagingTime\" type=\"f\">1e30",
+         [&](auto& c) { return fft(c).GetAveragingTime() == 20.0f; }},
+        {"colour maps", "name=\"__size__\" type=\"i\">2<", "name=\"__size__\" type=\"i\">2000000000<",
+         [](auto& c) { return c.GetSpectrogramChannelColor(1) == 2; }},
+        {"colour map entry", "<att name=\"0\" type=\"i\">2</att>", "<att name=\"0\" type=\"i\">99</att>",
+         [](auto& c) { return c.GetSpectrogramChannelColor(0) == 15; }},
+        {"curve count", "name=\"vec.channels\" type=\"i\">1<", "name=\"vec.channels\" type=\"i\">100000000<",
+         [&](auto& c) { return !fft(c).GetMemSlot(0).HoldsCurve(); }},
+        {"slot bands", "name=\"bands\" type=\"i\">2048<", "name=\"bands\" type=\"i\">3<",
+         [&](auto& c) { return !fft(c).GetMemSlot(0).HoldsCurve() && fft(c).GetMemSlot(1).HoldsCurve(); }},
+        {"slot rate", "name=\"fs\" type=\"i\">48000<", "name=\"fs\" type=\"i\">0<",
+         [&](auto& c) { return !fft(c).GetMemSlot(0).HoldsCurve(); }},
+        {"band range", "name=\"mBandLevelRangesMap[ana3rdOct].first\" type=\"i\">13<",
+         "name=\"mBandLevelRangesMap[ana3rdOct].first\" type=\"i\">-400<",
+         [](auto& c) {
+             c.SetSpectrumView(2, false);
+             return c.GetBandLevelRange() == std::pair{13, 43};
+         }},
+        {"gain", "name=\"mSpecGain\" type=\"f\">0", "name=\"mSpecGain\" type=\"f\">inf",
+         [](auto& c) { return c.GetSpecGain() == 0.0f; }},
+        {"bar view", "name=\"mThirdOctBarView\" type=\"i\">0<", "name=\"mThirdOctBarView\" type=\"i\">-9<",
+         [](auto& c) { return c.GetThirdOctBarView() == 0; }},
+        {"save location", "name=\"mAverageSaveLocationController\" type=\"i\">0<",
+         "name=\"mAverageSaveLocationController\" type=\"i\">40<",
          [](auto& c) { return c.GetAverageSaveLocationController().GetValue() == 2; }},
     };
     for (const Case& c : cases) {

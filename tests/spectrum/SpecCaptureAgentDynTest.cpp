@@ -72,7 +72,7 @@ TEST(SpecCaptureAgentDyn, PassesAndChannels) {
         const float data[4] = {1, 2, 3, 4};
         stereo.Capture(1, 4, data, false);  // no pass 0 before it
         EXPECT_TRUE(stereo.Tags().empty());
-        stereo.Capture(0, 4, data, true);  // not transformed: zeros
+        stereo.Capture(0, 4, data, true);    // not transformed: zeros
         EXPECT_TRUE(stereo.Tags().empty());  // waits for pass 1
         stereo.Capture(1, 4, data, false);
         std::vector<SpecCaptureAgentDyn::CaptureSlot*> slots;

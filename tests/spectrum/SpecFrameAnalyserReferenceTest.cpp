@@ -43,10 +43,15 @@ private:
 class ReferenceAnalyser {
 public:
     ReferenceAnalyser(int32_t blockSize, int32_t fftSize, int32_t mode, int32_t window)
-        : mBlockSize(blockSize), mN(fftSize), mHop(fftSize / 2), mMode(mode),
-          mRing(static_cast<size_t>(4 * fftSize), 0.0f), mWindow(static_cast<size_t>(fftSize)),
-          mWork(static_cast<size_t>(fftSize)), mFiltered{std::vector<float>(static_cast<size_t>(blockSize)),
-                                                        std::vector<float>(static_cast<size_t>(blockSize))} {
+        : mBlockSize(blockSize),
+          mN(fftSize),
+          mHop(fftSize / 2),
+          mMode(mode),
+          mRing(static_cast<size_t>(4 * fftSize), 0.0f),
+          mWindow(static_cast<size_t>(fftSize)),
+          mWork(static_cast<size_t>(fftSize)),
+          mFiltered{std::vector<float>(static_cast<size_t>(blockSize)),
+                    std::vector<float>(static_cast<size_t>(blockSize))} {
         mCosTable.resize(static_cast<size_t>(Kvl::Spectrum::FftCosineTableSize(fftSize)));
         InitFftCosineTable(&mM, fftSize, mCosTable.data());
         Kvl::Spectrum::FillSpectrumWindow(window, mWindow.data(), fftSize);
@@ -201,7 +206,8 @@ TEST(SpecFrameAnalyserReference, SameSpectraAtTheSameBlocksForIrregularCutting) 
         std::vector<SpecCaptureAgentDyn::CaptureSlot*> slots;
         size_t at = 0, compared = 0;
         for (size_t k = 0; at < total; ++k) {
-            const auto frames = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(cuts[k % std::size(cuts)]), total - at));
+            const auto frames =
+                static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(cuts[k % std::size(cuts)]), total - at));
             const float* r = c.noRight ? nullptr : right.data() + at;
             analyser.Process(left.data() + at, r, frames, c.mono, c.filter ? &filter : nullptr);
             reference.Process(left.data() + at, r, frames, c.mono, c.filter ? &referenceFilter : nullptr);

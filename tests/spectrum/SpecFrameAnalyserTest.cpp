@@ -44,7 +44,8 @@ double Magnitude(const std::vector<float>& packed, size_t k) { return std::hypot
 
 std::vector<float> Sine(size_t n, double cyclesPerSample, size_t offset, double amp = 1.0) {
     std::vector<float> x(n);
-    for (size_t i = 0; i < n; ++i) x[i] = static_cast<float>(amp * std::sin(2 * kPi * cyclesPerSample * static_cast<double>(i + offset)));
+    for (size_t i = 0; i < n; ++i)
+        x[i] = static_cast<float>(amp * std::sin(2 * kPi * cyclesPerSample * static_cast<double>(i + offset)));
     return x;
 }
 

@@ -44,12 +44,23 @@ TEST(SpecSettingsGolden, ConfigurationLayout) {
         const struct {
             const char* name;
             const char* type;
-        } options[] = {{"analysisChannel", "i"},     {"levelRange.min", "f"},         {"levelRange.max", "f"},
-                       {"freqZoom", "bool"},         {"freqZoomRange.min", "f"},      {"freqZoomRange.max", "f"},
-                       {"decayRateDbPerSec", "f"},   {"peakHold", "bool"},            {"peakHoldTime", "f"},
-                       {"instantaneous", "bool"},    {"instantaneousDecayTime", "f"}, {"showAverage", "bool"},
-                       {"averagingTime", "f"},       {"specWeighting", "i"},          {"logScale", "bool"},
-                       {"fftSize", "i"},             {"winType", "i"}};
+        } options[] = {{"analysisChannel", "i"},
+                       {"levelRange.min", "f"},
+                       {"levelRange.max", "f"},
+                       {"freqZoom", "bool"},
+                       {"freqZoomRange.min", "f"},
+                       {"freqZoomRange.max", "f"},
+                       {"decayRateDbPerSec", "f"},
+                       {"peakHold", "bool"},
+                       {"peakHoldTime", "f"},
+                       {"instantaneous", "bool"},
+                       {"instantaneousDecayTime", "f"},
+                       {"showAverage", "bool"},
+                       {"averagingTime", "f"},
+                       {"specWeighting", "i"},
+                       {"logScale", "bool"},
+                       {"fftSize", "i"},
+                       {"winType", "i"}};
         for (const auto& o : options) expected.push_back(Att(2, o.name, o.type));
         expected.push_back(End(1));
     }
@@ -60,8 +71,8 @@ TEST(SpecSettingsGolden, ConfigurationLayout) {
             const struct {
                 const char* name;
                 const char* type;
-            } fields[] = {{"visible", "bool"}, {"analysisChannel", "str"}, {"type", "str"}, {"bands", "i"},
-                          {"fs", "i"},         {"view", "str"},            {"vec.channels", "i"}};
+            } fields[] = {{"visible", "bool"}, {"analysisChannel", "str"}, {"type", "str"}, {"bands", "i"}, {"fs", "i"},
+                          {"view", "str"},     {"vec.channels", "i"}};
             for (const auto& f : fields) expected.push_back(Att(3, f.name, f.type));
             expected.push_back(End(2));
         }
@@ -119,7 +130,8 @@ TEST(SpecSettingsGolden, BuiltInColourArchivesAreExact) {
             if (!fftSet && i == 8) c[0] = 61423, c[1] = 61423, c[2] = 61423;
             char id[16];
             std::snprintf(id, sizeof id, "%010d", (fftSet ? 285 : 308) + i);
-            t += std::string("\t<obj id=\"") + id + "\" name=\"" + kColourNames[i] + "\" type=\"SerializableColorSpec\">";
+            t += std::string("\t<obj id=\"") + id + "\" name=\"" + kColourNames[i] +
+                 "\" type=\"SerializableColorSpec\">";
             t += "\t\t<att name=\"red\" type=\"i\">" + std::to_string(c[0]) + "</att>";
             t += "\t\t<att name=\"green\" type=\"i\">" + std::to_string(c[1]) + "</att>";
             t += "\t\t<att name=\"blue\" type=\"i\">" + std::to_string(c[2]) + "</att>";

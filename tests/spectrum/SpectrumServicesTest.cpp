@@ -38,7 +38,8 @@ protected:
         std::vector<float> l(static_cast<size_t>(block)), r(static_cast<size_t>(block));
         for (int b = 0; b < blocks; ++b) {
             for (int32_t i = 0; i < block; ++i) {
-                l[static_cast<size_t>(i)] = static_cast<float>(std::sin(2 * 3.14159265358979 * 1000.0 * static_cast<double>(mPosition++) / rate));
+                l[static_cast<size_t>(i)] = static_cast<float>(
+                    std::sin(2 * 3.14159265358979 * 1000.0 * static_cast<double>(mPosition++) / rate));
                 r[static_cast<size_t>(i)] = l[static_cast<size_t>(i)];
             }
             float* ch[2] = {l.data(), r.data()};

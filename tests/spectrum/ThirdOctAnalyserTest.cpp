@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <bit>
-#include <memory>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -27,7 +26,8 @@ struct Rig {
         std::vector<float> l(static_cast<size_t>(n)), r(static_cast<size_t>(n));
         for (int b = 0; b < blocks; ++b) {
             for (int32_t i = 0; i < n; ++i) {
-                const double x = std::sin(2 * kPi * f * static_cast<double>(position + static_cast<uint64_t>(i)) / rate);
+                const double x =
+                    std::sin(2 * kPi * f * static_cast<double>(position + static_cast<uint64_t>(i)) / rate);
                 l[static_cast<size_t>(i)] = static_cast<float>(x);
                 r[static_cast<size_t>(i)] = static_cast<float>(x * rightGain);
             }
@@ -187,7 +187,8 @@ TEST(ThirdOctAnalyser, GuiReadsBandMetersWhileAudioRuns) {
         int32_t bands[2];
         float levels[2];
         rig.analyser.GetLoudestBands(bands, levels);
-        rig.analyser.SetChannelSelection(rounds % 2 == 0 ? ThirdOctAnalyser::kSelectAll : ThirdOctAnalyser::kSelectAverage);
+        rig.analyser.SetChannelSelection(rounds % 2 == 0 ? ThirdOctAnalyser::kSelectAll
+                                                         : ThirdOctAnalyser::kSelectAverage);
         for (MeterValue* r : readers) delete r;
         ++rounds;
     }
@@ -244,8 +245,8 @@ TEST(ThirdOctAnalyser, BandLevelsStayBitForBitForEveryBlockSize) {
             seed = seed * 1664525u + 1013904223u;
             const double noise = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.02;
             const double t = i / static_cast<double>(c.rate);
-            l[static_cast<size_t>(i)] = static_cast<float>(0.3 * std::sin(2 * kPi * 50 * t) +
-                                                           0.2 * std::sin(2 * kPi * 1000 * t) + noise);
+            l[static_cast<size_t>(i)] =
+                static_cast<float>(0.3 * std::sin(2 * kPi * 50 * t) + 0.2 * std::sin(2 * kPi * 1000 * t) + noise);
             r[static_cast<size_t>(i)] = static_cast<float>(0.25 * std::sin(2 * kPi * 12000 * t) - noise);
         }
         int call = 0;
@@ -291,9 +292,9 @@ TEST(ThirdOctAnalyser, ChannelsRunApartAndTogetherMatchTheBankAlone) {
         int32_t frames;
         int32_t blocks;
     };
-    const Piece pieces[] = {{ThirdOctAnalyser::kSelectAll, 37, 5}, {0, 5, 3}, {ThirdOctAnalyser::kSelectAll, 101, 20},
-                            {1, 3, 7},  {ThirdOctAnalyser::kSelectAll, 512, 4}, {0, 64, 2},
-                            {ThirdOctAnalyser::kSelectAll, 32, 30}};
+    const Piece pieces[] = {
+        {ThirdOctAnalyser::kSelectAll, 37, 5},  {0, 5, 3},  {ThirdOctAnalyser::kSelectAll, 101, 20}, {1, 3, 7},
+        {ThirdOctAnalyser::kSelectAll, 512, 4}, {0, 64, 2}, {ThirdOctAnalyser::kSelectAll, 32, 30}};
     uint32_t seed = 99;
     uint64_t position = 0;
     for (const Piece& piece : pieces) {
@@ -335,9 +336,11 @@ TEST(ThirdOctAnalyser, ChannelsRunApartAndTogetherMatchTheBankAlone) {
                     const float peak = bank.kernels[static_cast<size_t>(stage)](record, work.data(), count);
                     if (stage >= bands) continue;
                     ASSERT_EQ(std::bit_cast<uint32_t>(analyser.GetPeakMeter(c, stage)->GetCurrentValue()),
-                              std::bit_cast<uint32_t>(peak)) << "channel " << c << ", band " << stage;
+                              std::bit_cast<uint32_t>(peak))
+                        << "channel " << c << ", band " << stage;
                     ASSERT_EQ(std::bit_cast<uint32_t>(analyser.GetRmsMeter(c, stage)->GetCurrentValue()),
-                              std::bit_cast<uint32_t>(record.rmsLevel)) << "channel " << c << ", band " << stage;
+                              std::bit_cast<uint32_t>(record.rmsLevel))
+                        << "channel " << c << ", band " << stage;
                 }
             }
         }

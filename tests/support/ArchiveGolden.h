@@ -13,8 +13,7 @@
 namespace archivegolden {
 
 // keepValues false drops every attribute's value: names, types and order only.
-inline std::vector<std::string> GoldenLines(const std::string& text, bool keepValues = true)
-{
+inline std::vector<std::string> GoldenLines(const std::string& text, bool keepValues = true) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {

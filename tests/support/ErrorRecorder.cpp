@@ -4,26 +4,22 @@ namespace {
 
 ErrorRecorder* gRecorder = nullptr;
 
-bool Record(EditorCoreInterface*, const char* caption, const char* message, int32_t number, int32_t severity)
-{
+bool Record(EditorCoreInterface*, const char* caption, const char* message, int32_t number, int32_t severity) {
     if (gRecorder == nullptr) {
         return false;
     }
-    gRecorder->mErrors.push_back(
-        {caption ? caption : "", message ? message : "", number, severity});
+    gRecorder->mErrors.push_back({caption ? caption : "", message ? message : "", number, severity});
     return true;
 }
 
 }  // namespace
 
-ErrorRecorder::ErrorRecorder()
-{
+ErrorRecorder::ErrorRecorder() {
     gRecorder = this;
     mPrevious = SetErrorDisplayHandler(&Record);
 }
 
-ErrorRecorder::~ErrorRecorder()
-{
+ErrorRecorder::~ErrorRecorder() {
     SetErrorDisplayHandler(mPrevious);
     gRecorder = nullptr;
 }

@@ -16,8 +16,7 @@ public:
     double GetSampleRate() override { return 44100.0; }
     int32_t GetBlockSize() override { return mBlockSize; }
     void SetLatency(int32_t frames) override { mLatency = frames; }
-    void SetLatencyAndNotify(int32_t frames) override
-    {
+    void SetLatencyAndNotify(int32_t frames) override {
         mLatency = frames;
         ++mLatencyNotifications;
     }
@@ -31,8 +30,7 @@ public:
     bool IsEditorOpen() override { return mEditorOpen; }
     bool GetHostFlag() override { return false; }
     void Reserved16(intptr_t, intptr_t) override {}
-    bool ReadDefaultSettings(const char* editionName, std::string& text) override
-    {
+    bool ReadDefaultSettings(const char* editionName, std::string& text) override {
         mDefaultReads.emplace_back(editionName);
         if (!mHasDefaultSettings) {
             return false;
@@ -40,8 +38,7 @@ public:
         text = mDefaultSettings;
         return true;
     }
-    bool WriteDefaultSettings(const char* editionName, const std::string& text) override
-    {
+    bool WriteDefaultSettings(const char* editionName, const std::string& text) override {
         mDefaultWrites.emplace_back(editionName);
         if (!mDefaultSettingsWritable) {
             return false;
@@ -50,8 +47,7 @@ public:
         mHasDefaultSettings = true;
         return true;
     }
-    void AutomateParameter(int32_t parameterIndex, float value) override
-    {
+    void AutomateParameter(int32_t parameterIndex, float value) override {
         mAutomations.emplace_back(parameterIndex, value);
         if (mOnAutomate) {
             mOnAutomate(parameterIndex, value);

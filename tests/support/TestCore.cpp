@@ -5,34 +5,29 @@
 #include "framework/plugin/HVWPluginSettingsMetaData.h"
 #include "framework/serialization/Archive.h"
 
-void TestState::Write(Serialization::Archive& archive)
-{
+void TestState::Write(Serialization::Archive& archive) {
     archive.WriteInt("level", mLevel);
     archive.WriteString("label", mLabel.c_str());
 }
 
-void TestState::Read(Serialization::Archive& archive)
-{
+void TestState::Read(Serialization::Archive& archive) {
     mLevel = archive.ReadInt("level");
     mLabel = archive.ReadString("label");
 }
 
-bool TestCore::ApplyParameter(const ParameterDescriptor& descriptor, float value)
-{
+bool TestCore::ApplyParameter(const ParameterDescriptor& descriptor, float value) {
     mApplied.emplace_back(descriptor.mId, value);
     return mAccept;
 }
 
-void TestCore::OnParameterChanged(const ParameterDescriptor& descriptor, float value)
-{
+void TestCore::OnParameterChanged(const ParameterDescriptor& descriptor, float value) {
     mChanged.emplace_back(descriptor.mId, value);
     if (mOnChanged) {
         mOnChanged(descriptor, value);
     }
 }
 
-void TestCore::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32_t state)
-{
+void TestCore::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32_t state) {
     ProcessCall call;
     call.frames = frames;
     call.state = state;
@@ -55,16 +50,14 @@ void TestCore::ProcessAudio(float** inputs, float** outputs, int32_t frames, int
     }
 }
 
-void TestCore::SaveState(Serialization::Archive& archive)
-{
+void TestCore::SaveState(Serialization::Archive& archive) {
     if (mSaveThrows) {
         throw std::runtime_error("save failed");
     }
     mState.WriteObject(archive, TestState::kObjectName);
 }
 
-void TestCore::LoadState(Serialization::Archive& archive, const HVWPluginSettingsMetaData&)
-{
+void TestCore::LoadState(Serialization::Archive& archive, const HVWPluginSettingsMetaData&) {
     ++mLoads;
     mDepthDuringLoad = GetNotifyDepth().Get();
     mState.ReadObject(archive, TestState::kObjectName);

@@ -12,8 +12,7 @@
 // Fills its area with one colour and counts its draws and mouse calls.
 class ColourFrame : public Frame {
 public:
-    ColourFrame(Frame* parent, int x, int y, int w, int h, HVWCanvas::ColorSpec colour, unsigned flags = 0,
-                int id = 0)
+    ColourFrame(Frame* parent, int x, int y, int w, int h, HVWCanvas::ColorSpec colour, unsigned flags = 0, int id = 0)
         : Frame(parent, x, y, w, h, flags, id), mColour(colour) {}
 
     void Draw(DrawContext* context, const Rect* area) override {
@@ -72,7 +71,8 @@ public:
     }
     void FillRect(const Rect& r) override { calls.push_back({"FillRect", r.left, r.top, r.right, r.bottom}); }
     void CopyBits(DrawContext*, const Rect& s, const Point& d, bool) override {
-        calls.push_back({"CopyBits", s.left, s.top, s.right, s.bottom, std::to_string(d.x) + "," + std::to_string(d.y)});
+        calls.push_back(
+            {"CopyBits", s.left, s.top, s.right, s.bottom, std::to_string(d.x) + "," + std::to_string(d.y)});
     }
 
     // The calls named what, in order.

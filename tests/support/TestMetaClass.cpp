@@ -4,15 +4,11 @@ namespace {
 
 TestMetaClassSettings gSettings;
 
-HVWPluginMetaClass* CreateTestMetaClass()
-{
-    return new TestMetaClass(gSettings);
-}
+HVWPluginMetaClass* CreateTestMetaClass() { return new TestMetaClass(gSettings); }
 
 }  // namespace
 
-std::string EmptyFactoryPrograms(const std::string& editionName)
-{
+std::string EmptyFactoryPrograms(const std::string& editionName) {
     return "<!-- Halvane Audio Works " + editionName +
            " Program Settings -->\n<plugin_programs>\n<program number=\"0\" name=\"" + editionName +
            "\">\n<obj_archive type=\"HVW Plugin Settings (Halvane Audio Works)\">\n"
@@ -21,31 +17,21 @@ std::string EmptyFactoryPrograms(const std::string& editionName)
 
 TestMetaClass::TestMetaClass(const TestMetaClassSettings& settings)
     : mSettings(settings),
-      mFactoryText(settings.factoryPrograms.empty() ? EmptyFactoryPrograms(settings.name)
-                                                    : settings.factoryPrograms)
-{
-    ParameterDescriptor reset(kTestResetId, kParamFlagEditorOnly, kParamKindList, "", 0.0f, 1.0f,
-                              0.0f, 1.0f, 1, "prmReset");
+      mFactoryText(settings.factoryPrograms.empty() ? EmptyFactoryPrograms(settings.name) : settings.factoryPrograms) {
+    ParameterDescriptor reset(kTestResetId, kParamFlagEditorOnly, kParamKindList, "", 0.0f, 1.0f, 0.0f, 1.0f, 1,
+                              "prmReset");
     reset.mValueNameTexts = {"/", "/"};
     AddParameter(reset);
-    ParameterDescriptor gain(kTestGainId, 0, kParamKindLinear, "", -10.0f, 10.0f, 0.0f, 1.0f, 1,
-                             "prmGain");
+    ParameterDescriptor gain(kTestGainId, 0, kParamKindLinear, "", -10.0f, 10.0f, 0.0f, 1.0f, 1, "prmGain");
     AddParameter(gain);
 }
 
-PluginCore* TestMetaClass::CreateCore(PluginPlatform*, const IOConfig&)
-{
-    return nullptr;
-}
+PluginCore* TestMetaClass::CreateCore(PluginPlatform*, const IOConfig&) { return nullptr; }
 
-TestMetaClassScope::TestMetaClassScope(const TestMetaClassSettings& settings)
-{
+TestMetaClassScope::TestMetaClassScope(const TestMetaClassSettings& settings) {
     gSettings = settings;
     HVWPluginMetaClass::SetFactory(&CreateTestMetaClass);
     HVWPluginMetaClass::AcquireInstance();
 }
 
-TestMetaClassScope::~TestMetaClassScope()
-{
-    HVWPluginMetaClass::ReleaseInstance();
-}
+TestMetaClassScope::~TestMetaClassScope() { HVWPluginMetaClass::ReleaseInstance(); }

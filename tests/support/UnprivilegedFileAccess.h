@@ -11,8 +11,7 @@ class UnprivilegedFileAccess {
 public:
     static constexpr unsigned kNobody = 65534;
 
-    UnprivilegedFileAccess()
-    {
+    UnprivilegedFileAccess() {
         if (::geteuid() != 0) {
             return;  // permission bits already apply
         }
@@ -20,8 +19,7 @@ public:
         ::setfsuid(kNobody);
         mSwitched = true;
     }
-    ~UnprivilegedFileAccess()
-    {
+    ~UnprivilegedFileAccess() {
         if (mSwitched) {
             ::setfsuid(0);
             ::setfsgid(0);

@@ -102,8 +102,6 @@ void ForEachCut(size_t total, Process&& process) {
 
 // The same bits; any NaN matches any NaN (which NaN a sum with two NaN operands
 // gives depends on the order the compiler picks for a commutative addition).
-inline bool SameFloat(float a, float b) {
-    return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b));
-}
+inline bool SameFloat(float a, float b) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
 
 }  // namespace variedsignal

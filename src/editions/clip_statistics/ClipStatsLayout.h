@@ -22,12 +22,12 @@ inline constexpr int kStatisticCount = 7;
 // Clip incidents, longest clip run, clipped samples, over incidents, longest
 // over run, overs, hidden clips.
 inline constexpr StatisticRow kRows[kStatisticCount] = {
-    {ValueNames::kClipIncidentsLeft, ValueNames::kClipIncidentsRight, ValueNames::kClipIncidentsGroup,
-     "CLIP INCIDENTS", 35},
+    {ValueNames::kClipIncidentsLeft, ValueNames::kClipIncidentsRight, ValueNames::kClipIncidentsGroup, "CLIP INCIDENTS",
+     35},
     {ValueNames::kMaxClipRunLeft, ValueNames::kMaxClipRunRight, ValueNames::kMaxClipRunGroup, "MAX CLIP RUN", 53},
     {ValueNames::kClipsLeft, ValueNames::kClipsRight, ValueNames::kClipsGroup, "CLIPS", 71},
-    {ValueNames::kOverIncidentsLeft, ValueNames::kOverIncidentsRight, ValueNames::kOverIncidentsGroup,
-     "OVER INCIDENTS", 162},
+    {ValueNames::kOverIncidentsLeft, ValueNames::kOverIncidentsRight, ValueNames::kOverIncidentsGroup, "OVER INCIDENTS",
+     162},
     {ValueNames::kConsecutiveOversLeft, ValueNames::kConsecutiveOversRight, ValueNames::kConsecutiveOversGroup,
      "MAX OVER RUN", 180},
     {ValueNames::kOversLeft, ValueNames::kOversRight, ValueNames::kOversGroup, "OVERS", 198},

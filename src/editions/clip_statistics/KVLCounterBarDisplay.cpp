@@ -90,14 +90,11 @@ bool KVLCounterBarDisplay::IsOwnAlarm() const {
 void KVLCounterBarDisplay::OnAlarmMessage(int32_t code) {
     if (code == kMsgClassRemoved || !IsOwnAlarm()) return;
     switch (code) {
-    case KVLAlarmManager::kDeactivated:
-    case KVLAlarmManager::kSeverityChanged:
-    case KVLAlarmManager::kCleared:
-    case KVLAlarmManager::kTriggered:
-        Redraw();
-        break;
-    default:
-        break;
+        case KVLAlarmManager::kDeactivated:
+        case KVLAlarmManager::kSeverityChanged:
+        case KVLAlarmManager::kCleared:
+        case KVLAlarmManager::kTriggered: Redraw(); break;
+        default: break;
     }
 }
 

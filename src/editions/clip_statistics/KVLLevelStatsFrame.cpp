@@ -36,25 +36,25 @@ using Reset = KVLLevelStatsFrame::ResetOperation;
 // The service's count and reset of each statistic, in the layout's row order.
 uint32_t Count(const KVLClipStatsService& service, int statistic, int32_t channel) {
     switch (statistic) {
-    case 0: return service.GetClipIncidents(channel);
-    case 1: return service.GetMaxClipRun(channel);
-    case 2: return service.GetClipCount(channel);
-    case 3: return service.GetOverIncidents(channel);
-    case 4: return service.GetConsecutiveOvers(channel);
-    case 5: return service.GetOverCount(channel);
-    default: return service.GetHiddenClips(channel);
+        case 0: return service.GetClipIncidents(channel);
+        case 1: return service.GetMaxClipRun(channel);
+        case 2: return service.GetClipCount(channel);
+        case 3: return service.GetOverIncidents(channel);
+        case 4: return service.GetConsecutiveOvers(channel);
+        case 5: return service.GetOverCount(channel);
+        default: return service.GetHiddenClips(channel);
     }
 }
 
 Reset ResetOf(int statistic) {
     switch (statistic) {
-    case 0: return &KVLClipStatsService::ResetClipIncidents;
-    case 1: return &KVLClipStatsService::ResetMaxClipRun;
-    case 2: return &KVLClipStatsService::ResetClipCount;
-    case 3: return &KVLClipStatsService::ResetOverIncidents;
-    case 4: return &KVLClipStatsService::ResetConsecutiveOvers;
-    case 5: return &KVLClipStatsService::ResetOverCount;
-    default: return &KVLClipStatsService::ResetHiddenClips;
+        case 0: return &KVLClipStatsService::ResetClipIncidents;
+        case 1: return &KVLClipStatsService::ResetMaxClipRun;
+        case 2: return &KVLClipStatsService::ResetClipCount;
+        case 3: return &KVLClipStatsService::ResetOverIncidents;
+        case 4: return &KVLClipStatsService::ResetConsecutiveOvers;
+        case 5: return &KVLClipStatsService::ResetOverCount;
+        default: return &KVLClipStatsService::ResetHiddenClips;
     }
 }
 
@@ -90,7 +90,8 @@ KVLLevelStatsFrame::KVLLevelStatsFrame(Kavrel* core, Frame* parent, int x, int y
     for (const ClipStatsLayout::StatisticRow& row : ClipStatsLayout::kRows) {
         AddStatisticRow(row.left, row.right, row.group, row.y);
     }
-    for (const ClipStatsLayout::SectionGroup& section : {ClipStatsLayout::kClipSection, ClipStatsLayout::kOverSection}) {
+    for (const ClipStatsLayout::SectionGroup& section :
+         {ClipStatsLayout::kClipSection, ClipStatsLayout::kOverSection}) {
         new KVLAlarmSeverityButton(core, this, section.severityX, section.severityY, {section.name}, false,
                                    KVLAlarmSeverityButton::kGroupAlarm);
         new KVLStdAlarmGroupNotificationFrame(core, this, section.stripX, section.stripY, section.name);
@@ -102,8 +103,7 @@ KVLLevelStatsFrame::KVLLevelStatsFrame(Kavrel* core, Frame* parent, int x, int y
     StartTimer(TimerManager::kPeriodic, kUpdatePeriodTicks, &KVLLevelStatsFrame::UpdateAlarmValues, kUpdateTimer);
     Subscribe(mAlarmManager->GetMsgClass(KVLAlarmManager::kAlarmMsgClass), kAlarmSubRef,
               &KVLLevelStatsFrame::OnAlarmMessage);
-    Subscribe(mConfig->GetMsgClass(KVLClipStatsConfig::kMsgClass), kConfigSubRef,
-              &KVLLevelStatsFrame::OnConfigMessage);
+    Subscribe(mConfig->GetMsgClass(KVLClipStatsConfig::kMsgClass), kConfigSubRef, &KVLLevelStatsFrame::OnConfigMessage);
 }
 
 KVLLevelStatsFrame::~KVLLevelStatsFrame() {
@@ -148,55 +148,38 @@ void KVLLevelStatsFrame::RefreshField(int32_t field) {
     if (field < 0 || field >= ClipStatsLayout::kFieldCount || mFieldTexts[field] == nullptr) return;
     std::string text;
     switch (field) {
-    case kHiddenClipLevelThreshold:
-        text = FormatFixed(mConfig->GetHiddenClipLevelThresholdDb(), 2);
-        break;
-    case kHiddenClipSampleRunLength:
-        text = std::to_string(mConfig->GetHiddenClipSampleRunLength());
-        break;
-    case kClipDefThreshold:
-        text = FormatFixed(mConfig->GetClipDefThresholdDb(), 2) + " dB";
-        break;
-    case kClipDefSampleLen:
-        text = std::to_string(mConfig->GetClipDefSampleLen()) + " sam";
-        break;
-    default:
-        text = mConfig->GetClipDefThresholdLogic() == 1 ? "at or over" : "over";
-        break;
+        case kHiddenClipLevelThreshold: text = FormatFixed(mConfig->GetHiddenClipLevelThresholdDb(), 2); break;
+        case kHiddenClipSampleRunLength: text = std::to_string(mConfig->GetHiddenClipSampleRunLength()); break;
+        case kClipDefThreshold: text = FormatFixed(mConfig->GetClipDefThresholdDb(), 2) + " dB"; break;
+        case kClipDefSampleLen: text = std::to_string(mConfig->GetClipDefSampleLen()) + " sam"; break;
+        default: text = mConfig->GetClipDefThresholdLogic() == 1 ? "at or over" : "over"; break;
     }
     mFieldTexts[field]->SetText(text, true);
 }
 
-void KVLLevelStatsFrame::OnControlValueChanged(int32_t id, int32_t, GenericControl*) {
-    HandleControl(id);
-}
+void KVLLevelStatsFrame::OnControlValueChanged(int32_t id, int32_t, GenericControl*) { HandleControl(id); }
 
 void KVLLevelStatsFrame::HandleControl(int32_t id) {
     const bool up = id % 2 == 0;
     switch (id) {
-    case 0:
-    case 1:
-        mConfig->SetHiddenClipLevelThresholdDb(mConfig->GetHiddenClipLevelThresholdDb() + (up ? kDbStep : -kDbStep),
-                                               true);
-        break;
-    case 2:
-    case 3:
-        mConfig->SetHiddenClipSampleRunLength(mConfig->GetHiddenClipSampleRunLength() + (up ? 1 : -1), true);
-        break;
-    case 4:
-    case 5:
-        mConfig->SetClipDefThresholdDb(mConfig->GetClipDefThresholdDb() + (up ? kDbStep : -kDbStep), true);
-        break;
-    case 6:
-    case 7:
-        mConfig->SetClipDefSampleLen(mConfig->GetClipDefSampleLen() + (up ? 1 : -1), true);
-        break;
-    case 8:
-    case 9:
-        mConfig->SetClipDefThresholdLogic(mConfig->GetClipDefThresholdLogic() == 0 ? 1 : 0, true);
-        break;
-    default:
-        break;
+        case 0:
+        case 1:
+            mConfig->SetHiddenClipLevelThresholdDb(mConfig->GetHiddenClipLevelThresholdDb() + (up ? kDbStep : -kDbStep),
+                                                   true);
+            break;
+        case 2:
+        case 3:
+            mConfig->SetHiddenClipSampleRunLength(mConfig->GetHiddenClipSampleRunLength() + (up ? 1 : -1), true);
+            break;
+        case 4:
+        case 5:
+            mConfig->SetClipDefThresholdDb(mConfig->GetClipDefThresholdDb() + (up ? kDbStep : -kDbStep), true);
+            break;
+        case 6:
+        case 7: mConfig->SetClipDefSampleLen(mConfig->GetClipDefSampleLen() + (up ? 1 : -1), true); break;
+        case 8:
+        case 9: mConfig->SetClipDefThresholdLogic(mConfig->GetClipDefThresholdLogic() == 0 ? 1 : 0, true); break;
+        default: break;
     }
 }
 
@@ -208,20 +191,11 @@ void KVLLevelStatsFrame::OnFieldEdited(int32_t code) {
     if (!typed) return;
     const float value = *typed;
     switch (field) {
-    case kHiddenClipLevelThreshold:
-        mConfig->SetHiddenClipLevelThresholdDb(value, true);
-        break;
-    case kHiddenClipSampleRunLength:
-        mConfig->SetHiddenClipSampleRunLength(TruncateToWhole(value), true);
-        break;
-    case kClipDefThreshold:
-        mConfig->SetClipDefThresholdDb(value, true);
-        break;
-    case kClipDefSampleLen:
-        mConfig->SetClipDefSampleLen(TruncateToWhole(value), true);
-        break;
-    default:
-        break;
+        case kHiddenClipLevelThreshold: mConfig->SetHiddenClipLevelThresholdDb(value, true); break;
+        case kHiddenClipSampleRunLength: mConfig->SetHiddenClipSampleRunLength(TruncateToWhole(value), true); break;
+        case kClipDefThreshold: mConfig->SetClipDefThresholdDb(value, true); break;
+        case kClipDefSampleLen: mConfig->SetClipDefSampleLen(TruncateToWhole(value), true); break;
+        default: break;
     }
 }
 
@@ -233,26 +207,25 @@ void KVLLevelStatsFrame::ResetClipGroups() {
 
 void KVLLevelStatsFrame::OnConfigMessage(int32_t code) {
     switch (code) {
-    case FourCharCode("hclt"):
-    case FourCharCode("hcrl"):
-        RefreshField(code == FourCharCode("hclt") ? kHiddenClipLevelThreshold : kHiddenClipSampleRunLength);
-        mAlarmManager->ResetAlarm(ValueNames::kHiddenClipsLeft);
-        mAlarmManager->ResetAlarm(ValueNames::kHiddenClipsRight);
-        break;
-    case FourCharCode("hcdt"):
-        RefreshField(kClipDefThreshold);
-        ResetClipGroups();
-        break;
-    case FourCharCode("hcds"):
-        RefreshField(kClipDefSampleLen);
-        ResetClipGroups();
-        break;
-    case FourCharCode("hcdL"):
-        RefreshField(kClipDefThresholdLogic);
-        ResetClipGroups();
-        break;
-    default:
-        break;
+        case FourCharCode("hclt"):
+        case FourCharCode("hcrl"):
+            RefreshField(code == FourCharCode("hclt") ? kHiddenClipLevelThreshold : kHiddenClipSampleRunLength);
+            mAlarmManager->ResetAlarm(ValueNames::kHiddenClipsLeft);
+            mAlarmManager->ResetAlarm(ValueNames::kHiddenClipsRight);
+            break;
+        case FourCharCode("hcdt"):
+            RefreshField(kClipDefThreshold);
+            ResetClipGroups();
+            break;
+        case FourCharCode("hcds"):
+            RefreshField(kClipDefSampleLen);
+            ResetClipGroups();
+            break;
+        case FourCharCode("hcdL"):
+            RefreshField(kClipDefThresholdLogic);
+            ResetClipGroups();
+            break;
+        default: break;
     }
 }
 

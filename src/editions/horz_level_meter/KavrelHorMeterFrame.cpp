@@ -92,8 +92,8 @@ void KavrelHorMeterFrame::BuildAlarmRows(Kavrel* core) {
         const L::AlarmRow& p = row.place;
         const ChannelAlarmColumns columns{p.stereoLeftX, p.monoLeftX, p.rightX, p.thresholdX, p.severityX};
         const ChannelAlarmDisplays displays = AddChannelAlarmRow(
-            core, this, {row.left, row.right, row.group, L::kAlarmRowY, L::kAlarmRowY, columns, &row.convertor,
-                         row.decimals});
+            core, this,
+            {row.left, row.right, row.group, L::kAlarmRowY, L::kAlarmRowY, columns, &row.convertor, row.decimals});
         mValueDisplays[static_cast<size_t>(row.first)] = displays.left;
         mValueDisplays[static_cast<size_t>(row.first + 1)] = displays.right;
     }

@@ -101,8 +101,8 @@ KavrelVerticalMeterFrame::KavrelVerticalMeterFrame(Kavrel* core, Frame* parent, 
     if (core->IsMonoConfiguration()) new KVLFillFrame(this, 7, 6, 2, 12, -1, -1, -1, -1);
     BuildAlarmRow(ValueNames::kLevFullScaleSamL, ValueNames::kLevFullScaleSamR, ValueNames::kLevFullScaleSamGroup,
                   L::kFullScaleRowY, false);
-    BuildAlarmRow(ValueNames::kLevHeadroomL, ValueNames::kLevHeadroomR, ValueNames::kLevHeadroomGroup,
-                  L::kHeadroomRowY, true);
+    BuildAlarmRow(ValueNames::kLevHeadroomL, ValueNames::kLevHeadroomR, ValueNames::kLevHeadroomGroup, L::kHeadroomRowY,
+                  true);
     BuildFields();
     BuildCheckboxes();
     BuildWeighting();
@@ -130,8 +130,9 @@ KavrelVerticalMeterFrame::~KavrelVerticalMeterFrame() {
 
 void KavrelVerticalMeterFrame::BuildAlarmRow(const char* left, const char* right, const char* group, int y,
                                              bool headroom) {
-    const KVLTextConvertor* convertor = headroom ? static_cast<const KVLTextConvertor*>(&KVLHeadroomConvertor::Instance())
-                                                 : &KVLIntConvertor::Instance();
+    const KVLTextConvertor* convertor = headroom
+                                            ? static_cast<const KVLTextConvertor*>(&KVLHeadroomConvertor::Instance())
+                                            : &KVLIntConvertor::Instance();
     constexpr ChannelAlarmColumns kColumns{L::kLeftValueX, L::kMonoValueX, L::kRightValueX, L::kThresholdX,
                                            L::kSeverityX};
     AddChannelAlarmRow(mCore, this, {left, right, group, y, y, kColumns, convertor, headroom ? 2 : 0});
@@ -185,9 +186,10 @@ void KavrelVerticalMeterFrame::BuildWeighting() {
     for (int i = 0; i < 4; ++i) {
         const int x = L::kWeightingX[i];
         // Off image: the skin at the button's place; on image one step away.
-        auto* button = new BooleanButton(this, Point{x, L::kWeightingY}, Point{L::kWeightingWidth[i], L::kWeightingHeight},
-                                         Point{-L::kWeightingOnShift, L::kWeightingImageY - L::kWeightingY},
-                                         Point{x, L::kWeightingY}, skin, 0, i, nullptr);
+        auto* button =
+            new BooleanButton(this, Point{x, L::kWeightingY}, Point{L::kWeightingWidth[i], L::kWeightingHeight},
+                              Point{-L::kWeightingOnShift, L::kWeightingImageY - L::kWeightingY},
+                              Point{x, L::kWeightingY}, skin, 0, i, nullptr);
         button->SetDisabledImageOrigin(Point{x - L::kWeightingDisabledShift, L::kWeightingImageY});
         mWeightingButtons[static_cast<size_t>(i)] = button;
         mWeightingGroup->AddButton(button, i);
@@ -219,29 +221,31 @@ void KavrelVerticalMeterFrame::UpdateSettingText(int field) {
     if (field < 0 || field >= L::kFieldCount || mFieldTexts[static_cast<size_t>(field)] == nullptr) return;
     const KVLLevelMeterConfig& c = *mConfig;
     const auto number = [](float value, int decimals) { return FormatFixed(value, decimals); };
-    const auto inst = [&](float value, int decimals) { return value <= 0.0f ? std::string("inst") : number(value, decimals); };
+    const auto inst = [&](float value, int decimals) {
+        return value <= 0.0f ? std::string("inst") : number(value, decimals);
+    };
     const auto inf = [&](float value) { return value < 0.0f ? std::string("inf") : number(value, 1); };
     std::string text;
     switch (field) {
-    case 0: text = c.GetPeakIsMain() ? "Peak" : "RMS"; break;
-    case 1: text = c.GetIntegratedMeters() ? "Combined" : "Split"; break;
-    case 2: text = KVLLevelMeterConfig::GetMeterTypeName(c.GetMeterType()); break;
-    case 3: text = number(c.GetZeroRef(), 1); break;
-    case 4: text = number(c.GetCautionLevel(0), 1); break;
-    case 5: text = number(c.GetCautionLevel(1), 1); break;
-    case 6: text = number(c.GetWarningLevel(0), 1); break;
-    case 7: text = number(c.GetWarningLevel(1), 1); break;
-    case 8: text = number(c.GetMinLevel(), 1); break;
-    case 9: text = number(c.GetMaxLevel(), 1); break;
-    case 10: text = inst(c.GetPeakRiseTime(), 3); break;
-    case 11: text = number(c.GetPeakFallTime(), 1); break;
-    case 12: text = inst(c.GetRmsRiseTime(), 2); break;
-    case 13: text = number(c.GetRmsFallTime(), 1); break;
-    case 14: text = inf(c.GetPeakHoldTime()); break;
-    case 15: text = number(c.GetPeakHoldFallTime(), 1); break;
-    case 16: text = number(c.GetRmsWindow(), 2); break;
-    case 17: text = inf(c.GetRmsHoldTime()); break;
-    default: text = number(c.GetRmsHoldFallTime(), 1); break;
+        case 0: text = c.GetPeakIsMain() ? "Peak" : "RMS"; break;
+        case 1: text = c.GetIntegratedMeters() ? "Combined" : "Split"; break;
+        case 2: text = KVLLevelMeterConfig::GetMeterTypeName(c.GetMeterType()); break;
+        case 3: text = number(c.GetZeroRef(), 1); break;
+        case 4: text = number(c.GetCautionLevel(0), 1); break;
+        case 5: text = number(c.GetCautionLevel(1), 1); break;
+        case 6: text = number(c.GetWarningLevel(0), 1); break;
+        case 7: text = number(c.GetWarningLevel(1), 1); break;
+        case 8: text = number(c.GetMinLevel(), 1); break;
+        case 9: text = number(c.GetMaxLevel(), 1); break;
+        case 10: text = inst(c.GetPeakRiseTime(), 3); break;
+        case 11: text = number(c.GetPeakFallTime(), 1); break;
+        case 12: text = inst(c.GetRmsRiseTime(), 2); break;
+        case 13: text = number(c.GetRmsFallTime(), 1); break;
+        case 14: text = inf(c.GetPeakHoldTime()); break;
+        case 15: text = number(c.GetPeakHoldFallTime(), 1); break;
+        case 16: text = number(c.GetRmsWindow(), 2); break;
+        case 17: text = inf(c.GetRmsHoldTime()); break;
+        default: text = number(c.GetRmsHoldFallTime(), 1); break;
     }
     mFieldTexts[static_cast<size_t>(field)]->SetText(text, true);
 }
@@ -261,7 +265,8 @@ void KavrelVerticalMeterFrame::SetControlQuietly(int32_t id, int32_t value) {
 }
 
 void KavrelVerticalMeterFrame::RefreshColorSwatches() {
-    for (size_t i = 0; i < mSwatches.size(); ++i) mSwatches[i]->SetColor(mConfig->GetColor(static_cast<int32_t>(i)), true);
+    for (size_t i = 0; i < mSwatches.size(); ++i)
+        mSwatches[i]->SetColor(mConfig->GetColor(static_cast<int32_t>(i)), true);
 }
 
 void KavrelVerticalMeterFrame::RefreshCheckboxes() {
@@ -335,33 +340,52 @@ void KavrelVerticalMeterFrame::HandleControl(int32_t id, int32_t value) {
     const bool up = id < 25 ? id % 2 == 0 : id % 2 == 1;
     const float sign = up ? 1.0f : -1.0f;
     switch (id) {
-    case 0: case 1: c.SetPeakIsMain(!c.GetPeakIsMain(), true); break;
-    case 2: case 3: c.SetIntegratedMeters(!c.GetIntegratedMeters(), true); break;
-    case 4: case 5: c.SetMeterType(KVLLevelMeterConfig::StepMeterType(c.GetMeterType(), up ? 1 : -1), true); break;
-    case 6: case 7: c.SetZeroRef(Step(c.GetZeroRef(), sign, 1), true); break;
-    case 8: case 9: c.SetCautionLevel(Step(c.GetCautionLevel(0), sign, 1), 0, true); break;
-    case 10: case 11: c.SetCautionLevel(Step(c.GetCautionLevel(1), sign, 1), 1, true); break;
-    case 12: case 13: c.SetWarningLevel(Step(c.GetWarningLevel(0), sign, 1), 0, true); break;
-    case 14: case 15: c.SetWarningLevel(Step(c.GetWarningLevel(1), sign, 1), 1, true); break;
-    case 16: case 17: c.SetMinLevel(Step(c.GetMinLevel(), sign, 1), true); break;
-    case 18: case 19: c.SetMaxLevel(Step(c.GetMaxLevel(), sign, 1), true); break;
-    case kWeightingGroupId: c.SetWeighting(std::clamp(value, 0, 3), true); break;
-    case 25: case 26: c.SetPeakRiseTime(Step(c.GetPeakRiseTime(), 0.005f * sign, 3), true); break;
-    case 27: case 28: c.SetPeakFallTime(Step(c.GetPeakFallTime(), sign, 1), true); break;
-    case 29: case 30: c.SetRmsRiseTime(Step(c.GetRmsRiseTime(), 0.01f * sign, 2), true); break;
-    case 31: case 32: c.SetRmsFallTime(Step(c.GetRmsFallTime(), sign, 1), true); break;
-    case 33: c.SetPeakHold(value != 0, true); break;
-    case 38: c.SetPeakRMSParity(value != 0, true); break;
-    case 41: c.SetRmsHold(value != 0, true); break;
-    case 46: c.SetLp20k(value != 0, true); break;
-    case 47: c.SetShowPeak(value != 0, true); break;
-    case 48: c.SetShowRMS(value != 0, true); break;
-    case 34: case 35: StepHoldTime(true, id == 34); break;
-    case 36: case 37: StepHoldFallTime(true, id == 36); break;
-    case 39: case 40: c.SetRmsWindow(Step(c.GetRmsWindow(), id == 39 ? 0.01f : -0.01f, 2), true); break;
-    case 42: case 43: StepHoldTime(false, id == 42); break;
-    case 44: case 45: StepHoldFallTime(false, id == 44); break;
-    default: break;
+        case 0:
+        case 1: c.SetPeakIsMain(!c.GetPeakIsMain(), true); break;
+        case 2:
+        case 3: c.SetIntegratedMeters(!c.GetIntegratedMeters(), true); break;
+        case 4:
+        case 5: c.SetMeterType(KVLLevelMeterConfig::StepMeterType(c.GetMeterType(), up ? 1 : -1), true); break;
+        case 6:
+        case 7: c.SetZeroRef(Step(c.GetZeroRef(), sign, 1), true); break;
+        case 8:
+        case 9: c.SetCautionLevel(Step(c.GetCautionLevel(0), sign, 1), 0, true); break;
+        case 10:
+        case 11: c.SetCautionLevel(Step(c.GetCautionLevel(1), sign, 1), 1, true); break;
+        case 12:
+        case 13: c.SetWarningLevel(Step(c.GetWarningLevel(0), sign, 1), 0, true); break;
+        case 14:
+        case 15: c.SetWarningLevel(Step(c.GetWarningLevel(1), sign, 1), 1, true); break;
+        case 16:
+        case 17: c.SetMinLevel(Step(c.GetMinLevel(), sign, 1), true); break;
+        case 18:
+        case 19: c.SetMaxLevel(Step(c.GetMaxLevel(), sign, 1), true); break;
+        case kWeightingGroupId: c.SetWeighting(std::clamp(value, 0, 3), true); break;
+        case 25:
+        case 26: c.SetPeakRiseTime(Step(c.GetPeakRiseTime(), 0.005f * sign, 3), true); break;
+        case 27:
+        case 28: c.SetPeakFallTime(Step(c.GetPeakFallTime(), sign, 1), true); break;
+        case 29:
+        case 30: c.SetRmsRiseTime(Step(c.GetRmsRiseTime(), 0.01f * sign, 2), true); break;
+        case 31:
+        case 32: c.SetRmsFallTime(Step(c.GetRmsFallTime(), sign, 1), true); break;
+        case 33: c.SetPeakHold(value != 0, true); break;
+        case 38: c.SetPeakRMSParity(value != 0, true); break;
+        case 41: c.SetRmsHold(value != 0, true); break;
+        case 46: c.SetLp20k(value != 0, true); break;
+        case 47: c.SetShowPeak(value != 0, true); break;
+        case 48: c.SetShowRMS(value != 0, true); break;
+        case 34:
+        case 35: StepHoldTime(true, id == 34); break;
+        case 36:
+        case 37: StepHoldFallTime(true, id == 36); break;
+        case 39:
+        case 40: c.SetRmsWindow(Step(c.GetRmsWindow(), id == 39 ? 0.01f : -0.01f, 2), true); break;
+        case 42:
+        case 43: StepHoldTime(false, id == 42); break;
+        case 44:
+        case 45: StepHoldFallTime(false, id == 44); break;
+        default: break;
     }
 }
 
@@ -384,60 +408,60 @@ void KavrelVerticalMeterFrame::OnValueTextEdited(int32_t code) {
     }
     KVLLevelMeterConfig& c = *mConfig;
     switch (field) {
-    case 3: c.SetZeroRef(value, true); break;
-    case 4: c.SetCautionLevel(value, 0, true); break;
-    case 5: c.SetCautionLevel(value, 1, true); break;
-    case 6: c.SetWarningLevel(value, 0, true); break;
-    case 7: c.SetWarningLevel(value, 1, true); break;
-    case 8: c.SetMinLevel(value, true); break;
-    case 9: c.SetMaxLevel(value, true); break;
-    case 10: c.SetPeakRiseTime(value, true); break;
-    case 11: c.SetPeakFallTime(value, true); break;
-    case 12: c.SetRmsRiseTime(value, true); break;
-    case 13: c.SetRmsFallTime(value, true); break;
-    case 14: c.SetPeakHoldTime(value, true); break;
-    case 15: c.SetPeakHoldFallTime(value, true); break;
-    case 16: c.SetRmsWindow(value, true); break;
-    case 17: c.SetRmsHoldTime(value, true); break;
-    case 18: c.SetRmsHoldFallTime(value, true); break;
-    default: break;
+        case 3: c.SetZeroRef(value, true); break;
+        case 4: c.SetCautionLevel(value, 0, true); break;
+        case 5: c.SetCautionLevel(value, 1, true); break;
+        case 6: c.SetWarningLevel(value, 0, true); break;
+        case 7: c.SetWarningLevel(value, 1, true); break;
+        case 8: c.SetMinLevel(value, true); break;
+        case 9: c.SetMaxLevel(value, true); break;
+        case 10: c.SetPeakRiseTime(value, true); break;
+        case 11: c.SetPeakFallTime(value, true); break;
+        case 12: c.SetRmsRiseTime(value, true); break;
+        case 13: c.SetRmsFallTime(value, true); break;
+        case 14: c.SetPeakHoldTime(value, true); break;
+        case 15: c.SetPeakHoldFallTime(value, true); break;
+        case 16: c.SetRmsWindow(value, true); break;
+        case 17: c.SetRmsHoldTime(value, true); break;
+        case 18: c.SetRmsHoldFallTime(value, true); break;
+        default: break;
     }
 }
 
 void KavrelVerticalMeterFrame::HandleLevelConfigMessage(int32_t code) {
     const auto b = static_cast<int>(GetCurrentB());
     switch (code) {
-    case kCode("mtyp"):
-        UpdateSettingText(kTypeField);
-        RefreshAllSettings();
-        break;
-    case kCode("pekM"):
-    case kCode("intm"): RefreshAllSettings(); break;
-    case kCode("zref"): UpdateSettingText(3); break;
-    case kCode("clev"): UpdateSettingText(4 + std::clamp(b, 0, 1)); break;
-    case kCode("wlev"): UpdateSettingText(6 + std::clamp(b, 0, 1)); break;
-    case kCode("mlev"):
-    case kCode("mxLv"):
-        for (int field : {8, 9, 13, 11, 15, 18}) UpdateSettingText(field);
-        break;
-    case kCode("pris"): UpdateSettingText(10); break;
-    case kCode("pfal"): UpdateSettingText(11); break;
-    case kCode("rris"): UpdateSettingText(12); break;
-    case kCode("rfal"): UpdateSettingText(13); break;
-    case kCode("phTm"): UpdateSettingText(14); break;
-    case kCode("phFt"): UpdateSettingText(15); break;
-    case kCode("rmsW"): UpdateSettingText(16); break;
-    case kCode("rhTm"): UpdateSettingText(17); break;
-    case kCode("rhFt"): UpdateSettingText(18); break;
-    case kCode("phol"): SetControlQuietly(33, mConfig->GetPeakHold() ? 1 : 0); break;
-    case kCode("prpr"): SetControlQuietly(38, mConfig->GetPeakRMSParity() ? 1 : 0); break;
-    case kCode("rhol"): SetControlQuietly(41, mConfig->GetRmsHold() ? 1 : 0); break;
-    case kCode("20kL"): SetControlQuietly(46, mConfig->GetLp20k() ? 1 : 0); break;
-    case kCode("spek"): SetControlQuietly(47, mConfig->GetShowPeak() ? 1 : 0); break;
-    case kCode("srms"): SetControlQuietly(48, mConfig->GetShowRMS() ? 1 : 0); break;
-    case kCode("wegt"): SetControlQuietly(kWeightingGroupId, mConfig->GetWeighting()); break;
-    case kCode("colr"): RefreshColorSwatches(); break;
-    default: break;
+        case kCode("mtyp"):
+            UpdateSettingText(kTypeField);
+            RefreshAllSettings();
+            break;
+        case kCode("pekM"):
+        case kCode("intm"): RefreshAllSettings(); break;
+        case kCode("zref"): UpdateSettingText(3); break;
+        case kCode("clev"): UpdateSettingText(4 + std::clamp(b, 0, 1)); break;
+        case kCode("wlev"): UpdateSettingText(6 + std::clamp(b, 0, 1)); break;
+        case kCode("mlev"):
+        case kCode("mxLv"):
+            for (int field : {8, 9, 13, 11, 15, 18}) UpdateSettingText(field);
+            break;
+        case kCode("pris"): UpdateSettingText(10); break;
+        case kCode("pfal"): UpdateSettingText(11); break;
+        case kCode("rris"): UpdateSettingText(12); break;
+        case kCode("rfal"): UpdateSettingText(13); break;
+        case kCode("phTm"): UpdateSettingText(14); break;
+        case kCode("phFt"): UpdateSettingText(15); break;
+        case kCode("rmsW"): UpdateSettingText(16); break;
+        case kCode("rhTm"): UpdateSettingText(17); break;
+        case kCode("rhFt"): UpdateSettingText(18); break;
+        case kCode("phol"): SetControlQuietly(33, mConfig->GetPeakHold() ? 1 : 0); break;
+        case kCode("prpr"): SetControlQuietly(38, mConfig->GetPeakRMSParity() ? 1 : 0); break;
+        case kCode("rhol"): SetControlQuietly(41, mConfig->GetRmsHold() ? 1 : 0); break;
+        case kCode("20kL"): SetControlQuietly(46, mConfig->GetLp20k() ? 1 : 0); break;
+        case kCode("spek"): SetControlQuietly(47, mConfig->GetShowPeak() ? 1 : 0); break;
+        case kCode("srms"): SetControlQuietly(48, mConfig->GetShowRMS() ? 1 : 0); break;
+        case kCode("wegt"): SetControlQuietly(kWeightingGroupId, mConfig->GetWeighting()); break;
+        case kCode("colr"): RefreshColorSwatches(); break;
+        default: break;
     }
 }
 

@@ -170,8 +170,8 @@ void KVLMiniComboFrame::BuildChildren() {
     mSpecPlot = new KVLSpecPlotFrame(mCore, this, p.x, p.y, p.width, p.height, L::kSpecPlotFlags, 0);
     if (mStereo) {
         const L::Area& s = L::kPhaseScope;
-        mPhaseFrame = new KavrelPhaseFrame(mCore, this, s.x, s.y, s.width, s.height, MultimeterPicture::kPictureId,
-                                           s.x, s.y);
+        mPhaseFrame =
+            new KavrelPhaseFrame(mCore, this, s.x, s.y, s.width, s.height, MultimeterPicture::kPictureId, s.x, s.y);
         new KVLPhaseCorrelationMeterFrame(mCore, this, L::kCorrelationX, L::kCorrelationY);
         new KavrelBalanceMeterFrame(mCore, this, L::kBalanceX, L::kBalanceY, 0, 0);
         for (int32_t row = 0; row < 2; ++row) AddAlarmRow(row, false);
@@ -243,60 +243,41 @@ void KVLMiniComboFrame::UpdateValueText(int32_t field) {
     if (field < 0 || field >= L::kFieldCount || mValueFields[static_cast<size_t>(field)] == nullptr) return;
     std::string text;
     switch (field) {
-    case kMeterType:
-        text = KVLLevelMeterConfig::GetMeterTypeName(mLevelConfig->GetMeterType());
-        break;
-    case kClipThreshold:
-        text = FormatFixed(mClipConfig->GetClipDefThresholdDb(), 2) + " dB";
-        break;
-    case kClipSampleLen:
-        text = std::to_string(mClipConfig->GetClipDefSampleLen()) + " sam";
-        break;
-    default:
-        text = mClipConfig->GetClipDefThresholdLogic() == 0 ? "over" : "at or over";
-        break;
+        case kMeterType: text = KVLLevelMeterConfig::GetMeterTypeName(mLevelConfig->GetMeterType()); break;
+        case kClipThreshold: text = FormatFixed(mClipConfig->GetClipDefThresholdDb(), 2) + " dB"; break;
+        case kClipSampleLen: text = std::to_string(mClipConfig->GetClipDefSampleLen()) + " sam"; break;
+        default: text = mClipConfig->GetClipDefThresholdLogic() == 0 ? "over" : "at or over"; break;
     }
     mValueFields[static_cast<size_t>(field)]->SetText(text, true);
 }
 
 void KVLMiniComboFrame::OnControlValueChanged(int32_t id, int32_t, GenericControl*) {
     switch (id) {
-    case L::kMeterTypeUp:
-        mLevelConfig->SetMeterType(KVLLevelMeterConfig::StepMeterType(mLevelConfig->GetMeterType(), 1), true);
-        break;
-    case L::kMeterTypeDown:
-        mLevelConfig->SetMeterType(KVLLevelMeterConfig::StepMeterType(mLevelConfig->GetMeterType(), -1), true);
-        break;
-    case L::kClipThresholdUp:
-        mClipConfig->SetClipDefThresholdDb(mClipConfig->GetClipDefThresholdDb() + kClipThresholdStep, true);
-        break;
-    case L::kClipThresholdDown:
-        mClipConfig->SetClipDefThresholdDb(mClipConfig->GetClipDefThresholdDb() - kClipThresholdStep, true);
-        break;
-    case L::kClipSampleLenUp:
-        mClipConfig->SetClipDefSampleLen(mClipConfig->GetClipDefSampleLen() + 1, true);
-        break;
-    case L::kClipSampleLenDown:
-        mClipConfig->SetClipDefSampleLen(mClipConfig->GetClipDefSampleLen() - 1, true);
-        break;
-    case L::kClipLogicUp:
-    case L::kClipLogicDown:
-        mClipConfig->SetClipDefThresholdLogic(mClipConfig->GetClipDefThresholdLogic() == 0 ? 1 : 0, true);
-        break;
-    case L::kSpecImport:
-        ImportSpecSettings();
-        break;
-    case L::kLevelImport:
-        ImportLevelSettings();
-        break;
-    case L::kPhaseImport:
-        ImportPhaseSettings();
-        break;
-    case L::kClipStatsImport:
-        ImportClipStatsSettings();
-        break;
-    default:
-        break;
+        case L::kMeterTypeUp:
+            mLevelConfig->SetMeterType(KVLLevelMeterConfig::StepMeterType(mLevelConfig->GetMeterType(), 1), true);
+            break;
+        case L::kMeterTypeDown:
+            mLevelConfig->SetMeterType(KVLLevelMeterConfig::StepMeterType(mLevelConfig->GetMeterType(), -1), true);
+            break;
+        case L::kClipThresholdUp:
+            mClipConfig->SetClipDefThresholdDb(mClipConfig->GetClipDefThresholdDb() + kClipThresholdStep, true);
+            break;
+        case L::kClipThresholdDown:
+            mClipConfig->SetClipDefThresholdDb(mClipConfig->GetClipDefThresholdDb() - kClipThresholdStep, true);
+            break;
+        case L::kClipSampleLenUp: mClipConfig->SetClipDefSampleLen(mClipConfig->GetClipDefSampleLen() + 1, true); break;
+        case L::kClipSampleLenDown:
+            mClipConfig->SetClipDefSampleLen(mClipConfig->GetClipDefSampleLen() - 1, true);
+            break;
+        case L::kClipLogicUp:
+        case L::kClipLogicDown:
+            mClipConfig->SetClipDefThresholdLogic(mClipConfig->GetClipDefThresholdLogic() == 0 ? 1 : 0, true);
+            break;
+        case L::kSpecImport: ImportSpecSettings(); break;
+        case L::kLevelImport: ImportLevelSettings(); break;
+        case L::kPhaseImport: ImportPhaseSettings(); break;
+        case L::kClipStatsImport: ImportClipStatsSettings(); break;
+        default: break;
     }
 }
 
@@ -308,16 +289,13 @@ void KVLMiniComboFrame::OnValueTextEdited(int32_t code) {
     if (!typed) return;
     const float value = *typed;
     switch (GetCurrentSubRef() - kFieldSubRefBase) {
-    case kClipThreshold:
-        mClipConfig->SetClipDefThresholdDb(value, true);
-        break;
-    case kClipSampleLen:
-        // Within the int32 range before the truncation (1e30 and NaN included);
-        // the configuration clamps to its own range.
-        mClipConfig->SetClipDefSampleLen(TruncateToWhole(value), true);
-        break;
-    default:
-        break;
+        case kClipThreshold: mClipConfig->SetClipDefThresholdDb(value, true); break;
+        case kClipSampleLen:
+            // Within the int32 range before the truncation (1e30 and NaN included);
+            // the configuration clamps to its own range.
+            mClipConfig->SetClipDefSampleLen(TruncateToWhole(value), true);
+            break;
+        default: break;
     }
 }
 
@@ -327,17 +305,10 @@ void KVLMiniComboFrame::OnLevelConfigMessage(int32_t code) {
 
 void KVLMiniComboFrame::OnClipConfigMessage(int32_t code) {
     switch (code) {
-    case FourCharCode("hcdt"):
-        UpdateValueText(kClipThreshold);
-        break;
-    case FourCharCode("hcds"):
-        UpdateValueText(kClipSampleLen);
-        break;
-    case FourCharCode("hcdL"):
-        UpdateValueText(kClipLogic);
-        break;
-    default:
-        return;
+        case FourCharCode("hcdt"): UpdateValueText(kClipThreshold); break;
+        case FourCharCode("hcds"): UpdateValueText(kClipSampleLen); break;
+        case FourCharCode("hcdL"): UpdateValueText(kClipLogic); break;
+        default: return;
     }
     // A changed clip definition starts the counts, runs and incidents afresh.
     mAlarmManager->ResetAlarm(ValueNames::kClipIncidentsGroup);
@@ -360,8 +331,8 @@ void KVLMiniComboFrame::PostAlarmValues() {
     }
     mAlarmManager->UpdateAlarmValue(ValueNames::kCorrelationInst, 100.0f * mPhaseService->GetMinCorrelation(), false,
                                     false);
-    mAlarmManager->UpdateAlarmValue(ValueNames::kCorrelationAvg, 100.0f * mPhaseService->GetAverageCorrelation(),
-                                    false, false);
+    mAlarmManager->UpdateAlarmValue(ValueNames::kCorrelationAvg, 100.0f * mPhaseService->GetAverageCorrelation(), false,
+                                    false);
     mAlarmManager->UpdateAlarmValue(ValueNames::kBalanceLevel, mBalanceService->GetPeakBalance(), false, false);
 }
 

@@ -38,10 +38,10 @@ const std::vector<std::string>& KVLMiniComboFrame::ClipStatsImportAlarmNames() {
     // The rows' severity buttons show the severity of their group (the first
     // of their names in order), so the groups of the shown rows come too.
     static const std::vector<std::string> names{
-        kClipIncidentsLeft,    kClipIncidentsRight,    kMaxClipRunLeft,    kMaxClipRunRight,    kClipsLeft,
-        kClipsRight,           kOverIncidentsLeft,     kOverIncidentsRight, kConsecutiveOversLeft,
-        kConsecutiveOversRight, kOversLeft,            kOversRight,        kHiddenClipsLeft,    kHiddenClipsRight,
-        kHiddenClipsGroup,     kClipIncidentsGroup,    kMaxClipRunGroup,   kClipsGroup};
+        kClipIncidentsLeft,  kClipIncidentsRight, kMaxClipRunLeft,     kMaxClipRunRight,      kClipsLeft,
+        kClipsRight,         kOverIncidentsLeft,  kOverIncidentsRight, kConsecutiveOversLeft, kConsecutiveOversRight,
+        kOversLeft,          kOversRight,         kHiddenClipsLeft,    kHiddenClipsRight,     kHiddenClipsGroup,
+        kClipIncidentsGroup, kMaxClipRunGroup,    kClipsGroup};
     return names;
 }
 

@@ -25,9 +25,9 @@ constexpr int kMasterAlarmHeight = 41;
 
 std::vector<std::string> MasterAlarmMembers() {
     using namespace ValueNames;
-    return {kLevFullScaleSamL,  kLevFullScaleSamR,   kLevHeadroomL,    kLevHeadroomR,  kLevOverloadL,
-            kLevOverloadR,      kClipIncidentsLeft,  kClipIncidentsRight, kMaxClipRunLeft, kMaxClipRunRight,
-            kClipsLeft,         kClipsRight,         kCorrelationAvg,  kBalanceLevel};
+    return {kLevFullScaleSamL, kLevFullScaleSamR,  kLevHeadroomL,       kLevHeadroomR,   kLevOverloadL,
+            kLevOverloadR,     kClipIncidentsLeft, kClipIncidentsRight, kMaxClipRunLeft, kMaxClipRunRight,
+            kClipsLeft,        kClipsRight,        kCorrelationAvg,     kBalanceLevel};
 }
 
 }  // namespace

@@ -102,10 +102,10 @@ enum class Convertor { kInt, kHeadroom, kCorrelation, kBalanceLevel };
 
 inline const KVLTextConvertor& ConvertorOf(Convertor convertor) {
     switch (convertor) {
-    case Convertor::kHeadroom: return KVLHeadroomConvertor::Instance();
-    case Convertor::kCorrelation: return KVLCorrConvertor::Instance();
-    case Convertor::kBalanceLevel: return KVLBalanceLevelConvertor::Instance();
-    default: return KVLIntConvertor::Instance();
+        case Convertor::kHeadroom: return KVLHeadroomConvertor::Instance();
+        case Convertor::kCorrelation: return KVLCorrConvertor::Instance();
+        case Convertor::kBalanceLevel: return KVLBalanceLevelConvertor::Instance();
+        default: return KVLIntConvertor::Instance();
     }
 }
 
@@ -128,12 +128,12 @@ inline constexpr AlarmRow kStereoRows[2] = {
 // The level meter's and clip statistics' rows, in construction order.
 inline constexpr int kChannelRowCount = 6;
 inline constexpr AlarmRow kChannelRows[kChannelRowCount] = {
-    {ValueNames::kLevFullScaleSamL, ValueNames::kLevFullScaleSamR, ValueNames::kLevFullScaleSamGroup, "FULL SCALE",
-     47, 47, Convertor::kInt, 0, 1.0f},
+    {ValueNames::kLevFullScaleSamL, ValueNames::kLevFullScaleSamR, ValueNames::kLevFullScaleSamGroup, "FULL SCALE", 47,
+     47, Convertor::kInt, 0, 1.0f},
     {ValueNames::kLevHeadroomL, ValueNames::kLevHeadroomR, ValueNames::kLevHeadroomGroup, "HEADROOM", 32, 32,
      Convertor::kHeadroom, 2, 1.0f},
-    {ValueNames::kClipIncidentsLeft, ValueNames::kClipIncidentsRight, ValueNames::kClipIncidentsGroup, "INCIDENTS",
-     273, 274, Convertor::kInt, 0, 1.0f},
+    {ValueNames::kClipIncidentsLeft, ValueNames::kClipIncidentsRight, ValueNames::kClipIncidentsGroup, "INCIDENTS", 273,
+     274, Convertor::kInt, 0, 1.0f},
     {ValueNames::kClipsLeft, ValueNames::kClipsRight, ValueNames::kClipsGroup, "CLIPS", 303, 304, Convertor::kInt, 0,
      1.0f},
     {ValueNames::kMaxClipRunLeft, ValueNames::kMaxClipRunRight, ValueNames::kMaxClipRunGroup, "MAX RUN", 288, 289,

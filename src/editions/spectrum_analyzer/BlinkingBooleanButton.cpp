@@ -4,9 +4,9 @@
 
 #include "framework/gui/PluginUIRoot.h"
 
-BlinkingBooleanButton::BlinkingBooleanButton(Frame* parent, int x, int y, int width, int height, int stepX,
-                                             int stepY, int originX, int originY, OGWorld* skin,
-                                             unsigned frameFlags, int32_t id, CentralController* controller)
+BlinkingBooleanButton::BlinkingBooleanButton(Frame* parent, int x, int y, int width, int height, int stepX, int stepY,
+                                             int originX, int originY, OGWorld* skin, unsigned frameFlags, int32_t id,
+                                             CentralController* controller)
     : BooleanButton(parent, Point{x, y}, Point{width, height}, Point{stepX, stepY}, Point{originX, originY}, skin,
                     frameFlags, id, controller),
       TimerClient<BlinkingBooleanButton>(parent->GetUIRoot()->GetServicesOfCore(), this),

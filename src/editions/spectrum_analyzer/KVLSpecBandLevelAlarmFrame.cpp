@@ -86,8 +86,8 @@ KVLSpecBandLevelAlarmFrame::KVLSpecBandLevelAlarmFrame(Kavrel* core, KVLSpecPlot
     const bool mono = core->IsMonoConfiguration();
     new KVLAlarmedValueDispFrame(core, this, mono ? 351 : 337, 348, kLeftAlarm, {kRightAlarm},
                                  &KVLSpecDbConvertor::Instance());
-    auto* right = new KVLAlarmedValueDispFrame(core, this, 375, 348, kRightAlarm, {kLeftAlarm},
-                                               &KVLSpecDbConvertor::Instance());
+    auto* right =
+        new KVLAlarmedValueDispFrame(core, this, 375, 348, kRightAlarm, {kLeftAlarm}, &KVLSpecDbConvertor::Instance());
     if (mono) {
         right->SetEnabled(false);
         right->SetVisible(false, true);

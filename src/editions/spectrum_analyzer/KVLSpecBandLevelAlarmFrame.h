@@ -36,8 +36,8 @@ public:
     static constexpr const char* kLeftAlarm = "spectrum.band_level.L";
     static constexpr const char* kRightAlarm = "spectrum.band_level.R";
 
-    KVLSpecBandLevelAlarmFrame(Kavrel* core, KVLSpecPlotFrame* plot, KVLSpecConfig* config, Frame* parent, int x,
-                               int y, OGWorld* picture);
+    KVLSpecBandLevelAlarmFrame(Kavrel* core, KVLSpecPlotFrame* plot, KVLSpecConfig* config, Frame* parent, int x, int y,
+                               OGWorld* picture);
     ~KVLSpecBandLevelAlarmFrame() override;
 
     // Registers both alarms (again: an existing record is kept).

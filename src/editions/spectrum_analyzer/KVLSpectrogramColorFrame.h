@@ -19,8 +19,8 @@ class KVLSpecConfig;
 
 class KVLSpectrogramColorFrame : public PixMapDrawFrame, public MessageSubscriber<KVLSpectrogramColorFrame> {
 public:
-    KVLSpectrogramColorFrame(Kavrel* core, KVLSpecConfig* config, Frame* parent, int x, int y, int width,
-                             int height, OGWorld* skin);
+    KVLSpectrogramColorFrame(Kavrel* core, KVLSpecConfig* config, Frame* parent, int x, int y, int width, int height,
+                             OGWorld* skin);
 
     void Draw(DrawContext* context, const Rect* area) override;
     void HandleMouse(int code, Point local) override;

@@ -30,8 +30,8 @@ constexpr int32_t kMonoDisabled[6] = {1, 2, 4, 5, 7, 8};
 
 }  // namespace
 
-KVLSpectrumColorFrame::KVLSpectrumColorFrame(Kavrel* core, KVLSpecConfig* config, int32_t view, Frame* parent,
-                                             int x, int y, int width, int height, OGWorld* skin)
+KVLSpectrumColorFrame::KVLSpectrumColorFrame(Kavrel* core, KVLSpecConfig* config, int32_t view, Frame* parent, int x,
+                                             int y, int width, int height, OGWorld* skin)
     : PixMapDrawFrame(parent, x, y, width, height, kOrigin.x, kOrigin.y, skin, 0, 0),
       MessageSubscriber<KVLSpectrumColorFrame>(static_cast<PluginServices*>(core)),
       mConfig(config),

@@ -25,8 +25,8 @@ constexpr int kHandleHeight = 10;
 
 }  // namespace
 
-KVLZoomRangeFrame::KVLZoomRangeFrame(Kavrel* core, KVLSpecPlotFrame* plot, KVLSpecConfig* config, Frame* parent,
-                                     int x, int y, int width, int height, OGWorld* skin)
+KVLZoomRangeFrame::KVLZoomRangeFrame(Kavrel* core, KVLSpecPlotFrame* plot, KVLSpecConfig* config, Frame* parent, int x,
+                                     int y, int width, int height, OGWorld* skin)
     : PixMapDrawFrame(parent, x, y, width, height, x, y, skin, 0, 0),
       MessageSubscriber<KVLZoomRangeFrame>(static_cast<PluginServices*>(core)),
       mPlot(plot),
@@ -68,12 +68,12 @@ void KVLZoomRangeFrame::Draw(DrawContext* context, const Rect* area) {
     if (!IsEnabled() || !mConfig->GetFreqZoom()) return;
     const int32_t lo = LowerColumn();
     const int32_t hi = UpperColumn();
-    context->CopyBitsMasked(mSkin, Rect{kLowerHandle.x, kLowerHandle.y, kLowerHandle.x + kHandleWidth,
-                                        kLowerHandle.y + kHandleHeight},
-                            mSkin, kLowerMask, Point{lo, 0}, false);
-    context->CopyBitsMasked(mSkin, Rect{kUpperHandle.x, kUpperHandle.y, kUpperHandle.x + kHandleWidth,
-                                        kUpperHandle.y + kHandleHeight},
-                            mSkin, kUpperMask, Point{hi - kHandleWidth, 0}, false);
+    context->CopyBitsMasked(
+        mSkin, Rect{kLowerHandle.x, kLowerHandle.y, kLowerHandle.x + kHandleWidth, kLowerHandle.y + kHandleHeight},
+        mSkin, kLowerMask, Point{lo, 0}, false);
+    context->CopyBitsMasked(
+        mSkin, Rect{kUpperHandle.x, kUpperHandle.y, kUpperHandle.x + kHandleWidth, kUpperHandle.y + kHandleHeight},
+        mSkin, kUpperMask, Point{hi - kHandleWidth, 0}, false);
 }
 
 void KVLZoomRangeFrame::HandleMouse(int code, Point local) {
@@ -101,8 +101,7 @@ void KVLZoomRangeFrame::HandleMouse(int code, Point local) {
             ReleaseMouse();
             mTracking = false;
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

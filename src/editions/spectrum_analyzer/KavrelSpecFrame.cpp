@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dsp/KVLWeightingProcessor.h"
 #include "editions/spectrum_analyzer/BlinkingBooleanButton.h"
 #include "editions/spectrum_analyzer/KVLSpecBandLevelAlarmFrame.h"
 #include "editions/spectrum_analyzer/KVLSpectrogramColorFrame.h"
@@ -15,7 +16,6 @@
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/pictures/CommonPictures.h"
 #include "framework/plugin/CoreMessages.h"
-#include "dsp/KVLWeightingProcessor.h"
 #include "product/alarms/AlarmSkin.h"
 #include "product/core/Kavrel.h"
 #include "product/editor/ColorFillFrame.h"
@@ -104,16 +104,15 @@ KavrelSpecFrame::KavrelSpecFrame(Kavrel* core, Frame* parent, Point position)
     mLegend = new SpectrumColorLegendFrame(mPlot, mConfig, this, 35, 255, skin);
     AddToViews(mLegend, {kSpectrogram});
     mZoom = new KVLZoomRangeFrame(mCore, mPlot, mConfig, this, 9, 237, 501, 10, skin);
-    mFreeze = new BlinkingBooleanButton(this, 568, 6, 15, 15, 0, 16, 451, 376, skin, 0, 0,
-                                        &mPlot->GetFreezeController());
+    mFreeze =
+        new BlinkingBooleanButton(this, 568, 6, 15, 15, 0, 16, 451, 376, skin, 0, 0, &mPlot->GetFreezeController());
     mBandLevel = new KVLSpecBandLevelAlarmFrame(mCore, mPlot, mConfig, this, 34, 343, skin);
     AddToViews(mBandLevel, {kThirdOct});
     AddToViews(AddLabel(34, 343, 477, 21, 34, 539), {kFFT, kSpectrogram});
     AddToViews(AddLabel(34, 320, 280, 21, 9, 577), {kThirdOct});
 
     ApplyViewLayout();
-    Subscribe(mCore->GetMsgClass(CoreMessages::kConfigClass), kCoreSubscription, &KavrelSpecFrame::OnCoreMessage,
-              true);
+    Subscribe(mCore->GetMsgClass(CoreMessages::kConfigClass), kCoreSubscription, &KavrelSpecFrame::OnCoreMessage, true);
 }
 
 KavrelSpecFrame::~KavrelSpecFrame() {
@@ -123,8 +122,8 @@ KavrelSpecFrame::~KavrelSpecFrame() {
 
 void KavrelSpecFrame::BuildCurveSection() {
     OGWorld* skin = mSkin.GetWorld();
-    auto* zoom = new BooleanButton(this, Point{9, 250}, Point{18, 18}, Point{420, 144}, Point{9, 250}, skin, 0, kZoom,
-                                   nullptr);
+    auto* zoom =
+        new BooleanButton(this, Point{9, 250}, Point{18, 18}, Point{420, 144}, Point{9, 250}, skin, 0, kZoom, nullptr);
     zoom->SetDisabledImageOrigin(Point{406, 412});
     SetQuietly(kZoom, 0);
     AddControl(zoom, kZoom, false);
@@ -200,8 +199,8 @@ void KavrelSpecFrame::BuildButtons() {
 
     RadioControlGroup* views = AddGroup(kView, 2, mConfig->GetSpectrumView());
     for (int i = 0; i < 3; ++i) {
-        auto* tab = new PixMapButton(this, Point{139 * i, 5}, Point{139, 18}, Point{0, 386}, Point{139 * i, 5}, skin,
-                                     0, 0, 1, 0, 0, nullptr);
+        auto* tab = new PixMapButton(this, Point{139 * i, 5}, Point{139, 18}, Point{0, 386}, Point{139 * i, 5}, skin, 0,
+                                     0, 1, 0, 0, nullptr);
         views->AddButton(tab, i);
     }
 
@@ -211,8 +210,8 @@ void KavrelSpecFrame::BuildButtons() {
     AddControl(axis, kLogScale, false);
     SetQuietly(kLogScale, mConfig->GetLogScale() ? 1 : 0);
     DisableIn(axis, kThirdOct);
-    auto* amplitude = new MultiStateButton(this, Point{474, 277}, Point{31, 14}, Point{0, 15}, Point{555, 447}, skin,
-                                           0, 0, 2, 0, kAmpScale, nullptr);
+    auto* amplitude = new MultiStateButton(this, Point{474, 277}, Point{31, 14}, Point{0, 15}, Point{555, 447}, skin, 0,
+                                           0, 2, 0, kAmpScale, nullptr);
     amplitude->SetDisabledImageOrigin(Point{507, 475});
     AddControl(amplitude, kAmpScale, false);
     SetQuietly(kAmpScale, mConfig->GetAmplitudeScale());
@@ -339,7 +338,9 @@ void KavrelSpecFrame::AddToViews(Frame* frame, std::initializer_list<int> views)
     for (int view : views) mViewFrames[static_cast<size_t>(view)].push_back(frame);
 }
 
-void KavrelSpecFrame::DisableIn(Frame* frame, int view) { mViewDisabledControls[static_cast<size_t>(view)].push_back(frame); }
+void KavrelSpecFrame::DisableIn(Frame* frame, int view) {
+    mViewDisabledControls[static_cast<size_t>(view)].push_back(frame);
+}
 
 void KavrelSpecFrame::ApplyViewLayout() {
     for (const auto& list : mViewFrames) {
@@ -377,4 +378,3 @@ void KavrelSpecFrame::SetQuietly(int32_t id, int32_t value) {
     control->SetValueQuietly(value);
     if (auto* frame = dynamic_cast<Frame*>(control)) frame->Redraw();
 }
-

@@ -2,6 +2,7 @@
 // entry, the configuration's 'main' messages and the refresh operations.
 #include <cstdio>
 
+#include "dsp/KVLWeightingProcessor.h"
 #include "editions/spectrum_analyzer/KavrelSpecFrame.h"
 #include "editions/spectrum_analyzer/SpectrumColorLegendFrame.h"
 #include "framework/controls/PixMapButton.h"
@@ -10,7 +11,6 @@
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/plugin/CoreMessages.h"
 #include "framework/text/TypedNumber.h"
-#include "dsp/KVLWeightingProcessor.h"
 #include "product/core/Kavrel.h"
 #include "spectrum/KVLSpecConfig.h"
 #include "spectrum/SpecConfigMessages.h"

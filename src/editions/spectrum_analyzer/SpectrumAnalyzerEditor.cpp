@@ -23,8 +23,8 @@ void EditionMainFrameBuilder(Kavrel* core, KavrelMainFrame* mainFrame) {
     new KVLHeaderFrame(core, mainFrame, 0, 0, kEditorWidth, 0, SpectrumAnalyzerPicture::kHeaderSourceY,
                        SpectrumAnalyzerPicture::kPictureId);
     new KavrelSpecFrame(core, mainFrame, Point{0, kPanelY});
-    RegisterMasterAlarm(core->GetAlarmManager(), {KVLSpecBandLevelAlarmFrame::kLeftAlarm,
-                                                  KVLSpecBandLevelAlarmFrame::kRightAlarm});
+    RegisterMasterAlarm(core->GetAlarmManager(),
+                        {KVLSpecBandLevelAlarmFrame::kLeftAlarm, KVLSpecBandLevelAlarmFrame::kRightAlarm});
     new KVLGlobalFrame(core, mainFrame, 0, kGlobalY, kEditorWidth, false);
 }
 

@@ -6,8 +6,8 @@
 #include "spectrum/KVLSpecConfig.h"
 #include "spectrum/plot/KVLSpecPlotFrame.h"
 
-SpectrumColorLegendFrame::SpectrumColorLegendFrame(KVLSpecPlotFrame* plot, KVLSpecConfig* config, Frame* parent,
-                                                   int x, int y, OGWorld* skin)
+SpectrumColorLegendFrame::SpectrumColorLegendFrame(KVLSpecPlotFrame* plot, KVLSpecConfig* config, Frame* parent, int x,
+                                                   int y, OGWorld* skin)
     : PixMapDrawFrame(parent, x, y, kWidth, kHeight, 35, 432, skin, 0, 0), mPlot(plot), mConfig(config) {}
 
 void SpectrumColorLegendFrame::Draw(DrawContext* context, const Rect* area) {

@@ -18,8 +18,7 @@ public:
     static constexpr int kWidth = 278;
     static constexpr int kHeight = 40;
 
-    SpectrumColorLegendFrame(KVLSpecPlotFrame* plot, KVLSpecConfig* config, Frame* parent, int x, int y,
-                             OGWorld* skin);
+    SpectrumColorLegendFrame(KVLSpecPlotFrame* plot, KVLSpecConfig* config, Frame* parent, int x, int y, OGWorld* skin);
 
     void Draw(DrawContext* context, const Rect* area) override;
 

@@ -112,15 +112,17 @@ void SpectrumExportWriter(const KVLSpecPlotFrame& plot, Kavrel& core, const KVLS
 
     ServiceList* services = core.GetServiceList();
     KavrelSpecService* fft = services != nullptr ? services->GetService<KavrelSpecService>() : nullptr;
-    Kavrel3rdOctAnalysisService* oct = services != nullptr ? services->GetService<Kavrel3rdOctAnalysisService>() : nullptr;
+    Kavrel3rdOctAnalysisService* oct =
+        services != nullptr ? services->GetService<Kavrel3rdOctAnalysisService>() : nullptr;
     const float rate = fft != nullptr ? fft->GetSampleRate() : 0.0f;
     const int32_t channel = config.GetAnalysisChannel();
-    const Family families[3] = {{config.GetInstantaneous(), "Peak"},
-                                {config.GetPeakHold(), "Peak Hold"},
-                                {config.GetShowAverage(), "Average"}};
+    const Family families[3] = {
+        {config.GetInstantaneous(), "Peak"}, {config.GetPeakHold(), "Peak Hold"}, {config.GetShowAverage(), "Average"}};
     const bool isFft = view == KVLSpecConfig::anaFFT;
 
-    out << kRule << '\n' << "real time data\n" << "Fs: " << rate << '\n';
+    out << kRule << '\n'
+        << "real time data\n"
+        << "Fs: " << rate << '\n';
     if (isFft) {
         out << "FFT Size: " << config.GetFftSize() << '\n';
         out << "FFT Window: " << KVLSpecConfig::GetWindowName(config.GetWindowType()) << '\n';
@@ -135,11 +137,11 @@ void SpectrumExportWriter(const KVLSpecPlotFrame& plot, Kavrel& core, const KVLS
     const std::vector<int32_t> buffers = LiveBuffers(channel, isFft ? 1 : 0);
     auto liveCurve = [&](int family, int32_t buffer) -> const std::vector<float>* {
         if (isFft) {
-            return family == 0 ? &plot.GetInstantCurve(buffer)
+            return family == 0   ? &plot.GetInstantCurve(buffer)
                    : family == 1 ? &plot.GetPeakCurve(buffer)
                                  : &plot.GetAverageCurve(buffer);
         }
-        return family == 0 ? &plot.GetBandInstant(buffer)
+        return family == 0   ? &plot.GetBandInstant(buffer)
                : family == 1 ? &plot.GetBandPeak(buffer)
                              : &plot.GetBandAverage(buffer);
     };

@@ -4,8 +4,7 @@
 
 #include "framework/gui/DrawContext.h"
 
-GainReductionMeter::GainReductionMeter(Frame* parent, int x, int y, int width, int height, unsigned frameFlags,
-                                       int id)
+GainReductionMeter::GainReductionMeter(Frame* parent, int x, int y, int width, int height, unsigned frameFlags, int id)
     : AudioMeter(parent, x, y, width, height, frameFlags, id, 0.0f) {}
 
 void GainReductionMeter::SetValue(float dB) {

@@ -138,8 +138,7 @@ KavrelPhaseAndBalanceMeterFrame::KavrelPhaseAndBalanceMeterFrame(Kavrel* core, F
     RegisterPhaseAndBalanceAlarms(*mAlarmManager);
 
     MeteringManager* managers[4] = {&mBalanceService->GetMidPeakMeter(), &mBalanceService->GetSidePeakMeter(),
-                                    &mBalanceService->GetSmoothedMidMeter(),
-                                    &mBalanceService->GetSmoothedSideMeter()};
+                                    &mBalanceService->GetSmoothedMidMeter(), &mBalanceService->GetSmoothedSideMeter()};
     for (int i = 0; i < 4; ++i) {
         mMeterValues[i].reset(managers[i]->CreateMeterValue());
         mMeterValues[i]->SetHoldTicks(15);
@@ -152,7 +151,8 @@ KavrelPhaseAndBalanceMeterFrame::KavrelPhaseAndBalanceMeterFrame(Kavrel* core, F
     UpdateControlStates();
 
     StartTimer(TimerManager::kPeriodic, kAlarmPeriod, &KavrelPhaseAndBalanceMeterFrame::PostAlarmValues, kAlarmTimer);
-    StartTimer(TimerManager::kPeriodic, kMeterPeriod, &KavrelPhaseAndBalanceMeterFrame::UpdateMidSideMeters, kMeterTimer);
+    StartTimer(TimerManager::kPeriodic, kMeterPeriod, &KavrelPhaseAndBalanceMeterFrame::UpdateMidSideMeters,
+               kMeterTimer);
     Subscribe(mPicker->GetPickMsgClass(), kPickerSubscription, &KavrelPhaseAndBalanceMeterFrame::OnColorPicked);
     Subscribe(mAlarmManager->GetMsgClass(KVLAlarmManager::kAlarmMsgClass), kAlarmSubscription,
               &KavrelPhaseAndBalanceMeterFrame::HandleAlarmMessage);
@@ -165,8 +165,8 @@ KavrelPhaseAndBalanceMeterFrame::~KavrelPhaseAndBalanceMeterFrame() = default;
 void KavrelPhaseAndBalanceMeterFrame::BuildMeters(Kavrel* core) {
     new KavrelBalanceMeterFrame(core, this, L::kBalanceMeter.x, L::kBalanceMeter.y, 0, 0);
     const L::Area& scope = L::kPhaseScope;
-    mPhaseFrame = new KavrelPhaseFrame(core, this, scope.x, scope.y, scope.width, scope.height, P::kPictureId,
-                                       scope.x, scope.y);
+    mPhaseFrame =
+        new KavrelPhaseFrame(core, this, scope.x, scope.y, scope.width, scope.height, P::kPictureId, scope.x, scope.y);
 
     OGWorld* skin = mSkin.GetWorld();
     const HVWCanvas::ColorSpec midColour = AlarmSkin::PixelColour(skin, P::kBarColourX, P::kMidColourY);
@@ -178,8 +178,8 @@ void KavrelPhaseAndBalanceMeterFrame::BuildMeters(Kavrel* core) {
         HVWCanvas::ColorSpec colour;
         DualLevelAudioMeter*& meter;
     };
-    for (const Bar& bar : {Bar{L::kMidMeter, -10.0f, midColour, mMidMeter},
-                           Bar{L::kSideMeter, -20.0f, sideColour, mSideMeter}}) {
+    for (const Bar& bar :
+         {Bar{L::kMidMeter, -10.0f, midColour, mMidMeter}, Bar{L::kSideMeter, -20.0f, sideColour, mSideMeter}}) {
         auto* meter = new DualLevelAudioMeter(this, bar.area.x, bar.area.y, bar.area.width, bar.area.height, 2,
                                               Frame::kOffscreen, 0);
         meter->SetSegmentThreshold(0, -60.0f, false);
@@ -249,15 +249,15 @@ void KavrelPhaseAndBalanceMeterFrame::BuildAlarmRows(Kavrel* core) {
 void KavrelPhaseAndBalanceMeterFrame::AddSlider(PixMapSlider*& slider, int x, int y, int32_t id, int32_t minimum,
                                                 int32_t maximum, int32_t defaultValue) {
     const Rect track{0, 0, L::kSliderWidth, L::kSliderHeight};
-    slider = new PixMapSlider(this, x, y, L::kSliderWidth, L::kSliderHeight, 1, 170, mControls.GetWorld(), 94, 170,
-                              11, 11, &track, Frame::kOffscreen, minimum, maximum, defaultValue, id, nullptr);
+    slider = new PixMapSlider(this, x, y, L::kSliderWidth, L::kSliderHeight, 1, 170, mControls.GetWorld(), 94, 170, 11,
+                              11, &track, Frame::kOffscreen, minimum, maximum, defaultValue, id, nullptr);
     slider->SetTrackingFlag(true);
     AddControl(slider, id, true);
 }
 
 StaticTextPMFrame* KavrelPhaseAndBalanceMeterFrame::AddSliderText(int y) {
-    auto* text = new StaticTextPMFrame(this, L::kSliderTextX, y, L::kSliderTextWidth, 11, 65, 170,
-                                       mControls.GetWorld(), 0, 0);
+    auto* text =
+        new StaticTextPMFrame(this, L::kSliderTextX, y, L::kSliderTextWidth, 11, 65, 170, mControls.GetWorld(), 0, 0);
     text->SetFont(1, false);
     text->SetTextColor(mTextColour, false);
     text->SetDisabledTextColor(mDisabledTextColour, false);
@@ -272,8 +272,8 @@ void KavrelPhaseAndBalanceMeterFrame::BuildSettings() {
     AddControl(mTypeField->GetIncrementButton(), kPlotTypeUp, false);
     AddControl(mTypeField->GetDecrementButton(), kPlotTypeDown, false);
     mTexts[kPlotTypeText] = mTypeField->GetValueText();
-    mStyleField = new KVLValueIncDecFrame(this, L::kPlotStyleField.x, L::kPlotStyleField.y, L::kFieldTextWidth, 2,
-                                          2, TextFrame::kAlignCentre);
+    mStyleField = new KVLValueIncDecFrame(this, L::kPlotStyleField.x, L::kPlotStyleField.y, L::kFieldTextWidth, 2, 2,
+                                          TextFrame::kAlignCentre);
     AddControl(mStyleField->GetIncrementButton(), kPlotStyleUp, false);
     AddControl(mStyleField->GetDecrementButton(), kPlotStyleDown, false);
     mTexts[kPlotStyleText] = mStyleField->GetValueText();
@@ -308,9 +308,7 @@ void KavrelPhaseAndBalanceMeterFrame::BuildSettings() {
                                      Point{32, 241}, controls, 0, kScopeButtonId, mPhaseFrame->GetScopeController());
 }
 
-const std::string& KavrelPhaseAndBalanceMeterFrame::GetSettingText(int index) const {
-    return mTexts[index]->GetText();
-}
+const std::string& KavrelPhaseAndBalanceMeterFrame::GetSettingText(int index) const { return mTexts[index]->GetText(); }
 
 void KavrelPhaseAndBalanceMeterFrame::SetQuietly(GraphicControl* control, int32_t value) {
     control->SetValueQuietly(value);
@@ -440,8 +438,8 @@ void KavrelPhaseAndBalanceMeterFrame::HandleAlarmMessage(int32_t code) {
 void KavrelPhaseAndBalanceMeterFrame::PostAlarmValues() {
     mAlarmManager->UpdateAlarmValue(ValueNames::kCorrelationInst, mPhaseService->GetMinCorrelation() * 100.0f, false,
                                     false);
-    mAlarmManager->UpdateAlarmValue(ValueNames::kCorrelationAvg, mPhaseService->GetAverageCorrelation() * 100.0f,
-                                    false, false);
+    mAlarmManager->UpdateAlarmValue(ValueNames::kCorrelationAvg, mPhaseService->GetAverageCorrelation() * 100.0f, false,
+                                    false);
     mAlarmManager->UpdateAlarmValue(ValueNames::kBalanceLevel, mBalanceService->GetPeakBalance(), false, false);
 }
 

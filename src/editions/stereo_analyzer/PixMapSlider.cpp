@@ -72,22 +72,17 @@ void PixMapSlider::TrackPress(int32_t code, Point local, bool inside) {
             const bool onKnob =
                 knob.left < local.x && local.x < knob.right && knob.top < local.y && local.y < knob.bottom;
             if (onKnob) {
-                mGrabOffset = mVertical ? local.y - (knob.top + mKnobHeight / 2)
-                                        : local.x - (knob.left + mKnobWidth / 2);
+                mGrabOffset =
+                    mVertical ? local.y - (knob.top + mKnobHeight / 2) : local.x - (knob.left + mKnobWidth / 2);
                 return;
             }
             mGrabOffset = 0;
             SetValue(PositionToValue(PointToPosition(local)));
             return;
         }
-        case 1:
-            SetValue(PositionToValue(PointToPosition(local)));
-            return;
-        case 2:
-            mGrabOffset = 0;
-            return;
-        default:
-            return;
+        case 1: SetValue(PositionToValue(PointToPosition(local))); return;
+        case 2: mGrabOffset = 0; return;
+        default: return;
     }
 }
 
@@ -101,10 +96,10 @@ void PixMapSlider::DrawBackground(DrawContext* context) {
     if (mPicture == nullptr) return;
     context->ResetColors();
     const Point size = GetSize();
-    context->CopyBits(mPicture,
-                      Rect{mBackgroundSource.x, mBackgroundSource.y, mBackgroundSource.x + size.x,
-                           mBackgroundSource.y + size.y},
-                      Point{0, 0}, true);
+    context->CopyBits(
+        mPicture,
+        Rect{mBackgroundSource.x, mBackgroundSource.y, mBackgroundSource.x + size.x, mBackgroundSource.y + size.y},
+        Point{0, 0}, true);
 }
 
 void PixMapSlider::DrawKnob(DrawContext* context) {

@@ -21,10 +21,9 @@ class OGWorld;
 class PixMapSlider : public GraphicControl {
 public:
     // track null: the whole frame (0, 0, width, height).
-    PixMapSlider(Frame* parent, int x, int y, int width, int height, int backgroundX, int backgroundY,
-                 OGWorld* picture, int knobX, int knobY, int knobWidth, int knobHeight, const Rect* track,
-                 unsigned frameFlags, int32_t minimum, int32_t maximum, int32_t defaultValue, int32_t id,
-                 CentralController* controller);
+    PixMapSlider(Frame* parent, int x, int y, int width, int height, int backgroundX, int backgroundY, OGWorld* picture,
+                 int knobX, int knobY, int knobWidth, int knobHeight, const Rect* track, unsigned frameFlags,
+                 int32_t minimum, int32_t maximum, int32_t defaultValue, int32_t id, CentralController* controller);
 
     void Draw(DrawContext* context, const Rect* area) override;
     void TrackPress(int32_t code, Point local, bool inside) override;

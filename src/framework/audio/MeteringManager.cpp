@@ -49,8 +49,12 @@ void MeterValue::Detach() {
 }
 
 MeteringManager::MeteringManager(bool linear, TickCountSource ticks)
-    : mCurrentValue(0.0f), mOccupied(0), mActiveWriters(0), mLinear(linear),
-      mTicks(ticks != nullptr ? ticks : &GetTicks), mMeterValues() {
+    : mCurrentValue(0.0f),
+      mOccupied(0),
+      mActiveWriters(0),
+      mLinear(linear),
+      mTicks(ticks != nullptr ? ticks : &GetTicks),
+      mMeterValues() {
     for (auto& slot : mMeterValues) {
         slot.store(nullptr, std::memory_order_relaxed);
     }

@@ -14,9 +14,7 @@ ControlContainer::ControlContainer(PluginServices* services, void* owner)
     Publish(kMsgClass);
 }
 
-ControlContainer::~ControlContainer() {
-    RemoveAllControls();
-}
+ControlContainer::~ControlContainer() { RemoveAllControls(); }
 
 void ControlContainer::AddControl(GenericControl* control, int32_t id, bool flag) {
     if (mEntries.count(id) != 0) {

@@ -48,8 +48,8 @@ protected:
     const std::map<int32_t, Entry>& GetEntries() const { return mEntries; }
 
 private:
-    static void OnControlMessage(SubscriptionRecord* subscription, void* client, int32_t id,
-                                 MsgClassRecord* msgClass, int32_t code, intptr_t b, intptr_t c);
+    static void OnControlMessage(SubscriptionRecord* subscription, void* client, int32_t id, MsgClassRecord* msgClass,
+                                 int32_t code, intptr_t b, intptr_t c);
     static void OnControlDetached(SubscriptionRecord* subscription, void* client, int32_t id);
 
     void* mOwner;

@@ -52,9 +52,7 @@ GenericControl::~GenericControl() {
     }
 }
 
-int32_t GenericControl::GetValue() const {
-    return mValue;
-}
+int32_t GenericControl::GetValue() const { return mValue; }
 
 void GenericControl::StoreValue(int32_t value) {
     mPrevious = mValue;
@@ -168,8 +166,8 @@ void GenericControl::OnControllerDetached(SubscriptionRecord* /*subscription*/, 
     self->mController = nullptr;
 }
 
-CentralController::CentralController(PluginServices* services, int32_t minimum, int32_t maximum,
-                                     int32_t defaultValue, int32_t msgClassId)
+CentralController::CentralController(PluginServices* services, int32_t minimum, int32_t maximum, int32_t defaultValue,
+                                     int32_t msgClassId)
     : GenericControl(services, minimum, maximum, defaultValue, msgClassId, nullptr), mBroadcasting(false) {}
 
 void CentralController::SetValue(int32_t value) {
@@ -187,8 +185,7 @@ void CentralController::ControlValueChanged(int32_t value, GenericControl* sourc
     ValueStored();
     if (!IsQuiet()) {
         FlagScope broadcasting(mBroadcasting);
-        MessagingServer::Broadcast(GetMsgClass(), ControlMsg::kValueChanged, mValue,
-                                   reinterpret_cast<intptr_t>(this),
+        MessagingServer::Broadcast(GetMsgClass(), ControlMsg::kValueChanged, mValue, reinterpret_cast<intptr_t>(this),
                                    source != nullptr ? source->mControllerSubscription : nullptr);
     }
 }
@@ -202,8 +199,8 @@ void CentralController::AttachControl(GenericControl* control) {
                                         control->mMsgClassId, &GenericControl::OnControllerDetached);
     control->mController = this;
     FlagScope broadcasting(mBroadcasting);
-    MessagingServer::DeliverToSubscriber(GetMsgClass(), control->mControllerSubscription,
-                                         ControlMsg::kValueChanged, mValue, reinterpret_cast<intptr_t>(this));
+    MessagingServer::DeliverToSubscriber(GetMsgClass(), control->mControllerSubscription, ControlMsg::kValueChanged,
+                                         mValue, reinterpret_cast<intptr_t>(this));
 }
 
 void CentralController::DetachControl(GenericControl* control) {

@@ -31,8 +31,8 @@ class GenericControl : public PluginServicesClient {
 public:
     // Registers the message class; without a controller the value is the
     // default, with one the controller attaches the control and sets its value.
-    GenericControl(PluginServices* services, int32_t minimum, int32_t maximum, int32_t defaultValue,
-                   int32_t msgClassId, CentralController* controller);
+    GenericControl(PluginServices* services, int32_t minimum, int32_t maximum, int32_t defaultValue, int32_t msgClassId,
+                   CentralController* controller);
     GenericControl(const GenericControl&) = delete;
     GenericControl& operator=(const GenericControl&) = delete;
     // Detaches from the controller, then unregisters the message class.

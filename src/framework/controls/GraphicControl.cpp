@@ -42,8 +42,7 @@ void GraphicControl::SetTrackingFlag(bool resetOnShiftClick) {
     if (resetOnShiftClick && !mAcceptShift) mAcceptShift = true;
 }
 
-void GraphicControl::SetTrackingFlags(bool acceptControlShift, bool acceptControl, bool acceptAlt,
-                                      bool acceptShift) {
+void GraphicControl::SetTrackingFlags(bool acceptControlShift, bool acceptControl, bool acceptAlt, bool acceptShift) {
     mAcceptControlShift = acceptControlShift;
     mAcceptControl = acceptControl;
     mAcceptAlt = acceptAlt;
@@ -60,10 +59,10 @@ void GraphicControl::HandleMouse(int code, Point local) {
     switch (code) {
         case kMouseDown: {
             const bool shift = root->IsShiftDown();
-            if (root->IsControlShiftDown() ? !mAcceptControlShift
-                                           : (root->IsControlDown() ? !mAcceptControl
-                                                                    : (root->IsAltDown() ? !mAcceptAlt
-                                                                                         : (shift && !mAcceptShift)))) {
+            if (root->IsControlShiftDown()
+                    ? !mAcceptControlShift
+                    : (root->IsControlDown() ? !mAcceptControl
+                                             : (root->IsAltDown() ? !mAcceptAlt : (shift && !mAcceptShift)))) {
                 return;
             }
             if (mResetOnShiftClick && shift) {
@@ -109,7 +108,6 @@ void GraphicControl::HandleMouse(int code, Point local) {
             Redraw();
             return;
         }
-        default:
-            return;
+        default: return;
     }
 }

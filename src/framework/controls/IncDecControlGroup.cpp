@@ -8,8 +8,8 @@ IncDecControlGroup* IncDecControlGroup::Create(PluginServices* services, Graphic
     return new IncDecControlGroup(services, increment, decrement, target);
 }
 
-IncDecControlGroup::IncDecControlGroup(PluginServices* services, GraphicControl* increment,
-                                       GraphicControl* decrement, GenericControl* target)
+IncDecControlGroup::IncDecControlGroup(PluginServices* services, GraphicControl* increment, GraphicControl* decrement,
+                                       GenericControl* target)
     : ControlContainer(services, nullptr),
       MessageSubscriber<IncDecControlGroup>(services),
       TimerClient<IncDecControlGroup>(services, this),

@@ -4,8 +4,8 @@
 #include "framework/gui/OGWorld.h"
 
 PixMapButton::PixMapButton(Frame* parent, Point position, Point size, Point imageStep, Point imageOrigin,
-                           OGWorld* pixmap, unsigned frameFlags, int32_t minimum, int32_t maximum,
-                           int32_t defaultValue, int32_t id, CentralController* controller)
+                           OGWorld* pixmap, unsigned frameFlags, int32_t minimum, int32_t maximum, int32_t defaultValue,
+                           int32_t id, CentralController* controller)
     : GraphicControl(parent, position.x, position.y, size.x, size.y, frameFlags, minimum, maximum, defaultValue, id,
                      controller),
       mMode(kOnOff),
@@ -24,9 +24,7 @@ void PixMapButton::SetMode(int32_t mode) {
     }
 }
 
-void PixMapButton::HandleMouse(int code, Point local) {
-    GraphicControl::HandleMouse(code, local);
-}
+void PixMapButton::HandleMouse(int code, Point local) { GraphicControl::HandleMouse(code, local); }
 
 void PixMapButton::TrackPress(int32_t code, Point /*local*/, bool inside) {
     const int32_t next = (mValue + 1) % (mMaximum + 1);
@@ -82,8 +80,8 @@ void PixMapButton::Draw(DrawContext* context, const Rect* /*area*/) {
 MultiStateButton::MultiStateButton(Frame* parent, Point position, Point size, Point imageStep, Point imageOrigin,
                                    OGWorld* pixmap, unsigned frameFlags, int32_t minimum, int32_t maximum,
                                    int32_t defaultValue, int32_t id, CentralController* controller)
-    : PixMapButton(parent, position, size, imageStep, imageOrigin, pixmap, frameFlags, minimum, maximum,
-                   defaultValue, id, controller) {
+    : PixMapButton(parent, position, size, imageStep, imageOrigin, pixmap, frameFlags, minimum, maximum, defaultValue,
+                   id, controller) {
     mMode = kMultiState;
 }
 
@@ -94,8 +92,8 @@ ActionButton::ActionButton(Frame* parent, Point position, Point size, Point imag
     SetTrackingFlag(false);
 }
 
-InstantActionButton::InstantActionButton(Frame* parent, Point position, Point size, Point imageStep,
-                                         Point imageOrigin, OGWorld* pixmap, unsigned frameFlags, int32_t id,
+InstantActionButton::InstantActionButton(Frame* parent, Point position, Point size, Point imageStep, Point imageOrigin,
+                                         OGWorld* pixmap, unsigned frameFlags, int32_t id,
                                          CentralController* controller)
     : PixMapButton(parent, position, size, imageStep, imageOrigin, pixmap, frameFlags, 0, 1, 0, id, controller),
       mLastEventWasMove(false) {

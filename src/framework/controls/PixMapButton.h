@@ -67,8 +67,8 @@ public:
 // dragged outside.
 class InstantActionButton : public PixMapButton {
 public:
-    InstantActionButton(Frame* parent, Point position, Point size, Point imageStep, Point imageOrigin,
-                        OGWorld* pixmap, unsigned frameFlags, int32_t id, CentralController* controller);
+    InstantActionButton(Frame* parent, Point position, Point size, Point imageStep, Point imageOrigin, OGWorld* pixmap,
+                        unsigned frameFlags, int32_t id, CentralController* controller);
     void HandleMouse(int code, Point local) override;
     void SetPressed(bool pressed, bool redraw) override;
 

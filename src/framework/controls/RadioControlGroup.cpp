@@ -50,9 +50,7 @@ void RadioControlGroup::SetValueQuietly(int32_t value) {
     GenericControl::SetValueQuietly(value);
 }
 
-void RadioControlGroup::Select(int32_t id) {
-    GenericControl::SetValue(id);
-}
+void RadioControlGroup::Select(int32_t id) { GenericControl::SetValue(id); }
 
 void RadioControlGroup::OnControlValueChanged(int32_t id, int32_t /*value*/, GenericControl* control) {
     for (const auto& [buttonId, entry] : GetEntries()) {

@@ -63,9 +63,7 @@ void MessagePublisher::SetMsgClassBlocked(bool block, int32_t msgClassRef) {
     MessagingServer::Block(Find(msgClassRef, 133), block);
 }
 
-MsgClassRecord* MessagePublisher::GetMsgClass(int32_t msgClassRef) const {
-    return Find(msgClassRef, 79);
-}
+MsgClassRecord* MessagePublisher::GetMsgClass(int32_t msgClassRef) const { return Find(msgClassRef, 79); }
 
 void MessagePublisher::UnpublishAll() {
     while (!mClasses.empty()) {

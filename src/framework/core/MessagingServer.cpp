@@ -92,8 +92,8 @@ void MessagingServer::UnregisterMsgClass(MsgClassRecord* msgClass) {
     }
 }
 
-SubscriptionRecord* MessagingServer::Subscribe(MsgClassRecord* msgClass, SubscriptionCallback callback,
-                                               void* client, int32_t subRef, SubscriptionDetach detach) {
+SubscriptionRecord* MessagingServer::Subscribe(MsgClassRecord* msgClass, SubscriptionCallback callback, void* client,
+                                               int32_t subRef, SubscriptionDetach detach) {
     if (msgClass == nullptr) {
         return nullptr;
     }
@@ -203,8 +203,7 @@ void MessagingServer::Broadcast(MsgClassRecord* msgClass, int32_t code, intptr_t
         // Removed records stay linked until the delivery ends, so the successor
         // is valid whatever the callback unsubscribes.
         SubscriptionRecord* next = s->next;
-        if (!s->removed && s != excluded && s->blockCount <= 0 && msgClass->blockCount <= 0 &&
-            s->callback != nullptr) {
+        if (!s->removed && s != excluded && s->blockCount <= 0 && msgClass->blockCount <= 0 && s->callback != nullptr) {
             Deliver(msgClass, s, code, b, c);
         }
         s = next;

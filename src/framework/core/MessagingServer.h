@@ -127,8 +127,8 @@ public:
     // A new subscription (block count 0, user data null) pushed at the front.
     // `detach` (optional) is called if the server frees it untold. A null
     // class subscribes nothing and returns null.
-    SubscriptionRecord* Subscribe(MsgClassRecord* msgClass, SubscriptionCallback callback, void* client,
-                                  int32_t subRef, SubscriptionDetach detach = nullptr);
+    SubscriptionRecord* Subscribe(MsgClassRecord* msgClass, SubscriptionCallback callback, void* client, int32_t subRef,
+                                  SubscriptionDetach detach = nullptr);
 
     // Removes the subscription. Null, or one not in that class's list, is ignored.
     // Unsubscribing a record that is already being removed only releases it

@@ -2,10 +2,6 @@
 
 #include "platform/Clock.h"
 
-TickCount GetTicks() {
-    return GetTickCount() / 17u;
-}
+TickCount GetTicks() { return GetTickCount() / 17u; }
 
-uint64_t GetTicks64() {
-    return GetTickCount64() / 17u;
-}
+uint64_t GetTicks64() { return GetTickCount64() / 17u; }

@@ -72,9 +72,7 @@ public:
     }
 
     void ResetTimer(int32_t userId, int32_t period) { TimerManager::ResetTimer(Find(userId, 171), period); }
-    void SuspendTimer(int32_t userId, bool suspended) {
-        TimerManager::SuspendTimer(Find(userId, 186), suspended);
-    }
+    void SuspendTimer(int32_t userId, bool suspended) { TimerManager::SuspendTimer(Find(userId, 186), suspended); }
 
     bool HasTimer(int32_t userId) const { return mTimers.count(userId) != 0; }
     int32_t GetCurrentUserId() const { return mCurrentUserId; }

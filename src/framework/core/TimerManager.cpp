@@ -70,9 +70,7 @@ void TimerManager::SetTimerUserData(Timer* timer, void* userData) {
     timer->userData = userData;
 }
 
-void* TimerManager::GetTimerUserData(const Timer* timer) {
-    return timer != nullptr ? timer->userData : nullptr;
-}
+void* TimerManager::GetTimerUserData(const Timer* timer) { return timer != nullptr ? timer->userData : nullptr; }
 
 void TimerManager::Tick() {
     const uint64_t now = GetTicks64();

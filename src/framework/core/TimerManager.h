@@ -37,8 +37,8 @@ struct Timer {
     void* client = nullptr;
     int32_t userId = 0;
     void* userData = nullptr;
-    int32_t mode = 0;    // 0 periodic, 1 one-shot
-    int32_t period = 0;  // ticks
+    int32_t mode = 0;       // 0 periodic, 1 one-shot
+    int32_t period = 0;     // ticks
     uint64_t start = 0;     // tick of AddTimer or the last ResetTimer
     uint64_t lastFire = 0;  // tick of the last firing (start when added or reset)
     int32_t fireCount = 0;

@@ -21,9 +21,9 @@ constexpr std::int32_t kDescriptionLineHeight = 11;
 
 }  // namespace
 
-AboutFrame::AboutFrame(Frame* parent, Frame* returnFrame, PluginUIRoot* uiRoot, int bitmapId,
-                       const Point* bitmapSize, const char* versionText, const Point* textPosition,
-                       const HVWCanvas::ColorSpec* background, Customizer* customizer)
+AboutFrame::AboutFrame(Frame* parent, Frame* returnFrame, PluginUIRoot* uiRoot, int bitmapId, const Point* bitmapSize,
+                       const char* versionText, const Point* textPosition, const HVWCanvas::ColorSpec* background,
+                       Customizer* customizer)
     : Frame(parent, 0, 0, returnFrame != nullptr ? returnFrame->GetSize().x : parent->GetSize().x,
             returnFrame != nullptr ? returnFrame->GetSize().y : parent->GetSize().y, 0, 0),
       mDescriptionView(false),
@@ -66,8 +66,9 @@ void AboutFrame::DrawPicture(DrawContext* context) {
     context->FillRect(GetLocalBounds());
     const std::int32_t x = Low16((std::int64_t{GetSize().x} - mBitmapSize.x) / 2);
     const std::int32_t y = Low16((std::int64_t{GetSize().y} - mBitmapSize.y) / 2);
-    context->DrawBitmapResource(static_cast<std::uint16_t>(mBitmapId),
-                                Rect{x, y, Low16(std::int64_t{x} + mBitmapSize.x), Low16(std::int64_t{y} + mBitmapSize.y)});
+    context->DrawBitmapResource(
+        static_cast<std::uint16_t>(mBitmapId),
+        Rect{x, y, Low16(std::int64_t{x} + mBitmapSize.x), Low16(std::int64_t{y} + mBitmapSize.y)});
     if (mVersionText == nullptr) return;
     context->SetFont(1, kBlack);
     Point pen = mTextPosition;

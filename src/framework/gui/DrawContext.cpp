@@ -10,22 +10,22 @@ void DrawContext::AddOverlay(const void* key, const Rect& rect, std::int32_t z) 
     const auto sameKey = [key](const OverlayEntry& e) { return e.key == key; };
     if (std::any_of(mOverlays.begin(), mOverlays.end(), sameKey)) return;
     // After every entry of equal z, before the first of greater z.
-    const auto before = std::find_if(mOverlays.begin(), mOverlays.end(),
-                                     [z](const OverlayEntry& e) { return e.z > z; });
+    const auto before =
+        std::find_if(mOverlays.begin(), mOverlays.end(), [z](const OverlayEntry& e) { return e.z > z; });
     mOverlays.insert(before, OverlayEntry{rect, z, key, false});
     RebuildOverlayRegion();
 }
 
 void DrawContext::RemoveOverlay(const void* key) {
-    const auto it = std::find_if(mOverlays.begin(), mOverlays.end(),
-                                 [key](const OverlayEntry& e) { return e.key == key; });
+    const auto it =
+        std::find_if(mOverlays.begin(), mOverlays.end(), [key](const OverlayEntry& e) { return e.key == key; });
     if (it != mOverlays.end()) mOverlays.erase(it);
     RebuildOverlayRegion();
 }
 
 void DrawContext::SetOverlaySuspended(const void* key, bool suspended) {
-    const auto it = std::find_if(mOverlays.begin(), mOverlays.end(),
-                                 [key](const OverlayEntry& e) { return e.key == key; });
+    const auto it =
+        std::find_if(mOverlays.begin(), mOverlays.end(), [key](const OverlayEntry& e) { return e.key == key; });
     if (it == mOverlays.end()) return;
     it->suspended = suspended;
     RebuildOverlayRegion();

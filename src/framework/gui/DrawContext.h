@@ -89,12 +89,10 @@ public:
     virtual void DrawBitmapResource(std::uint16_t resourceId, const Rect& destination) = 0;
     virtual void ResetColors() = 0;
     // source may be this context (scrolling); a source of another kind copies nothing.
-    virtual void CopyBits(DrawContext* source, const Rect& sourceRect, const Point& destination,
-                          bool resetColors) = 0;
+    virtual void CopyBits(DrawContext* source, const Rect& sourceRect, const Point& destination, bool resetColors) = 0;
     // The source where the mask is black, the destination where it is white.
     virtual void CopyBitsMasked(DrawContext* source, const Rect& sourceRect, DrawContext* mask,
-                                const Point& maskPosition, const Point& destination,
-                                bool unused) = 0;
+                                const Point& maskPosition, const Point& destination, bool unused) = 0;
     virtual void GetPixelColor(const Point& p, HVWCanvas::ColorSpec* out) = 0;
     virtual Rect* GetUpdateRect(Rect* out, std::intptr_t unused1, std::intptr_t unused2) = 0;
     virtual bool IsControlDown() = 0;
@@ -114,11 +112,9 @@ public:
 
     // The chosen file's bytes followed by a zero byte, or null when the user cancelled;
     // *size (when given) receives the file's size, 0 when nothing was read.
-    virtual std::unique_ptr<char[]> OpenSettingsFile(const std::string& extension,
-                                                     std::uint32_t* size) = 0;
-    virtual void SaveSettingsFile(const char* data, std::uint32_t size,
-                                  const std::string& defaultName, const std::string& extension,
-                                  bool unused) = 0;
+    virtual std::unique_ptr<char[]> OpenSettingsFile(const std::string& extension, std::uint32_t* size) = 0;
+    virtual void SaveSettingsFile(const char* data, std::uint32_t size, const std::string& defaultName,
+                                  const std::string& extension, bool unused) = 0;
     // The chosen file's bytes as OpenSettingsFile gives them, handed to `then` once the
     // user has chosen (never when cancelled or unreadable). This default asks at once; a
     // window context whose dialog stays open while the editor idles calls `then` later,
@@ -128,8 +124,7 @@ public:
     // The editor's timer service (GUI thread): moves an open file choice on.
     virtual void ServiceFileChoice() {}
     // Takes ownership of proxy.
-    virtual void OpenTextEditor(const Rect& area, const char* text,
-                                TextEditDialogUserProxy* proxy) = 0;
+    virtual void OpenTextEditor(const Rect& area, const char* text, TextEditDialogUserProxy* proxy) = 0;
     virtual void SetClipRect(const Rect& r) = 0;
     virtual Rect* ToDeviceRect(Rect* out, const Rect& in) = 0;
     // The caller owns the new region. Throws std::bad_alloc when it cannot be made.

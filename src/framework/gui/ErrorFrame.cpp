@@ -28,8 +28,7 @@ std::int32_t CentreY(EditorCoreInterface* core) { return MainFrameOf(core)->GetS
 
 }  // namespace
 
-ErrorFrame::ErrorFrame(EditorCoreInterface* core, const char* caption, const char* message, long number,
-                       int severity)
+ErrorFrame::ErrorFrame(EditorCoreInterface* core, const char* caption, const char* message, long number, int severity)
     : Frame(MainFrameOf(core), CentreX(core), CentreY(core), kWidth, kHeight, Frame::kOverlayHigh, 0),
       TimerClient<ErrorFrame>(core != nullptr ? core->GetInstanceServices() : nullptr, this),
       mCaption(caption != nullptr ? caption : kUnknownCaption),
@@ -40,9 +39,7 @@ ErrorFrame::ErrorFrame(EditorCoreInterface* core, const char* caption, const cha
 
 ErrorFrame::~ErrorFrame() = default;
 
-std::string ErrorFrame::GetDisplayText() const {
-    return mMessage.empty() ? mCaption : mCaption + "\n\n" + mMessage;
-}
+std::string ErrorFrame::GetDisplayText() const { return mMessage.empty() ? mCaption : mCaption + "\n\n" + mMessage; }
 
 void ErrorFrame::Draw(DrawContext* context, const Rect*) {
     if (context == nullptr) return;

@@ -21,13 +21,12 @@ public:
     static constexpr std::int32_t kWidth = 260;
     static constexpr std::int32_t kHeight = 100;
     static constexpr std::uint16_t kInformationIcon = 8000;  // severity 1
-    static constexpr std::uint16_t kStopIcon = 8001;          // every other severity
+    static constexpr std::uint16_t kStopIcon = 8001;         // every other severity
     // The text of an error reported without a caption.
     static constexpr const char* kUnknownCaption = "<unknown error>";
 
     // caption and message may be null.
-    ErrorFrame(EditorCoreInterface* core, const char* caption, const char* message, long number,
-               int severity);
+    ErrorFrame(EditorCoreInterface* core, const char* caption, const char* message, long number, int severity);
     ~ErrorFrame() override;
 
     void Draw(DrawContext* context, const Rect* area) override;

@@ -183,8 +183,7 @@ void Frame::Redraw(const Rect* area, bool areaIsLocal) {
         Invalidate();
         return;
     }
-    if (!mVisible || WindowContext() == nullptr || !mEffectivelyVisible ||
-        FrameGeometry::RectIsEmpty(mVisibleRect)) {
+    if (!mVisible || WindowContext() == nullptr || !mEffectivelyVisible || FrameGeometry::RectIsEmpty(mVisibleRect)) {
         return;
     }
     Rect r = mLocalBounds;

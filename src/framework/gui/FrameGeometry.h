@@ -33,8 +33,8 @@ constexpr bool PointInRect(std::int32_t x, std::int32_t y, const Rect& r) {
 }
 
 constexpr Rect OffsetRect(const Rect& r, std::int32_t dx, std::int32_t dy) {
-    return Rect{Low16(std::int64_t{r.left} + dx), Low16(std::int64_t{r.top} + dy),
-                Low16(std::int64_t{r.right} + dx), Low16(std::int64_t{r.bottom} + dy)};
+    return Rect{Low16(std::int64_t{r.left} + dx), Low16(std::int64_t{r.top} + dy), Low16(std::int64_t{r.right} + dx),
+                Low16(std::int64_t{r.bottom} + dy)};
 }
 
 }  // namespace FrameGeometry

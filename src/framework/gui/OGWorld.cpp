@@ -15,13 +15,13 @@ constexpr int kBitmapLine = 59;
 constexpr int kResourceLine = 95;
 
 std::int32_t Width16(const Rect& r) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(
-        static_cast<std::uint32_t>(r.right) - static_cast<std::uint32_t>(r.left)));
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(r.right) - static_cast<std::uint32_t>(r.left)));
 }
 
 std::int32_t Height16(const Rect& r) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(
-        static_cast<std::uint32_t>(r.bottom) - static_cast<std::uint32_t>(r.top)));
+    return static_cast<std::int16_t>(
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(r.bottom) - static_cast<std::uint32_t>(r.top)));
 }
 
 Raster::Surface MakeSurface(std::int32_t width, std::int32_t height) {
@@ -46,10 +46,7 @@ Raster::Surface CopyOfPicture(std::uint16_t resourceId) {
 }  // namespace
 
 OGWorld::OGWorld(const Rect& bounds)
-    : WinContext(),
-      mBitmap(MakeSurface(Width16(bounds), Height16(bounds))),
-      mCanvas(&mBitmap),
-      mBounds(bounds) {
+    : WinContext(), mBitmap(MakeSurface(Width16(bounds), Height16(bounds))), mCanvas(&mBitmap), mBounds(bounds) {
     SetDevice(&mCanvas);
 }
 

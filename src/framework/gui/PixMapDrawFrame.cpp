@@ -6,8 +6,8 @@
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/OGWorld.h"
 
-PixMapDrawFrame::PixMapDrawFrame(Frame* parent, int x, int y, int width, int height, int sourceX,
-                                 int sourceY, OGWorld* pixmap, unsigned flags, int id)
+PixMapDrawFrame::PixMapDrawFrame(Frame* parent, int x, int y, int width, int height, int sourceX, int sourceY,
+                                 OGWorld* pixmap, unsigned flags, int id)
     : Frame(parent, x, y, width, height, flags, id), mPixMap(pixmap), mSourceX(sourceX), mSourceY(sourceY) {}
 
 void PixMapDrawFrame::SetPixMap(OGWorld* pixmap, int sourceX, int sourceY, bool redraw) {

@@ -13,8 +13,8 @@ class OGWorld;
 
 class PixMapDrawFrame : public Frame {
 public:
-    PixMapDrawFrame(Frame* parent, int x, int y, int width, int height, int sourceX, int sourceY,
-                    OGWorld* pixmap, unsigned flags, int id);
+    PixMapDrawFrame(Frame* parent, int x, int y, int width, int height, int sourceX, int sourceY, OGWorld* pixmap,
+                    unsigned flags, int id);
 
     void SetPixMap(OGWorld* pixmap, int sourceX, int sourceY, bool redraw);
     OGWorld* GetPixMap() const { return mPixMap; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "framework/core/FourCharCode.h"
 #include "framework/core/MessagingServer.h"
 #include "framework/core/Ticks.h"
 #include "framework/core/TimerManager.h"
@@ -11,12 +12,11 @@
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/OGWorld.h"
 #include "framework/gui/TextEditDialogUser.h"
-#include "framework/core/FourCharCode.h"
 #include "framework/gui/WinWindowContext.h"
 #include "framework/meta/HVWPluginMetaClass.h"
+#include "framework/plugin/EditorCoreInterface.h"
 #include "framework/plugin/ErrorDisplay.h"
 #include "framework/plugin/HoldCount.h"
-#include "framework/plugin/EditorCoreInterface.h"
 
 using FrameGeometry::Low16;
 
@@ -47,7 +47,9 @@ PluginUIRoot::~PluginUIRoot() {
     TearDownEditor();
 }
 
-PluginServices* PluginUIRoot::GetServicesOfCore() const { return mCore != nullptr ? mCore->GetInstanceServices() : nullptr; }
+PluginServices* PluginUIRoot::GetServicesOfCore() const {
+    return mCore != nullptr ? mCore->GetInstanceServices() : nullptr;
+}
 
 void PluginUIRoot::ReportFailure(const char* caption, const char* message) {
     ErrorDisplay(mCore, caption, message, 0, 2);
@@ -58,7 +60,8 @@ void PluginUIRoot::ReportFailure(const char* caption, const char* message) {
 bool PluginUIRoot::Open() {
     if (mOpen) return true;
     return RunReportingFailure(
-        {"Cannot open editor window.", kNoMemoryMessage, "Cannot open editor window.", "An unknown error has occurred."},
+        {"Cannot open editor window.", kNoMemoryMessage, "Cannot open editor window.",
+         "An unknown error has occurred."},
         FailureReporter(), [this] { return OpenSteps(); }, [this] { TearDownEditor(); });
 }
 
@@ -140,10 +143,10 @@ void PluginUIRoot::SetActive(bool active) {
     if (!mOpen) return;
     RunReportingFailure({"An error occurred.", kNoMemoryMessage, "An unknown error has occurred.", ""},
                         FailureReporter(), [&] {
-        mMainFrame->SetActive(active);
-        if (!active && mWindowContext != nullptr) mWindowContext->RestoreCursor();
-        CancelMouseTracking();
-    });
+                            mMainFrame->SetActive(active);
+                            if (!active && mWindowContext != nullptr) mWindowContext->RestoreCursor();
+                            CancelMouseTracking();
+                        });
 }
 
 // ---- drawing ---------------------------------------------------------------
@@ -166,13 +169,14 @@ void PluginUIRoot::Draw(const Rect* area) {
     if (!mOpen) return;
     RunReportingFailure({"Cannot open editor window.", kNoMemoryMessage, "An unknown error occurred.", ""},
                         FailureReporter(), [&] {
-        mDrawnOnce = true;
-        if (mMainFrame != nullptr) mMainFrame->Redraw(area, true);
-    });
+                            mDrawnOnce = true;
+                            if (mMainFrame != nullptr) mMainFrame->Redraw(area, true);
+                        });
 }
 
 void PluginUIRoot::EnsureOffscreenWorld(Frame* frame) {
-    mOffscreenWorld.Ensure(frame->GetLocalBounds(), [this](const Rect& bounds) { return CreateOffscreenWorld(bounds); });
+    mOffscreenWorld.Ensure(frame->GetLocalBounds(),
+                           [this](const Rect& bounds) { return CreateOffscreenWorld(bounds); });
 }
 
 // ---- overlays, hit testing and the mouse -------------------------------------
@@ -203,10 +207,10 @@ void PluginUIRoot::MouseDown(std::int32_t x, std::int32_t y) {
     if (!mOpen) return;
     RunReportingFailure({"Cannot handle mouse click.", kNoMemoryMessage, "An unknown error occurred.", ""},
                         FailureReporter(), [&] {
-        if (mMouse.Press(mMainFrame, x, y, GetTicks()) && mWindowContext != nullptr) {
-            mWindowContext->SetMouseCapturer(this);
-        }
-    });
+                            if (mMouse.Press(mMainFrame, x, y, GetTicks()) && mWindowContext != nullptr) {
+                                mWindowContext->SetMouseCapturer(this);
+                            }
+                        });
 }
 
 void PluginUIRoot::MouseMoved(const Point& windowPoint) {
@@ -239,9 +243,7 @@ Point* PluginUIRoot::GetWindowOrigin(Point* out) {
 
 bool PluginUIRoot::IsControlDown() { return mWindowContext != nullptr && mWindowContext->IsControlDown(); }
 bool PluginUIRoot::IsShiftDown() { return mWindowContext != nullptr && mWindowContext->IsShiftDown(); }
-bool PluginUIRoot::IsControlShiftDown() {
-    return mWindowContext != nullptr && mWindowContext->IsControlShiftDown();
-}
+bool PluginUIRoot::IsControlShiftDown() { return mWindowContext != nullptr && mWindowContext->IsControlShiftDown(); }
 bool PluginUIRoot::IsAltDown() { return mWindowContext != nullptr && mWindowContext->IsAltDown(); }
 
 // ---- top frame, idle, text editing ---------------------------------------------
@@ -274,10 +276,11 @@ void PluginUIRoot::HostIdle() {
     if (!mOpen || !mDrawnOnce) return;
     RunReportingFailure({"An unknown error occurred.", kNoMemoryMessage, "An unknown error occurred.", ""},
                         FailureReporter(), [&] {
-        if (mCore != nullptr) mCore->DeliverParameterChanges();
-        if (mMouse.GetTracker() == nullptr && mMainFrame != nullptr && mMainFrame->IsActive()) UpdateHoverFromCursor();
-        ServiceTimersAndMessages();
-    });
+                            if (mCore != nullptr) mCore->DeliverParameterChanges();
+                            if (mMouse.GetTracker() == nullptr && mMainFrame != nullptr && mMainFrame->IsActive())
+                                UpdateHoverFromCursor();
+                            ServiceTimersAndMessages();
+                        });
 }
 
 void PluginUIRoot::OpenTextEditor(const Rect* area, const char* text, TextEditDialogUser* user) {
@@ -300,8 +303,7 @@ std::int32_t PluginUIRoot::GetPixMapReferences(std::int32_t resourceId) const {
 
 // ---- parameter highlights -----------------------------------------------------------
 
-FrameOverlay* PluginUIRoot::CreateParameterHighlighter(std::int32_t, std::int32_t colour,
-                                                       std::int32_t cornerSet) {
+FrameOverlay* PluginUIRoot::CreateParameterHighlighter(std::int32_t, std::int32_t colour, std::int32_t cornerSet) {
     return new DefaultParameterHighlighter(colour, cornerSet);
 }
 

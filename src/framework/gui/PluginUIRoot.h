@@ -30,7 +30,6 @@
 
 #include "framework/core/MessageSubscriber.h"
 #include "framework/core/PluginServices.h"
-#include "framework/plugin/FailureReporting.h"
 #include "framework/gui/DefaultParameterHighlighter.h"
 #include "framework/gui/DeferredGuiAction.h"
 #include "framework/gui/DirtyFrameList.h"
@@ -47,6 +46,7 @@
 #include "framework/gui/Rect.h"
 #include "framework/gui/SharedOffscreenWorld.h"
 #include "framework/gui/UIUpdateScope.h"
+#include "framework/plugin/FailureReporting.h"
 
 class Frame;
 class OGWorld;
@@ -122,8 +122,7 @@ public:
     // The window context of the host's window; owned by the root from then on.
     virtual DrawContext* CreateWindowContext() = 0;
     // A new DefaultParameterHighlighter; the caller owns it.
-    virtual FrameOverlay* CreateParameterHighlighter(std::int32_t index, std::int32_t colour,
-                                                     std::int32_t cornerSet);
+    virtual FrameOverlay* CreateParameterHighlighter(std::int32_t index, std::int32_t colour, std::int32_t cornerSet);
 
     bool IsInUpdate() const { return mUpdateScopeCount > 0; }
     // True on the thread that last opened the editor (the host's GUI thread). Any thread

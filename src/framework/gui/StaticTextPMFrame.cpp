@@ -3,8 +3,8 @@
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/OGWorld.h"
 
-StaticTextPMFrame::StaticTextPMFrame(Frame* parent, int x, int y, int width, int height, int sourceX,
-                                     int sourceY, OGWorld* background, unsigned flags, int id)
+StaticTextPMFrame::StaticTextPMFrame(Frame* parent, int x, int y, int width, int height, int sourceX, int sourceY,
+                                     OGWorld* background, unsigned flags, int id)
     : TextFrame(parent, x, y, width, height, flags | Frame::kOffscreen, id),
       mBackground(background),
       mSourceX(sourceX),

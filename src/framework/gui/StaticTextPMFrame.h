@@ -10,8 +10,8 @@ class OGWorld;
 
 class StaticTextPMFrame : public TextFrame {
 public:
-    StaticTextPMFrame(Frame* parent, int x, int y, int width, int height, int sourceX, int sourceY,
-                      OGWorld* background, unsigned flags, int id);
+    StaticTextPMFrame(Frame* parent, int x, int y, int width, int height, int sourceX, int sourceY, OGWorld* background,
+                      unsigned flags, int id);
 
     void SetBackground(OGWorld* background) { mBackground = background; }
     // The background pixel shown at the frame's local (0, 0).

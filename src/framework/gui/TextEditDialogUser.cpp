@@ -20,9 +20,7 @@ TextEditDialogUserProxy::~TextEditDialogUserProxy() {
     if (mUser != nullptr && mUser->mProxy == this) mUser->mProxy = nullptr;
 }
 
-bool TextEditDialogUserProxy::CanEdit(const std::string& text) {
-    return mUser != nullptr && mUser->CanEdit(text);
-}
+bool TextEditDialogUserProxy::CanEdit(const std::string& text) { return mUser != nullptr && mUser->CanEdit(text); }
 
 void TextEditDialogUserProxy::EditFinished(const std::string* text) {
     if (mUser != nullptr) mUser->EditFinished(text);

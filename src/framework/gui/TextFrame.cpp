@@ -1,10 +1,10 @@
 #include "framework/gui/TextFrame.h"
 
+#include "framework/core/FourCharCode.h"
 #include "framework/core/MessagingServer.h"
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/PluginUIRoot.h"
-#include "framework/core/FourCharCode.h"
 
 using FrameGeometry::Low16;
 

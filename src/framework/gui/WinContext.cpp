@@ -81,13 +81,10 @@ WinContext::~WinContext() = default;
 
 Rect WinContext::ToDevice16(const Rect& r) const {
     return Rect{Low16(std::int64_t{r.left} - mOrigin.x), Low16(std::int64_t{r.top} - mOrigin.y),
-                Low16(std::int64_t{r.right} - mOrigin.x),
-                Low16(std::int64_t{r.bottom} - mOrigin.y)};
+                Low16(std::int64_t{r.right} - mOrigin.x), Low16(std::int64_t{r.bottom} - mOrigin.y)};
 }
 
-Point WinContext::ToDevice32(const Point& p) const {
-    return Point{Sub32(p.x, mOrigin.x), Sub32(p.y, mOrigin.y)};
-}
+Point WinContext::ToDevice32(const Point& p) const { return Point{Sub32(p.x, mOrigin.x), Sub32(p.y, mOrigin.y)}; }
 
 void WinContext::EnsureFonts() {
     if (mSmallFont && mNormalFont) return;
@@ -131,8 +128,7 @@ void WinContext::MoveTo(const Point& p) { mPenPosition = ToDevice32(p); }
 void WinContext::LineTo(const Point& p) {
     const Point q = ToDevice32(p);
     if (mDevice != nullptr) {
-        mDevice->DrawLine(mPenPosition.x, mPenPosition.y, q.x, q.y, mForeColor,
-                          Raster::LineEnd::Included);
+        mDevice->DrawLine(mPenPosition.x, mPenPosition.y, q.x, q.y, mForeColor, Raster::LineEnd::Included);
     }
     mPenPosition = q;
 }
@@ -143,8 +139,7 @@ void WinContext::Polyline(const std::vector<std::int32_t>& xs, const std::vector
     const std::size_t n = std::min<std::size_t>({count, xs.size(), ys.size()});
     if (n == 0) return;
     for (std::size_t i = 1; i < n && mDevice != nullptr; ++i) {
-        mDevice->DrawLine(xs[i - 1], ys[i - 1], xs[i], ys[i], mForeColor,
-                          Raster::LineEnd::Excluded);
+        mDevice->DrawLine(xs[i - 1], ys[i - 1], xs[i], ys[i], mForeColor, Raster::LineEnd::Excluded);
     }
     mPenPosition = Point{xs[n - 1], ys[n - 1]};
 }
@@ -199,8 +194,7 @@ void WinContext::DrawBitmapResource(std::uint16_t resourceId, const Rect& destin
     if (!picture) throw AppFrame::ResAlloc("VSTFramework\\Source\\(Win)\\WinContext", 808);
     if (mDevice == nullptr) return;
     const Rect d = ToDevice16(destination);
-    mDevice->Blit(d.left, d.top, d.right - d.left, d.bottom - d.top, *picture, 0, 0,
-                  Raster::RasterOp::Copy);
+    mDevice->Blit(d.left, d.top, d.right - d.left, d.bottom - d.top, *picture, 0, 0, Raster::RasterOp::Copy);
 }
 
 void WinContext::ResetColors() {
@@ -208,15 +202,14 @@ void WinContext::ResetColors() {
     SetBackColor(HVWCanvas::ColorSpec{65535, 65535, 65535});
 }
 
-void WinContext::CopyBits(DrawContext* source, const Rect& sourceRect, const Point& destination,
-                          bool resetColors) {
+void WinContext::CopyBits(DrawContext* source, const Rect& sourceRect, const Point& destination, bool resetColors) {
     if (resetColors) ResetColors();
     const Raster::Surface* from = SurfaceOf(source);
     if (from == nullptr || mDevice == nullptr) return;
     const Point d = ToDevice32(destination);
     mDevice->Blit(d.x, d.y, Low16(std::int64_t{sourceRect.right} - sourceRect.left),
-                  Low16(std::int64_t{sourceRect.bottom} - sourceRect.top), *from, sourceRect.left,
-                  sourceRect.top, Raster::RasterOp::Copy);
+                  Low16(std::int64_t{sourceRect.bottom} - sourceRect.top), *from, sourceRect.left, sourceRect.top,
+                  Raster::RasterOp::Copy);
 }
 
 void WinContext::CopyBitsMasked(DrawContext* source, const Rect& sourceRect, DrawContext* mask,
@@ -229,8 +222,7 @@ void WinContext::CopyBitsMasked(DrawContext* source, const Rect& sourceRect, Dra
     const std::int32_t h = Low16(std::int64_t{sourceRect.bottom} - sourceRect.top);
     // (source ^ destination) & mask ^ source: the source where the mask is black.
     mDevice->Blit(d.x, d.y, w, h, *from, sourceRect.left, sourceRect.top, Raster::RasterOp::Xor);
-    mDevice->Blit(d.x, d.y, w, h, *maskSurface, maskPosition.x, maskPosition.y,
-                  Raster::RasterOp::And);
+    mDevice->Blit(d.x, d.y, w, h, *maskSurface, maskPosition.x, maskPosition.y, Raster::RasterOp::And);
     mDevice->Blit(d.x, d.y, w, h, *from, sourceRect.left, sourceRect.top, Raster::RasterOp::Xor);
 }
 
@@ -238,8 +230,7 @@ void WinContext::GetPixelColor(const Point& p, HVWCanvas::ColorSpec* out) {
     const Point d = ToDevice32(p);
     Raster::Pixel pixel = Raster::kWhite;
     if (mDevice != nullptr) pixel = mDevice->ReadPixel(d.x, d.y).value_or(Raster::kWhite);
-    *out =
-        HVWCanvas::ColorSpec{Raster::RedOf(pixel), Raster::GreenOf(pixel), Raster::BlueOf(pixel)};
+    *out = HVWCanvas::ColorSpec{Raster::RedOf(pixel), Raster::GreenOf(pixel), Raster::BlueOf(pixel)};
 }
 
 Rect* WinContext::GetUpdateRect(Rect* out, std::intptr_t, std::intptr_t) {
@@ -261,12 +252,9 @@ std::unique_ptr<char[]> WinContext::OpenSettingsFile(const std::string&, std::ui
     return nullptr;
 }
 
-void WinContext::SaveSettingsFile(const char*, std::uint32_t, const std::string&,
-                                  const std::string&, bool) {}
+void WinContext::SaveSettingsFile(const char*, std::uint32_t, const std::string&, const std::string&, bool) {}
 
-void WinContext::OpenTextEditor(const Rect&, const char*, TextEditDialogUserProxy* proxy) {
-    delete proxy;
-}
+void WinContext::OpenTextEditor(const Rect&, const char*, TextEditDialogUserProxy* proxy) { delete proxy; }
 
 void WinContext::SetClipRect(const Rect& r) {
     if (mDevice != nullptr) mDevice->SetClip(ToBox(ToDevice16(r)));

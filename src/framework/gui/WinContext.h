@@ -73,10 +73,9 @@ public:
     // AppFrame::ResAlloc when no picture has the id or it cannot be painted.
     void DrawBitmapResource(std::uint16_t resourceId, const Rect& destination) override;
     void ResetColors() override;
-    void CopyBits(DrawContext* source, const Rect& sourceRect, const Point& destination,
-                  bool resetColors) override;
-    void CopyBitsMasked(DrawContext* source, const Rect& sourceRect, DrawContext* mask,
-                        const Point& maskPosition, const Point& destination, bool unused) override;
+    void CopyBits(DrawContext* source, const Rect& sourceRect, const Point& destination, bool resetColors) override;
+    void CopyBitsMasked(DrawContext* source, const Rect& sourceRect, DrawContext* mask, const Point& maskPosition,
+                        const Point& destination, bool unused) override;
     // Outside the surface: white.
     void GetPixelColor(const Point& p, HVWCanvas::ColorSpec* out) override;
     Rect* GetUpdateRect(Rect* out, std::intptr_t unused1, std::intptr_t unused2) override;
@@ -88,12 +87,10 @@ public:
     void ReleaseMouseCapturer() override;
     void ValidateRect(const Rect& r) override;
     void InvalidateRect(const Rect& r) override;
-    std::unique_ptr<char[]> OpenSettingsFile(const std::string& extension,
-                                             std::uint32_t* size) override;
+    std::unique_ptr<char[]> OpenSettingsFile(const std::string& extension, std::uint32_t* size) override;
     void SaveSettingsFile(const char* data, std::uint32_t size, const std::string& defaultName,
                           const std::string& extension, bool unused) override;
-    void OpenTextEditor(const Rect& area, const char* text,
-                        TextEditDialogUserProxy* proxy) override;
+    void OpenTextEditor(const Rect& area, const char* text, TextEditDialogUserProxy* proxy) override;
     void SetClipRect(const Rect& r) override;
     Rect* ToDeviceRect(Rect* out, const Rect& in) override;
     Region* CreateRegion() override;

@@ -91,17 +91,11 @@ bool WinWindowContext::IsShiftDown() {
     return shift;
 }
 
-bool WinWindowContext::IsAltDown() {
-    return false;
-}
+bool WinWindowContext::IsAltDown() { return false; }
 
-void WinWindowContext::SetMouseCapturer(MouseCapturer* capturer) {
-    mCapturer = capturer;
-}
+void WinWindowContext::SetMouseCapturer(MouseCapturer* capturer) { mCapturer = capturer; }
 
-void WinWindowContext::ReleaseMouseCapturer() {
-    mCapturer = nullptr;
-}
+void WinWindowContext::ReleaseMouseCapturer() { mCapturer = nullptr; }
 
 void WinWindowContext::ValidateRect(const Rect& r) {
     Rect device;
@@ -146,9 +140,7 @@ void WinWindowContext::QueryKeys(bool& control, bool& shift) {
     shift = false;
 }
 
-Point WinWindowContext::QueryPointer() {
-    return Point{0, 0};
-}
+Point WinWindowContext::QueryPointer() { return Point{0, 0}; }
 
 void WinWindowContext::InvalidateWindowArea(const Rect& /*r*/) {}
 
@@ -167,8 +159,7 @@ TextEditDialogUserProxy* WinWindowContext::TakeTextEditProxy() {
 }
 
 std::unique_ptr<char[]> WinWindowContext::ReadRegistryString(RegistryRoot /*root*/, const std::string& key,
-                                                             const std::string& name,
-                                                             std::uint32_t /*type*/) const {
+                                                             const std::string& name, std::uint32_t /*type*/) const {
     std::string value;
     Platform::ReadStatus status = Platform::ReadStatus::Ok;
     if (!mStore.GetValue(key, name, value, &status)) {
@@ -203,8 +194,7 @@ std::string WinWindowContext::RememberedDirectory() const {
 
 void WinWindowContext::RememberDirectoryOf(const std::string& path) const {
     // Failure to remember is silent: the next dialog starts elsewhere.
-    WriteRegistryString(DirectoryOf(path), RegistryRoot::LocalMachine, mDirectoryKey, EditionName(),
-                        kRegistryString);
+    WriteRegistryString(DirectoryOf(path), RegistryRoot::LocalMachine, mDirectoryKey, EditionName(), kRegistryString);
 }
 
 Platform::FileDialog& WinWindowContext::Dialog() {
@@ -215,8 +205,7 @@ Platform::FileDialog& WinWindowContext::Dialog() {
     return *mDefaultDialog;
 }
 
-bool WinWindowContext::ReadSettingsFile(const std::string& path, std::unique_ptr<char[]>& buffer,
-                                        std::uint32_t& size) {
+bool WinWindowContext::ReadSettingsFile(const std::string& path, std::unique_ptr<char[]>& buffer, std::uint32_t& size) {
     // Never opens a named pipe or device the user picked (that would wait
     // forever), nor reads more than a settings text can be.
     std::string text;

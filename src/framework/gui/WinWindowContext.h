@@ -38,8 +38,7 @@ public:
 
     using MouseDownHandler = std::function<void(std::int32_t x, std::int32_t y)>;
 
-    WinWindowContext(MouseCapturer* root, std::int32_t left, std::int32_t top, std::int32_t right,
-                     std::int32_t bottom);
+    WinWindowContext(MouseCapturer* root, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
     ~WinWindowContext() override;
 
     // What a press is handed to (the UI root's MouseDown).

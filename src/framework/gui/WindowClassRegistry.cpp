@@ -85,6 +85,4 @@ void WindowClassUse::Commit(const void* context) {
     mContext = context;
 }
 
-bool WindowClassUse::IsLive() const {
-    return mContext != nullptr && WindowClassRegistry::IsLive(mClassName, mContext);
-}
+bool WindowClassUse::IsLive() const { return mContext != nullptr && WindowClassRegistry::IsLive(mClassName, mContext); }

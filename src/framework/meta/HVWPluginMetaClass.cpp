@@ -1,10 +1,10 @@
 #include "framework/meta/HVWPluginMetaClass.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
 #include <mutex>
 #include <typeinfo>
@@ -36,8 +36,7 @@ bool HasValueNames(const ParameterDescriptor& descriptor) {
 // named values (or is not a number).
 const std::vector<std::string>* ValueNameEntry(const ParameterDescriptor& descriptor, float value) {
     const double offset = static_cast<double>(value) - static_cast<double>(descriptor.mMinimum);
-    if (!std::isfinite(offset) || offset <= -1.0 ||
-        offset >= static_cast<double>(descriptor.mValueNames.size())) {
+    if (!std::isfinite(offset) || offset <= -1.0 || offset >= static_cast<double>(descriptor.mValueNames.size())) {
         return nullptr;
     }
     const size_t i = static_cast<size_t>(std::trunc(offset));  // truncation toward zero
@@ -137,18 +136,16 @@ void HVWPluginMetaClass::BuildValueNames(ParameterDescriptor& descriptor) {
 
 std::string HVWPluginMetaClass::FormatNumber(const ParameterDescriptor& descriptor, float value) {
     switch (descriptor.mKind) {
-    case kParamKindFrequency: {
-        const double thousands = static_cast<double>(value) * static_cast<double>(0.001f);
-        if (thousands > 1.0) {
-            return FormatFixed(std::floor(thousands + 0.5), 0) + "k";
+        case kParamKindFrequency: {
+            const double thousands = static_cast<double>(value) * static_cast<double>(0.001f);
+            if (thousands > 1.0) {
+                return FormatFixed(std::floor(thousands + 0.5), 0) + "k";
+            }
+            return FormatFixed(value, 0);
         }
-        return FormatFixed(value, 0);
-    }
-    case kParamKindFactor:
-    case kParamKindOctaves:
-        return FormatFixed(value, 2);
-    default:
-        return FormatFixed(value, 1);
+        case kParamKindFactor:
+        case kParamKindOctaves: return FormatFixed(value, 2);
+        default: return FormatFixed(value, 1);
     }
 }
 
@@ -232,8 +229,7 @@ void HVWPluginMetaClass::ParseFactoryPrograms(std::vector<std::string>& names) {
 std::string HVWPluginMetaClass::GetMetaClassName() {
     const char* mangled = typeid(*this).name();
     int status = -1;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && readable ? std::string(readable.get()) : std::string(mangled);
 }
 

@@ -73,9 +73,7 @@ public:
     virtual void AddParameter(const ParameterDescriptor& descriptor);
 
     // The same host-meter query in the form the host adapters call it.
-    bool GetHostMeters(const IOConfig& config, std::vector<HostMeterRecord>* meters) {
-        return GetHostMeters(meters);
-    }
+    bool GetHostMeters(const IOConfig& config, std::vector<HostMeterRecord>* meters) { return GetHostMeters(meters); }
 
     // Singleton. AcquireInstance throws AppFrame::ResAlloc when no factory is
     // installed or it gives none; std::bad_alloc passes through. In both cases

@@ -9,5 +9,5 @@
 using PlatformCapabilityQuery = bool (*)(int32_t id);
 
 bool PlatformCapability(int32_t id);
-bool DefaultPlatformCapability(int32_t id);  // false for every id
+bool DefaultPlatformCapability(int32_t id);                      // false for every id
 void SetPlatformCapabilityQuery(PlatformCapabilityQuery query);  // nullptr: the default

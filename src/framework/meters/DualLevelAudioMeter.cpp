@@ -8,9 +8,7 @@
 
 namespace {
 
-int32_t Now() {
-    return static_cast<int32_t>(GetTicks());
-}
+int32_t Now() { return static_cast<int32_t>(GetTicks()); }
 
 }  // namespace
 
@@ -104,17 +102,11 @@ void DualLevelAudioMeter::SetSegmentColors(int index, const HVWCanvas::ColorSpec
     s.hold = hold != nullptr ? *hold : secondary;
 }
 
-void DualLevelAudioMeter::SetRiseTime(float time, int index) {
-    mRiseTime[index & 1] = time;
-}
+void DualLevelAudioMeter::SetRiseTime(float time, int index) { mRiseTime[index & 1] = time; }
 
-void DualLevelAudioMeter::SetFallRate(float rate, int index) {
-    mFallRate[index & 1] = rate;
-}
+void DualLevelAudioMeter::SetFallRate(float rate, int index) { mFallRate[index & 1] = rate; }
 
-void DualLevelAudioMeter::SetHoldFallRate(float rate, int index) {
-    mHoldFallRate[index & 1] = rate;
-}
+void DualLevelAudioMeter::SetHoldFallRate(float rate, int index) { mHoldFallRate[index & 1] = rate; }
 
 void DualLevelAudioMeter::SetHoldTime(float seconds, int index) {
     mHoldTime[index & 1] = static_cast<int32_t>(seconds * 60.0f);
@@ -133,13 +125,9 @@ void DualLevelAudioMeter::ResetHold(int index) {
     Redraw();
 }
 
-float DualLevelAudioMeter::GetHoldLevel(int index) const {
-    return mHoldLevel[index & 1];
-}
+float DualLevelAudioMeter::GetHoldLevel(int index) const { return mHoldLevel[index & 1]; }
 
-void DualLevelAudioMeter::SetPrimaryLevel(int index) {
-    mPrimaryIndex = index & 1;
-}
+void DualLevelAudioMeter::SetPrimaryLevel(int index) { mPrimaryIndex = index & 1; }
 
 void DualLevelAudioMeter::SetHoldMarkerThickness(int16_t thickness) {
     mHoldMarkerThickness = thickness;
@@ -151,9 +139,7 @@ void DualLevelAudioMeter::SetSecondaryBarThickness(int16_t thickness) {
     Redraw();
 }
 
-void DualLevelAudioMeter::SetFallCurvature(float curvature) {
-    mFallCurvature = std::clamp(curvature, -1.0f, 1.0f);
-}
+void DualLevelAudioMeter::SetFallCurvature(float curvature) { mFallCurvature = std::clamp(curvature, -1.0f, 1.0f); }
 
 int DualLevelAudioMeter::BarLength() const {
     return mVertical ? mBarRect.bottom - mBarRect.top : mBarRect.right - mBarRect.left;
@@ -226,8 +212,8 @@ void DualLevelAudioMeter::DrawBackground(DrawContext* context, const Rect* barRe
 }
 
 void DualLevelAudioMeter::DrawSegments(DrawContext* context, float level) {
-    const Rect bar{mBarRect.left + mBarInsets.left, mBarRect.top + mBarInsets.top,
-                   mBarRect.right - mBarInsets.right, mBarRect.bottom - mBarInsets.bottom};
+    const Rect bar{mBarRect.left + mBarInsets.left, mBarRect.top + mBarInsets.top, mBarRect.right - mBarInsets.right,
+                   mBarRect.bottom - mBarInsets.bottom};
     const int levelPosition = LevelToPosition(level);
     int start = 0;
     for (size_t i = 0; i < mSegments.size() && level > mSegments[i].threshold; ++i) {

@@ -31,8 +31,7 @@ public:
 
     static constexpr float kNoLevel = -1000.0f;
 
-    DualLevelAudioMeter(Frame* parent, int x, int y, int width, int height, int segmentCount, unsigned flags,
-                        int id);
+    DualLevelAudioMeter(Frame* parent, int x, int y, int width, int height, int segmentCount, unsigned flags, int id);
 
     void Draw(DrawContext* context, const Rect* area) override;
     virtual void DrawBackground(DrawContext* context, const Rect* barRect, const Rect* area);

@@ -33,8 +33,7 @@ void PaintAboutPicture(Canvas& c) {
     }
     CentredText(c, Box{0, 46, kAboutPictureWidth, 62}, "Audio Metering", Mix(kText, kAccent, 120), true);
     CentredText(c, Box{0, 166, kAboutPictureWidth, 182}, "Halvane Audio Works", kText, false);
-    CentredText(c, Box{0, 182, kAboutPictureWidth, 196}, "Level  -  Spectrum  -  Phase  -  Clip", kTextDisabled,
-                true);
+    CentredText(c, Box{0, 182, kAboutPictureWidth, 196}, "Level  -  Spectrum  -  Phase  -  Clip", kTextDisabled, true);
 }
 
 }  // namespace Pictures

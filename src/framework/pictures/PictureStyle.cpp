@@ -82,8 +82,7 @@ void Lamp(Canvas& canvas, const Box& box, Pixel colour, bool lit) {
     canvas.FillEllipse(box, body, Colour::kWellEdge);
     if (lit) {
         const int w = std::max(1, box.Width() / 4);
-        canvas.FillBox(Box{box.left + w, box.top + w, box.left + 2 * w, box.top + 2 * w},
-                       Mix(colour, 0xFFFFFF, 150));
+        canvas.FillBox(Box{box.left + w, box.top + w, box.left + 2 * w, box.top + 2 * w}, Mix(colour, 0xFFFFFF, 150));
     }
 }
 

@@ -11,8 +11,7 @@ std::atomic<ErrorDisplayHandler> gHandler{nullptr};
 }  // namespace
 
 void ErrorDisplay(EditorCoreInterface* core, const char* caption, const char* message, int32_t number,
-                  int32_t severity)
-{
+                  int32_t severity) {
     try {
         ErrorDisplayHandler handler = gHandler.load(std::memory_order_acquire);
         if (handler != nullptr && handler(core, caption, message, number, severity)) {
@@ -29,7 +28,6 @@ void ErrorDisplay(EditorCoreInterface* core, const char* caption, const char* me
     }
 }
 
-ErrorDisplayHandler SetErrorDisplayHandler(ErrorDisplayHandler handler)
-{
+ErrorDisplayHandler SetErrorDisplayHandler(ErrorDisplayHandler handler) {
     return gHandler.exchange(handler, std::memory_order_acq_rel);
 }

@@ -4,8 +4,7 @@
 #include "framework/plugin/PluginCore.h"
 #include "framework/serialization/Archive.h"
 
-HVWPluginSettingsMetaData::HVWPluginSettingsMetaData(PluginCore& core)
-{
+HVWPluginSettingsMetaData::HVWPluginSettingsMetaData(PluginCore& core) {
     MetaClassHolder meta;
     mSignature = meta->GetName();
     mName = meta->GetProductName();
@@ -17,8 +16,7 @@ HVWPluginSettingsMetaData::HVWPluginSettingsMetaData(PluginCore& core)
     mOutputs = config->outputs;
 }
 
-void HVWPluginSettingsMetaData::Write(Serialization::Archive& archive)
-{
+void HVWPluginSettingsMetaData::Write(Serialization::Archive& archive) {
     archive.WriteString("signature", mSignature.c_str());
     archive.WriteString("name", mName.c_str());
     archive.WriteString("version", mVersion.c_str());
@@ -28,8 +26,7 @@ void HVWPluginSettingsMetaData::Write(Serialization::Archive& archive)
     archive.WriteInt("IOConfig.outputs", mOutputs);
 }
 
-void HVWPluginSettingsMetaData::Read(Serialization::Archive& archive)
-{
+void HVWPluginSettingsMetaData::Read(Serialization::Archive& archive) {
     mSignature = archive.ReadString("signature");
     mName = archive.ReadString("name");
     mVersion = archive.ReadString("version");

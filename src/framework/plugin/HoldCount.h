@@ -17,11 +17,9 @@ public:
     HoldCount& operator=(const HoldCount&) = delete;
 
     void Raise() { mCount.fetch_add(1, std::memory_order_relaxed); }
-    void Lower()
-    {
+    void Lower() {
         int32_t current = mCount.load(std::memory_order_relaxed);
-        while (current > 0 &&
-               !mCount.compare_exchange_weak(current, current - 1, std::memory_order_relaxed)) {
+        while (current > 0 && !mCount.compare_exchange_weak(current, current - 1, std::memory_order_relaxed)) {
         }
     }
     int32_t Get() const { return mCount.load(std::memory_order_relaxed); }

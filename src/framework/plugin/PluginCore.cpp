@@ -11,8 +11,7 @@
 
 namespace {
 
-std::vector<std::string> ProgramNames(HVWPluginMetaClass& meta)
-{
+std::vector<std::string> ProgramNames(HVWPluginMetaClass& meta) {
     const int32_t count = std::max<int32_t>(0, meta.GetNumPrograms());
     std::vector<std::string> names(static_cast<size_t>(count));
     if (count == 1) {
@@ -28,9 +27,11 @@ std::vector<std::string> ProgramNames(HVWPluginMetaClass& meta)
 }  // namespace
 
 PluginCore::PluginCore(PluginPlatform* platform, const IOConfig& config)
-    : PluginServices(), MessagePublisher(this), mIOConfig(config),
-      mCopiedChannels(std::min(InputChannelCount(), OutputChannelCount())), mPlatform(platform)
-{
+    : PluginServices(),
+      MessagePublisher(this),
+      mIOConfig(config),
+      mCopiedChannels(std::min(InputChannelCount(), OutputChannelCount())),
+      mPlatform(platform) {
     if (platform == nullptr) {
         APPFRAME_THROW(AppFrame::BadParameter);
     }
@@ -57,69 +58,34 @@ PluginCore::PluginCore(PluginPlatform* platform, const IOConfig& config)
     }
 }
 
-PluginCore::~PluginCore()
-{
+PluginCore::~PluginCore() {
     UnpublishAll();
     HVWPluginMetaClass::ReleaseInstance();
 }
 
-const char* PluginCore::GetHostName()
-{
-    return mPlatform->GetHostName();
-}
+const char* PluginCore::GetHostName() { return mPlatform->GetHostName(); }
 
-void PluginCore::SetLatency(int32_t frames)
-{
-    mPlatform->SetLatency(frames);
-}
+void PluginCore::SetLatency(int32_t frames) { mPlatform->SetLatency(frames); }
 
-void PluginCore::SetLatencyAndNotify(int32_t frames)
-{
-    mPlatform->SetLatencyAndNotify(frames);
-}
+void PluginCore::SetLatencyAndNotify(int32_t frames) { mPlatform->SetLatencyAndNotify(frames); }
 
-void PluginCore::PlatformReserved6(intptr_t word)
-{
-    mPlatform->Reserved6(word);
-}
+void PluginCore::PlatformReserved6(intptr_t word) { mPlatform->Reserved6(word); }
 
-void PluginCore::PlatformReserved7(intptr_t word)
-{
-    mPlatform->Reserved7(word);
-}
+void PluginCore::PlatformReserved7(intptr_t word) { mPlatform->Reserved7(word); }
 
-int32_t PluginCore::GetLatency()
-{
-    return mPlatform->GetLatency();
-}
+int32_t PluginCore::GetLatency() { return mPlatform->GetLatency(); }
 
-bool PluginCore::IsInputConnected(int32_t pin)
-{
-    return mPlatform->IsInputConnected(pin);
-}
+bool PluginCore::IsInputConnected(int32_t pin) { return mPlatform->IsInputConnected(pin); }
 
-bool PluginCore::IsOutputConnected(int32_t pin)
-{
-    return mPlatform->IsOutputConnected(pin);
-}
+bool PluginCore::IsOutputConnected(int32_t pin) { return mPlatform->IsOutputConnected(pin); }
 
-bool PluginCore::IsProcessing()
-{
-    return mPlatform->IsProcessing();
-}
+bool PluginCore::IsProcessing() { return mPlatform->IsProcessing(); }
 
-bool PluginCore::IsHostFlagSet()
-{
-    return mPlatform->GetHostFlag();
-}
+bool PluginCore::IsHostFlagSet() { return mPlatform->GetHostFlag(); }
 
-bool PluginCore::IsEditorOpen()
-{
-    return mPlatform->IsEditorOpen();
-}
+bool PluginCore::IsEditorOpen() { return mPlatform->IsEditorOpen(); }
 
-void PluginCore::SetSampleRate(float rate)
-{
+void PluginCore::SetSampleRate(float rate) {
     if (!std::isfinite(rate) || rate <= 0.0f) {
         return;
     }
@@ -135,8 +101,7 @@ void PluginCore::SetSampleRate(float rate)
     OnSampleRatePublished();
 }
 
-void PluginCore::SetBlockSize(int32_t size)
-{
+void PluginCore::SetBlockSize(int32_t size) {
     size = std::clamp<int32_t>(size, 1, kMaxBlockSize);
     HoldScope hold(mNotifyDepth);
     {
@@ -149,8 +114,7 @@ void PluginCore::SetBlockSize(int32_t size)
     OnBlockSizePublished();
 }
 
-void PluginCore::ResizeChannelBuffers()
-{
+void PluginCore::ResizeChannelBuffers() {
     const size_t frames = static_cast<size_t>(std::max<int32_t>(1, GetBlockSize()));
     mChannelBuffers.resize(static_cast<size_t>(OutputChannelCount()));
     for (std::vector<float>& buffer : mChannelBuffers) {
@@ -159,7 +123,6 @@ void PluginCore::ResizeChannelBuffers()
     mPieceLimit = mChannelBuffers.empty() ? 0 : static_cast<int32_t>(frames);
 }
 
-void PluginCore::ClearClipIndicators()
-{
+void PluginCore::ClearClipIndicators() {
     SendMsg(CoreMessages::kClipClass, CoreMessages::kClearClipCode, 0, 0, nullptr);
 }

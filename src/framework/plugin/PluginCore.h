@@ -39,8 +39,8 @@
 #include "framework/core/MessagePublisher.h"
 #include "framework/core/PluginServices.h"
 #include "framework/meta/HVWPluginMetaClass.h"
-#include "framework/plugin/HoldCount.h"
 #include "framework/plugin/EditorCoreInterface.h"
+#include "framework/plugin/HoldCount.h"
 #include "framework/plugin/HostCoreInterface.h"
 #include "platform/ProcessGate.h"
 
@@ -112,19 +112,16 @@ public:
 
     // --- audio (audio thread) -----------------------------------------------
     // mode 0 processing, 1 host bypass engaged, 2 plain copy without processing.
-    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate,
-                 int32_t mode) override;
+    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) override;
     void ResetLatencyBuffers() override;
     // Returns the frames written to outputs; the caller advances its input by
     // frames and its output by the result.
-    int32_t ProcessWithLatency(float** inputs, float** outputs, int32_t frames, bool accumulate,
-                               int32_t mode) override;
+    int32_t ProcessWithLatency(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) override;
     void StopProcessing() override { Suspend(); }
     // For each output channel with an input channel: copies when both are given
     // and differ. Output channels beyond the configured inputs have no input.
     // Inline: the product's ProcessAudio calls it for every host block.
-    void CopyInputToOutput(float** inputs, float** outputs, int32_t frames)
-    {
+    void CopyInputToOutput(float** inputs, float** outputs, int32_t frames) {
         if (inputs == nullptr || outputs == nullptr || frames <= 0) {
             return;
         }
@@ -184,8 +181,7 @@ public:
     void ParsePrograms(std::string_view text);
     bool LoadDefaultSettings(const char* editionName);
     bool SaveDefaultSettings(const char* editionName);
-    void DisplayErrorOnce(const char* caption, const char* message, int32_t number,
-                          int32_t severity);
+    void DisplayErrorOnce(const char* caption, const char* message, int32_t number, int32_t severity);
     const std::string& GetProgramText(int32_t index) const;
     const std::string& GetDefaultSettingsText() const { return mDefaultSettingsText; }
     // The edition's default-settings file as LoadDefaultSettings last read it;
@@ -201,29 +197,25 @@ protected:
     virtual void OnSampleRatePublished() {}
     virtual void OnBlockSizeChanged(int32_t size) {}
     virtual void OnBlockSizePublished() {}
-    virtual void ProcessAudio(float** inputs, float** outputs, int32_t frames,
-                              int32_t processingState) = 0;
+    virtual void ProcessAudio(float** inputs, float** outputs, int32_t frames, int32_t processingState) = 0;
     virtual void SaveState(Serialization::Archive& archive) {}
-    virtual void LoadState(Serialization::Archive& archive,
-                           const HVWPluginSettingsMetaData& metaData) {}
+    virtual void LoadState(Serialization::Archive& archive, const HVWPluginSettingsMetaData& metaData) {}
 
 private:
     // Process's steps. The usual host block (replacing, no longer than the block size)
     // goes Process -> ProcessAudio; the rarer paths are kept out of line so that this one
     // stays short (every host block passes here).
-    [[gnu::noinline]] void ProcessOtherBlock(float** inputs, float** outputs, int32_t frames,
-                                             bool accumulate, int32_t mode, bool gateOpen);
-    void ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate,
-                      int32_t mode);
-    [[gnu::noinline]] void ProcessInPieces(float** inputs, float** outputs, int32_t frames,
-                                           int32_t limit, bool accumulate, int32_t mode);
+    [[gnu::noinline]] void ProcessOtherBlock(float** inputs, float** outputs, int32_t frames, bool accumulate,
+                                             int32_t mode, bool gateOpen);
+    void ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode);
+    [[gnu::noinline]] void ProcessInPieces(float** inputs, float** outputs, int32_t frames, int32_t limit,
+                                           bool accumulate, int32_t mode);
     [[gnu::noinline]] void ProcessAccumulating(float** inputs, float** outputs, int32_t frames);
     int32_t InputChannelCount() const { return mIOConfig.inputs > 0 ? mIOConfig.inputs : 0; }
     int32_t OutputChannelCount() const { return mIOConfig.outputs > 0 ? mIOConfig.outputs : 0; }
     // One channel's samples; overlapping buffers as memmove copies them (a short block
     // too: memmove's wide moves take fewer instructions than a copy loop here).
-    static void CopyChannel(const float* input, float* output, size_t frames)
-    {
+    static void CopyChannel(const float* input, float* output, size_t frames) {
         if (input != nullptr && output != nullptr && input != output) {
             std::memmove(output, input, sizeof(float) * frames);
         }

@@ -6,15 +6,13 @@
 #include "framework/plugin/PluginCore.h"
 #include "framework/plugin/ProcessingState.h"
 
-void PluginCore::CopyEachChannel(float** inputs, float** outputs, size_t frames) const
-{
+void PluginCore::CopyEachChannel(float** inputs, float** outputs, size_t frames) const {
     for (int32_t c = 0; c < mCopiedChannels; ++c) {
         CopyChannel(inputs[c], outputs[c], frames);
     }
 }
 
-void PluginCore::PassThrough(float** inputs, float** outputs, int32_t frames, bool accumulate)
-{
+void PluginCore::PassThrough(float** inputs, float** outputs, int32_t frames, bool accumulate) {
     if (!accumulate) {
         CopyInputToOutput(inputs, outputs, frames);
         return;
@@ -33,9 +31,7 @@ void PluginCore::PassThrough(float** inputs, float** outputs, int32_t frames, bo
     }
 }
 
-void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool accumulate,
-                         int32_t mode)
-{
+void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
     if (outputs == nullptr || frames <= 0) {
         return;
     }
@@ -51,9 +47,8 @@ void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool a
     ProcessOtherBlock(inputs, outputs, frames, accumulate, mode, pass.IsOpen());
 }
 
-void PluginCore::ProcessOtherBlock(float** inputs, float** outputs, int32_t frames, bool accumulate,
-                                   int32_t mode, bool gateOpen)
-{
+void PluginCore::ProcessOtherBlock(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode,
+                                   bool gateOpen) {
     if (!gateOpen) {
         // The host is changing the rate or block size: the audio goes on unmeasured.
         PassThrough(inputs, outputs, frames, accumulate);
@@ -73,9 +68,8 @@ void PluginCore::ProcessOtherBlock(float** inputs, float** outputs, int32_t fram
     ProcessPiece(inputs, outputs, frames, accumulate, mode);
 }
 
-void PluginCore::ProcessInPieces(float** inputs, float** outputs, int32_t frames, int32_t limit,
-                                 bool accumulate, int32_t mode)
-{
+void PluginCore::ProcessInPieces(float** inputs, float** outputs, int32_t frames, int32_t limit, bool accumulate,
+                                 int32_t mode) {
     for (int32_t offset = 0; offset < frames; offset += limit) {
         const int32_t piece = std::min(limit, frames - offset);
         for (size_t c = 0; c < mPieceInputs.size(); ++c) {
@@ -85,14 +79,11 @@ void PluginCore::ProcessInPieces(float** inputs, float** outputs, int32_t frames
         for (size_t c = 0; c < mPieceOutputs.size(); ++c) {
             mPieceOutputs[c] = outputs[c] != nullptr ? outputs[c] + offset : nullptr;
         }
-        ProcessPiece(inputs != nullptr ? mPieceInputs.data() : nullptr, mPieceOutputs.data(), piece,
-                     accumulate, mode);
+        ProcessPiece(inputs != nullptr ? mPieceInputs.data() : nullptr, mPieceOutputs.data(), piece, accumulate, mode);
     }
 }
 
-void PluginCore::ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate,
-                              int32_t mode)
-{
+void PluginCore::ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
     mProcessingState = NextProcessingState(mProcessingState, mode);
     if (accumulate) {
         ProcessAccumulating(inputs, outputs, frames);
@@ -101,8 +92,7 @@ void PluginCore::ProcessPiece(float** inputs, float** outputs, int32_t frames, b
     ProcessAudio(inputs, outputs, frames, mProcessingState);
 }
 
-void PluginCore::ProcessAccumulating(float** inputs, float** outputs, int32_t frames)
-{
+void PluginCore::ProcessAccumulating(float** inputs, float** outputs, int32_t frames) {
     // What the host's outputs held is kept aside, the block processed into them, and the
     // kept samples added back.
     const size_t count = static_cast<size_t>(frames);
@@ -124,8 +114,7 @@ void PluginCore::ProcessAccumulating(float** inputs, float** outputs, int32_t fr
     }
 }
 
-void PluginCore::ResetLatencyBuffers()
-{
+void PluginCore::ResetLatencyBuffers() {
     const Platform::ProcessGate::Closure closure(mProcessGate);
     mLatency = std::max<int32_t>(0, GetLatency());
     const size_t frames = static_cast<size_t>(mLatency > 0 ? mLatency : 16);
@@ -139,9 +128,7 @@ void PluginCore::ResetLatencyBuffers()
     Resume();
 }
 
-int32_t PluginCore::ProcessWithLatency(float** inputs, float** outputs, int32_t frames,
-                                       bool accumulate, int32_t mode)
-{
+int32_t PluginCore::ProcessWithLatency(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
     if (frames <= 0) {
         return 0;
     }
@@ -168,7 +155,7 @@ int32_t PluginCore::ProcessWithLatency(float** inputs, float** outputs, int32_t 
     // a bypassed render stays bypassed after the pre-roll.
     Process(inputs != nullptr ? mLatencyInputs.data() : nullptr, outputs, written, accumulate, mode);
     // Saturating: a long render must not wrap the count back below the latency.
-    mPreRollFramesDone = static_cast<int32_t>(
-        std::min<int64_t>(INT32_MAX, static_cast<int64_t>(mPreRollFramesDone) + written));
+    mPreRollFramesDone =
+        static_cast<int32_t>(std::min<int64_t>(INT32_MAX, static_cast<int64_t>(mPreRollFramesDone) + written));
     return written;
 }

@@ -11,10 +11,7 @@ namespace {
 
 constexpr float kNoValueSent = FLT_MAX;
 
-HVWPluginMetaClass& Meta()
-{
-    return *HVWPluginMetaClass::GetInstance();
-}
+HVWPluginMetaClass& Meta() { return *HVWPluginMetaClass::GetInstance(); }
 
 // The notification in progress on this thread. A host answers a notification
 // synchronously, on the notifying thread, with a change of the same parameter:
@@ -25,14 +22,11 @@ thread_local int32_t tNotifyingId = -1;
 
 class NotifyingScope {
 public:
-    NotifyingScope(const PluginCore* core, int32_t id)
-        : mPreviousCore(tNotifyingCore), mPreviousId(tNotifyingId)
-    {
+    NotifyingScope(const PluginCore* core, int32_t id) : mPreviousCore(tNotifyingCore), mPreviousId(tNotifyingId) {
         tNotifyingCore = core;
         tNotifyingId = id;
     }
-    ~NotifyingScope()
-    {
+    ~NotifyingScope() {
         tNotifyingCore = mPreviousCore;
         tNotifyingId = mPreviousId;
     }
@@ -44,15 +38,11 @@ private:
     int32_t mPreviousId;
 };
 
-bool IsEcho(const PluginCore* core, int32_t id)
-{
-    return tNotifyingCore == core && tNotifyingId == id;
-}
+bool IsEcho(const PluginCore* core, int32_t id) { return tNotifyingCore == core && tNotifyingId == id; }
 
 }  // namespace
 
-void PluginCore::ResetParameterCache()
-{
+void PluginCore::ResetParameterCache() {
     mDeliveredChangeCount = 0;
     mChangeCount.store(0, std::memory_order_relaxed);
     const size_t count = static_cast<size_t>(std::max<int32_t>(0, Meta().GetNumParameters()));
@@ -65,8 +55,7 @@ void PluginCore::ResetParameterCache()
     }
 }
 
-void PluginCore::SetParameter(const ParameterDescriptor& descriptor, float value)
-{
+void PluginCore::SetParameter(const ParameterDescriptor& descriptor, float value) {
     // The host echoing the core's own notification.
     if (IsEcho(this, descriptor.mId)) {
         return;
@@ -87,21 +76,18 @@ void PluginCore::SetParameter(const ParameterDescriptor& descriptor, float value
     mHostValueCache[static_cast<size_t>(index)].store(kNoValueSent, std::memory_order_relaxed);
 }
 
-void PluginCore::SetParameterByIndex(int32_t index, float value)
-{
+void PluginCore::SetParameterByIndex(int32_t index, float value) {
     if (const ParameterDescriptor* descriptor = Meta().GetParameter(index)) {
         SetParameter(*descriptor, value);
     }
 }
 
-float PluginCore::GetParameterByIndex(int32_t index)
-{
+float PluginCore::GetParameterByIndex(int32_t index) {
     const ParameterDescriptor* descriptor = Meta().GetParameter(index);
     return descriptor != nullptr ? GetParameter(*descriptor) : 0.0f;
 }
 
-void PluginCore::ForceHostUpdates(bool force)
-{
+void PluginCore::ForceHostUpdates(bool force) {
     if (force) {
         mForceCount.Raise();
     } else {
@@ -109,8 +95,7 @@ void PluginCore::ForceHostUpdates(bool force)
     }
 }
 
-void PluginCore::DeliverParameterChanges()
-{
+void PluginCore::DeliverParameterChanges() {
     const int32_t changes = mChangeCount.load(std::memory_order_acquire);
     if (changes == mDeliveredChangeCount) {
         return;
@@ -129,8 +114,7 @@ void PluginCore::DeliverParameterChanges()
     }
 }
 
-void PluginCore::NotifyParameterChanged(int32_t id, float value, bool force)
-{
+void PluginCore::NotifyParameterChanged(int32_t id, float value, bool force) {
     NotifyingScope notifying(this, id);
     const ParameterDescriptor* descriptor = Meta().GetParameterById(id);
     if (descriptor == nullptr || mHostValueCache.empty() || descriptor->mIndex < 0 ||

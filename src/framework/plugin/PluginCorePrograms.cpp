@@ -20,23 +20,16 @@ namespace M = CoreUserMessages;
 
 namespace {
 
-HVWPluginMetaClass& Meta()
-{
-    return *HVWPluginMetaClass::GetInstance();
-}
+HVWPluginMetaClass& Meta() { return *HVWPluginMetaClass::GetInstance(); }
 
-bool Contains(std::string_view line, std::string_view part)
-{
-    return line.find(part) != std::string_view::npos;
-}
+bool Contains(std::string_view line, std::string_view part) { return line.find(part) != std::string_view::npos; }
 
 // Ends the archive when an exception leaves the save, so the stream holds a
 // closed document; the exception goes on.
 class ArchiveEndGuard {
 public:
     explicit ArchiveEndGuard(Serialization::XMLArchive& archive) : mArchive(archive) {}
-    ~ArchiveEndGuard()
-    {
+    ~ArchiveEndGuard() {
         if (!mEnded) {
             try {
                 mArchive.EndArchive();
@@ -44,8 +37,7 @@ public:
             }
         }
     }
-    void End()
-    {
+    void End() {
         mEnded = true;
         mArchive.EndArchive();
     }
@@ -61,29 +53,23 @@ private:
 
 // --- programs ----------------------------------------------------------------
 
-void PluginCore::SetCurrentProgramName(const char* name)
-{
+void PluginCore::SetCurrentProgramName(const char* name) {
     if (name == nullptr || mCurrentProgram < 0 || mCurrentProgram >= GetNumPrograms()) {
         return;
     }
     mProgramNames[static_cast<size_t>(mCurrentProgram)] = name;
 }
 
-const std::string* PluginCore::GetProgramName(int32_t index)
-{
+const std::string* PluginCore::GetProgramName(int32_t index) {
     if (index < 0 || index >= GetNumPrograms()) {
         return nullptr;
     }
     return &mProgramNames[static_cast<size_t>(index)];
 }
 
-const std::string* PluginCore::GetCurrentProgramName()
-{
-    return GetProgramName(mCurrentProgram);
-}
+const std::string* PluginCore::GetCurrentProgramName() { return GetProgramName(mCurrentProgram); }
 
-const std::string& PluginCore::GetProgramText(int32_t index) const
-{
+const std::string& PluginCore::GetProgramText(int32_t index) const {
     static const std::string kEmpty;
     if (index < 0 || index >= static_cast<int32_t>(mProgramTexts.size())) {
         return kEmpty;
@@ -91,8 +77,7 @@ const std::string& PluginCore::GetProgramText(int32_t index) const
     return mProgramTexts[static_cast<size_t>(index)];
 }
 
-void PluginCore::SetCurrentProgram(int32_t index)
-{
+void PluginCore::SetCurrentProgram(int32_t index) {
     // The index comes from the host: one outside the programs is ignored.
     if (index < 0 || index >= GetNumPrograms() || index == mCurrentProgram) {
         return;
@@ -110,16 +95,14 @@ void PluginCore::SetCurrentProgram(int32_t index)
     }
 }
 
-void PluginCore::ParsePrograms(const char* text)
-{
+void PluginCore::ParsePrograms(const char* text) {
     if (text == nullptr) {
         return;
     }
     ParsePrograms(std::string_view(text));
 }
 
-void PluginCore::ParsePrograms(std::string_view text)
-{
+void PluginCore::ParsePrograms(std::string_view text) {
     if (text.empty()) {
         return;
     }
@@ -160,14 +143,12 @@ void PluginCore::ParsePrograms(std::string_view text)
     }
 }
 
-bool PluginCore::LoadProgram(const std::string& text)
-{
+bool PluginCore::LoadProgram(const std::string& text) {
     HoldScope hold(mNotifyDepth);
     return LoadSettingsReportingErrors(text);
 }
 
-void PluginCore::Open()
-{
+void PluginCore::Open() {
     if (!mDefaultSettingsText.empty()) {
         return;
     }
@@ -179,16 +160,14 @@ void PluginCore::Open()
 
 // --- chunks --------------------------------------------------------------------
 
-std::string& PluginCore::ChunkTarget(std::string& scratch)
-{
+std::string& PluginCore::ChunkTarget(std::string& scratch) {
     if (Meta().KeepsProgramBank() && mCurrentProgram >= 0 && mCurrentProgram < GetNumPrograms()) {
         return mProgramTexts[static_cast<size_t>(mCurrentProgram)];
     }
     return scratch;
 }
 
-std::string PluginCore::BuildBankText()
-{
+std::string PluginCore::BuildBankText() {
     std::string bank = MakeProgramsHeader(Meta().GetName());
     bank.push_back('\n');
     for (int32_t i = 0; i < GetNumPrograms(); ++i) {
@@ -200,8 +179,7 @@ std::string PluginCore::BuildBankText()
     return bank;
 }
 
-int32_t PluginCore::GetChunk(void** data, bool preset)
-{
+int32_t PluginCore::GetChunk(void** data, bool preset) {
     if (data == nullptr) {
         return 0;
     }
@@ -232,8 +210,7 @@ int32_t PluginCore::GetChunk(void** data, bool preset)
     return static_cast<int32_t>(mChunkBuffer.size());
 }
 
-bool PluginCore::SetChunk(const void* data, int32_t size, bool preset)
-{
+bool PluginCore::SetChunk(const void* data, int32_t size, bool preset) {
     if (data == nullptr || size <= 0) {
         return false;
     }
@@ -276,8 +253,7 @@ bool PluginCore::SetChunk(const void* data, int32_t size, bool preset)
 
 // --- settings text -------------------------------------------------------------
 
-void PluginCore::SaveSettings(std::ostream& stream)
-{
+void PluginCore::SaveSettings(std::ostream& stream) {
     Serialization::XMLArchive archive(stream, kSettingsArchiveType, true);
     archive.BeginArchive();
     ArchiveEndGuard end(archive);
@@ -287,16 +263,14 @@ void PluginCore::SaveSettings(std::ostream& stream)
     end.End();
 }
 
-void PluginCore::SaveSettingsToString(std::string& target)
-{
+void PluginCore::SaveSettingsToString(std::string& target) {
     std::ostringstream stream;
     SaveSettings(stream);
     stream << '\n';
     target = stream.str();
 }
 
-void PluginCore::LoadSettings(const std::string& text)
-{
+void PluginCore::LoadSettings(const std::string& text) {
     Serialization::XMLArchive archive(text.data(), text.size(), nullptr);
     archive.BeginRead();
     HVWPluginSettingsMetaData metaData;
@@ -304,8 +278,7 @@ void PluginCore::LoadSettings(const std::string& text)
     LoadState(archive, metaData);
 }
 
-bool PluginCore::LoadSettingsReportingErrors(const std::string& text)
-{
+bool PluginCore::LoadSettingsReportingErrors(const std::string& text) {
     try {
         LoadSettings(text);
         return true;
@@ -319,8 +292,7 @@ bool PluginCore::LoadSettingsReportingErrors(const std::string& text)
 
 // --- default settings ------------------------------------------------------------
 
-bool PluginCore::LoadDefaultSettings(const char* editionName)
-{
+bool PluginCore::LoadDefaultSettings(const char* editionName) {
     mDefaultSettingsFileText.clear();
     if (editionName == nullptr) {
         return false;
@@ -338,8 +310,7 @@ bool PluginCore::LoadDefaultSettings(const char* editionName)
     }
 }
 
-bool PluginCore::SaveDefaultSettings(const char* editionName)
-{
+bool PluginCore::SaveDefaultSettings(const char* editionName) {
     if (editionName == nullptr) {
         return false;
     }
@@ -352,9 +323,7 @@ bool PluginCore::SaveDefaultSettings(const char* editionName)
     }
 }
 
-void PluginCore::DisplayErrorOnce(const char* caption, const char* message, int32_t number,
-                                  int32_t severity)
-{
+void PluginCore::DisplayErrorOnce(const char* caption, const char* message, int32_t number, int32_t severity) {
     if (!mErrorShown.exchange(true)) {
         ErrorDisplay(this, caption, message, number, severity);
     }

@@ -16,8 +16,7 @@ inline constexpr int32_t kNextProcessingState[2 * kProcessingStateCount] = {0, 3
 // mode: 1 (or any non-zero) while the host's bypass is engaged, 0 otherwise.
 // A state outside 0..5 is treated as 0 so that a corrupted value cannot index
 // past the table.
-constexpr int32_t NextProcessingState(int32_t state, int32_t mode)
-{
+constexpr int32_t NextProcessingState(int32_t state, int32_t mode) {
     if (state < 0 || state >= kProcessingStateCount) {
         state = 0;
     }

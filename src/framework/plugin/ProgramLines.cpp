@@ -2,8 +2,7 @@
 
 #include <limits>
 
-bool LineReader::Next(std::string_view& line)
-{
+bool LineReader::Next(std::string_view& line) {
     if (mPos >= mText.size()) {
         return false;
     }
@@ -18,8 +17,7 @@ bool LineReader::Next(std::string_view& line)
     return true;
 }
 
-int64_t ParseProgramNumber(std::string_view text)
-{
+int64_t ParseProgramNumber(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
         ++i;
@@ -39,8 +37,7 @@ int64_t ParseProgramNumber(std::string_view text)
     return value;
 }
 
-std::string MakeProgramLine(int32_t number, std::string_view name)
-{
+std::string MakeProgramLine(int32_t number, std::string_view name) {
     std::string line = "<program number=\"" + std::to_string(number) + "\" name=\"";
     for (char c : name) {
         if (c == '"') {

@@ -12,8 +12,7 @@ class ArchiveNode {
 public:
     enum Kind { Root, Object, Attribute };
 
-    ArchiveNode(Kind kind, const char* start, ArchiveNode* parent)
-        : mKind(kind), mStart(start), mParent(parent) {}
+    ArchiveNode(Kind kind, const char* start, ArchiveNode* parent) : mKind(kind), mStart(start), mParent(parent) {}
 
     Kind GetType() const { return mKind; }
     const char* GetStart() const { return mStart; }
@@ -33,7 +32,10 @@ public:
 
     void SetOpenEnd(const char* openEnd) { mOpenEnd = openEnd; }
     void SetEnd(const char* end) { mEnd = end; }
-    void SetName(std::string_view name) { mName = name; mHasName = true; }
+    void SetName(std::string_view name) {
+        mName = name;
+        mHasName = true;
+    }
     ArchiveNode* AddChild(std::unique_ptr<ArchiveNode> child) {
         mChildren.push_back(std::move(child));
         return mChildren.back().get();

@@ -32,8 +32,7 @@ int64_t ParseInteger(std::string_view text, bool anyBase) {
     }
     int base = 10;
     if (anyBase && pos < text.size() && text[pos] == '0') {
-        if (pos + 2 < text.size() && (text[pos + 1] == 'x' || text[pos + 1] == 'X') &&
-            DigitValue(text[pos + 2]) < 16) {
+        if (pos + 2 < text.size() && (text[pos + 1] == 'x' || text[pos + 1] == 'X') && DigitValue(text[pos + 2]) < 16) {
             base = 16;
             pos += 2;
         } else {

@@ -11,8 +11,7 @@ ObjectWriteScope::~ObjectWriteScope() {
     if (mId != 0) mArchive.EndObject(mObject);
 }
 
-ObjectReadScope::ObjectReadScope(Archive& archive, Serializable* object, const char* name)
-    : mArchive(archive) {
+ObjectReadScope::ObjectReadScope(Archive& archive, Serializable* object, const char* name) : mArchive(archive) {
     archive.EnterObject(name, object->GetTypeName());
 }
 

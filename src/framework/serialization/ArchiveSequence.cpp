@@ -51,7 +51,7 @@ void ArchiveSequence::FormatElementName(int32_t index) {
 
 void ArchiveSequence::WriteNextInt(int32_t value) {
     bool inRange = mCurIndex < mSize;
-    ThrowingCheck check(&inRange, KVL_CHECK_TEXT(mCurIndex<mSize, "RavuDuveZad\\Serialization\\ArchiveSequence", 83));
+    ThrowingCheck check(&inRange, KVL_CHECK_TEXT(mCurIndex < mSize, "RavuDuveZad\\Serialization\\ArchiveSequence", 83));
     if (check.Failed()) {
         check << kIndexExceeded;
         check.Throw();
@@ -69,7 +69,7 @@ void ArchiveSequence::WriteNextInt(int32_t value) {
 
 int32_t ArchiveSequence::ReadIntAt(int32_t index, int32_t defaultValue) {
     bool inRange = index < mSize;
-    ThrowingCheck check(&inRange, KVL_CHECK_TEXT(mCurIndex<mSize, "RavuDuveZad\\Serialization\\ArchiveSequence", 95));
+    ThrowingCheck check(&inRange, KVL_CHECK_TEXT(mCurIndex < mSize, "RavuDuveZad\\Serialization\\ArchiveSequence", 95));
     if (check.Failed()) {
         check << kIndexExceeded;
         check.Throw();

@@ -20,8 +20,6 @@ ThrowingCheck& ThrowingCheck::operator<<(int64_t part) {
     return *this;
 }
 
-std::string ThrowingCheck::Text() const {
-    return mMessage + "\n" + (mFailureText ? mFailureText : "");
-}
+std::string ThrowingCheck::Text() const { return mMessage + "\n" + (mFailureText ? mFailureText : ""); }
 
 void ThrowingCheck::Throw() const { throw Tarn::Exception(Text()); }

@@ -70,7 +70,9 @@ void XMLArchive::CheckWritable() const {
 void XMLArchive::BeginArchive() {
     CheckWritable();
     if (!mOmitDeclaration) *mStream << "<?xml version=\"1.0\"?>\n";
-    *mStream << "<" << "obj_archive" << " type=\"" << GetArchiveType() << "\">\n";
+    *mStream << "<"
+             << "obj_archive"
+             << " type=\"" << GetArchiveType() << "\">\n";
     mNameLevels.assign(1, {});
 }
 
@@ -78,7 +80,10 @@ void XMLArchive::EndArchive() {
     if (mLoadStream != nullptr || mStream == nullptr) {
         Fail(KVL_XML_FAILURE("!mLoadStream", 448), "archive created as read-only");
     }
-    *mStream << "</" << "obj_archive" << ">" << "\n";
+    *mStream << "</"
+             << "obj_archive"
+             << ">"
+             << "\n";
     mStream->flush();
     mStream->put('\0');
 }
@@ -98,7 +103,9 @@ void XMLArchive::CheckUniqueName(const std::string& name) {
 void XMLArchive::WriteAttributeOpen(const std::string& name, const char* typeCode, const char* extraKey,
                                     const std::string& extraValue) {
     std::ostream& out = *mStream;
-    out << mIndentation << "<att" << " name=\"" << name << "\"" << " type=\"" << typeCode << "\"";
+    out << mIndentation << "<att"
+        << " name=\"" << name << "\""
+        << " type=\"" << typeCode << "\"";
     if (extraKey != nullptr) out << " " << extraKey << "=\"" << extraValue << "\"";
     out << ">";
 }

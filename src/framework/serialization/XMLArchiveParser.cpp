@@ -17,9 +17,7 @@ namespace {
 
 constexpr int kMaxRootSearchSteps = 1000;
 
-bool IsLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // First occurrence of c in [from, to), or `to`.
 const char* FindChar(const char* from, const char* to, char c) {
@@ -171,7 +169,7 @@ const char* XMLArchive::ParseChildren(ArchiveNode& node, const char* pos, int de
         }
         if (StartsWith(pos, mLoadStreamEnd, "<obj")) {
             if (depth >= kMaxNestingDepth) {
-                FailParse(KVL_CHECK_TEXT(depth<kMaxNestingDepth, "'RavuDuveZad\\Serialization\\XMLArchive", __LINE__),
+                FailParse(KVL_CHECK_TEXT(depth < kMaxNestingDepth, "'RavuDuveZad\\Serialization\\XMLArchive", __LINE__),
                           "objects nested too deeply (more than ", std::to_string(kMaxNestingDepth), " levels)");
             }
             ArchiveNode* child = node.AddChild(std::make_unique<ArchiveNode>(ArchiveNode::Object, pos, &node));

@@ -126,7 +126,7 @@ int32_t XMLArchive::ReadCount(const ArchiveNode& node, const char* key, const ch
     const int64_t count = Numbers::ParseDecimalInteger(sizeVal.second);
     const int64_t valueLength = int64_t(node.GetValue().size());
     if (count < 0 || count > valueLength || count > kMaxElementCount) {
-        FailParse(KVL_CHECK_TEXT(count<=valueLength, "'RavuDuveZad\\Serialization\\XMLArchive", __LINE__), "size '",
+        FailParse(KVL_CHECK_TEXT(count <= valueLength, "'RavuDuveZad\\Serialization\\XMLArchive", __LINE__), "size '",
                   sizeVal.second, "' out of range for the value of '", node.GetTag(), "'");
     }
     return int32_t(count);
@@ -135,8 +135,8 @@ int32_t XMLArchive::ReadCount(const ArchiveNode& node, const char* key, const ch
 std::unique_ptr<uint8_t[]> XMLArchive::ReadBinary(const char* name, int32_t& size) {
     const ArchiveNode* node = FindAttribute(name, "bin", KVL_XML_FAILURE("node", 929),
                                             KVL_XML_FAILURE("CheckAttrNodeType(node, binary_attr_type)", 930));
-    const int32_t count = ReadCount(*node, "bin_size", KVL_XML_FAILURE("sizeVal.first", 933),
-                                    "cant find size for binary element");
+    const int32_t count =
+        ReadCount(*node, "bin_size", KVL_XML_FAILURE("sizeVal.first", 933), "cant find size for binary element");
     auto buffer = std::make_unique<uint8_t[]>(size_t(count) + 1);  // zero-filled, one extra zero byte
     const std::string_view value = node->GetValue();
     int32_t filled = 0;
@@ -173,8 +173,8 @@ void ParseVector(std::string_view value, int32_t count, Store store) {
 void XMLArchive::ReadDoubleVector(const char* name, std::vector<double>& values) {
     const ArchiveNode* node = FindAttribute(name, "fvec", KVL_XML_FAILURE("node", 736),
                                             KVL_XML_FAILURE("CheckAttrNodeType(node, typeName)", 737));
-    const int32_t count = ReadCount(*node, "vec_size", KVL_XML_FAILURE("sizeVal.first", 740),
-                                    "cant find size for vector attribute");
+    const int32_t count =
+        ReadCount(*node, "vec_size", KVL_XML_FAILURE("sizeVal.first", 740), "cant find size for vector attribute");
     values.assign(size_t(count), 0.0);
     ParseVector(node->GetValue(), count, [&values](size_t i, double v) { values[i] = v; });
 }
@@ -182,8 +182,8 @@ void XMLArchive::ReadDoubleVector(const char* name, std::vector<double>& values)
 void XMLArchive::ReadFloatVector(const char* name, std::vector<float>& values) {
     const ArchiveNode* node = FindAttribute(name, "fvec", KVL_XML_FAILURE("node", 736),
                                             KVL_XML_FAILURE("CheckAttrNodeType(node, typeName)", 737));
-    const int32_t count = ReadCount(*node, "vec_size", KVL_XML_FAILURE("sizeVal.first", 740),
-                                    "cant find size for vector attribute");
+    const int32_t count =
+        ReadCount(*node, "vec_size", KVL_XML_FAILURE("sizeVal.first", 740), "cant find size for vector attribute");
     values.assign(size_t(count), 0.0f);
     ParseVector(node->GetValue(), count,
                 [&values](size_t i, double v) { values[i] = ArchiveNumbers::NarrowToFloat(v); });

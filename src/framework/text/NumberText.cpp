@@ -1,8 +1,8 @@
 #include "framework/text/NumberText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <system_error>
 

@@ -12,7 +12,7 @@
 // the user chose) above this is refused unread.
 inline constexpr size_t kMaxSettingsFileBytes = 4 * 1024 * 1024;
 
-extern const char* const kDefaultSettingsKey;  // "Software\Halvane Audio Works\Default Settings"
+extern const char* const kDefaultSettingsKey;        // "Software\Halvane Audio Works\Default Settings"
 extern const char* const kDefaultSettingsExtension;  // ".default"
 
 // False when the store, the key or the value is missing (or the value is

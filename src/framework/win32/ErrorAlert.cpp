@@ -20,16 +20,14 @@ std::string FormatErrorAlertText(const char* caption, const char* message, long 
     return "\n" + c + " (" + n + ")" + "        " + "\n\n";
 }
 
-std::string FormatErrorAlertTitle(const std::string& editionName) {
-    return "Halvane Audio Works: " + editionName;
-}
+std::string FormatErrorAlertTitle(const std::string& editionName) { return "Halvane Audio Works: " + editionName; }
 
 Platform::AlertIcon ErrorAlertIcon(int severity) {
     switch (severity) {
-    case 0: return Platform::AlertIcon::Exclamation;
-    case 1: return Platform::AlertIcon::Information;
-    case 2: return Platform::AlertIcon::Stop;
-    default: return Platform::AlertIcon::None;
+        case 0: return Platform::AlertIcon::Exclamation;
+        case 1: return Platform::AlertIcon::Information;
+        case 2: return Platform::AlertIcon::Stop;
+        default: return Platform::AlertIcon::None;
     }
 }
 

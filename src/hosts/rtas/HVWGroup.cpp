@@ -41,8 +41,8 @@ void AddSideChainOption(CEffectType& type, RTASPluginMetaClassInterface& rtas) {
 }
 
 // The settings every real-time type has when it copies from no other type.
-void SetOwnRealTimeSettings(CEffectType& type, RTASPluginMetaClassInterface& rtas,
-                            const std::string& names, bool checkOptionSlot10) {
+void SetOwnRealTimeSettings(CEffectType& type, RTASPluginMetaClassInterface& rtas, const std::string& names,
+                            bool checkOptionSlot10) {
     type.SetNames(names);
     type.SetCode(kRealTimeCode);
     type.AddOption(kOptionBase);
@@ -82,9 +82,7 @@ HVWGroup::HVWGroup() : CEffectGroup(), mMetaClass(), mMetaClassAgain(), mNames()
 
 HVWGroup::~HVWGroup() = default;
 
-int32_t HVWGroup::InitGroup() {
-    return CEffectGroup::InitGroup();
-}
+int32_t HVWGroup::InitGroup() { return CEffectGroup::InitGroup(); }
 
 void HVWGroup::DeclareEffectTypes() {
     HVWPluginMetaClass* meta = mMetaClass.Get();
@@ -97,12 +95,11 @@ void HVWGroup::DeclareEffectTypes() {
     for (const IOConfig& config : configs) {
         if (config == IOConfig{1, 1}) {
             if (rtas.SupportsAudioSuite()) {
-                AddEffectType(MakeAudioSuiteType(FourCharCode("mnAS"), kFormatMono,
-                                                 rtas.GetMonoNames(), rtas));
+                AddEffectType(MakeAudioSuiteType(FourCharCode("mnAS"), kFormatMono, rtas.GetMonoNames(), rtas));
             }
             if (rtas.SupportsRTAS()) {
-                auto type = std::make_unique<CEffectTypeRTAS>(FourCharCode("mnRT"), rtas.GetPlugInID(),
-                                                 rtas.GetTypeArgument());
+                auto type =
+                    std::make_unique<CEffectTypeRTAS>(FourCharCode("mnRT"), rtas.GetPlugInID(), rtas.GetTypeArgument());
                 type->SetNames(mNames);
                 type->SetOneWordSetting(kOneWordSetting);
                 type->AddOption(kOptionBase);
@@ -119,8 +116,8 @@ void HVWGroup::DeclareEffectTypes() {
             }
         } else if (config == IOConfig{1, 2}) {
             if (rtas.SupportsRTAS()) {
-                auto type = std::make_unique<CEffectTypeRTAS>(FourCharCode("msRT"), rtas.GetPlugInID(),
-                                                 rtas.GetTypeArgument());
+                auto type =
+                    std::make_unique<CEffectTypeRTAS>(FourCharCode("msRT"), rtas.GetPlugInID(), rtas.GetTypeArgument());
                 if (monoRealTime != nullptr) {
                     type->CopySettings(*monoRealTime);
                 } else if (stereoRealTime != nullptr) {
@@ -134,12 +131,11 @@ void HVWGroup::DeclareEffectTypes() {
             }
         } else if (config == IOConfig{2, 2}) {
             if (rtas.SupportsAudioSuite()) {
-                AddEffectType(MakeAudioSuiteType(FourCharCode("StAS"), kFormatStereo,
-                                                 rtas.GetStereoNames(), rtas));
+                AddEffectType(MakeAudioSuiteType(FourCharCode("StAS"), kFormatStereo, rtas.GetStereoNames(), rtas));
             }
             if (rtas.SupportsRTAS()) {
-                auto type = std::make_unique<CEffectTypeRTAS>(FourCharCode("StRT"), rtas.GetPlugInID(),
-                                                 rtas.GetTypeArgument());
+                auto type =
+                    std::make_unique<CEffectTypeRTAS>(FourCharCode("StRT"), rtas.GetPlugInID(), rtas.GetTypeArgument());
                 if (monoRealTime != nullptr) {
                     type->CopySettings(*monoRealTime);
                 } else {

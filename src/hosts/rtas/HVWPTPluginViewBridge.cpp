@@ -64,9 +64,7 @@ void HVWPTPluginViewBridge::CloseView() {
     }
 }
 
-bool HVWPTPluginViewBridge::IsViewOpen() const {
-    return mView && mView->ViewIsOpen();
-}
+bool HVWPTPluginViewBridge::IsViewOpen() const { return mView && mView->ViewIsOpen(); }
 
 void HVWPTPluginViewBridge::SetHighlight(int32_t index, bool on, int32_t colour) {
     if (mView) {

@@ -25,9 +25,8 @@ constexpr double kGenericSteps = 512.0;
 const int32_t kMasterBypassID = ('b' << 24) | ('y' << 16) | ('p' << 8) | 'a';
 
 // The eleven unit prefixes from femto to peta.
-const SIPrefix kPrefixRange[] = {{"f", 1e-15}, {"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6},
-                                 {"m", 1e-3},  {"", 1.0},    {"k", 1e3},  {"M", 1e6},
-                                 {"G", 1e9},   {"T", 1e12},  {"P", 1e15}};
+const SIPrefix kPrefixRange[] = {{"f", 1e-15}, {"p", 1e-12}, {"n", 1e-9}, {"u", 1e-6}, {"m", 1e-3}, {"", 1.0},
+                                 {"k", 1e3},   {"M", 1e6},   {"G", 1e9},  {"T", 1e12}, {"P", 1e15}};
 constexpr int32_t kPrefixCount = sizeof kPrefixRange / sizeof kPrefixRange[0];
 
 // (max - min) / step as the number of steps, or the generic count when the
@@ -63,53 +62,46 @@ int32_t TruncateToInt(double value) {
 
 // The library control for one parameter descriptor; the bool tells whether the
 // control takes the descriptor's text-format word.
-std::pair<CPluginControl*, bool> MakeControl(const ParameterDescriptor& d, int32_t id,
-                                             const char* names, float value) {
+std::pair<CPluginControl*, bool> MakeControl(const ParameterDescriptor& d, int32_t id, const char* names, float value) {
     const bool automatable = d.mHostFlag != 0;
     const double min = d.mMinimum;
     const double max = d.mMaximum;
     const double f4 = d.mStep;
     const double v = value;
     switch (d.mKind) {
-    case kParamKindSwitch:
-    case kParamKindList:
-    case kParamKindChoice:
-        return {new HVWPluginControl_Discrete(id, names, TruncateToInt(min), TruncateToInt(max),
-                                              TruncateToInt(v), automatable),
-                false};
-    case kParamKindLevel:
-        return {new CPluginControl_LinearLevel(id, names, min, max, f4, v, automatable), true};
-    case kParamKindBoostCut:
-        return {new CPluginControl_LinearBoostCut(id, names, min, max, f4, v, automatable), true};
-    case kParamKindFrequency:
-        return {new CPluginControl_LogFrequency(id, names, min, max, WholeStepsOver(max - min, f4), v,
-                                                automatable),
-                false};
-    case kParamKindFactor:
-        return {new CPluginControl_Linear(id, names, min, max, StepsOver(max - min, f4), v, automatable),
-                true};
-    case kParamKindOctaves:
-        return {new CPluginControl_Linear(id, names, min, max, f4, v, automatable), true};
-    case kParamKindTime: {
-        auto* control = new CPluginControl_LinearTime(id, names, min, max, f4, v, automatable);
-        control->SetPrefixRange(kPrefixRange, kPrefixCount);
-        return {control, false};
-    }
-    case kParamKindLogTime: {
-        auto* control = new CPluginControl_LogTimeS(id, names, min, max, kGenericSteps, v, automatable);
-        control->SetPrefixRange(kPrefixRange, kPrefixCount);
-        return {control, false};
-    }
-    case kParamKindRatio: {
-        auto* control = new CPluginControl_LogRatio(id, names, min, max, WholeStepsOver(max - min, f4),
-                                                    v, automatable);
-        control->SetPrefixRange(kPrefixRange, kPrefixCount);
-        return {control, false};
-    }
-    default:
-        return {new CPluginControl_Linear(id, names, min, max, (max - min) / kGenericSteps, v,
-                                          automatable),
-                true};
+        case kParamKindSwitch:
+        case kParamKindList:
+        case kParamKindChoice:
+            return {new HVWPluginControl_Discrete(id, names, TruncateToInt(min), TruncateToInt(max), TruncateToInt(v),
+                                                  automatable),
+                    false};
+        case kParamKindLevel: return {new CPluginControl_LinearLevel(id, names, min, max, f4, v, automatable), true};
+        case kParamKindBoostCut:
+            return {new CPluginControl_LinearBoostCut(id, names, min, max, f4, v, automatable), true};
+        case kParamKindFrequency:
+            return {new CPluginControl_LogFrequency(id, names, min, max, WholeStepsOver(max - min, f4), v, automatable),
+                    false};
+        case kParamKindFactor:
+            return {new CPluginControl_Linear(id, names, min, max, StepsOver(max - min, f4), v, automatable), true};
+        case kParamKindOctaves: return {new CPluginControl_Linear(id, names, min, max, f4, v, automatable), true};
+        case kParamKindTime: {
+            auto* control = new CPluginControl_LinearTime(id, names, min, max, f4, v, automatable);
+            control->SetPrefixRange(kPrefixRange, kPrefixCount);
+            return {control, false};
+        }
+        case kParamKindLogTime: {
+            auto* control = new CPluginControl_LogTimeS(id, names, min, max, kGenericSteps, v, automatable);
+            control->SetPrefixRange(kPrefixRange, kPrefixCount);
+            return {control, false};
+        }
+        case kParamKindRatio: {
+            auto* control =
+                new CPluginControl_LogRatio(id, names, min, max, WholeStepsOver(max - min, f4), v, automatable);
+            control->SetPrefixRange(kPrefixRange, kPrefixCount);
+            return {control, false};
+        }
+        default:
+            return {new CPluginControl_Linear(id, names, min, max, (max - min) / kGenericSteps, v, automatable), true};
     }
 }
 
@@ -230,8 +222,7 @@ void HVWPTProcess::InitializeEffect() {
         mSideChainSupported = true;
     }
 
-    const int32_t bypass = AddControl(
-        new CPluginControl_OnOff(kMasterBypassID, kMasterBypassNames, false, true));
+    const int32_t bypass = AddControl(new CPluginControl_OnOff(kMasterBypassID, kMasterBypassNames, false, true));
     SetMasterBypassControl(bypass);
     DeclareControls(meta.Get());
     mHighlights.assign(static_cast<size_t>(mParameterCount) + 2, {0, 0});
@@ -268,9 +259,7 @@ int32_t HVWPTProcess::StoreSampleRate(double rate) {
     return 0;
 }
 
-int32_t HVWPTProcess::HandleRequest(int32_t) {
-    return RtasErr::kRequestNotHandled;
-}
+int32_t HVWPTProcess::HandleRequest(int32_t) { return RtasErr::kRequestNotHandled; }
 
 int32_t HVWPTProcess::UpdateControlValueInAlgorithm(int32_t controlNumber) {
     try {

@@ -83,8 +83,7 @@ public:
     int32_t SetViewPort(const HostPort* port) override;
     int32_t Idle() override;
     int32_t SetControlHighlightInfo(int32_t controlNumber, int16_t on, int16_t colour) override;
-    int32_t SetControlHighlightEntry(int32_t controlNumber, int16_t on, int16_t colour, int16_t,
-                                     int16_t) override;
+    int32_t SetControlHighlightEntry(int32_t controlNumber, int16_t on, int16_t colour, int16_t, int16_t) override;
     int32_t GetControlHighlightEntry(int32_t controlNumber, int16_t* on, int16_t* colour) override;
     // Called by a bridge that goes away.
     void ForgetViewBridge(HVWPTPluginViewBridge* bridge);

@@ -24,18 +24,13 @@ void HVWPTProcessAS::ProcessAudio(bool copyInputFirst) {
     }
 }
 
-int32_t HVWPTProcessAS::RenderRTAS(bool copyInputFirst) {
-    return Render(copyInputFirst, false);
-}
+int32_t HVWPTProcessAS::RenderRTAS(bool copyInputFirst) { return Render(copyInputFirst, false); }
 
-int32_t HVWPTProcessAS::RenderAS(bool copyInputFirst) {
-    return Render(copyInputFirst, true);
-}
+int32_t HVWPTProcessAS::RenderAS(bool copyInputFirst) { return Render(copyInputFirst, true); }
 
 int32_t HVWPTProcessAS::Render(bool copyInputFirst, bool realTime) {
     float* sideChain = nullptr;
-    if (mSideChainSupported && mSideChainActive.load(std::memory_order_relaxed) &&
-        IsSideChainInputInUse()) {
+    if (mSideChainSupported && mSideChainActive.load(std::memory_order_relaxed) && IsSideChainInputInUse()) {
         AudioConnection* connection = GetInputConnection(GetSideChainInputNumber() - 1);
         sideChain = connection != nullptr ? connection->buffer : nullptr;
     }

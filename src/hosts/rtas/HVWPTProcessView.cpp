@@ -67,8 +67,8 @@ int32_t HVWPTProcess::Idle() {
 int32_t HVWPTProcess::SetControlHighlightInfo(int32_t controlNumber, int16_t on, int16_t colour) {
     try {
         const int32_t index = RtasAdapter::ControlToParameterIndex(controlNumber);
-        if (controlNumber == RtasAdapter::kMasterBypassControl || index < 0 ||
-            index > mParameterCount - 1 || static_cast<size_t>(controlNumber) >= mHighlights.size()) {
+        if (controlNumber == RtasAdapter::kMasterBypassControl || index < 0 || index > mParameterCount - 1 ||
+            static_cast<size_t>(controlNumber) >= mHighlights.size()) {
             return 0;
         }
         mHighlights[static_cast<size_t>(controlNumber)] = {on, colour};
@@ -81,8 +81,7 @@ int32_t HVWPTProcess::SetControlHighlightInfo(int32_t controlNumber, int16_t on,
     return 0;
 }
 
-int32_t HVWPTProcess::SetControlHighlightEntry(int32_t controlNumber, int16_t on, int16_t colour, int16_t,
-                                               int16_t) {
+int32_t HVWPTProcess::SetControlHighlightEntry(int32_t controlNumber, int16_t on, int16_t colour, int16_t, int16_t) {
     if (controlNumber >= 0 && static_cast<size_t>(controlNumber) < mHighlights.size()) {
         mHighlights[static_cast<size_t>(controlNumber)] = {on, colour};
     }

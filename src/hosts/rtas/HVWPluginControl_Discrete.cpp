@@ -6,8 +6,8 @@
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "hosts/rtas/ControlIDs.h"
 
-HVWPluginControl_Discrete::HVWPluginControl_Discrete(int32_t id, const char* names, int32_t minimum,
-                                                     int32_t maximum, int32_t value, bool automatable)
+HVWPluginControl_Discrete::HVWPluginControl_Discrete(int32_t id, const char* names, int32_t minimum, int32_t maximum,
+                                                     int32_t value, bool automatable)
     : CPluginControl_Discrete(id, names, minimum, maximum, value, automatable) {}
 
 HVWPluginControl_Discrete::~HVWPluginControl_Discrete() = default;
@@ -15,19 +15,15 @@ HVWPluginControl_Discrete::~HVWPluginControl_Discrete() = default;
 int32_t HVWPluginControl_Discrete::GetControlStyle() {
     try {
         MetaClassHolder meta;
-        const ParameterDescriptor* descriptor =
-            meta->GetParameter(RtasAdapter::ControlIDToIndex(GetID()));
+        const ParameterDescriptor* descriptor = meta->GetParameter(RtasAdapter::ControlIDToIndex(GetID()));
         if (descriptor == nullptr) {
             return 0;
         }
         switch (descriptor->mKind) {
-        case kParamKindLevel:
-        case kParamKindBoostCut:
-            return 4;
-        case kParamKindFactor:
-            return 12;
-        default:
-            return 0;
+            case kParamKindLevel:
+            case kParamKindBoostCut: return 4;
+            case kParamKindFactor: return 12;
+            default: return 0;
         }
     } catch (...) {
         return 0;

@@ -9,8 +9,8 @@
 
 class HVWPluginControl_Discrete : public CPluginControl_Discrete {
 public:
-    HVWPluginControl_Discrete(int32_t id, const char* names, int32_t minimum, int32_t maximum,
-                              int32_t value, bool automatable);
+    HVWPluginControl_Discrete(int32_t id, const char* names, int32_t minimum, int32_t maximum, int32_t value,
+                              bool automatable);
     ~HVWPluginControl_Discrete() override;
 
     // Kinds 4 and 5: 4; kind 7: 12; every other kind (and an unknown parameter): 0.

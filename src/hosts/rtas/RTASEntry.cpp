@@ -15,23 +15,15 @@ constexpr int32_t kRtasCapability = 3;
 
 namespace RtasAdapter {
 
-bool PlatformCapabilityQuery(int32_t code) {
-    return code == kRtasCapability || DefaultPlatformCapability(code);
-}
+bool PlatformCapabilityQuery(int32_t code) { return code == kRtasCapability || DefaultPlatformCapability(code); }
 
-CapabilityQuery GetPlatformCapabilityQuery() {
-    return &PlatformCapabilityQuery;
-}
+CapabilityQuery GetPlatformCapabilityQuery() { return &PlatformCapabilityQuery; }
 
 }  // namespace RtasAdapter
 
-HVWGroup* CreatePlugInGroup() {
-    return new (std::nothrow) HVWGroup();
-}
+HVWGroup* CreatePlugInGroup() { return new (std::nothrow) HVWGroup(); }
 
-HVWGroup* GetPlugInGroup() {
-    return gGroup;
-}
+HVWGroup* GetPlugInGroup() { return gGroup; }
 
 int16_t NewPlugIn(uint32_t) {
     RtasEntryScope scope;

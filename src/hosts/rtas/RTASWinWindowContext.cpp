@@ -59,9 +59,7 @@ RTASWinWindowContext::RTASWinWindowContext(unsigned long hostWindow, PluginUIRoo
 
 RTASWinWindowContext::~RTASWinWindowContext() = default;
 
-void RTASWinWindowContext::SetOrigin(std::int32_t x, std::int32_t y) {
-    X11WindowContext::SetOrigin(Point{x, y});
-}
+void RTASWinWindowContext::SetOrigin(std::int32_t x, std::int32_t y) { X11WindowContext::SetOrigin(Point{x, y}); }
 
 Raster::Box RTASWinWindowContext::EditBoxFor(const Rect& area) const {
     const std::int32_t ox = static_cast<std::int16_t>(GetOrigin().x);

@@ -22,7 +22,8 @@ const Statistic kStatistics[] = {
     {ValueNames::kMaxClipRunLeft, ValueNames::kMaxClipRunRight, ValueNames::kMaxClipRunGroup, 1, 10, 3},
     {ValueNames::kClipsLeft, ValueNames::kClipsRight, ValueNames::kClipsGroup, 0, 2, 3},
     {ValueNames::kOverIncidentsLeft, ValueNames::kOverIncidentsRight, ValueNames::kOverIncidentsGroup, 0, 3, 3},
-    {ValueNames::kConsecutiveOversLeft, ValueNames::kConsecutiveOversRight, ValueNames::kConsecutiveOversGroup, 1, 10, 3},
+    {ValueNames::kConsecutiveOversLeft, ValueNames::kConsecutiveOversRight, ValueNames::kConsecutiveOversGroup, 1, 10,
+     3},
     {ValueNames::kOversLeft, ValueNames::kOversRight, ValueNames::kOversGroup, 0, 2, 3},
     {ValueNames::kHiddenClipsLeft, ValueNames::kHiddenClipsRight, ValueNames::kHiddenClipsGroup, 0, 0, 1},
 };
@@ -58,7 +59,8 @@ void RegisterClipStatsAlarms(KVLAlarmManager& alarmManager) {
         const char* members[3];
     };
     const Summary summaries[] = {
-        {ValueNames::kClipGroup, {ValueNames::kClipIncidentsGroup, ValueNames::kMaxClipRunGroup, ValueNames::kClipsGroup}},
+        {ValueNames::kClipGroup,
+         {ValueNames::kClipIncidentsGroup, ValueNames::kMaxClipRunGroup, ValueNames::kClipsGroup}},
         {ValueNames::kOverGroup,
          {ValueNames::kOverIncidentsGroup, ValueNames::kConsecutiveOversGroup, ValueNames::kOversGroup}},
     };

@@ -34,7 +34,9 @@ KVLClipStatsConfig::KVLClipStatsConfig(PluginServices* services)
     if (services != nullptr) Publish(kMsgClass);
 }
 
-float KVLClipStatsConfig::GetHiddenClipLevelThresholdDb() const { return LinearToDbFloor(GetHiddenClipLevelThreshold()); }
+float KVLClipStatsConfig::GetHiddenClipLevelThresholdDb() const {
+    return LinearToDbFloor(GetHiddenClipLevelThreshold());
+}
 float KVLClipStatsConfig::GetClipDefThresholdDb() const { return LinearToDbFloor(GetClipDefThreshold()); }
 
 void KVLClipStatsConfig::Notify(bool notify, const char (&code)[5]) {
@@ -75,14 +77,16 @@ void KVLClipStatsConfig::Write(Serialization::Archive& a) {
 }
 
 void KVLClipStatsConfig::Read(Serialization::Archive& a) {
-    mHiddenClipSampleRunLength.store(
-        ClampInt(a.ReadIntOr("mHiddenClipSampleRunLength", GetHiddenClipSampleRunLength()), kHiddenRunMin, kHiddenRunMax),
-        std::memory_order_relaxed);
+    mHiddenClipSampleRunLength.store(ClampInt(a.ReadIntOr("mHiddenClipSampleRunLength", GetHiddenClipSampleRunLength()),
+                                              kHiddenRunMin, kHiddenRunMax),
+                                     std::memory_order_relaxed);
     mHiddenClipLevelThreshold.store(
-        ClampLinear(a.ReadFloatOr("mHiddenClipLevelThreshold", GetHiddenClipLevelThreshold()), kHiddenDbMin, kHiddenDbMax),
+        ClampLinear(a.ReadFloatOr("mHiddenClipLevelThreshold", GetHiddenClipLevelThreshold()), kHiddenDbMin,
+                    kHiddenDbMax),
         std::memory_order_relaxed);
-    mClipDefSampleLen.store(ClampInt(a.ReadIntOr("mClipDefSampleLen", GetClipDefSampleLen()), kSampleLenMin, kSampleLenMax),
-                            std::memory_order_relaxed);
+    mClipDefSampleLen.store(
+        ClampInt(a.ReadIntOr("mClipDefSampleLen", GetClipDefSampleLen()), kSampleLenMin, kSampleLenMax),
+        std::memory_order_relaxed);
     mClipDefThreshold.store(
         ClampLinear(a.ReadFloatOr("mClipDefThreshold", GetClipDefThreshold()), kThresholdDbMin, kThresholdDbMax),
         std::memory_order_relaxed);

@@ -72,7 +72,7 @@ void AccumulateRmsWindowPair(const float* left, const float* right, int32_t fram
 }
 
 struct MidSideState {
-    float windowPeakMid = 0.0f;   // peak of the smoothing window in progress; carries across blocks
+    float windowPeakMid = 0.0f;  // peak of the smoothing window in progress; carries across blocks
     float windowPeakSide = 0.0f;
     int32_t fill = 0;
     float smoothedMid = 0.0f;
@@ -132,8 +132,8 @@ inline void MeasureStereoBlockInsideWindows(const float* left, const float* righ
 // MeasureStereoBlockInsideWindows for a block that is such a block; returns
 // false, changing nothing, for any other block.
 inline bool MeasureInsideWindows(const float* left, const float* right, int32_t frames, int32_t rmsWindowLength,
-                                 RmsWindowState& leftState, RmsWindowState& rightState,
-                                 int32_t midSideWindowLength, MidSideState& midSide, MidSideBlockPeaks& block) {
+                                 RmsWindowState& leftState, RmsWindowState& rightState, int32_t midSideWindowLength,
+                                 MidSideState& midSide, MidSideBlockPeaks& block) {
     if (leftState.fill != rightState.fill || leftState.fill + frames >= rmsWindowLength ||
         midSide.fill + frames >= midSideWindowLength) {
         return false;

@@ -2,7 +2,6 @@
 
 #include "meters/kernels/WindowSegment.h"
 
-
 void ProcessCorrelation(const float* left, const float* right, int32_t frames, int32_t windowLength,
                         float minimumCoefficient, float averageCoefficient, CorrelationSums& sums,
                         CorrelationReadings& readings) {

@@ -12,12 +12,12 @@ struct TypeNames {
 };
 
 constexpr TypeNames kTypeNames[KVLLevelMeterConfig::kTypeCount] = {
-    {"Log", "mtrCustom"},      {"Linear", "mtrCustomLin"}, {"K-20/RMS", "mtrK20_RMS"},
+    {"Log", "mtrCustom"},       {"Linear", "mtrCustomLin"}, {"K-20/RMS", "mtrK20_RMS"},
     {"K-14/RMS", "mtrK14_RMS"}, {"K-12/RMS", "mtrK12_RMS"}, {"Digital PPM", "mtrBBCPPM"},
 };
 
-constexpr const char* kColorNames[KVLLevelMeterConfig::kColorCount] = {
-    "clrNormal", "clrCaution", "clrWarning", "clrOver", "clrSubLevel", "clrSubHold"};
+constexpr const char* kColorNames[KVLLevelMeterConfig::kColorCount] = {"clrNormal", "clrCaution",  "clrWarning",
+                                                                       "clrOver",   "clrSubLevel", "clrSubHold"};
 
 // Clamp that also brings NaN to the lower bound.
 float Clamp(float v, float lo, float hi) {
@@ -127,9 +127,11 @@ public:
     }
     void Read(Serialization::Archive& a) override {
         mPreset.peakHold = a.ReadBoolOr("peakHold", mPreset.peakHold);
-        mPreset.peakHoldTime = In(static_cast<float>(a.ReadFloatOr("peakHoldTime", mPreset.peakHoldTime)), range::kHoldTime);
+        mPreset.peakHoldTime =
+            In(static_cast<float>(a.ReadFloatOr("peakHoldTime", mPreset.peakHoldTime)), range::kHoldTime);
         mPreset.rmsHold = a.ReadBoolOr("rmsHold", mPreset.rmsHold);
-        mPreset.rmsHoldTime = In(static_cast<float>(a.ReadFloatOr("rmsHoldTime", mPreset.rmsHoldTime)), range::kHoldTime);
+        mPreset.rmsHoldTime =
+            In(static_cast<float>(a.ReadFloatOr("rmsHoldTime", mPreset.rmsHoldTime)), range::kHoldTime);
     }
 
 private:
@@ -335,9 +337,18 @@ HVWCanvas::ColorSpec KVLLevelMeterConfig::GetColor(int32_t index) const {
     return Current().colors[index];
 }
 
-void KVLLevelMeterConfig::SetPeakIsMain(bool v, bool n) { Current().peakIsMain = v; Notify(n, "pekM"); }
-void KVLLevelMeterConfig::SetIntegratedMeters(bool v, bool n) { Current().integratedMeters = v; Notify(n, "intm"); }
-void KVLLevelMeterConfig::SetZeroRef(float v, bool n) { Current().zeroRef = In(v, range::kZeroRef); Notify(n, "zref"); }
+void KVLLevelMeterConfig::SetPeakIsMain(bool v, bool n) {
+    Current().peakIsMain = v;
+    Notify(n, "pekM");
+}
+void KVLLevelMeterConfig::SetIntegratedMeters(bool v, bool n) {
+    Current().integratedMeters = v;
+    Notify(n, "intm");
+}
+void KVLLevelMeterConfig::SetZeroRef(float v, bool n) {
+    Current().zeroRef = In(v, range::kZeroRef);
+    Notify(n, "zref");
+}
 
 void KVLLevelMeterConfig::SetCautionLevel(float v, int32_t column, bool n) {
     MeterConfig& m = Current();
@@ -353,32 +364,86 @@ void KVLLevelMeterConfig::SetWarningLevel(float v, int32_t column, bool n) {
     Notify(n, "wlev", column);
 }
 
-void KVLLevelMeterConfig::SetMinLevel(float v, bool n) { Current().minLevel = In(v, range::kMinLevel); Notify(n, "mlev"); }
-void KVLLevelMeterConfig::SetMaxLevel(float v, bool n) { Current().maxLevel = In(v, range::kMaxLevel); Notify(n, "mxLv"); }
-void KVLLevelMeterConfig::SetLinStart(float v, bool n) { Current().linStart = In(v, range::kLinStart); Notify(n, "lnSt"); }
+void KVLLevelMeterConfig::SetMinLevel(float v, bool n) {
+    Current().minLevel = In(v, range::kMinLevel);
+    Notify(n, "mlev");
+}
+void KVLLevelMeterConfig::SetMaxLevel(float v, bool n) {
+    Current().maxLevel = In(v, range::kMaxLevel);
+    Notify(n, "mxLv");
+}
+void KVLLevelMeterConfig::SetLinStart(float v, bool n) {
+    Current().linStart = In(v, range::kLinStart);
+    Notify(n, "lnSt");
+}
 void KVLLevelMeterConfig::SetWeighting(int32_t v, bool n) {
     Current().weighting = WeightingIn(v);
     Notify(n, "wegt");
 }
-void KVLLevelMeterConfig::SetPeakRiseTime(float v, bool n) { Current().peakRiseTime = In(v, range::kPeakRise); Notify(n, "pris"); }
-void KVLLevelMeterConfig::SetPeakFallTime(float v, bool n) { Current().peakFallTime = In(v, range::kPeakFall); Notify(n, "pfal"); }
-void KVLLevelMeterConfig::SetPeakHold(bool v, bool n) { Current().peakHold = v; Notify(n, "phol"); }
-void KVLLevelMeterConfig::SetPeakHoldTime(float v, bool n) { Current().peakHoldTime = In(v, range::kHoldTime); Notify(n, "phTm"); }
-void KVLLevelMeterConfig::SetPeakHoldFallTime(float v, bool n) { Current().peakHoldFallTime = In(v, range::kHoldFall); Notify(n, "phFt"); }
-void KVLLevelMeterConfig::SetDeceleration(float v, bool n) { Current().deceleration = In(v, range::kDeceleration); Notify(n, "decl"); }
-void KVLLevelMeterConfig::SetPeakRMSParity(bool v, bool n) { Current().peakRMSParity = v; Notify(n, "prpr"); }
+void KVLLevelMeterConfig::SetPeakRiseTime(float v, bool n) {
+    Current().peakRiseTime = In(v, range::kPeakRise);
+    Notify(n, "pris");
+}
+void KVLLevelMeterConfig::SetPeakFallTime(float v, bool n) {
+    Current().peakFallTime = In(v, range::kPeakFall);
+    Notify(n, "pfal");
+}
+void KVLLevelMeterConfig::SetPeakHold(bool v, bool n) {
+    Current().peakHold = v;
+    Notify(n, "phol");
+}
+void KVLLevelMeterConfig::SetPeakHoldTime(float v, bool n) {
+    Current().peakHoldTime = In(v, range::kHoldTime);
+    Notify(n, "phTm");
+}
+void KVLLevelMeterConfig::SetPeakHoldFallTime(float v, bool n) {
+    Current().peakHoldFallTime = In(v, range::kHoldFall);
+    Notify(n, "phFt");
+}
+void KVLLevelMeterConfig::SetDeceleration(float v, bool n) {
+    Current().deceleration = In(v, range::kDeceleration);
+    Notify(n, "decl");
+}
+void KVLLevelMeterConfig::SetPeakRMSParity(bool v, bool n) {
+    Current().peakRMSParity = v;
+    Notify(n, "prpr");
+}
 void KVLLevelMeterConfig::SetRmsWindow(float v, bool n) {
     Current().rmsWindow.store(In(v, range::kRmsWindow), std::memory_order_relaxed);
     Notify(n, "rmsW");
 }
-void KVLLevelMeterConfig::SetRmsRiseTime(float v, bool n) { Current().rmsRiseTime = In(v, range::kRmsRise); Notify(n, "rris"); }
-void KVLLevelMeterConfig::SetRmsFallTime(float v, bool n) { Current().rmsFallTime = In(v, range::kRmsFall); Notify(n, "rfal"); }
-void KVLLevelMeterConfig::SetRmsHold(bool v, bool n) { Current().rmsHold = v; Notify(n, "rhol"); }
-void KVLLevelMeterConfig::SetRmsHoldTime(float v, bool n) { Current().rmsHoldTime = In(v, range::kHoldTime); Notify(n, "rhTm"); }
-void KVLLevelMeterConfig::SetRmsHoldFallTime(float v, bool n) { Current().rmsHoldFallTime = In(v, range::kHoldFall); Notify(n, "rhFt"); }
-void KVLLevelMeterConfig::SetLp20k(bool v, bool n) { Current().lp20k.store(v, std::memory_order_relaxed); Notify(n, "20kL"); }
-void KVLLevelMeterConfig::SetShowPeak(bool v, bool n) { Current().showPeak = v; Notify(n, "spek"); }
-void KVLLevelMeterConfig::SetShowRMS(bool v, bool n) { Current().showRMS = v; Notify(n, "srms"); }
+void KVLLevelMeterConfig::SetRmsRiseTime(float v, bool n) {
+    Current().rmsRiseTime = In(v, range::kRmsRise);
+    Notify(n, "rris");
+}
+void KVLLevelMeterConfig::SetRmsFallTime(float v, bool n) {
+    Current().rmsFallTime = In(v, range::kRmsFall);
+    Notify(n, "rfal");
+}
+void KVLLevelMeterConfig::SetRmsHold(bool v, bool n) {
+    Current().rmsHold = v;
+    Notify(n, "rhol");
+}
+void KVLLevelMeterConfig::SetRmsHoldTime(float v, bool n) {
+    Current().rmsHoldTime = In(v, range::kHoldTime);
+    Notify(n, "rhTm");
+}
+void KVLLevelMeterConfig::SetRmsHoldFallTime(float v, bool n) {
+    Current().rmsHoldFallTime = In(v, range::kHoldFall);
+    Notify(n, "rhFt");
+}
+void KVLLevelMeterConfig::SetLp20k(bool v, bool n) {
+    Current().lp20k.store(v, std::memory_order_relaxed);
+    Notify(n, "20kL");
+}
+void KVLLevelMeterConfig::SetShowPeak(bool v, bool n) {
+    Current().showPeak = v;
+    Notify(n, "spek");
+}
+void KVLLevelMeterConfig::SetShowRMS(bool v, bool n) {
+    Current().showRMS = v;
+    Notify(n, "srms");
+}
 
 void KVLLevelMeterConfig::SetMeterColor(int32_t index, const HVWCanvas::ColorSpec& color, bool n) {
     if (index < 0 || index >= kColorCount) return;

@@ -51,11 +51,11 @@ constexpr int32_t kClearGroupSubscription = 3;
 constexpr int32_t kHoldTextSubscriptions = 2000;
 
 // The configuration codes ApplyConfiguration replays, in order.
-constexpr int32_t kReplayCodes[] = {
-    kCode("zref"), kCode("clev"), kCode("wlev"), kCode("mlev"), kCode("mxLv"), kCode("lnSt"), kCode("wegt"),
-    kCode("ppri"), kCode("pris"), kCode("pfal"), kCode("phol"), kCode("phTm"), kCode("phFt"), kCode("prpr"),
-    kCode("decl"), kCode("rmsW"), kCode("rris"), kCode("rfal"), kCode("rhol"), kCode("rhTm"), kCode("rhFt"),
-    kCode("20kL"), kCode("over"), kCode("spek"), kCode("srms")};
+constexpr int32_t kReplayCodes[] = {kCode("zref"), kCode("clev"), kCode("wlev"), kCode("mlev"), kCode("mxLv"),
+                                    kCode("lnSt"), kCode("wegt"), kCode("ppri"), kCode("pris"), kCode("pfal"),
+                                    kCode("phol"), kCode("phTm"), kCode("phFt"), kCode("prpr"), kCode("decl"),
+                                    kCode("rmsW"), kCode("rris"), kCode("rfal"), kCode("rhol"), kCode("rhTm"),
+                                    kCode("rhFt"), kCode("20kL"), kCode("over"), kCode("spek"), kCode("srms")};
 
 // range / time as a meter's exponential time argument; an instant fall for a time of 0.
 float RangeOver(float range, float time) { return time != 0.0f ? std::fabs(range / time) : 0.0f; }
@@ -117,8 +117,8 @@ KVLMeterContainerFrame::KVLMeterContainerFrame(Kavrel* core, Frame* parent, int 
     BuildIndicators();
 
     const Rect& s = mLayout.scale;
-    mScale = new MeterScaleFrame(core, mConfig, this, s.left, s.top, s.right - s.left, s.bottom - s.top, 0, 0, nullptr,
-                                 0);
+    mScale =
+        new MeterScaleFrame(core, mConfig, this, s.left, s.top, s.right - s.left, s.bottom - s.top, 0, 0, nullptr, 0);
     mScale->SetMeter(mMeters[0]);
     mScale->SetTextColor(mSkinColors[kScaleLabel]);
     mScale->SetTickColor(mSkinColors[kScaleTick]);
@@ -148,7 +148,8 @@ KVLMeterContainerFrame::~KVLMeterContainerFrame() {
 void KVLMeterContainerFrame::BuildMeters() {
     for (int i = 0; i < 4; ++i) {
         const Rect& r = mLayout.meters[i];
-        auto* meter = new DualLevelAudioMeter(this, r.left, r.top, r.right - r.left, r.bottom - r.top, 3, kMeterFlags, 0);
+        auto* meter =
+            new DualLevelAudioMeter(this, r.left, r.top, r.right - r.left, r.bottom - r.top, 3, kMeterFlags, 0);
         mMeters[static_cast<size_t>(i)] = meter;
         if (mMono && (i == 1 || i == 3)) {
             meter->SetVisible(false, true);
@@ -194,7 +195,8 @@ void KVLMeterContainerFrame::BuildIndicators() {
 void KVLMeterContainerFrame::BuildHoldTexts() {
     for (int i = 0; i < 4; ++i) {
         const Point p = mLayout.holdTexts[i];
-        auto* text = new StaticTextPMFrame(this, p.x, p.y, kHoldTextWidth, kHoldTextHeight, 2, 4, mSkin.GetWorld(), 0, 0);
+        auto* text =
+            new StaticTextPMFrame(this, p.x, p.y, kHoldTextWidth, kHoldTextHeight, 2, 4, mSkin.GetWorld(), 0, 0);
         mHoldTexts[static_cast<size_t>(i)] = text;
         text->SetFont(1, false);
         text->SetTextOffset(2, 2, false);
@@ -255,8 +257,8 @@ void KVLMeterContainerFrame::RefreshMeters() {
         AudioOverloadIndicator* lamp = mIndicators[static_cast<size_t>(c)];
         if (mLevels[static_cast<size_t>(c)] > 1.0f && !lamp->IsLit()) {
             lamp->Trigger();
-            mAlarmManager->UpdateAlarmValue(c == 0 ? ValueNames::kLevOverloadL : ValueNames::kLevOverloadR, 1.0f,
-                                            false, false);
+            mAlarmManager->UpdateAlarmValue(c == 0 ? ValueNames::kLevOverloadL : ValueNames::kLevOverloadR, 1.0f, false,
+                                            false);
         }
     }
 }
@@ -332,10 +334,10 @@ void KVLMeterContainerFrame::HandleAlarmMessage(int32_t code) {
     const auto* record = reinterpret_cast<const KVLAlarmManager::AlarmInfo*>(GetCurrentC());
     if (record == nullptr) return;
     const std::string& name = record->name;
-    const int channel = name == ValueNames::kLevOverloadR || name == ValueNames::kLevHeadroomR ||
-                                name == ValueNames::kLevFullScaleSamR
-                            ? 1
-                            : 0;
+    const int channel =
+        name == ValueNames::kLevOverloadR || name == ValueNames::kLevHeadroomR || name == ValueNames::kLevFullScaleSamR
+            ? 1
+            : 0;
     if (name == ValueNames::kLevOverloadL || name == ValueNames::kLevOverloadR) {
         mIndicators[static_cast<size_t>(channel)]->Clear();
     } else if (name == ValueNames::kLevHeadroomL || name == ValueNames::kLevHeadroomR) {
@@ -423,8 +425,8 @@ void KVLMeterContainerFrame::HandleLevelMeterMessage(int32_t code) {
         const float rate = c.GetRmsLinearFall() ? -c.GetRmsFallTime() : RangeOver(range, c.GetRmsFallTime());
         ForRange(rms, [&](DualLevelAudioMeter* m) { m->SetFallRate(rate, 1); });
     } else if (code == kCode("phFt")) {
-        const float rate = c.GetPeakHoldLinearFall() ? std::fabs(c.GetPeakHoldFallTime())
-                                                     : RangeOver(range, c.GetPeakHoldFallTime());
+        const float rate =
+            c.GetPeakHoldLinearFall() ? std::fabs(c.GetPeakHoldFallTime()) : RangeOver(range, c.GetPeakHoldFallTime());
         ForRange(peak, [&](DualLevelAudioMeter* m) { m->SetHoldFallRate(rate, 0); });
     } else if (code == kCode("rhFt")) {
         const float rate =

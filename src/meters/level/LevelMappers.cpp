@@ -19,8 +19,7 @@ int LogLevelMapper::Map(float level, float floor, int pixels) {
     return static_cast<int>(pixels * x);
 }
 
-PiecewiseLevelMapper::PiecewiseLevelMapper(std::vector<double> levels, std::vector<double> positions,
-                                           bool normalised)
+PiecewiseLevelMapper::PiecewiseLevelMapper(std::vector<double> levels, std::vector<double> positions, bool normalised)
     : mNormalised(normalised), mLevels(std::move(levels)), mPositions(std::move(positions)) {
     const std::size_t n = std::min(mLevels.size(), mPositions.size());
     mLevels.resize(n);

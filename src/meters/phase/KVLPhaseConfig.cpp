@@ -77,7 +77,9 @@ void KVLPhaseConfig::Write(Serialization::Archive& a) {
     a.WriteFloat("mGainDb", mGainDb);
     a.WriteBool("mLowLevelGate", mLowLevelGate);
     a.WriteString("mXYPlotStyle", mXYPlotStyle == 1 ? "xysLines" : "xysPoints");
-    a.WriteString("mPolarPlotStyle", mPolarPlotStyle == 0 ? "ppsPoints" : mPolarPlotStyle == 2 ? "ppsLines" : "ppsBars");
+    a.WriteString("mPolarPlotStyle", mPolarPlotStyle == 0   ? "ppsPoints"
+                                     : mPolarPlotStyle == 2 ? "ppsLines"
+                                                            : "ppsBars");
     for (int32_t t = 0; t < 3; ++t) {
         const std::string suffix = std::string("[") + kTypeNames[t] + "]";
         a.WriteInt(("mPlotDensity" + suffix).c_str(), mPlotDensity[t]);

@@ -51,11 +51,11 @@ public:
     void SetGainDb(float dB, bool notify);        // 0..25, 'mgai'
     void SetLowLevelGate(bool on, bool notify);   // 'llgt'
     // Values other than 0 and 2 select bars.
-    void SetPolarPlotStyle(int32_t style, bool notify);  // 'ppSt'
-    void SetPlotDensity(int32_t density, bool notify);   // 1..10, current type, 'dens'
-    void SetPlotDecay(int32_t decay, bool notify);       // 1..10, current type, 'decy'
+    void SetPolarPlotStyle(int32_t style, bool notify);                  // 'ppSt'
+    void SetPlotDensity(int32_t density, bool notify);                   // 1..10, current type, 'dens'
+    void SetPlotDecay(int32_t decay, bool notify);                       // 1..10, current type, 'decy'
     void SetPhaseColor(const HVWCanvas::ColorSpec& color, bool notify);  // 'colr'
-    void SetPhaseScopeEnabled(bool on, bool notify);     // 'psEn'
+    void SetPhaseScopeEnabled(bool on, bool notify);                     // 'psEn'
 
 private:
     void Notify(bool notify, const char (&code)[5]);

@@ -60,6 +60,3 @@ private:
     std::unique_ptr<KVLPhaseConfig> mConfig;
     PhaseMeasurement mMeasurement;
 };
-
-
-

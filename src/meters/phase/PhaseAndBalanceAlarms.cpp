@@ -5,8 +5,8 @@
 
 namespace {
 
-KVLAlarmManager::AlarmParams Params(float minimum, float maximum, float threshold, uint32_t compareMode,
-                                    bool absolute, int32_t severity, float resetValue) {
+KVLAlarmManager::AlarmParams Params(float minimum, float maximum, float threshold, uint32_t compareMode, bool absolute,
+                                    int32_t severity, float resetValue) {
     KVLAlarmManager::AlarmParams p;
     p.minimum = minimum;
     p.maximum = maximum;

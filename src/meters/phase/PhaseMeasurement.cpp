@@ -136,8 +136,7 @@ void PhaseMeasurement::ProcessWindows(const float* left, const float* right, int
         if ((requests & kResetMinimum) != 0) mReadings.minimum = 1.0f;
         if ((requests & kResetAverage) != 0) mReadings.average = 1.0f;
     }
-    ProcessCorrelation(left, right, frames, mWindowLength, mMinimumCoefficient, mAverageCoefficient, mSums,
-                       mReadings);
+    ProcessCorrelation(left, right, frames, mWindowLength, mMinimumCoefficient, mAverageCoefficient, mSums, mReadings);
     mCorrelation.store(mReadings.correlation, std::memory_order_relaxed);
     mMinimum.store(mReadings.minimum, std::memory_order_relaxed);
     mAverage.store(mReadings.average, std::memory_order_relaxed);
@@ -155,6 +154,7 @@ bool PhaseMeasurement::GetFullBlocks(std::vector<ScopeBlock*>& list) {
         }
         list.push_back(&block);
     }
-    std::sort(list.begin(), list.end(), [](const ScopeBlock* a, const ScopeBlock* b) { return a->sequence < b->sequence; });
+    std::sort(list.begin(), list.end(),
+              [](const ScopeBlock* a, const ScopeBlock* b) { return a->sequence < b->sequence; });
     return !list.empty();
 }

@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "meters/kernels/CorrelationKernel.h"
 #include "framework/audio/HandOffFlags.h"
+#include "meters/kernels/CorrelationKernel.h"
 
 class PhaseMeasurement {
 public:

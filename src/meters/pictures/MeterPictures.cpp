@@ -71,9 +71,7 @@ void PaintCorrelationBackground(Canvas& canvas) {
 
 constexpr Raster::Pixel kReadoutFill = 0x101214;
 
-void Readout(Canvas& canvas, int x, int y) {
-    canvas.FillBox(Box{x, y, x + 34, y + 11}, kReadoutFill);
-}
+void Readout(Canvas& canvas, int x, int y) { canvas.FillBox(Box{x, y, x + 34, y + 11}, kReadoutFill); }
 
 // (1, 3) to (115, 31): the four readout fields of the vertical layout with
 // their labels between them (the mono layout copies only up to x 73).
@@ -153,8 +151,8 @@ void PaintMeterContainerPicture(Canvas& canvas) {
 void RegisterMeterPictures(Raster::PictureRegistry& registry) {
     registry.Register(kMeterContainerPictureId, kMeterContainerPictureWidth, kMeterContainerPictureHeight,
                       &PaintMeterContainerPicture);
-    registry.Register(kBalanceCorrelationPictureId, kBalanceCorrelationPictureWidth,
-                      kBalanceCorrelationPictureHeight, &PaintBalanceCorrelationPicture);
+    registry.Register(kBalanceCorrelationPictureId, kBalanceCorrelationPictureWidth, kBalanceCorrelationPictureHeight,
+                      &PaintBalanceCorrelationPicture);
 }
 
 }  // namespace Pictures

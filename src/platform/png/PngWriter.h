@@ -10,7 +10,6 @@ namespace Png {
 
 // Returns false and puts the reason in error (when given) when the file cannot be
 // written or the surface is empty.
-bool WriteSurface(const Raster::Surface& surface, const std::string& path,
-                  std::string* error = nullptr);
+bool WriteSurface(const Raster::Surface& surface, const std::string& path, std::string* error = nullptr);
 
 }  // namespace Png

@@ -15,12 +15,9 @@ constexpr std::int64_t kLongLine = std::int64_t{1} << 20;
 
 Pixel Combine(Pixel source, Pixel destination, RasterOp op) {
     switch (op) {
-        case RasterOp::Copy:
-            return source;
-        case RasterOp::Xor:
-            return (source ^ destination) & 0xFFFFFF;
-        case RasterOp::And:
-            return source & destination;
+        case RasterOp::Copy: return source;
+        case RasterOp::Xor: return (source ^ destination) & 0xFFFFFF;
+        case RasterOp::And: return source & destination;
     }
     return source;
 }
@@ -96,8 +93,7 @@ void Canvas::PlotPixel(std::int32_t x, std::int32_t y, Pixel colour) {
     if (IsPaintable(x, y)) mSurface->SetPixel(x, y, colour);
 }
 
-void Canvas::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
-                      Pixel colour, LineEnd end) {
+void Canvas::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, Pixel colour, LineEnd end) {
     if (mSurface == nullptr) return;
     std::int64_t ax = x0, ay = y0, bx = x1, by = y1;
     bool includeEnd = end == LineEnd::Included;
@@ -144,9 +140,8 @@ void Canvas::DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::in
     const auto holds = [&extent](const Box& b) {
         return extent.left >= b.left && extent.top >= b.top && extent.right <= b.right && extent.bottom <= b.bottom;
     };
-    const bool unchecked =
-        holds(mSurface->GetBounds()) &&
-        (!mHasClip || std::any_of(mClip.GetBoxes().begin(), mClip.GetBoxes().end(), holds));
+    const bool unchecked = holds(mSurface->GetBounds()) &&
+                           (!mHasClip || std::any_of(mClip.GetBoxes().begin(), mClip.GetBoxes().end(), holds));
     std::int64_t err = dx + dy;
     std::int64_t x = ax, y = ay;
     for (;;) {
@@ -188,9 +183,7 @@ void Canvas::FrameBox(const Box& box, Pixel colour) {
     FillBox(Box{box.right - 1, box.top + 1, box.right, box.bottom - 1}, colour);
 }
 
-void Canvas::FillEllipse(const Box& box, Pixel fill, Pixel outline) {
-    PaintEllipse(box, &fill, outline);
-}
+void Canvas::FillEllipse(const Box& box, Pixel fill, Pixel outline) { PaintEllipse(box, &fill, outline); }
 
 void Canvas::FrameEllipse(const Box& box, Pixel outline) { PaintEllipse(box, nullptr, outline); }
 
@@ -215,16 +208,14 @@ void Canvas::PaintEllipse(const Box& box, const Pixel* fill, Pixel outline) {
     }
 }
 
-void Canvas::Blit(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-                  const Surface& source, std::int32_t sourceX, std::int32_t sourceY, RasterOp op) {
+void Canvas::Blit(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const Surface& source,
+                  std::int32_t sourceX, std::int32_t sourceY, RasterOp op) {
     if (mSurface == nullptr || width <= 0 || height <= 0) return;
     // Cut the source rectangle to the source surface and move the destination with it.
     const std::int64_t sx0 = std::max<std::int64_t>(sourceX, 0);
     const std::int64_t sy0 = std::max<std::int64_t>(sourceY, 0);
-    const std::int64_t sx1 =
-        std::min<std::int64_t>(std::int64_t{sourceX} + width, source.GetWidth());
-    const std::int64_t sy1 =
-        std::min<std::int64_t>(std::int64_t{sourceY} + height, source.GetHeight());
+    const std::int64_t sx1 = std::min<std::int64_t>(std::int64_t{sourceX} + width, source.GetWidth());
+    const std::int64_t sy1 = std::min<std::int64_t>(std::int64_t{sourceY} + height, source.GetHeight());
     if (sx0 >= sx1 || sy0 >= sy1) return;
     const std::int64_t dx0 = std::int64_t{x} + (sx0 - sourceX);
     const std::int64_t dy0 = std::int64_t{y} + (sy0 - sourceY);
@@ -232,8 +223,8 @@ void Canvas::Blit(std::int32_t x, std::int32_t y, std::int32_t width, std::int32
     // Destination beyond what 32 bits hold cannot meet the surface.
     if (dx1 <= 0 || dy1 <= 0 || dx0 >= mSurface->GetWidth() || dy0 >= mSurface->GetHeight()) return;
     const Box dest{static_cast<std::int32_t>(std::max<std::int64_t>(dx0, -1)),
-                   static_cast<std::int32_t>(std::max<std::int64_t>(dy0, -1)),
-                   static_cast<std::int32_t>(dx1), static_cast<std::int32_t>(dy1)};
+                   static_cast<std::int32_t>(std::max<std::int64_t>(dy0, -1)), static_cast<std::int32_t>(dx1),
+                   static_cast<std::int32_t>(dy1)};
     const std::int64_t shiftX = sx0 - dx0, shiftY = sy0 - dy0;  // source = dest + shift
 
     const bool self = &source == mSurface;
@@ -258,8 +249,7 @@ void Canvas::Blit(std::int32_t x, std::int32_t y, std::int32_t width, std::int32
     const Surface* from = &source;
     std::int64_t fromShiftX = shiftX, fromShiftY = shiftY;
     if (self) {
-        snapshot =
-            Surface(static_cast<std::int32_t>(sx1 - sx0), static_cast<std::int32_t>(sy1 - sy0));
+        snapshot = Surface(static_cast<std::int32_t>(sx1 - sx0), static_cast<std::int32_t>(sy1 - sy0));
         for (std::int64_t row = sy0; row < sy1; ++row) {
             std::memcpy(snapshot.Row(static_cast<std::int32_t>(row - sy0)),
                         source.Row(static_cast<std::int32_t>(row)) + sx0,
@@ -290,13 +280,11 @@ std::optional<Pixel> Canvas::ReadPixel(std::int32_t x, std::int32_t y) const {
     return mSurface->GetPixel(x, y);
 }
 
-void Canvas::BlendCoverage(std::int32_t x, std::int32_t y, const std::uint8_t* coverage,
-                           std::int32_t width, std::int32_t height, std::int32_t pitch,
-                           Pixel colour) {
+void Canvas::BlendCoverage(std::int32_t x, std::int32_t y, const std::uint8_t* coverage, std::int32_t width,
+                           std::int32_t height, std::int32_t pitch, Pixel colour) {
     if (coverage == nullptr || width <= 0 || height <= 0) return;
-    const Box area{
-        x, y, static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + width, INT32_MAX)),
-        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y} + height, INT32_MAX))};
+    const Box area{x, y, static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{x} + width, INT32_MAX)),
+                   static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{y} + height, INT32_MAX))};
     ForEachClipBox(area, [&](const Box& part) {
         for (std::int32_t row = part.top; row < part.bottom; ++row) {
             const std::uint8_t* cov = coverage + static_cast<std::ptrdiff_t>(row - y) * pitch;
@@ -309,9 +297,9 @@ void Canvas::BlendCoverage(std::int32_t x, std::int32_t y, const std::uint8_t* c
                     continue;
                 }
                 const Pixel d = out[col];
-                out[col] = MakePixel(BlendChannel(RedOf(colour), RedOf(d), a),
-                                     BlendChannel(GreenOf(colour), GreenOf(d), a),
-                                     BlendChannel(BlueOf(colour), BlueOf(d), a));
+                out[col] =
+                    MakePixel(BlendChannel(RedOf(colour), RedOf(d), a), BlendChannel(GreenOf(colour), GreenOf(d), a),
+                              BlendChannel(BlueOf(colour), BlueOf(d), a));
             }
         }
     });

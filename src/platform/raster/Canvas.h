@@ -36,8 +36,7 @@ public:
     bool HasClip() const { return mHasClip; }
 
     void PlotPixel(std::int32_t x, std::int32_t y, Pixel colour);
-    void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, Pixel colour,
-                  LineEnd end);
+    void DrawLine(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, Pixel colour, LineEnd end);
     void FillBox(const Box& box, Pixel colour);
     // One-pixel outline along the inside of the box.
     void FrameBox(const Box& box, Pixel colour);
@@ -49,16 +48,16 @@ public:
     // Copies width x height pixels from (sourceX, sourceY) of source to (x, y), combining
     // them with op. Parts outside the source or the destination are skipped. Source may be
     // this canvas's own surface, also overlapping (scrolling).
-    void Blit(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
-              const Surface& source, std::int32_t sourceX, std::int32_t sourceY, RasterOp op);
+    void Blit(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, const Surface& source,
+              std::int32_t sourceX, std::int32_t sourceY, RasterOp op);
 
     // The pixel at (x, y); nothing outside the surface. The clip does not apply to reads.
     std::optional<Pixel> ReadPixel(std::int32_t x, std::int32_t y) const;
 
     // Blends colour over the pixels at (x, y) by a coverage mask (0 keeps the pixel,
     // 255 replaces it); rows are pitch bytes apart.
-    void BlendCoverage(std::int32_t x, std::int32_t y, const std::uint8_t* coverage,
-                       std::int32_t width, std::int32_t height, std::int32_t pitch, Pixel colour);
+    void BlendCoverage(std::int32_t x, std::int32_t y, const std::uint8_t* coverage, std::int32_t width,
+                       std::int32_t height, std::int32_t pitch, Pixel colour);
 
 private:
     // Calls f(box) for every part of area that lies inside the surface and the clip.

@@ -11,10 +11,8 @@ PictureRegistry& PictureRegistry::Instance() {
 
 PictureRegistry::PictureRegistry() : mLock(), mEntries() {}
 
-bool PictureRegistry::Register(std::uint16_t id, std::int32_t width, std::int32_t height,
-                               Painter painter) {
-    if (!painter || width < 0 || height < 0 || width > Surface::kMaxDimension ||
-        height > Surface::kMaxDimension) {
+bool PictureRegistry::Register(std::uint16_t id, std::int32_t width, std::int32_t height, Painter painter) {
+    if (!painter || width < 0 || height < 0 || width > Surface::kMaxDimension || height > Surface::kMaxDimension) {
         return false;
     }
     std::lock_guard<std::recursive_mutex> guard(mLock);

@@ -35,8 +35,7 @@ struct Box {
     }
     // The common part; an empty box when they do not meet.
     constexpr Box Intersect(const Box& o) const {
-        Box r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
-              std::min(bottom, o.bottom)};
+        Box r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
         return r.IsEmpty() ? Box{} : r;
     }
     friend constexpr bool operator==(const Box&, const Box&) = default;

@@ -16,8 +16,7 @@ void AppendDifference(const Box& a, const Box& b, std::vector<Box>& out) {
     if (a.top < common.top) out.push_back(Box{a.left, a.top, a.right, common.top});
     if (common.bottom < a.bottom) out.push_back(Box{a.left, common.bottom, a.right, a.bottom});
     if (a.left < common.left) out.push_back(Box{a.left, common.top, common.left, common.bottom});
-    if (common.right < a.right)
-        out.push_back(Box{common.right, common.top, a.right, common.bottom});
+    if (common.right < a.right) out.push_back(Box{common.right, common.top, a.right, common.bottom});
 }
 
 // The boxes of pieces minus every box of cut.
@@ -25,8 +24,7 @@ std::vector<Box> Difference(std::vector<Box> pieces, const std::vector<Box>& cut
     std::vector<Box> next;
     for (const Box& c : cut) {
         next.clear();
-        for (const Box& p : pieces)
-            AppendDifference(p, c, next);
+        for (const Box& p : pieces) AppendDifference(p, c, next);
         pieces.swap(next);
         if (pieces.empty()) break;
     }
@@ -69,8 +67,7 @@ void Region::Intersect(const Region& other) {
 }
 
 bool Region::Contains(std::int32_t x, std::int32_t y) const {
-    return std::any_of(mBoxes.begin(), mBoxes.end(),
-                       [x, y](const Box& b) { return b.Contains(x, y); });
+    return std::any_of(mBoxes.begin(), mBoxes.end(), [x, y](const Box& b) { return b.Contains(x, y); });
 }
 
 Box Region::GetExtent() const {

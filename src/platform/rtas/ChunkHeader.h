@@ -8,22 +8,20 @@
 #include <cstdint>
 
 struct ChunkRecordHeader {
-    int32_t size = 0;            // header plus data, in bytes
+    int32_t size = 0;  // header plus data, in bytes
     int32_t version = 1;
     int32_t manufacturerId = 0;
-    int32_t typeId = 0;          // plug-in ID of the effect type
+    int32_t typeId = 0;  // plug-in ID of the effect type
     int32_t chunkId = 0;
     int32_t reserved = 0;
-    char name[32] = {};          // NUL-terminated
+    char name[32] = {};  // NUL-terminated
 };
 
 constexpr int32_t kChunkHeaderSize = 56;
 static_assert(sizeof(ChunkRecordHeader) == kChunkHeaderSize, "chunk header layout");
 
 // The data of a record starts right after the header.
-inline uint8_t* ChunkData(ChunkRecordHeader* record) {
-    return reinterpret_cast<uint8_t*>(record) + kChunkHeaderSize;
-}
+inline uint8_t* ChunkData(ChunkRecordHeader* record) { return reinterpret_cast<uint8_t*>(record) + kChunkHeaderSize; }
 inline const uint8_t* ChunkData(const ChunkRecordHeader* record) {
     return reinterpret_cast<const uint8_t*>(record) + kChunkHeaderSize;
 }

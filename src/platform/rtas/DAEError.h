@@ -7,12 +7,12 @@
 
 namespace RtasErr {
 constexpr int16_t kNoErr = 0;
-constexpr int16_t kGroupNotCreated = -7003;     // NewPlugIn could not create its group
-constexpr int16_t kRequestNotHandled = -7304;   // default answer of the request hook
-constexpr int16_t kUnexpected = -7401;          // any failure without a code of its own
-constexpr int16_t kBadIndex = -7405;            // a host index outside what exists
-constexpr int16_t kBadChunk = -7406;            // a chunk record too short or too large
-constexpr int16_t kNotOpen = -7407;             // the library is not open
+constexpr int16_t kGroupNotCreated = -7003;    // NewPlugIn could not create its group
+constexpr int16_t kRequestNotHandled = -7304;  // default answer of the request hook
+constexpr int16_t kUnexpected = -7401;         // any failure without a code of its own
+constexpr int16_t kBadIndex = -7405;           // a host index outside what exists
+constexpr int16_t kBadChunk = -7406;           // a chunk record too short or too large
+constexpr int16_t kNotOpen = -7407;            // the library is not open
 }  // namespace RtasErr
 
 // Thrown by library and plug-in code with a code the host understands.

@@ -68,6 +68,4 @@ CEffectProcess* CEffectGroup::CreateProcess(int32_t typeIndex) const {
     return process;
 }
 
-CEffectGroup* CEffectGroup::GetCurrent() {
-    return gCurrentGroup;
-}
+CEffectGroup* CEffectGroup::GetCurrent() { return gCurrentGroup; }

@@ -43,9 +43,7 @@ CEffectProcess::CEffectProcess()
 
 CEffectProcess::~CEffectProcess() = default;
 
-int32_t CEffectProcess::HandleRequest(int32_t) {
-    return RtasErr::kRequestNotHandled;
-}
+int32_t CEffectProcess::HandleRequest(int32_t) { return RtasErr::kRequestNotHandled; }
 
 int32_t CEffectProcess::ClearClipIndicators() {
     mClipFlag = false;
@@ -177,9 +175,7 @@ void CEffectProcess::RegisterChunk(int32_t chunkId, const char* name, int32_t va
     }
 }
 
-bool CEffectProcess::IsChunkRegistered(int32_t chunkId) const {
-    return FindChunk(chunkId) != nullptr;
-}
+bool CEffectProcess::IsChunkRegistered(int32_t chunkId) const { return FindChunk(chunkId) != nullptr; }
 
 int32_t CEffectProcess::GetChunkIdAt(int32_t index) const {
     return index >= 0 && index < GetNumChunks() ? mChunks[static_cast<size_t>(index)].id : 0;
@@ -237,14 +233,13 @@ int16_t CEffectProcess::HostSetControlValue(int32_t number, int32_t controlValue
     });
 }
 
-int16_t CEffectProcess::HostRender(const float* const* inputs, int32_t numInputs,
-                                   float* const* outputs, int32_t numOutputs, int32_t frames,
-                                   bool copyInputFirst, int32_t* framesWritten) {
+int16_t CEffectProcess::HostRender(const float* const* inputs, int32_t numInputs, float* const* outputs,
+                                   int32_t numOutputs, int32_t frames, bool copyInputFirst, int32_t* framesWritten) {
     if (framesWritten != nullptr) {
         *framesWritten = 0;
     }
-    if (frames < 0 || numInputs < 0 || numOutputs < 0 ||
-        (numInputs > 0 && inputs == nullptr) || (numOutputs > 0 && outputs == nullptr)) {
+    if (frames < 0 || numInputs < 0 || numOutputs < 0 || (numInputs > 0 && inputs == nullptr) ||
+        (numOutputs > 0 && outputs == nullptr)) {
         return RtasErr::kBadIndex;
     }
     const Platform::ProcessGate::Pass pass(mRenderGate);

@@ -67,8 +67,9 @@ public:
     virtual int32_t SetViewPort(const HostPort* port) { return 0; }
     virtual int32_t Idle() { return 0; }
     virtual int32_t SetControlHighlightInfo(int32_t controlNumber, int16_t on, int16_t colour) { return 0; }
-    virtual int32_t SetControlHighlightEntry(int32_t controlNumber, int16_t on, int16_t colour,
-                                             int16_t, int16_t) { return 0; }
+    virtual int32_t SetControlHighlightEntry(int32_t controlNumber, int16_t on, int16_t colour, int16_t, int16_t) {
+        return 0;
+    }
     virtual int32_t GetControlHighlightEntry(int32_t controlNumber, int16_t* on, int16_t* colour);
 
     // --- services for the plug-in --------------------------------------------
@@ -133,9 +134,8 @@ public:
     // Renders frames (negative refused) from up to kMaxConnections inputs to as
     // many outputs; missing buffers count as unconnected. framesWritten gets the
     // frame count of output connection 0 after the call.
-    int16_t HostRender(const float* const* inputs, int32_t numInputs, float* const* outputs,
-                       int32_t numOutputs, int32_t frames, bool copyInputFirst,
-                       int32_t* framesWritten);
+    int16_t HostRender(const float* const* inputs, int32_t numInputs, float* const* outputs, int32_t numOutputs,
+                       int32_t frames, bool copyInputFirst, int32_t* framesWritten);
     // A whole chunk record (header and data) for a registered chunk.
     int16_t HostGetChunk(int32_t chunkId, std::vector<uint8_t>& record);
     // bytes must hold a whole record whose size field equals byteCount.

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-CEffectType::CEffectType(int32_t typeCode, int32_t plugInId, int32_t typeArgument,
-                         int32_t processKind)
+CEffectType::CEffectType(int32_t typeCode, int32_t plugInId, int32_t typeArgument, int32_t processKind)
     : mTypeCode(typeCode),
       mPlugInId(plugInId),
       mTypeArgument(typeArgument),

@@ -30,9 +30,9 @@ constexpr int32_t kHostControlContinuous = 1;
 
 struct ControlDescription {
     int32_t id;
-    int32_t kind;      // kHostControlDiscrete or kHostControlContinuous
-    int32_t value;     // the control value (library scale)
-    int32_t minimum;   // of the control value
+    int32_t kind;     // kHostControlDiscrete or kHostControlContinuous
+    int32_t value;    // the control value (library scale)
+    int32_t minimum;  // of the control value
     int32_t maximum;
     int32_t automatable;
     int32_t isMasterBypass;

@@ -94,9 +94,7 @@ int16_t Render(CEffectProcess* process, const float* const* inputs, int32_t numI
     return process->HostRender(inputs, numInputs, outputs, numOutputs, frames, copyInputFirst != 0, framesWritten);
 }
 
-int32_t CountControls(CEffectProcess* process) {
-    return process != nullptr ? process->GetNumControls() : 0;
-}
+int32_t CountControls(CEffectProcess* process) { return process != nullptr ? process->GetNumControls() : 0; }
 
 int16_t DescribeControl(CEffectProcess* process, int32_t number, ControlDescription* out) {
     return Guarded([&]() -> int16_t {
@@ -168,9 +166,7 @@ int16_t Idle(CEffectProcess* process) {
     return process->HostIdle();
 }
 
-CPlugInView* CreateView(CEffectProcess* process) {
-    return process != nullptr ? process->HostCreateView() : nullptr;
-}
+CPlugInView* CreateView(CEffectProcess* process) { return process != nullptr ? process->HostCreateView() : nullptr; }
 
 int16_t GetViewRect(CPlugInView* view, ViewRect* out) {
     if (view == nullptr || out == nullptr) return RtasErr::kBadIndex;

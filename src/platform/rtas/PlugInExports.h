@@ -46,9 +46,8 @@ struct PlugInRoutineTable {
     // Copied; callbacks null forgets the host's callbacks.
     int16_t (*setHostCallbacks)(CEffectProcess* process, const HostCallbacks* callbacks);
     // As CEffectProcess::HostRender.
-    int16_t (*render)(CEffectProcess* process, const float* const* inputs, int32_t numInputs,
-                      float* const* outputs, int32_t numOutputs, int32_t frames,
-                      int32_t copyInputFirst, int32_t* framesWritten);
+    int16_t (*render)(CEffectProcess* process, const float* const* inputs, int32_t numInputs, float* const* outputs,
+                      int32_t numOutputs, int32_t frames, int32_t copyInputFirst, int32_t* framesWritten);
     int32_t (*countControls)(CEffectProcess* process);
     // number counts from 1.
     int16_t (*describeControl)(CEffectProcess* process, int32_t number, ControlDescription* out);
@@ -57,8 +56,7 @@ struct PlugInRoutineTable {
     int16_t (*getChunkId)(CEffectProcess* process, int32_t index, int32_t* chunkId);
     // The whole record (header and data) into buffer; *size gets the record's
     // size, also when it does not fit (then kBadChunk and nothing is copied).
-    int16_t (*getChunk)(CEffectProcess* process, int32_t chunkId, void* buffer, int32_t capacity,
-                        int32_t* size);
+    int16_t (*getChunk)(CEffectProcess* process, int32_t chunkId, void* buffer, int32_t capacity, int32_t* size);
     int16_t (*setChunk)(CEffectProcess* process, int32_t chunkId, const void* record, int32_t size);
     int16_t (*getLatency)(CEffectProcess* process, int32_t* samples);
     int16_t (*idle)(CEffectProcess* process);

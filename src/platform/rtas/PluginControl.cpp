@@ -28,8 +28,8 @@ void CPluginControl::GetValueString(char* text, int32_t maxChars, int32_t contro
     CopyText(text, maxChars, buffer);
 }
 
-CPluginControl_Discrete::CPluginControl_Discrete(int32_t id, const char* names, int32_t minimum,
-                                                 int32_t maximum, int32_t value, bool automatable)
+CPluginControl_Discrete::CPluginControl_Discrete(int32_t id, const char* names, int32_t minimum, int32_t maximum,
+                                                 int32_t value, bool automatable)
     : CPluginControl(id, names, automatable),
       mMinimum(std::min(minimum, maximum)),
       mMaximum(std::max(minimum, maximum)) {
@@ -48,9 +48,8 @@ void CPluginControl_OnOff::GetValueString(char* text, int32_t maxChars, int32_t 
     CopyText(text, maxChars, ControlToDiscrete(controlValue) != 0 ? "on" : "off");
 }
 
-CPluginControl_Continuous::CPluginControl_Continuous(int32_t id, const char* names, double minimum,
-                                                     double maximum, double steps, double value,
-                                                     bool automatable)
+CPluginControl_Continuous::CPluginControl_Continuous(int32_t id, const char* names, double minimum, double maximum,
+                                                     double steps, double value, bool automatable)
     : CPluginControl(id, names, automatable),
       mMinimum(minimum),
       mMaximum(maximum),

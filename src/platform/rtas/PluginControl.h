@@ -47,8 +47,8 @@ private:
 
 class CPluginControl_Discrete : public CPluginControl {
 public:
-    CPluginControl_Discrete(int32_t id, const char* names, int32_t minimum, int32_t maximum,
-                            int32_t value, bool automatable);
+    CPluginControl_Discrete(int32_t id, const char* names, int32_t minimum, int32_t maximum, int32_t value,
+                            bool automatable);
     ControlType GetType() const override { return ControlType::kDiscrete; }
     void GetValueString(char* text, int32_t maxChars, int32_t controlValue) override;
     int32_t ClampControlValue(int32_t controlValue) const override;
@@ -83,8 +83,8 @@ public:
 
     // steps: the number of steps (or the step width, for the step-width forms)
     // the host offers; kept, not interpreted.
-    CPluginControl_Continuous(int32_t id, const char* names, double minimum, double maximum,
-                              double steps, double value, bool automatable);
+    CPluginControl_Continuous(int32_t id, const char* names, double minimum, double maximum, double steps, double value,
+                              bool automatable);
     ControlType GetType() const override { return ControlType::kContinuous; }
     void GetValueString(char* text, int32_t maxChars, int32_t controlValue) override;
     int32_t ClampControlValue(int32_t controlValue) const override;
@@ -111,10 +111,10 @@ private:
 };
 
 // The continuous forms differ only in how the host shows and moves them.
-#define KVL_RTAS_CONTINUOUS_CONTROL(Name)                                                      \
-    class Name : public CPluginControl_Continuous {                                            \
-    public:                                                                                    \
-        using CPluginControl_Continuous::CPluginControl_Continuous;                            \
+#define KVL_RTAS_CONTINUOUS_CONTROL(Name)                           \
+    class Name : public CPluginControl_Continuous {                 \
+    public:                                                         \
+        using CPluginControl_Continuous::CPluginControl_Continuous; \
     }
 KVL_RTAS_CONTINUOUS_CONTROL(CPluginControl_Linear);
 KVL_RTAS_CONTINUOUS_CONTROL(CPluginControl_LinearLevel);

@@ -21,10 +21,8 @@ void LineEditor::Insert(const std::string& typed) {
 LineEditor::Outcome LineEditor::HandleKey(std::uint32_t keySymbol, const std::string& typed) {
     switch (keySymbol) {
         case Key::kReturn:
-        case Key::kKeypadEnter:
-            return Outcome::Confirmed;
-        case Key::kEscape:
-            return Outcome::Cancelled;
+        case Key::kKeypadEnter: return Outcome::Confirmed;
+        case Key::kEscape: return Outcome::Cancelled;
         case Key::kBackSpace:
             if (mAllSelected) {
                 mText.clear();
@@ -49,12 +47,8 @@ LineEditor::Outcome LineEditor::HandleKey(std::uint32_t keySymbol, const std::st
             if (mCaret < mText.size()) ++mCaret;
             if (mAllSelected) mCaret = mText.size();
             break;
-        case Key::kHome:
-            mCaret = 0;
-            break;
-        case Key::kEnd:
-            mCaret = mText.size();
-            break;
+        case Key::kHome: mCaret = 0; break;
+        case Key::kEnd: mCaret = mText.size(); break;
         default:
             if (typed.empty()) return Outcome::Editing;  // modifiers and the like
             if (mAllSelected) {

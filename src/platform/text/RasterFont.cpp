@@ -16,14 +16,12 @@ namespace {
 
 // Windows-1252 characters 0x80 to 0x9F; the rest match Latin-1. Unused slots map to
 // themselves (control characters).
-constexpr std::array<char32_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kHighControls = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-std::int32_t RoundedPixels(FT_Pos value26_6) {
-    return static_cast<std::int32_t>((value26_6 + 32) >> 6);
-}
+std::int32_t RoundedPixels(FT_Pos value26_6) { return static_cast<std::int32_t>((value26_6 + 32) >> 6); }
 
 }  // namespace
 
@@ -66,10 +64,8 @@ struct RasterFont::Impl {
         g.height = static_cast<std::int32_t>(bitmap.rows);
         g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
         for (std::int32_t row = 0; row < g.height; ++row) {
-            const unsigned char* src =
-                bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
-            std::copy(src, src + g.width,
-                      g.coverage.begin() + static_cast<std::ptrdiff_t>(row) * g.width);
+            const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+            std::copy(src, src + g.width, g.coverage.begin() + static_cast<std::ptrdiff_t>(row) * g.width);
         }
         return g;
     }
@@ -90,14 +86,13 @@ RasterFont::RasterFont(std::int32_t pixelSize) : mImpl(std::make_unique<Impl>())
         mImpl->library = nullptr;
         throw std::runtime_error("FreeType cannot start");
     }
-    if (FT_New_Memory_Face(mImpl->library, kEmbeddedSansFont,
-                           static_cast<FT_Long>(kEmbeddedSansFontSize), 0, &mImpl->face) != 0) {
+    if (FT_New_Memory_Face(mImpl->library, kEmbeddedSansFont, static_cast<FT_Long>(kEmbeddedSansFontSize), 0,
+                           &mImpl->face) != 0) {
         mImpl->face = nullptr;
         throw std::runtime_error("the embedded font cannot be loaded");
     }
     if (FT_Set_Pixel_Sizes(mImpl->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
-        throw std::runtime_error("the embedded font cannot be sized to " +
-                                 std::to_string(pixelSize) + " pixels");
+        throw std::runtime_error("the embedded font cannot be sized to " + std::to_string(pixelSize) + " pixels");
     }
     mImpl->pixelSize = pixelSize;
     const FT_Size_Metrics& m = mImpl->face->size->metrics;
@@ -115,21 +110,19 @@ std::int32_t RasterFont::GetAdvance(unsigned char c) const { return mImpl->GetGl
 
 std::int32_t RasterFont::MeasureWidth(std::string_view text) const {
     std::int32_t width = 0;
-    for (char c : text)
-        width += GetAdvance(static_cast<unsigned char>(c));
+    for (char c : text) width += GetAdvance(static_cast<unsigned char>(c));
     return width;
 }
 
-std::int32_t RasterFont::DrawText(Raster::Canvas& canvas, std::int32_t x, std::int32_t y,
-                                  std::string_view text, Raster::Pixel colour) const {
+std::int32_t RasterFont::DrawText(Raster::Canvas& canvas, std::int32_t x, std::int32_t y, std::string_view text,
+                                  Raster::Pixel colour) const {
     std::int64_t pen = x;
     for (char c : text) {
         const Impl::Glyph& g = mImpl->GetGlyph(static_cast<unsigned char>(c));
         const std::int64_t gx = pen + g.left, gy = std::int64_t{y} - g.top;
-        if (!g.coverage.empty() && gx >= INT32_MIN && gx <= INT32_MAX && gy >= INT32_MIN &&
-            gy <= INT32_MAX) {
-            canvas.BlendCoverage(static_cast<std::int32_t>(gx), static_cast<std::int32_t>(gy),
-                                 g.coverage.data(), g.width, g.height, g.width, colour);
+        if (!g.coverage.empty() && gx >= INT32_MIN && gx <= INT32_MAX && gy >= INT32_MIN && gy <= INT32_MAX) {
+            canvas.BlendCoverage(static_cast<std::int32_t>(gx), static_cast<std::int32_t>(gy), g.coverage.data(),
+                                 g.width, g.height, g.width, colour);
         }
         pen += g.advance;
     }

@@ -42,8 +42,8 @@ public:
     // Draws text with its baseline at y and its origin at x (glyphs may reach a pixel or so
     // left of x, as the face designs them); blends the glyph coverage in colour, so the
     // background stays. Returns the width drawn (MeasureWidth).
-    std::int32_t DrawText(Raster::Canvas& canvas, std::int32_t x, std::int32_t y,
-                          std::string_view text, Raster::Pixel colour) const;
+    std::int32_t DrawText(Raster::Canvas& canvas, std::int32_t x, std::int32_t y, std::string_view text,
+                          Raster::Pixel colour) const;
 
 private:
     struct Impl;

@@ -27,13 +27,12 @@ void WrapParagraph(const RasterFont& font, std::string_view paragraph, std::int3
     std::size_t pos = 0;
     for (;;) {
         const std::size_t space = paragraph.find(' ', pos);
-        const std::string_view word = paragraph.substr(
-            pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
+        const std::string_view word =
+            paragraph.substr(pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
         if (!lineHasWord) {
             line = std::string(word);
             lineHasWord = true;
-        } else if (font.MeasureWidth(line) + font.GetAdvance(' ') + font.MeasureWidth(word) <=
-                   width) {
+        } else if (font.MeasureWidth(line) + font.GetAdvance(' ') + font.MeasureWidth(word) <= width) {
             line += ' ';
             line += word;
         } else {
@@ -41,8 +40,7 @@ void WrapParagraph(const RasterFont& font, std::string_view paragraph, std::int3
             line = std::string(word);
         }
         // A word that alone does not fit is cut where it stands.
-        if (font.MeasureWidth(line) > width && line == word)
-            line = CutWithEllipsis(font, word, width);
+        if (font.MeasureWidth(line) > width && line == word) line = CutWithEllipsis(font, word, width);
         if (space == std::string_view::npos) break;
         pos = space + 1;
     }
@@ -51,8 +49,7 @@ void WrapParagraph(const RasterFont& font, std::string_view paragraph, std::int3
 
 }  // namespace
 
-std::vector<std::string> WrapLines(const RasterFont& font, std::string_view text,
-                                   std::int32_t width) {
+std::vector<std::string> WrapLines(const RasterFont& font, std::string_view text, std::int32_t width) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (;;) {
@@ -68,8 +65,8 @@ std::vector<std::string> WrapLines(const RasterFont& font, std::string_view text
     return lines;
 }
 
-void DrawWrappedText(Raster::Canvas& canvas, const RasterFont& font, const Raster::Box& box,
-                     std::string_view text, Raster::Pixel colour) {
+void DrawWrappedText(Raster::Canvas& canvas, const RasterFont& font, const Raster::Box& box, std::string_view text,
+                     Raster::Pixel colour) {
     const std::vector<std::string> lines = WrapLines(font, text, box.Width());
     std::int64_t baseline = box.top;
     for (const std::string& line : lines) {

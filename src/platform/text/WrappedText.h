@@ -16,10 +16,9 @@
 
 namespace Text {
 
-std::vector<std::string> WrapLines(const RasterFont& font, std::string_view text,
-                                   std::int32_t width);
+std::vector<std::string> WrapLines(const RasterFont& font, std::string_view text, std::int32_t width);
 
-void DrawWrappedText(Raster::Canvas& canvas, const RasterFont& font, const Raster::Box& box,
-                     std::string_view text, Raster::Pixel colour);
+void DrawWrappedText(Raster::Canvas& canvas, const RasterFont& font, const Raster::Box& box, std::string_view text,
+                     Raster::Pixel colour);
 
 }  // namespace Text

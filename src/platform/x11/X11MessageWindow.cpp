@@ -34,13 +34,9 @@ X11MessageWindow::X11MessageWindow(const std::string& title, const std::string& 
 
 X11MessageWindow::~X11MessageWindow() = default;
 
-unsigned long X11MessageWindow::GetWindowId() const {
-    return mWindow->GetWindowId();
-}
+unsigned long X11MessageWindow::GetWindowId() const { return mWindow->GetWindowId(); }
 
-std::string X11MessageWindow::GetEntryText() const {
-    return mEntry ? mEntry->GetText() : std::string();
-}
+std::string X11MessageWindow::GetEntryText() const { return mEntry ? mEntry->GetText() : std::string(); }
 
 void X11MessageWindow::Paint() {
     Raster::Canvas canvas(&mSurface);
@@ -55,15 +51,14 @@ void X11MessageWindow::Paint() {
         std::string_view shown(entry);
         while (!shown.empty() && font.MeasureWidth(shown) > kEntryBox.Width() - 8) shown.remove_prefix(1);
         const int w = font.DrawText(canvas, kEntryBox.left + 4, kEntryBox.bottom - 4, shown, 0xE4E7EB);
-        canvas.FillBox(Raster::Box{kEntryBox.left + 5 + w, kEntryBox.top + 3, kEntryBox.left + 6 + w,
-                                   kEntryBox.bottom - 3},
-                       0x49A8F0);
+        canvas.FillBox(
+            Raster::Box{kEntryBox.left + 5 + w, kEntryBox.top + 3, kEntryBox.left + 6 + w, kEntryBox.bottom - 3},
+            0x49A8F0);
     }
     canvas.FillBox(kOkButton, 0x50565E);
     canvas.FrameBox(kOkButton, 0x131517);
     const int okWidth = font.MeasureWidth("OK");
-    font.DrawText(canvas, kOkButton.left + (kOkButton.Width() - okWidth) / 2, kOkButton.bottom - 6, "OK",
-                  0xFFFFFF);
+    font.DrawText(canvas, kOkButton.left + (kOkButton.Width() - okWidth) / 2, kOkButton.bottom - 6, "OK", 0xFFFFFF);
     mWindow->Present(mSurface, mSurface.GetBounds());
     mWindow->Flush();
 }
@@ -72,9 +67,7 @@ X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
     WindowEvent event;
     while (mResult == Result::Open && mWindow->NextEvent(event)) {
         switch (event.kind) {
-            case WindowEvent::Kind::kExpose:
-                mWindow->Present(mSurface, event.area);
-                break;
+            case WindowEvent::Kind::kExpose: mWindow->Present(mSurface, event.area); break;
             case WindowEvent::Kind::kRelease:
                 if (event.button == 1 && kOkButton.Contains(event.x, event.y)) mResult = Result::Ok;
                 break;
@@ -90,8 +83,7 @@ X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
                     mResult = Result::Cancelled;
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     return mResult;

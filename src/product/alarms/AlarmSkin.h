@@ -32,9 +32,7 @@ inline bool ChangesSeverityLook(int32_t code) {
 }
 
 // The look a severity frame shows: the severity of a triggered record, else 0.
-inline int32_t SeverityLook(const KVLAlarmManager::AlarmInfo& record) {
-    return record.triggered ? record.severity : 0;
-}
+inline int32_t SeverityLook(const KVLAlarmManager::AlarmInfo& record) { return record.triggered ? record.severity : 0; }
 
 // base + look x step, each coordinate computed in 16 bits as the cells are
 // addressed.

@@ -17,9 +17,7 @@ Point ImageOrigin(bool subAlarm, int32_t kind) {
     return subAlarm ? Point{2, 156} : Point{2, 114};
 }
 
-Point ImageStep(int32_t kind) {
-    return kind == KVLAlarmSeverityButton::kGroupAlarm ? Point{11, 0} : Point{13, 0};
-}
+Point ImageStep(int32_t kind) { return kind == KVLAlarmSeverityButton::kGroupAlarm ? Point{11, 0} : Point{13, 0}; }
 
 const std::vector<std::string>& Checked(const std::vector<std::string>& names) {
     if (names.empty()) {
@@ -38,8 +36,8 @@ std::vector<std::string> SortedAlarmNames(std::vector<std::string> names) {
 
 KVLAlarmSeverityButton::KVLAlarmSeverityButton(Kavrel* core, Frame* parent, int x, int y,
                                                const std::vector<std::string>& names, bool subAlarm, int32_t kind)
-    : MultiStateButton(parent, Point{x, y}, Point{10, 10}, ImageStep(kind), ImageOrigin(subAlarm, kind), nullptr, 0,
-                       0, subAlarm ? KVLAlarmManager::kSubAlarmSeverity : 3, 0, 0, nullptr),
+    : MultiStateButton(parent, Point{x, y}, Point{10, 10}, ImageStep(kind), ImageOrigin(subAlarm, kind), nullptr, 0, 0,
+                       subAlarm ? KVLAlarmManager::kSubAlarmSeverity : 3, 0, 0, nullptr),
       MessageSubscriber<KVLAlarmSeverityButton>(static_cast<PluginServices*>(core)),
       mAlarmManager(core->GetAlarmManager()),
       mNames(SortedAlarmNames(Checked(names))),

@@ -53,10 +53,10 @@ KVLAlarmTHDispFrame::KVLAlarmTHDispFrame(Kavrel* core, Frame* parent, int x, int
     mTextField->SetEditMode(2);
     Subscribe(mTextField->GetEditMsgClass(), kEditSubRef, &KVLAlarmTHDispFrame::OnEdit);
 
-    mDecrement = new InstantActionButton(this, Point{36, 0}, Point{10, 11}, Point{20, 0}, Point{1, 1}, skin, 0, 0,
-                                         nullptr);
-    mIncrement = new InstantActionButton(this, Point{46, 0}, Point{9, 11}, Point{20, 0}, Point{11, 1}, skin, 0, 1,
-                                         nullptr);
+    mDecrement =
+        new InstantActionButton(this, Point{36, 0}, Point{10, 11}, Point{20, 0}, Point{1, 1}, skin, 0, 0, nullptr);
+    mIncrement =
+        new InstantActionButton(this, Point{46, 0}, Point{9, 11}, Point{20, 0}, Point{11, 1}, skin, 0, 1, nullptr);
     Subscribe(mIncrement->GetControlMsgClass(), kIncrementSubRef, &KVLAlarmTHDispFrame::OnStepButton);
     Subscribe(mDecrement->GetControlMsgClass(), kDecrementSubRef, &KVLAlarmTHDispFrame::OnStepButton);
     IncDecControlGroup::Create(static_cast<PluginServices*>(core), mIncrement, mDecrement, nullptr);

@@ -37,8 +37,7 @@ KVLAlarmedValueDispFrame::KVLAlarmedValueDispFrame(Kavrel* core, Frame* parent, 
 
     Subscribe(mAlarmManager->GetMsgClass(KVLAlarmManager::kAlarmMsgClass), 1,
               &KVLAlarmedValueDispFrame::OnAlarmMessage);
-    Subscribe(mAlarmManager->GetMsgClass(KVLAlarmManager::kEvalMsgClass), 0,
-              &KVLAlarmedValueDispFrame::OnValueMessage);
+    Subscribe(mAlarmManager->GetMsgClass(KVLAlarmManager::kEvalMsgClass), 0, &KVLAlarmedValueDispFrame::OnValueMessage);
 }
 
 KVLAlarmedValueDispFrame::~KVLAlarmedValueDispFrame() {

@@ -17,9 +17,7 @@ namespace {
 constexpr int32_t kButtonSubRef = 1;
 constexpr int32_t kAlarmSubRef = 2;
 
-int StripHeight(int height) {
-    return height == 0 ? KVLMasterAlarmFrame::kStandardHeight : height;
-}
+int StripHeight(int height) { return height == 0 ? KVLMasterAlarmFrame::kStandardHeight : height; }
 
 }  // namespace
 
@@ -46,9 +44,9 @@ KVLMasterAlarmFrame::KVLMasterAlarmFrame(Kavrel* core, Frame* parent, int x, int
                                                 398, skin, 0, 23, ValueNames::kMasterAlarm);
     // A trigger severity of 4 (possible in settings) shows as the highest state.
     const int32_t triggerSeverity = master != nullptr ? std::clamp(master->params.groupTriggerSeverity, 0, 3) : 1;
-    mTriggerSeverityButton = new MultiStateButton(this, Point{width - rightInset - 37, 17 - e}, Point{28, 8},
-                                                  Point{29, 0}, Point{0, 268}, skin, 0, 0, 3, triggerSeverity, 0,
-                                                  nullptr);
+    mTriggerSeverityButton =
+        new MultiStateButton(this, Point{width - rightInset - 37, 17 - e}, Point{28, 8}, Point{29, 0}, Point{0, 268},
+                             skin, 0, 0, 3, triggerSeverity, 0, nullptr);
     Subscribe(mTriggerSeverityButton->GetControlMsgClass(), kButtonSubRef,
               &KVLMasterAlarmFrame::OnTriggerSeverityChanged);
     Subscribe(mAlarmManager->GetMsgClass(KVLAlarmManager::kAlarmMsgClass), kAlarmSubRef,

@@ -8,9 +8,7 @@
 
 KVLMasterAlarmNotificationFrame::~KVLMasterAlarmNotificationFrame() = default;
 
-int32_t KVLMasterAlarmNotificationFrame::LampLook(int32_t highestSeverity) {
-    return std::clamp(highestSeverity, 0, 3);
-}
+int32_t KVLMasterAlarmNotificationFrame::LampLook(int32_t highestSeverity) { return std::clamp(highestSeverity, 0, 3); }
 
 void KVLMasterAlarmNotificationFrame::Draw(DrawContext* context, const Rect*) {
     OGWorld* pixmap = GetPixMap();
@@ -18,8 +16,8 @@ void KVLMasterAlarmNotificationFrame::Draw(DrawContext* context, const Rect*) {
     if (context == nullptr || pixmap == nullptr || record == nullptr) {
         return;
     }
-    const Point row = AlarmSkin::LookCell(GetLookBase(), GetLookStep(),
-                                          LampLook(record->highestTriggeredMemberSeverity));
+    const Point row =
+        AlarmSkin::LookCell(GetLookBase(), GetLookStep(), LampLook(record->highestTriggeredMemberSeverity));
     const int32_t width = GetSize().x;
     const int32_t height = GetSize().y;
     const auto piece = [&](int32_t sourceColumn, int32_t pieceWidth, int32_t x) {

@@ -6,8 +6,8 @@
 #include "framework/core/FourCharCode.h"
 #include "framework/gui/AboutFrame.h"
 #include "framework/gui/PluginUIRoot.h"
-#include "framework/pictures/CommonPictures.h"
 #include "framework/meta/HVWPluginMetaClass.h"
+#include "framework/pictures/CommonPictures.h"
 #include "product/KVLAlarmManager.h"
 #include "product/core/KavrelEditorCommon.h"
 #include "product/editor/EditionEditor.h"
@@ -21,8 +21,7 @@ constexpr const char* kVersionText = "1.0.1";
 }  // namespace
 
 Kavrel::Kavrel(PluginPlatform* platform, const IOConfig& config, ServiceListFactory serviceListFactory)
-    : PluginCore(platform, config), mStereoInput(config.inputs >= 2)
-{
+    : PluginCore(platform, config), mStereoInput(config.inputs >= 2) {
     if (serviceListFactory == nullptr) {
         APPFRAME_THROW(AppFrame::BadParameter);
     }
@@ -49,8 +48,7 @@ Kavrel::Kavrel(PluginPlatform* platform, const IOConfig& config, ServiceListFact
     mEditorCommon = std::make_unique<KavrelEditorCommon>(*this);
 }
 
-Kavrel::~Kavrel()
-{
+Kavrel::~Kavrel() {
     mAlarmManager.reset();
     mFeedsAudio = false;
     mAudioServices.clear();
@@ -58,21 +56,18 @@ Kavrel::~Kavrel()
     mEditorCommon.reset();
 }
 
-void Kavrel::Open()
-{
+void Kavrel::Open() {
     HVWPluginMetaClass* meta = HVWPluginMetaClass::GetInstance();
     LoadDefaultSettings(meta->GetName().c_str());
 }
 
-Frame* Kavrel::CreateMainFrame(PluginUIRoot* root)
-{
+Frame* Kavrel::CreateMainFrame(PluginUIRoot* root) {
     // The pictures every editor draws from (idempotent).
     Pictures::RegisterCommonPictures();
     return new KavrelMainFrame(this, root->GetMainFrame(), 0, 0);
 }
 
-Frame* Kavrel::CreateAboutFrame(PluginUIRoot* root, Frame* currentTopFrame)
-{
+Frame* Kavrel::CreateAboutFrame(PluginUIRoot* root, Frame* currentTopFrame) {
     const Point bitmapSize{Pictures::kAboutPictureWidth, Pictures::kAboutPictureHeight};
     const HVWCanvas::ColorSpec white{0xFFFF, 0xFFFF, 0xFFFF};
     const Point kDefaultTextPosition{0, 0};
@@ -80,27 +75,21 @@ Frame* Kavrel::CreateAboutFrame(PluginUIRoot* root, Frame* currentTopFrame)
                           kVersionText, &kDefaultTextPosition, &white, nullptr);
 }
 
-void Kavrel::GetEditorSize(EditorSize& size)
-{
-    size = EditionMainFrameSize(IsMonoConfiguration());
-}
+void Kavrel::GetEditorSize(EditorSize& size) { size = EditionMainFrameSize(IsMonoConfiguration()); }
 
-void Kavrel::Suspend()
-{
+void Kavrel::Suspend() {
     for (KavrelServiceBase* service : mServiceList->GetServices()) {
         service->Reset();
     }
 }
 
-void Kavrel::OnParameterChanged(const ParameterDescriptor& descriptor, float value)
-{
+void Kavrel::OnParameterChanged(const ParameterDescriptor& descriptor, float value) {
     if (descriptor.mId == kResetParameterId && !(value == 0.0f)) {
         mAlarmManager->ResetAlarm(kMasterAlarmName);
     }
 }
 
-void Kavrel::PrepareServices()
-{
+void Kavrel::PrepareServices() {
     const int32_t blockSize = GetBlockSize();
     mScratchChannel.Prepare(blockSize);
     const float sampleRate = GetSampleRate();
@@ -109,8 +98,7 @@ void Kavrel::PrepareServices()
     }
 }
 
-void Kavrel::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32_t processingState)
-{
+void Kavrel::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32_t processingState) {
     if (frames <= 0) {
         return;
     }
@@ -129,8 +117,7 @@ void Kavrel::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32
     FeedWithScratch(inputs, frames);
 }
 
-void Kavrel::FeedWithScratch(float** inputs, int32_t frames)
-{
+void Kavrel::FeedWithScratch(float** inputs, int32_t frames) {
     // One input (or a missing channel): the second channel is the zero scratch.
     // Should the scratch be shorter than the block (a block size changed while
     // audio runs), the block is fed in pieces that fit it.
@@ -148,14 +135,12 @@ void Kavrel::FeedWithScratch(float** inputs, int32_t frames)
     }
 }
 
-void Kavrel::SaveState(Serialization::Archive& archive)
-{
+void Kavrel::SaveState(Serialization::Archive& archive) {
     WriteSatellites(archive);
     mAlarmManager->WriteObject(archive, kAlarmManagerObjectName);
 }
 
-void Kavrel::LoadState(Serialization::Archive& archive, const HVWPluginSettingsMetaData&)
-{
+void Kavrel::LoadState(Serialization::Archive& archive, const HVWPluginSettingsMetaData&) {
     ReadSatellites(archive);
     mAlarmManager->ReadObject(archive, kAlarmManagerObjectName);
 }

@@ -86,7 +86,6 @@ private:
 // &CreateKavrelCore<&MakeServiceList<KavrelLevelService, DummyService>>.
 // The caller owns the new core.
 template <ServiceListFactory Factory>
-PluginCore* CreateKavrelCore(PluginPlatform* platform, const IOConfig& config)
-{
+PluginCore* CreateKavrelCore(PluginPlatform* platform, const IOConfig& config) {
     return new Kavrel(platform, config, Factory);
 }

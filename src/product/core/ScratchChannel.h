@@ -29,8 +29,7 @@ public:
     // Makes at least frames zero samples available (frames below 1 count as 1).
     void Prepare(int32_t frames);
     // The current zero buffer and its length (empty before the first Prepare).
-    View Get() const
-    {
+    View Get() const {
         const Buffer* buffer = mCurrent.load(std::memory_order_acquire);
         return buffer != nullptr ? View{buffer->samples.get(), buffer->frames} : View{};
     }

@@ -92,8 +92,7 @@ void ColorPickerFrame::HandleMouse(int code, Point local) {
             mHover = false;
             Redraw();
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

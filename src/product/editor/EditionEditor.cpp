@@ -8,13 +8,9 @@ std::atomic<const EditionEditor*> gEditionEditor{nullptr};
 
 }  // namespace
 
-void InstallEditionEditor(const EditionEditor* editor) {
-    gEditionEditor.store(editor, std::memory_order_release);
-}
+void InstallEditionEditor(const EditionEditor* editor) { gEditionEditor.store(editor, std::memory_order_release); }
 
-const EditionEditor* GetEditionEditor() {
-    return gEditionEditor.load(std::memory_order_acquire);
-}
+const EditionEditor* GetEditionEditor() { return gEditionEditor.load(std::memory_order_acquire); }
 
 EditorSize EditionMainFrameSize(bool mono) {
     const EditionEditor* editor = GetEditionEditor();

@@ -17,17 +17,15 @@ KVLGlobalFrame::KVLGlobalFrame(Kavrel* core, Frame* parent, int x, int y, int wi
       mMakerLogo(nullptr),
       mProductLogo(nullptr) {
     OGWorld* controls = mControls.GetWorld();
-    mMakerLogo = new ActionButton(this, Point{6, 6}, Point{115, 27}, Point{0, 0}, Point{5, 356}, controls, 0, 0,
-                                  nullptr);
+    mMakerLogo =
+        new ActionButton(this, Point{6, 6}, Point{115, 27}, Point{0, 0}, Point{5, 356}, controls, 0, 0, nullptr);
     AddControl(mMakerLogo, 0, false);
-    mProductLogo = new ActionButton(this, Point{width - 114, 7}, Point{113, 24}, Point{0, 0}, Point{285, 358},
-                                    controls, 0, 0, nullptr);
+    mProductLogo = new ActionButton(this, Point{width - 114, 7}, Point{113, 24}, Point{0, 0}, Point{285, 358}, controls,
+                                    0, 0, nullptr);
     AddControl(mProductLogo, 1, false);
 }
 
-KVLGlobalFrame::~KVLGlobalFrame() {
-    RemoveAllControls();
-}
+KVLGlobalFrame::~KVLGlobalFrame() { RemoveAllControls(); }
 
 void KVLGlobalFrame::OnControlValueChanged(int32_t id, int32_t, GenericControl*) {
     if (id == 0 || id == 1) {

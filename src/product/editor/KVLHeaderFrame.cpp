@@ -19,8 +19,8 @@ std::string EditionName() {
 }
 
 ActionButton* FileButton(Frame* parent, int x, Point imageOrigin, OGWorld* controls) {
-    auto* button = new ActionButton(parent, Point{x, 5}, Point{14, 14}, Point{32, 0}, imageOrigin, controls, 0, 0,
-                                    nullptr);
+    auto* button =
+        new ActionButton(parent, Point{x, 5}, Point{14, 14}, Point{32, 0}, imageOrigin, controls, 0, 0, nullptr);
     // Shift chooses the default settings, so a Shift-press must reach the button.
     button->SetTrackingFlags(false, false, false, true);
     return button;
@@ -28,8 +28,8 @@ ActionButton* FileButton(Frame* parent, int x, Point imageOrigin, OGWorld* contr
 
 }  // namespace
 
-KVLHeaderFrame::KVLHeaderFrame(Kavrel* core, Frame* parent, int x, int y, int width, int skinSourceX,
-                               int skinSourceY, int32_t skinPicture)
+KVLHeaderFrame::KVLHeaderFrame(Kavrel* core, Frame* parent, int x, int y, int width, int skinSourceX, int skinSourceY,
+                               int32_t skinPicture)
     : PixMapDrawFrame(parent, x, y, width, GetFrameHeight(), 0, 0, nullptr, 0, 0),
       ControlContainer(static_cast<PluginServices*>(core), this),
       mSkin(parent->GetUIRoot(), skinPicture),
@@ -96,8 +96,8 @@ void KVLHeaderFrame::SaveToFile() {
     std::string text = stream.str();
     text.resize(strnlen(text.c_str(), text.size()));
     if (DrawContext* window = GetUIRoot()->GetWindowContext()) {
-        window->SaveSettingsFile(text.c_str(), static_cast<std::uint32_t>(text.size() + 1),
-                                 EditionName() + " Settings", kSettingsExtension, false);
+        window->SaveSettingsFile(text.c_str(), static_cast<std::uint32_t>(text.size() + 1), EditionName() + " Settings",
+                                 kSettingsExtension, false);
     }
     RedrawEditor();
 }

@@ -8,9 +8,7 @@
 
 namespace {
 
-int TextWidth(int textWidth) {
-    return textWidth > 0 ? textWidth : KVLValueIncDecFrame::kDefaultTextWidth;
-}
+int TextWidth(int textWidth) { return textWidth > 0 ? textWidth : KVLValueIncDecFrame::kDefaultTextWidth; }
 
 }  // namespace
 
@@ -31,18 +29,16 @@ KVLValueIncDecFrame::KVLValueIncDecFrame(Frame* parent, int x, int y, int textWi
     mValueText->SetAlignment(alignment, false);
     mValueText->SetHiddenWhenDisabled();
 
-    mIncrement = new InstantActionButton(this, Point{w + 10, 0}, Point{9, 11}, Point{20, 0}, Point{11, 1}, controls,
-                                         0, 1, nullptr);
+    mIncrement = new InstantActionButton(this, Point{w + 10, 0}, Point{9, 11}, Point{20, 0}, Point{11, 1}, controls, 0,
+                                         1, nullptr);
     mIncrement->SetDisabledImageOrigin(Point{51, 1});
-    mDecrement = new InstantActionButton(this, Point{w, 0}, Point{10, 11}, Point{20, 0}, Point{1, 1}, controls, 0, 0,
-                                         nullptr);
+    mDecrement =
+        new InstantActionButton(this, Point{w, 0}, Point{10, 11}, Point{20, 0}, Point{1, 1}, controls, 0, 0, nullptr);
     mDecrement->SetDisabledImageOrigin(Point{41, 1});
     IncDecControlGroup::Create(GetUIRoot()->GetServicesOfCore(), mIncrement, mDecrement, nullptr);
 }
 
-KVLValueIncDecFrame::~KVLValueIncDecFrame() {
-    mControls.Release();
-}
+KVLValueIncDecFrame::~KVLValueIncDecFrame() { mControls.Release(); }
 
 void KVLValueIncDecFrame::SetEnabled(bool enabled) {
     mValueText->SetEnabled(enabled);

@@ -5,9 +5,7 @@
 
 namespace {
 
-EditorSize SizeFor(Kavrel* core) {
-    return EditionMainFrameSize(core->IsMonoConfiguration());
-}
+EditorSize SizeFor(Kavrel* core) { return EditionMainFrameSize(core->IsMonoConfiguration()); }
 
 }  // namespace
 

@@ -6,7 +6,9 @@
 std::string MakeFactoryProgramsText(const std::string& editionName) {
     return MakeProgramsHeader(editionName) + "\n" +
            "<plugin_programs>\n"
-           "<program number=\"0\" name=\"" + editionName + "\">\n"
+           "<program number=\"0\" name=\"" +
+           editionName +
+           "\">\n"
            "<obj_archive type=\"HVW Plugin Settings (Halvane Audio Works)\">\n"
            "</obj_archive>\n"
            "</program>\n"
@@ -31,9 +33,7 @@ PluginCore* HVWKavrelMetaClass::CreateCore(PluginPlatform* platform, const IOCon
     return mCoreFactory != nullptr ? mCoreFactory(platform, config) : nullptr;
 }
 
-std::string HVWKavrelMetaClass::GetNotice() {
-    return "Copyright (c) Halvane Audio Works. All rights reserved.";
-}
+std::string HVWKavrelMetaClass::GetNotice() { return "Copyright (c) Halvane Audio Works. All rights reserved."; }
 
 void HVWKavrelMetaClass::GetIOConfigurations(std::vector<IOConfig>& configs) {
     configs = EditionIOConfigurations(mEdition);

@@ -24,8 +24,7 @@ public:
     static constexpr bool kProcessesAudio = processesAudio;
 
     KavrelService() : KavrelServiceBase(processesAudio) {}
-    ~KavrelService() override
-    {
+    ~KavrelService() override {
         // Clients that outlive the service forget it, so they never reach freed memory.
         for (Client* client : mClients) {
             client->DetachFromService();
@@ -36,23 +35,20 @@ public:
     bool ShouldProcess() const { return mShouldProcess.load(std::memory_order_acquire); }
 
     // GUI thread: registers a client (once; an earlier entry of it is dropped).
-    void AddClient(Client* client)
-    {
+    void AddClient(Client* client) {
         RemoveEntries(client);
         mClients.push_back(client);
         ClientsChanged();
     }
     // GUI thread: the leaving client's wish, with those of the others, decides
     // whether the service goes on processing once the list is empty.
-    void RemoveClient(Client* client)
-    {
+    void RemoveClient(Client* client) {
         mProcessWhenNoClients = AnyActive();
         RemoveEntries(client);
         ClientsChanged();
     }
     // GUI thread: recomputes the gate after a client's active flag changed.
-    void ClientsChanged()
-    {
+    void ClientsChanged() {
         const bool process = mClients.empty() ? mProcessWhenNoClients : AnyActive();
         mShouldProcess.store(process, std::memory_order_release);
     }
@@ -60,13 +56,10 @@ public:
     bool GetProcessWhenNoClients() const { return mProcessWhenNoClients; }
 
 private:
-    bool AnyActive() const
-    {
-        return std::any_of(mClients.begin(), mClients.end(),
-                           [](const Client* c) { return c->IsActive(); });
+    bool AnyActive() const {
+        return std::any_of(mClients.begin(), mClients.end(), [](const Client* c) { return c->IsActive(); });
     }
-    void RemoveEntries(Client* client)
-    {
+    void RemoveEntries(Client* client) {
         mClients.erase(std::remove(mClients.begin(), mClients.end(), client), mClients.end());
     }
 

@@ -11,14 +11,12 @@
 template <class T>
 class KavrelServiceClient {
 public:
-    explicit KavrelServiceClient(ServiceList& list) : mList(&list), mService(list.GetService<T>())
-    {
+    explicit KavrelServiceClient(ServiceList& list) : mList(&list), mService(list.GetService<T>()) {
         if (mService != nullptr) {
             mService->AddClient(this);
         }
     }
-    virtual ~KavrelServiceClient()
-    {
+    virtual ~KavrelServiceClient() {
         if (mService != nullptr) {
             mService->RemoveClient(this);
         }
@@ -30,8 +28,7 @@ public:
     // The service, or null when the list has none of type T or it is gone.
     T* GetService() const { return mService; }
     bool IsActive() const { return mActive; }
-    void SetActive(bool active)
-    {
+    void SetActive(bool active) {
         mActive = active;
         if (mService != nullptr) {
             mService->ClientsChanged();

@@ -12,8 +12,7 @@ template <class T, bool processesAudio, class Client>
 class SavedKavrelService : public KavrelService<T, processesAudio, Client>, public Serialization::Serializable {
 public:
     void Save(Serialization::Archive& archive) override { WriteObject(archive, T::kName); }
-    void Load(Serialization::Archive& archive) override
-    {
+    void Load(Serialization::Archive& archive) override {
         if (archive.HasAttribute(T::kName)) ReadObject(archive, T::kName);
     }
     const char* GetName() const override { return T::kName; }

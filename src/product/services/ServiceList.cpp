@@ -1,7 +1,6 @@
 #include "product/services/ServiceList.h"
 
-ServiceList::~ServiceList()
-{
+ServiceList::~ServiceList() {
     std::vector<KavrelServiceBase*> services;
     services.swap(mServices);
     for (auto it = services.rbegin(); it != services.rend(); ++it) {
@@ -9,14 +8,12 @@ ServiceList::~ServiceList()
     }
 }
 
-void ServiceList::Append(std::unique_ptr<KavrelServiceBase> service)
-{
+void ServiceList::Append(std::unique_ptr<KavrelServiceBase> service) {
     mServices.reserve(mServices.size() + 1);
     mServices.push_back(service.release());
 }
 
-void ServiceList::FeedAudio(float** channels, int32_t frames)
-{
+void ServiceList::FeedAudio(float** channels, int32_t frames) {
     for (KavrelServiceBase* service : mServices) {
         if (service->IsProcessingAudio()) {
             service->Process(channels, frames);

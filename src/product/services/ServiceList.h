@@ -31,8 +31,7 @@ public:
     virtual void FeedAudio(float** channels, int32_t frames);
     // The service of type T, or null when the list has none.
     template <class T>
-    T* GetService() const
-    {
+    T* GetService() const {
         for (KavrelServiceBase* service : mServices) {
             if (T* typed = dynamic_cast<T*>(service)) {
                 return typed;
@@ -57,29 +56,25 @@ public:
 
     // Every host block passes here: the types are known, so each service is called
     // directly (no vtable loads, no indirect branch per service).
-    void FeedAudio(float** channels, int32_t frames) override
-    {
+    void FeedAudio(float** channels, int32_t frames) override {
         FeedEach(channels, frames, std::index_sequence_for<Services...>{});
     }
 
 private:
     template <std::size_t... I>
-    explicit ServiceListOf(std::index_sequence<I...>)
-    {
+    explicit ServiceListOf(std::index_sequence<I...>) {
         (Append(std::make_unique<Services>()), ...);
         mTyped = {static_cast<Services*>(GetServices()[I])...};
         mProcessesAudio = {GetServices()[I]->IsProcessingAudio()...};
     }
 
     template <std::size_t... I>
-    void FeedEach(float** channels, int32_t frames, std::index_sequence<I...>)
-    {
+    void FeedEach(float** channels, int32_t frames, std::index_sequence<I...>) {
         (FeedOne(std::get<I>(mTyped), mProcessesAudio[I], channels, frames), ...);
     }
 
     template <class S>
-    static void FeedOne(S* service, bool processesAudio, float** channels, int32_t frames)
-    {
+    static void FeedOne(S* service, bool processesAudio, float** channels, int32_t frames) {
         if constexpr (requires { S::kProcessesAudio; }) {
             // The service's kind says it at compile time: no test per block.
             if constexpr (S::kProcessesAudio) {
@@ -99,7 +94,6 @@ using ServiceListFactory = std::unique_ptr<ServiceList> (*)();
 
 // The ServiceListFactory of a fixed list: &MakeServiceList<KavrelLevelService, DummyService>.
 template <class... Services>
-std::unique_ptr<ServiceList> MakeServiceList()
-{
+std::unique_ptr<ServiceList> MakeServiceList() {
     return std::make_unique<ServiceListOf<Services...>>();
 }

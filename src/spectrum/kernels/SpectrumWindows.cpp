@@ -12,17 +12,14 @@ constexpr double kSixPi = 18.84955592153874;
 
 double RawWindowValue(int32_t type, double x) {
     switch (type) {
-        case kWindowRectangular:
-            return 1.0;
+        case kWindowRectangular: return 1.0;
         case kWindowBlackmanHarris:
             return 0.35875 - 0.48829 * std::cos(kTwoPi * x) + 0.14128 * std::cos(kFourPi * x) -
                    0.01168 * std::cos(kSixPi * x);
         case kWindowFlatTop:
-            return 0.2810638602 - 0.5208971735 * std::cos(kTwoPi * x) +
-                   0.1980389663 * std::cos(kFourPi * x);
+            return 0.2810638602 - 0.5208971735 * std::cos(kTwoPi * x) + 0.1980389663 * std::cos(kFourPi * x);
         case kWindowHann:
-        default:
-            return (1.0 - std::cos(kTwoPi * x)) * 0.5;
+        default: return (1.0 - std::cos(kTwoPi * x)) * 0.5;
     }
 }
 

@@ -23,8 +23,8 @@
 namespace Kvl::Spectrum {
 
 struct BandFilterRecord {
-    const float* b = nullptr;  // b0 .. b(order)
-    const float* a = nullptr;  // a0 .. a(order); a0 = 1 and unused
+    const float* b = nullptr;     // b0 .. b(order)
+    const float* a = nullptr;     // a0 .. a(order); a0 = 1 and unused
     float inputHistory[8] = {};   // most recent first
     float outputHistory[8] = {};  // most recent first
     int32_t order = 0;
@@ -183,8 +183,8 @@ int32_t ThirdOctaveBaseRateFor(int32_t hostRate);
 // Filters count samples with the decimator and writes every second output (the
 // second of each pair; the phase 0/1 lives on across blocks). Returns the
 // number written. output may equal input.
-int32_t ThirdOctDecimate(Kvl::Spectrum::DecimatorRecord& record, const float* input, float* output,
-                         int32_t count, int32_t& phase);
+int32_t ThirdOctDecimate(Kvl::Spectrum::DecimatorRecord& record, const float* input, float* output, int32_t count,
+                         int32_t& phase);
 
 // One decimator over one or two channels at once, side by side: lane c
 // filters input[c] with `filter` and history lane c into output[c] (count

@@ -61,8 +61,22 @@ public:
 
     // Colour indices of a view's colour set.
     enum ViewColor : int32_t {
-        clrLeft = 0, clrRight, clrLR, clrLeftPeak, clrRightPeak, clrLRPeak, clrLeftAvg, clrRightAvg, clrLRAvg,
-        clrMemL1, clrMemR1 = 12, clrMemM1 = 15, clrBG = 18, clrGrid, clrLabels, clrReadout
+        clrLeft = 0,
+        clrRight,
+        clrLR,
+        clrLeftPeak,
+        clrRightPeak,
+        clrLRPeak,
+        clrLeftAvg,
+        clrRightAvg,
+        clrLRAvg,
+        clrMemL1,
+        clrMemR1 = 12,
+        clrMemM1 = 15,
+        clrBG = 18,
+        clrGrid,
+        clrLabels,
+        clrReadout
     };
 
     // The core's services must exist and the UI root must be open (the images and
@@ -236,8 +250,8 @@ private:
     int32_t mLinLabelWidth;
 
     // FFT curves.
-    int32_t mBinCount;        // N / 2
-    float mLevelReference;    // 20 log10 N: the level of a full-scale constant
+    int32_t mBinCount;                            // N / 2
+    float mLevelReference;                        // 20 log10 N: the level of a full-scale constant
     std::array<std::vector<float>, 2> mFrameMax;  // dB
     std::array<std::vector<float>, 2> mInstant, mAverage, mPeak;
     std::array<std::vector<uint32_t>, 2> mPeakTime;

@@ -19,6 +19,7 @@ inline float PowerToDb(float p) {
     // log2(m) = 2 / ln 2 * atanh(t), t = (m - 1) / (m + 1) in [0, 1/3).
     const float t = (m - 1.0f) / (m + 1.0f);
     const float t2 = t * t;
-    const float log2m = t * (2.8853900818f + t2 * (0.9617966939f + t2 * (0.5770780164f + t2 * (0.4121985831f + t2 * 0.3205988979f))));
+    const float log2m =
+        t * (2.8853900818f + t2 * (0.9617966939f + t2 * (0.5770780164f + t2 * (0.4121985831f + t2 * 0.3205988979f))));
     return 3.0102999566f * (exponent + log2m);  // 10 log10(2) per octave
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::array<double, 13> kLogGridHz = {15.625, 31.25, 62.5,  125.0,  250.0,   500.0,  1000.0,
+constexpr std::array<double, 13> kLogGridHz = {15.625, 31.25,  62.5,   125.0,   250.0,   500.0,  1000.0,
                                                2000.0, 4000.0, 8000.0, 16000.0, 32000.0, 64000.0};
 constexpr std::array<const char*, 13> kLogGridLabels = {"15", "31", "63", "125", "250", "500", "1k",
                                                         "2k", "4k", "8k", "16k", "32k", "64k"};
@@ -93,7 +93,8 @@ double KVLSpecPlotFrame::ColumnOf(double f, double lo, double hi) const {
 int32_t KVLSpecPlotFrame::FrequencyToPixel(double f) const { return TruncateColumn(ColumnOf(f, mFMin, mFMax)); }
 
 double KVLSpecPlotFrame::PixelToFrequency(int32_t x) const {
-    if (mConfig == nullptr || mConfig->GetLogScale()) return LogPixelToFrequency(mFMin, mFMax, x, mAxisRate, mPlotWidth);
+    if (mConfig == nullptr || mConfig->GetLogScale())
+        return LogPixelToFrequency(mFMin, mFMax, x, mAxisRate, mPlotWidth);
     return mPlotWidth > 0 ? mFMin + (mFMax - mFMin) * x / mPlotWidth : mFMin;
 }
 
@@ -213,7 +214,8 @@ std::string KVLSpecPlotFrame::FftReadoutText(float level, double hz) {
 }
 
 std::string KVLSpecPlotFrame::BandReadoutText(float level, int32_t band) {
-    return FormatFixed(level, 1) + " dB   " + ThirdOctaveBandLabel(band + 13) + "Hz (" + std::to_string(band + 13) + ")";
+    return FormatFixed(level, 1) + " dB   " + ThirdOctaveBandLabel(band + 13) + "Hz (" + std::to_string(band + 13) +
+           ")";
 }
 
 std::string KVLSpecPlotFrame::SpectrogramReadoutText(double hz, double ageSeconds) {

@@ -301,7 +301,7 @@ void KVLSpecPlotFrame::SaveCurveToMemorySlot(int32_t code) {
     } else {
         slot.bands = mBandCount;
         slot.fs = static_cast<int32_t>(mCore->GetSampleRate());
-        source = type == KVLSpecConfig::dtInstant ? &mBandInstant
+        source = type == KVLSpecConfig::dtInstant   ? &mBandInstant
                  : type == KVLSpecConfig::dtAverage ? &mBandAverage
                                                     : &mBandPeakHold;
     }

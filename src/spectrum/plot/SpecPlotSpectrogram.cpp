@@ -69,7 +69,8 @@ void KVLSpecPlotFrame::LoadSpectrogramColorMaps() {
         map.assign(kColorMapSize, HVWCanvas::ColorSpec{});
         if (picture == nullptr) continue;
         const int32_t m = mConfig != nullptr ? mConfig->GetSpectrogramChannelColor(c) : 2;
-        for (int32_t i = 0; i < kColorMapSize; ++i) picture->GetPixelColor(Point{2 * m, i}, &map[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < kColorMapSize; ++i)
+            picture->GetPixelColor(Point{2 * m, i}, &map[static_cast<size_t>(i)]);
     }
 }
 

@@ -37,25 +37,27 @@ TEST(ClipStatsPicture, StripsHoldTheSeverityColoursWhereTheBarsReadThem) {
     const auto isColour = [](int index, Pixel p) {
         const int r = RedOf(p), g = GreenOf(p), b = BlueOf(p);
         switch (index) {
-        case 0: return r > 200 && g > 200 && b > 200;   // white
-        case 1: return b > r + 60 && b > g;            // blue
-        case 2: return r > b + 80 && g > b + 80;       // yellow
-        default: return r > g + 80 && r > b + 80;      // red
+            case 0: return r > 200 && g > 200 && b > 200;  // white
+            case 1: return b > r + 60 && b > g;            // blue
+            case 2: return r > b + 80 && g > b + 80;       // yellow
+            default: return r > g + 80 && r > b + 80;      // red
         }
     };
     const auto isMark = [](int index, Pixel p) {
         const int r = RedOf(p), g = GreenOf(p), b = BlueOf(p);
         switch (index) {
-        case 0: return std::abs(r - g) < 20 && std::abs(g - b) < 20;  // grey
-        case 1: return b > r && b > g;
-        case 2: return r > b && g > b;
-        default: return r > g && r > b;
+            case 0: return std::abs(r - g) < 20 && std::abs(g - b) < 20;  // grey
+            case 1: return b > r && b > g;
+            case 2: return r > b && g > b;
+            default: return r > g && r > b;
         }
     };
     const struct {
         int y, height;
         bool mark;
-    } rows[] = {{Picture::kBarY, 9, false}, {Picture::kHalfBarY, 4, false}, {Picture::kMarkY, 9, true},
+    } rows[] = {{Picture::kBarY, 9, false},
+                {Picture::kHalfBarY, 4, false},
+                {Picture::kMarkY, 9, true},
                 {Picture::kHalfMarkY, 4, true}};
     for (int index = 0; index < 4; ++index) {
         const int x0 = Picture::kStripX + Picture::kStripStep * index;

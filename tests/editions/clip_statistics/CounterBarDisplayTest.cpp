@@ -49,7 +49,7 @@ TEST(CounterBarDisplay, BarLengthFollowsTheDecades) {
     const struct {
         int32_t count;
         int length;
-    } cases[] = {{-5, 0}, {0, 0},  {1, 29},  {9, 61},   {10, 65},  {15, 65},  {99, 81},
+    } cases[] = {{-5, 0},   {0, 0},    {1, 29},   {9, 61},    {10, 65},   {15, 65},        {99, 81},
                  {100, 83}, {250, 84}, {999, 91}, {1000, 92}, {5000, 92}, {2147483647, 92}};
     for (const auto& c : cases) EXPECT_EQ(bar->BarLength(c.count), c.length) << c.count;
 }
@@ -155,8 +155,8 @@ TEST(AlarmGroupStrip, ShowsTheGroupsSeverityCellAndResetsTheGroup) {
 
     // The groups count members of severity 2 and up; the section group has
     // severity 2 and triggers when all three statistics have.
-    for (const char* group : {ValueNames::kOverIncidentsGroup, ValueNames::kConsecutiveOversGroup,
-                              ValueNames::kOversGroup, over.name}) {
+    for (const char* group :
+         {ValueNames::kOverIncidentsGroup, ValueNames::kConsecutiveOversGroup, ValueNames::kOversGroup, over.name}) {
         h.Alarms().SetGroupTriggerSeverity(group, 2);
     }
     h.Alarms().SetAlarmSeverity(over.name, 2);

@@ -26,13 +26,13 @@ void CountEverything(Harness& h) {
 uint32_t Counts(Harness& h, int statistic, int32_t channel) {
     KVLClipStatsService& s = h.Service();
     switch (statistic) {
-    case 0: return s.GetClipIncidents(channel);
-    case 1: return s.GetMaxClipRun(channel);
-    case 2: return s.GetClipCount(channel);
-    case 3: return s.GetOverIncidents(channel);
-    case 4: return s.GetConsecutiveOvers(channel);
-    case 5: return s.GetOverCount(channel);
-    default: return s.GetHiddenClips(channel);
+        case 0: return s.GetClipIncidents(channel);
+        case 1: return s.GetMaxClipRun(channel);
+        case 2: return s.GetClipCount(channel);
+        case 3: return s.GetOverIncidents(channel);
+        case 4: return s.GetConsecutiveOvers(channel);
+        case 5: return s.GetOverCount(channel);
+        default: return s.GetHiddenClips(channel);
     }
 }
 
@@ -69,16 +69,11 @@ TEST(LevelStatsPanel, ArrowsStepTheFieldsWithinTheConfigurationsRanges) {
         Field field;
         const char* text;
     } cases[] = {
-        {0, 1, Field::kHiddenClipLevelThreshold, "-2.90"},
-        {0, 40, Field::kHiddenClipLevelThreshold, "0.00"},
-        {1, 300, Field::kHiddenClipLevelThreshold, "-20.00"},
-        {3, 20, Field::kHiddenClipSampleRunLength, "3"},
-        {2, 1, Field::kHiddenClipSampleRunLength, "4"},
-        {5, 1, Field::kClipDefThreshold, "-0.10 dB"},
-        {4, 200, Field::kClipDefThreshold, "12.00 dB"},
-        {7, 5, Field::kClipDefSampleLen, "1 sam"},
-        {6, 120, Field::kClipDefSampleLen, "99 sam"},
-        {8, 1, Field::kClipDefThresholdLogic, "over"},
+        {0, 1, Field::kHiddenClipLevelThreshold, "-2.90"},    {0, 40, Field::kHiddenClipLevelThreshold, "0.00"},
+        {1, 300, Field::kHiddenClipLevelThreshold, "-20.00"}, {3, 20, Field::kHiddenClipSampleRunLength, "3"},
+        {2, 1, Field::kHiddenClipSampleRunLength, "4"},       {5, 1, Field::kClipDefThreshold, "-0.10 dB"},
+        {4, 200, Field::kClipDefThreshold, "12.00 dB"},       {7, 5, Field::kClipDefSampleLen, "1 sam"},
+        {6, 120, Field::kClipDefSampleLen, "99 sam"},         {8, 1, Field::kClipDefThresholdLogic, "over"},
         {9, 1, Field::kClipDefThresholdLogic, "at or over"},
     };
     for (const auto& c : cases) {
@@ -95,16 +90,11 @@ TEST(LevelStatsPanel, TypedValuesAreTruncatedAndClamped) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {Field::kHiddenClipSampleRunLength, "2", "3"},
-        {Field::kHiddenClipSampleRunLength, "2.9", "3"},
-        {Field::kHiddenClipSampleRunLength, "25,7", "25"},
-        {Field::kHiddenClipSampleRunLength, "1e30", "9999"},
-        {Field::kHiddenClipSampleRunLength, "-1e30", "3"},
-        {Field::kClipDefSampleLen, "150", "99 sam"},
-        {Field::kClipDefSampleLen, "abc", "1 sam"},
-        {Field::kClipDefThreshold, "-6,5", "-6.50 dB"},
-        {Field::kClipDefThreshold, "1e30", "12.00 dB"},
-        {Field::kHiddenClipLevelThreshold, "-30", "-20.00"},
+        {Field::kHiddenClipSampleRunLength, "2", "3"},     {Field::kHiddenClipSampleRunLength, "2.9", "3"},
+        {Field::kHiddenClipSampleRunLength, "25,7", "25"}, {Field::kHiddenClipSampleRunLength, "1e30", "9999"},
+        {Field::kHiddenClipSampleRunLength, "-1e30", "3"}, {Field::kClipDefSampleLen, "150", "99 sam"},
+        {Field::kClipDefSampleLen, "abc", "1 sam"},        {Field::kClipDefThreshold, "-6,5", "-6.50 dB"},
+        {Field::kClipDefThreshold, "1e30", "12.00 dB"},    {Field::kHiddenClipLevelThreshold, "-30", "-20.00"},
     };
     for (const auto& c : cases) {
         h.Type(c.field, c.typed);

@@ -84,7 +84,8 @@ bool IsGroupAlarm(const std::string& name) {
 // alarm: the alarm whose values are being read ("" outside the alarms).
 std::string Moved(const Attribute& a, const std::string& alarm) {
     // A group's threshold is fixed, and only a group has a trigger severity.
-    if (!alarm.empty() && (a.name == "th" ? IsGroupAlarm(alarm) : a.name == "groupTriggerSeverity" && !IsGroupAlarm(alarm))) {
+    if (!alarm.empty() &&
+        (a.name == "th" ? IsGroupAlarm(alarm) : a.name == "groupTriggerSeverity" && !IsGroupAlarm(alarm))) {
         return a.value;
     }
     if (a.name == "zeroRef") return a.value == "-1.0000" ? "-2.0000" : "-1.0000";  // -40 .. 0 dB

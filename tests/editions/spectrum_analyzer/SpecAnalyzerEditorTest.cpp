@@ -35,8 +35,7 @@ TEST(SpecAnalyzerEditor, StripsStackAtTheirPlacesAndTheMasterAlarmWatchesTheBand
     EXPECT_EQ(strips[1]->GetSize(), (Point{588, 369}));
     const auto* master = h.Alarms().FindAlarm(Kavrel::kMasterAlarmName);
     ASSERT_NE(master, nullptr);
-    EXPECT_EQ(master->params.memberNames,
-              (std::vector<std::string>{"spectrum.band_level.L", "spectrum.band_level.R"}));
+    EXPECT_EQ(master->params.memberNames, (std::vector<std::string>{"spectrum.band_level.L", "spectrum.band_level.R"}));
 }
 
 TEST(SpecAnalyzerEditor, ChildrenSitAtTheirPicturePlaces) {
@@ -55,10 +54,14 @@ TEST(SpecAnalyzerEditor, ChildrenSitAtTheirPicturePlaces) {
     const struct {
         int32_t id;
         Point position;
-    } controls[] = {{KavrelSpecFrame::kZoom, {9, 247}},       {KavrelSpecFrame::kInstant, {39, 256}},
-                    {KavrelSpecFrame::kPeakHold, {180, 256}}, {KavrelSpecFrame::kAverage, {321, 256}},
-                    {KavrelSpecFrame::kLogScale, {474, 256}}, {KavrelSpecFrame::kAmpScale, {474, 274}},
-                    {KavrelSpecFrame::kMemory0, {343, 312}},  {KavrelSpecFrame::kExport, {528, 344}},
+    } controls[] = {{KavrelSpecFrame::kZoom, {9, 247}},
+                    {KavrelSpecFrame::kInstant, {39, 256}},
+                    {KavrelSpecFrame::kPeakHold, {180, 256}},
+                    {KavrelSpecFrame::kAverage, {321, 256}},
+                    {KavrelSpecFrame::kLogScale, {474, 256}},
+                    {KavrelSpecFrame::kAmpScale, {474, 274}},
+                    {KavrelSpecFrame::kMemory0, {343, 312}},
+                    {KavrelSpecFrame::kExport, {528, 344}},
                     {KavrelSpecFrame::kDisplayFlag0 + 3, {470, 325}}};
     for (const auto& c : controls) {
         auto* frame = dynamic_cast<Frame*>(panel->GetControl(c.id));
@@ -124,12 +127,13 @@ TEST(SpecAnalyzerEditor, EachViewShowsItsChildren) {
             h.Feed(0.5, 1000.0);
             for (int v = 0; v < 3; ++v) {
                 for (Frame* frame : panel->GetViewFrames(v)) {
-                    EXPECT_EQ(frame->IsVisibleFlagSet(), v == view || [&] {
-                        for (Frame* f : panel->GetViewFrames(view)) {
-                            if (f == frame) return true;
-                        }
-                        return false;
-                    }());
+                    EXPECT_EQ(
+                        frame->IsVisibleFlagSet(), v == view || [&] {
+                            for (Frame* f : panel->GetViewFrames(view)) {
+                                if (f == frame) return true;
+                            }
+                            return false;
+                        }());
                 }
             }
             EXPECT_EQ(panel->GetSpectrogramColorFrame()->IsVisibleFlagSet(), view == 1);

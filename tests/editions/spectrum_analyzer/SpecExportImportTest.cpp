@@ -56,10 +56,18 @@ TEST(SpecExport, FftViewLeftChannelWithInstantaneousAndAverage) {
     const std::string text = Export(h);
     const auto lines = Lines(text);
     ASSERT_GE(lines.size(), 14u + 1024u);
-    const std::vector<std::string> head{kRule,        ProductLine(),      "FFT Analysis Data Export",
-                                        kRule,        "",                 kRule,
-                                        "real time data", "Fs: 48000.0",  "FFT Size: 2048",
-                                        "FFT Window: Hanning", "Weighting: NONE", kRule,
+    const std::vector<std::string> head{kRule,
+                                        ProductLine(),
+                                        "FFT Analysis Data Export",
+                                        kRule,
+                                        "",
+                                        kRule,
+                                        "real time data",
+                                        "Fs: 48000.0",
+                                        "FFT Size: 2048",
+                                        "FFT Window: Hanning",
+                                        "Weighting: NONE",
+                                        kRule,
                                         "Freq (Hz)\tL Peak (dB)\tL Average (dB)"};
     for (size_t i = 0; i < head.size(); ++i) EXPECT_EQ(lines[i], head[i]) << i;
     EXPECT_EQ(lines[13].rfind("0\t", 0), 0u);
@@ -106,8 +114,14 @@ TEST(SpecExport, AllCurvesOffAndAShortMemorySlot) {
     EXPECT_EQ(lines[12], "Freq (Hz)");
     EXPECT_EQ(lines[13], "0");
     size_t m = 13 + 256 + 1;
-    const std::vector<std::string> slotHead{kRule, "memory 3", "data type: Peak Hold", "Fs: 44100", "Bands: 512",
-                                            "Weighting: A-weighted", kRule, "Freq (Hz)\tL (dB)\tR (dB)"};
+    const std::vector<std::string> slotHead{kRule,
+                                            "memory 3",
+                                            "data type: Peak Hold",
+                                            "Fs: 44100",
+                                            "Bands: 512",
+                                            "Weighting: A-weighted",
+                                            kRule,
+                                            "Freq (Hz)\tL (dB)\tR (dB)"};
     for (size_t i = 0; i < slotHead.size(); ++i) EXPECT_EQ(lines[m + i], slotHead[i]) << i;
     m += slotHead.size();
     EXPECT_EQ(lines[m], "0\t-40.0");

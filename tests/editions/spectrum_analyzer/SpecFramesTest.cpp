@@ -19,8 +19,8 @@
 
 namespace {
 
-using SpecAnalyzerTest::Harness;
 using Raster::Pixel;
+using SpecAnalyzerTest::Harness;
 
 std::shared_ptr<const Raster::Surface> Picture() {
     SpectrumAnalyzerPicture::Register();
@@ -37,8 +37,8 @@ TEST(SpecAnalyzerPicture, SizeCellsAndSampledPixels) {
     // Selected tabs differ from the background's tabs; on looks from off looks.
     const struct {
         int ax, ay, bx, by;
-    } differing[] = {{70, 14, 70, 400},   {45, 264, 45, 568},   {186, 264, 186, 568}, {120, 307, 325, 418},
-                     {18, 315, 18, 464},  {548, 322, 548, 547}, {560, 6, 455, 398},   {300, 307, 376, 418}};
+    } differing[] = {{70, 14, 70, 400},  {45, 264, 45, 568},   {186, 264, 186, 568}, {120, 307, 325, 418},
+                     {18, 315, 18, 464}, {548, 322, 548, 547}, {560, 6, 455, 398},   {300, 307, 376, 418}};
     for (const auto& d : differing) EXPECT_NE(p->GetPixel(d.ax, d.ay), p->GetPixel(d.bx, d.by)) << d.bx << "," << d.by;
     // The zoom handle masks: black where the sprite shows, white elsewhere.
     EXPECT_EQ(p->GetPixel(535, 449), 0x000000u);

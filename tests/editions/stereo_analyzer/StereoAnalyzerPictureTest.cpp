@@ -31,7 +31,8 @@ TEST(StereoAnalyzerPicture, HoldsEveryPartThePanelReads) {
     // image is a dimmed copy.
     for (int x : {0, 20, 40, 69, 70, 75}) {
         for (int y : {0, 4, 8}) {
-            EXPECT_EQ(picture->GetPixel(L::kPicker.x + x, L::kPicker.y + y), P::PickerFieldColour(x, y)) << x << "," << y;
+            EXPECT_EQ(picture->GetPixel(L::kPicker.x + x, L::kPicker.y + y), P::PickerFieldColour(x, y))
+                << x << "," << y;
             EXPECT_NE(picture->GetPixel(P::kPickerNormalX + x, P::kPickerNormalY + y), P::PickerFieldColour(x, y));
         }
     }

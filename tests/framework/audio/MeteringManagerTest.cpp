@@ -74,10 +74,10 @@ struct HoldCase {
 
 TEST(MeteringManager, HoldTicksFallBackToTheRestValue) {
     const HoldCase cases[] = {
-        {false, 1000, 30, -6.0f},             // exactly the hold: still the value
-        {false, 1000, 31, -1000.0f},          // beyond it: the rest value
-        {true, 1000, 31, -1000.0f},           // linear rest value 0 reads as -1000 dB
-        {false, 0xFFFFFFF0u, 31, -1000.0f},   // across the 32-bit wrap
+        {false, 1000, 30, -6.0f},            // exactly the hold: still the value
+        {false, 1000, 31, -1000.0f},         // beyond it: the rest value
+        {true, 1000, 31, -1000.0f},          // linear rest value 0 reads as -1000 dB
+        {false, 0xFFFFFFF0u, 31, -1000.0f},  // across the 32-bit wrap
         {false, 0xFFFFFFF0u, 20, -6.0f},
     };
     for (const HoldCase& c : cases) {

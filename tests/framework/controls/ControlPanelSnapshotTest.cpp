@@ -47,8 +47,8 @@ TEST(ControlPanelSnapshotTest, PanelFromTheControlPicture) {
     new InstantActionButton(panel, Point{46, 10}, Point{10, 11}, Point{20, 0}, Point{1, 1}, p, 0, 0, nullptr);
     new InstantActionButton(panel, Point{56, 10}, Point{9, 11}, Point{20, 0}, Point{11, 1}, p, 0, 1, nullptr);
     for (int s = 0; s < 4; ++s) {
-        auto* severity = new MultiStateButton(panel, Point{80 + 14 * s, 10}, Point{10, 10}, Point{13, 0},
-                                              Point{2, 114}, p, 0, 0, 3, 0, 0, nullptr);
+        auto* severity = new MultiStateButton(panel, Point{80 + 14 * s, 10}, Point{10, 10}, Point{13, 0}, Point{2, 114},
+                                              p, 0, 0, 3, 0, 0, nullptr);
         severity->GenericControl::SetValueQuietly(s);
     }
     auto* display = new StaticTextPMFrame(panel, 10, 30, 37, 11, 1, 47 + 12 * 3, p, 0, 0);

@@ -30,9 +30,8 @@ TEST_F(GenericControlTest, SetValueClampsAndPublishesOnlyChanges) {
     control.SetValue(-5);
     control.ForceSetValue(0);  // unchanged but forced: sent once
     control.SetValue(0);
-    EXPECT_EQ(rec.messages, (std::vector<RecordedMsg>{{kValueChanged, 255, self},
-                                                      {kValueChanged, 0, self},
-                                                      {kValueChanged, 0, self}}));
+    EXPECT_EQ(rec.messages, (std::vector<RecordedMsg>{
+                                {kValueChanged, 255, self}, {kValueChanged, 0, self}, {kValueChanged, 0, self}}));
     EXPECT_EQ(control.GetValue(), 0);
     EXPECT_EQ(control.GetPrevious(), 0);
 }
@@ -152,9 +151,7 @@ public:
 
 protected:
     void OnControlRemoved(int32_t id) override { removed.push_back(id); }
-    void OnControlValueChanged(int32_t id, int32_t value, GenericControl*) override {
-        changed.emplace_back(id, value);
-    }
+    void OnControlValueChanged(int32_t id, int32_t value, GenericControl*) override { changed.emplace_back(id, value); }
     void OnOtherControlMessage(int32_t id, int32_t code, intptr_t, intptr_t) override { other.push_back(code); }
 };
 

@@ -72,8 +72,8 @@ TEST_F(GraphicControlTest, EdgesOfTheControlCountAsOutsideDuringADrag) {
         bool pressed;
     };
     // Local (0, y) and (x, 0) are the left and top edges.
-    for (const Case& c : {Case{10, 15, false}, Case{11, 15, true}, Case{15, 10, false}, Case{20, 20, true},
-                          Case{21, 15, false}}) {
+    for (const Case& c :
+         {Case{10, 15, false}, Case{11, 15, true}, Case{15, 10, false}, Case{20, 20, true}, Case{21, 15, false}}) {
         h.root.MouseMoved(Point{c.x, c.y});
         EXPECT_EQ(button->IsPressed(), c.pressed) << c.x << "," << c.y;
     }
@@ -177,7 +177,7 @@ TEST_F(GraphicControlTest, HeldIncrementRepeatsAfter20ThenEvery6ThenEveryTick) {
     Tick(5);
     EXPECT_EQ(target.GetValue(), 2);
     Tick(1);
-    EXPECT_EQ(target.GetValue(), 3);  // then every 6
+    EXPECT_EQ(target.GetValue(), 3);         // then every 6
     for (int t = 26; t < 120; ++t) Tick(1);  // now 120 ticks after the press
     const int32_t at120 = target.GetValue();
     EXPECT_EQ(at120, 2 + (120 - 20) / 6);
@@ -239,8 +239,9 @@ TEST_F(GraphicControlTest, RadioGroupKeepsOneButtonOn) {
 
     Click(35, 15);  // the second button
     EXPECT_EQ(group.GetValue(), 101);
-    EXPECT_EQ(rec.messages, (std::vector<RecordedMsg>{{kValueChanged, 101,
-                                                       reinterpret_cast<intptr_t>(static_cast<GenericControl*>(&group))}}));
+    EXPECT_EQ(rec.messages,
+              (std::vector<RecordedMsg>{
+                  {kValueChanged, 101, reinterpret_cast<intptr_t>(static_cast<GenericControl*>(&group))}}));
     Click(55, 15);
     EXPECT_EQ(group.GetValue(), 102);
     EXPECT_EQ(buttons[1]->GetValue(), 0);

@@ -12,7 +12,7 @@ TEST(ThrowingCheck, PassingCheckBuildsNothingAndThrowsNothing) {
 
 TEST(ThrowingCheck, FailedCheckJoinsMessageLineFeedAndFailureText) {
     bool inRange = false;
-    ThrowingCheck check(&inRange, KVL_CHECK_TEXT(mCurIndex<mSize, "RavuDuveZad\\Serialization\\ArchiveSequence", 83));
+    ThrowingCheck check(&inRange, KVL_CHECK_TEXT(mCurIndex < mSize, "RavuDuveZad\\Serialization\\ArchiveSequence", 83));
     check << "ArchiveSequence: index exceeded stated size of sequence";
     try {
         check.Throw();

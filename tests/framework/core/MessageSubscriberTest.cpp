@@ -50,7 +50,9 @@ protected:
 TEST(FourCharCode, FirstCharacterInTheMostSignificantByte) {
     EXPECT_EQ(FourCharCode("lmMn"), 0x6C6D4D6E);
     EXPECT_EQ(FourCharCode("edit"), 0x65646974);
-    EXPECT_LT(FourCharCode("\xFF" "abc"), 0);  // compared as signed
+    EXPECT_LT(FourCharCode("\xFF"
+                           "abc"),
+              0);  // compared as signed
 }
 
 TEST(PluginServices, ClientsOfOneServicesShareItsObjects) {

@@ -21,8 +21,7 @@ struct Probe {
 
 void Record(SubscriptionRecord*, void* client, int32_t, MsgClassRecord*, int32_t code, intptr_t b, intptr_t c) {
     auto* probe = static_cast<Probe*>(client);
-    probe->log->push_back(probe->name + ":" + std::to_string(code) + ":" + std::to_string(b) + ":" +
-                          std::to_string(c));
+    probe->log->push_back(probe->name + ":" + std::to_string(code) + ":" + std::to_string(b) + ":" + std::to_string(c));
     if (probe->action) {
         probe->action(code);
     }
@@ -302,8 +301,7 @@ TEST_F(MessagingServerTest, ARecordTheServerDoesNotHoldIsRefusedUntouched) {
         server.UnregisterMsgClass(foreign);
         FAIL() << "expected BadMsgClassId";
     } catch (const MessagingServer::BadMsgClassId&) {
-        EXPECT_STREQ(AppFrame::LastErrorLocation().path,
-                     "VSTFramework\\Source\\CoreFramework\\Core\\MessagingServer");
+        EXPECT_STREQ(AppFrame::LastErrorLocation().path, "VSTFramework\\Source\\CoreFramework\\Core\\MessagingServer");
         EXPECT_EQ(AppFrame::LastErrorLocation().line, 89);
     }
     EXPECT_TRUE(log.empty());
@@ -329,7 +327,7 @@ TEST_F(MessagingServerTest, EditorSubscriptionsHearOtherThreadsOnlyOnTheEditorsT
         EXPECT_TRUE(server.DefersEditorMessages());
         MessagingServer::Broadcast(cls, 1, 2, 3);
         MessagingServer::Broadcast(cls, 1, 2, 3);  // the same again waits only once
-        server.DispatchQueuedMessages();  // not the editor's thread: they keep waiting
+        server.DispatchQueuedMessages();           // not the editor's thread: they keep waiting
     }).join();
     EXPECT_EQ(log, (Log{"service:1:2:3", "service:1:2:3"}));
     EXPECT_NE(senderThread, std::this_thread::get_id());

@@ -250,7 +250,7 @@ TEST_F(TimerClientTest, UserIdRulesForStartStopResetAndSuspend) {
     EXPECT_EQ(services.GetTimerManagerOrNull()->GetTimerCount(), 1);
     TickAt(1);
     EXPECT_EQ(blinker.fired.size(), 1u);  // the first timer kept running
-    blinker.StopTimer(5);                  // unknown: nothing
+    blinker.StopTimer(5);                 // unknown: nothing
     blinker.StopTimer(1);
     blinker.StartTimer(TimerManager::kPeriodic, 1, &Blinker::OnTimer, 1);
     TickAt(2);

@@ -20,8 +20,7 @@ void ExpectRegionCovers(const DrawContext::Region* region, std::initializer_list
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
             bool inside = false;
-            for (const Rect& r : rects)
-                inside |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+            for (const Rect& r : rects) inside |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
             ASSERT_EQ(shape.Contains(x, y), inside) << x << "," << y;
         }
     }
@@ -40,8 +39,7 @@ TEST(DrawContextTest, OverlaysStandInZOrderAndKeysAreUnique) {
     EXPECT_EQ(list[1].key, &k.a);
     EXPECT_EQ(list[2].key, &k.c);
     EXPECT_EQ(list[1].rect, (Rect{0, 0, 5, 5}));
-    ExpectRegionCovers(world.GetOverlayRegion(),
-                       {{0, 0, 5, 5}, {10, 10, 15, 15}, {20, 20, 25, 25}});
+    ExpectRegionCovers(world.GetOverlayRegion(), {{0, 0, 5, 5}, {10, 10, 15, 15}, {20, 20, 25, 25}});
 }
 
 TEST(DrawContextTest, ASuspendedOverlayAndThoseBelowItLeaveTheRegion) {
@@ -57,8 +55,7 @@ TEST(DrawContextTest, ASuspendedOverlayAndThoseBelowItLeaveTheRegion) {
     EXPECT_TRUE(world.GetOverlayRegion()->IsEmpty());
     world.SetOverlaySuspended(&k.b, false);
     world.SetOverlaySuspended(&k.c, false);
-    ExpectRegionCovers(world.GetOverlayRegion(),
-                       {{0, 0, 5, 5}, {10, 10, 15, 15}, {20, 20, 25, 25}});
+    ExpectRegionCovers(world.GetOverlayRegion(), {{0, 0, 5, 5}, {10, 10, 15, 15}, {20, 20, 25, 25}});
     world.SetOverlaySuspended(&world, true);  // unknown key: nothing
     EXPECT_EQ(world.GetOverlays().size(), 3u);
 }

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "framework/core/FourCharCode.h"
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/OGWorld.h"
-#include "framework/core/FourCharCode.h"
 #include "support/EditorHarness.h"
 #include "support/TestFrames.h"
 
@@ -124,8 +124,8 @@ TEST_F(FrameTest, HitTestingLeavesAllFourEdgesOutside) {
         bool inside;
     };
     const Case cases[] = {
-        {10, 30, false}, {11, 30, true},  {39, 30, true},  {40, 30, false},
-        {20, 20, false}, {20, 21, true},  {20, 59, true},  {20, 60, false},
+        {10, 30, false}, {11, 30, true}, {39, 30, true}, {40, 30, false},
+        {20, 20, false}, {20, 21, true}, {20, 59, true}, {20, 60, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(h.Main()->FindFrameAt(c.x, c.y, true) == f, c.inside) << c.x << "," << c.y;

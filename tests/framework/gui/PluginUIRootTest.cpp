@@ -54,8 +54,7 @@ TEST(PluginUIRootOpenTest, FailedOpenLeavesNothingBehindAndCanBeRetried) {
         bool outOfMemory;
         const char* message;
     };
-    const Case cases[] = {{false, "An unknown error has occurred."},
-                          {true, "There is insufficient memory available."}};
+    const Case cases[] = {{false, "An unknown error has occurred."}, {true, "There is insufficient memory available."}};
     for (const Case& c : cases) {
         ErrorRecorder errors;
         EditorHarness h;
@@ -121,8 +120,8 @@ TEST_F(PluginUIRootTest, APressWhileAnotherFrameHoldsTheMouseReleasesItFirst) {
     EXPECT_EQ(h.Window()->GetCapturer(), &h.root);
 
     h.root.MouseDown(110, 20);
-    EXPECT_EQ(holder->handled, (std::vector<int>{Frame::kMouseEnter, Frame::kMouseDown, Frame::kMouseUp,
-                                                 Frame::kMouseLeave}));
+    EXPECT_EQ(holder->handled,
+              (std::vector<int>{Frame::kMouseEnter, Frame::kMouseDown, Frame::kMouseUp, Frame::kMouseLeave}));
     EXPECT_EQ(holder->points[2], (Point{0, 0}));
     EXPECT_EQ(h.root.GetMouseTracker(), nullptr);
     EXPECT_EQ(other->handled, (std::vector<int>{Frame::kMouseEnter, Frame::kMouseDown}));
@@ -401,7 +400,8 @@ TEST(PluginUIRootFailureTest, EntryPointsReportFailuresWithTheirTexts) {
         frame->where = ThrowingFrame::Where::Nowhere;
         std::vector<std::pair<std::string, std::string>> shown;
         for (Frame* child : h.Main()->GetChildren()) {
-            if (auto* error = dynamic_cast<ErrorFrame*>(child)) shown.emplace_back(error->GetCaption(), error->GetMessage());
+            if (auto* error = dynamic_cast<ErrorFrame*>(child))
+                shown.emplace_back(error->GetCaption(), error->GetMessage());
         }
         EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{c.caption, c.message}}))
             << static_cast<int>(c.op) << " " << c.outOfMemory;

@@ -103,7 +103,7 @@ TEST_F(TextFramesTest, TextIsPlacedByAlignmentAndOffsets) {
     fresh.Draw(&defaults, &fresh.GetLocalBounds());
     const auto font = defaults.Named("SetFont");
     ASSERT_EQ(font.size(), 1u);
-    EXPECT_EQ(font[0].a, 1);  // the 7-point font
+    EXPECT_EQ(font[0].a, 1);                          // the 7-point font
     EXPECT_EQ(font[0].b + font[0].c + font[0].d, 0);  // black
 }
 

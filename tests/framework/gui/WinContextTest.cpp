@@ -63,8 +63,7 @@ TEST(WinContextTest, FillsLeaveOutTheirRightAndBottomEdges) {
     for (const Case& c : cases) {
         Fixture f;
         f.world.FillRect(c.r);
-        EXPECT_EQ(f.Count(), c.pixels)
-            << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
+        EXPECT_EQ(f.Count(), c.pixels) << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
     }
     Fixture f;
     f.world.FrameRect(Rect{1, 1, 5, 4});
@@ -141,11 +140,9 @@ TEST(WinContextTest, TextInARectangleIsMovedLeftAndDown) {
     const Text::RasterFont font(Text::kSmallFontPixels);
     Raster::Surface expected(120, 60, Raster::kWhite);
     Raster::Canvas canvas(&expected);
-    Text::DrawWrappedText(canvas, font, Raster::Box{10 - 5, 4 + 12, 60 - 5, 40 + 12},
-                          "Clip count reset", kInkPixel);
+    Text::DrawWrappedText(canvas, font, Raster::Box{10 - 5, 4 + 12, 60 - 5, 40 + 12}, "Clip count reset", kInkPixel);
     for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 120; ++x)
-            ASSERT_EQ(f.At(x, y), expected.GetPixel(x, y)) << x << "," << y;
+        for (int x = 0; x < 120; ++x) ASSERT_EQ(f.At(x, y), expected.GetPixel(x, y)) << x << "," << y;
 }
 
 // A world whose rows are coloured by their index, like a spectrogram's rows.
@@ -162,8 +159,7 @@ TEST(WinContextTest, CopyingWithinOneWorldScrolls) {
     image.CopyBits(&image, Rect{0, 3, 6, 8}, Point{0, 0}, false);  // up by 3 rows
     for (int y = 0; y < 8; ++y) {
         const int expectedRow = y < 5 ? y + 3 : y;
-        EXPECT_EQ(image.GetSurface().GetPixel(2, y), Raster::MakePixel(expectedRow * 10, 0, 0))
-            << y;
+        EXPECT_EQ(image.GetSurface().GetPixel(2, y), Raster::MakePixel(expectedRow * 10, 0, 0)) << y;
     }
 }
 
@@ -193,8 +189,7 @@ TEST(WinContextTest, MaskedCopyDrawsTheSourceWhereTheMaskIsBlack) {
     Fixture f;
     f.world.CopyBitsMasked(&sprite, Rect{0, 0, 4, 1}, &mask, Point{5, 0}, Point{10, 0}, false);
     const Raster::Pixel expected[] = {0xFFFFFF, 0xA0B0C0, 0xA0B0C0, 0xFFFFFF};
-    for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(f.At(10 + x, 0), expected[x]) << x;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(f.At(10 + x, 0), expected[x]) << x;
 }
 
 TEST(WinContextTest, PicturesAreDrawnByResourceId) {
@@ -235,10 +230,21 @@ TEST(WinContextTest, ResourceFailuresRecordTheirThrowSites) {
         const char* path;
         int line;
     } cases[] = {
-        {"picture drawn", [&] { world.DrawBitmapResource(64009, Rect{0, 0, 4, 4}); },
+        {"picture drawn",
+         [&] {
+             world.DrawBitmapResource(64009, Rect{0, 0, 4, 4});
+         },
          "VSTFramework\\Source\\(Win)\\WinContext", 808},
-        {"world of a size", [] { OGWorld(Rect{10, 0, 0, 10}); }, "VSTFramework\\Source\\(Win)\\OGWorld", 59},
-        {"new size", [&] { world.SetSize(Rect{0, 0, -4, 3}); }, "VSTFramework\\Source\\(Win)\\OGWorld", 59},
+        {"world of a size",
+         [] {
+             OGWorld(Rect{10, 0, 0, 10});
+         },
+         "VSTFramework\\Source\\(Win)\\OGWorld", 59},
+        {"new size",
+         [&] {
+             world.SetSize(Rect{0, 0, -4, 3});
+         },
+         "VSTFramework\\Source\\(Win)\\OGWorld", 59},
         {"world of a picture", [] { OGWorld(std::uint16_t{64009}); }, "VSTFramework\\Source\\(Win)\\OGWorld", 95},
     };
     for (const Case& c : cases) {
@@ -289,8 +295,7 @@ TEST(OGWorldTest, OffscreenWindowServicesAnswerNeutrally) {
     EXPECT_EQ(*world.GetMousePosition(&p), Point{});
     Rect r{1, 1, 2, 2};
     EXPECT_EQ(*world.GetUpdateRect(&r, 0, 0), Rect{});
-    EXPECT_FALSE(world.IsControlDown() || world.IsShiftDown() || world.IsControlShiftDown() ||
-                 world.IsAltDown());
+    EXPECT_FALSE(world.IsControlDown() || world.IsShiftDown() || world.IsControlShiftDown() || world.IsAltDown());
     std::uint32_t size = 99;
     EXPECT_EQ(world.OpenSettingsFile(".kavrel", &size), nullptr);
     EXPECT_EQ(size, 0u);

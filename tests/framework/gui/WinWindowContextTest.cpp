@@ -51,7 +51,7 @@ class WinWindowContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("wwc_" + std::to_string(getpid()) + "_" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "a" / "b");
         context.SetFileDialog(&dialog);
@@ -230,8 +230,8 @@ TEST_F(WinWindowContextTest, FailedSaveKeepsThePreviousFileAndIsReported) {
 
     EXPECT_EQ(ReadFile(target), "previous settings");
     ASSERT_EQ(errors.mErrors.size(), 1u);
-    EXPECT_EQ(errors.mErrors[0], (ShownError{"Unable to save settings",
-                                             "The selected file could not be opened or created.", 0, 2}));
+    EXPECT_EQ(errors.mErrors[0],
+              (ShownError{"Unable to save settings", "The selected file could not be opened or created.", 0, 2}));
 
     dialog.answers = {(dir / "no_such_folder" / "x.kavrel").string()};
     context.SaveSettingsFile("abc", 3, "x", ".kavrel", false);

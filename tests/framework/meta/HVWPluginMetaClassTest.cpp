@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "support/FakeMetaClass.h"
 #include "framework/core/AppFrameException.h"
 #include "framework/core/FourCharCode.h"
 #include "framework/meta/HVWPluginMetaClass.h"
+#include "support/FakeMetaClass.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ public:
     FormattingMeta() {
         ParameterDescriptor reset(FourCharCode("rest"), 2, 1, "", 0.0f, 1.0f, 0.0f, 1.0f, 1, "prmReset");
         reset.mValueNameTexts = {"/", "/"};
-        AddParameter(reset);                                                                         // 0
-        AddParameter(ParameterDescriptor(FourCharCode("swch"), 0, 0, "", 0.0f, 1.0f, 0.0f, 1.0f, 0, "sw"));     // 1
-        AddParameter(ParameterDescriptor(FourCharCode("freq"), 0, 6, "", 20.0f, 20000.0f, 440.0f, 1.0f, 0, "f")); // 2
-        AddParameter(ParameterDescriptor(FourCharCode("gain"), 0, 4, "", -60.0f, 12.0f, 0.0f, 0.1f, 0, "g"));   // 3
-        AddParameter(ParameterDescriptor(FourCharCode("octs"), 0, 8, "", 0.0f, 4.0f, 1.0f, 0.01f, 0, "o"));     // 4
-        AddParameter(ParameterDescriptor(FourCharCode("lbld"), 0, 4, "ms", 0.0f, 4.0f, 1.0f, 0.01f, 0, "l"));   // 5
+        AddParameter(reset);                                                                                       // 0
+        AddParameter(ParameterDescriptor(FourCharCode("swch"), 0, 0, "", 0.0f, 1.0f, 0.0f, 1.0f, 0, "sw"));        // 1
+        AddParameter(ParameterDescriptor(FourCharCode("freq"), 0, 6, "", 20.0f, 20000.0f, 440.0f, 1.0f, 0, "f"));  // 2
+        AddParameter(ParameterDescriptor(FourCharCode("gain"), 0, 4, "", -60.0f, 12.0f, 0.0f, 0.1f, 0, "g"));      // 3
+        AddParameter(ParameterDescriptor(FourCharCode("octs"), 0, 8, "", 0.0f, 4.0f, 1.0f, 0.01f, 0, "o"));        // 4
+        AddParameter(ParameterDescriptor(FourCharCode("lbld"), 0, 4, "ms", 0.0f, 4.0f, 1.0f, 0.01f, 0, "l"));      // 5
     }
 };
 
@@ -110,30 +110,15 @@ struct FormatCase {
 TEST(HVWPluginMetaClass, FormatParameterValue) {
     FormattingMeta meta;
     const FormatCase cases[] = {
-        {0, 0.0f, -1, "/"},
-        {0, 1.0f, 1, "/"},
-        {0, 1.0f, 8, "/" + std::string(7, '\0')},
-        {0, 0.0f, 0, ""},
-        {1, 0.0f, -1, "Off"},
-        {1, 1.0f, -1, "On"},
-        {1, 0.0f, 2, "Of"},
-        {1, 1.0f, 2, "On"},
-        {1, 0.0f, 1, "O"},
-        {1, 1.0f, 1, "O"},
-        {1, 1.0f, 3, "On" + kNul},
-        {1, 0.9f, -1, "Off"},  // truncated toward zero
-        {2, 440.0f, -1, "440"},
-        {2, 1000.0f, -1, "1k"},
-        {2, 1499.0f, -1, "1k"},
-        {2, 1500.0f, -1, "2k"},
-        {2, 12345.0f, -1, "12k"},
-        {3, -3.26f, -1, "-3.3"},
-        {3, -3.26f, 3, "*"},
-        {3, -3.26f, 0, ""},
-        {3, 2.0f, 3, "2.0"},
+        {0, 0.0f, -1, "/"},      {0, 1.0f, 1, "/"},         {0, 1.0f, 8, "/" + std::string(7, '\0')},
+        {0, 0.0f, 0, ""},        {1, 0.0f, -1, "Off"},      {1, 1.0f, -1, "On"},
+        {1, 0.0f, 2, "Of"},      {1, 1.0f, 2, "On"},        {1, 0.0f, 1, "O"},
+        {1, 1.0f, 1, "O"},       {1, 1.0f, 3, "On" + kNul}, {1, 0.9f, -1, "Off"},  // truncated toward zero
+        {2, 440.0f, -1, "440"},  {2, 1000.0f, -1, "1k"},    {2, 1499.0f, -1, "1k"},
+        {2, 1500.0f, -1, "2k"},  {2, 12345.0f, -1, "12k"},  {3, -3.26f, -1, "-3.3"},
+        {3, -3.26f, 3, "*"},     {3, -3.26f, 0, ""},        {3, 2.0f, 3, "2.0"},
         {4, 1.005f, -1, "1.00"},  // the float lies just below 1.005
-        {4, 0.5f, -1, "0.50"},
-        {99, 1.0f, -1, ""},
+        {4, 0.5f, -1, "0.50"},   {99, 1.0f, -1, ""},
     };
     for (const FormatCase& c : cases) {
         EXPECT_EQ(meta.FormatParameterValue(c.index, c.value, c.maxLength), c.expected)
@@ -145,10 +130,8 @@ TEST(HVWPluginMetaClass, ValueOutsideTheNamedValuesIsShownAsANumber) {
     // Looked up without a range check, these values would index past the names.
     FormattingMeta meta;
     const FormatCase cases[] = {
-        {0, 2.0f, -1, "2.0"},
-        {0, -1.5f, -1, "-1.5"},
-        {0, 1e30f, 3, "*"},
-        {0, std::numeric_limits<float>::quiet_NaN(), -1, "nan"},
+        {0, 2.0f, -1, "2.0"}, {0, -1.5f, -1, "-1.5"},
+        {0, 1e30f, 3, "*"},   {0, std::numeric_limits<float>::quiet_NaN(), -1, "nan"},
         {1, 7.0f, -1, "7.0"},
     };
     for (const FormatCase& c : cases) {

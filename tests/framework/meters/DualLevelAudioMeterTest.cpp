@@ -77,9 +77,9 @@ TEST_F(MeterTest, LinearFallIsAtLeast3dBPerSecondAndStopsAtTheTarget) {
         float expectedDrop;
     };
     const Case cases[] = {
-        {-1.0f, 0.0f, 60, 3.0f},    // slower speeds become 3 dB/s
-        {-12.0f, 0.0f, 30, 6.0f},   // 12 dB/s for half a second
-        {-12.0f, 0.0f, 600, 40.0f}, // stops exactly at the target
+        {-1.0f, 0.0f, 60, 3.0f},     // slower speeds become 3 dB/s
+        {-12.0f, 0.0f, 30, 6.0f},    // 12 dB/s for half a second
+        {-12.0f, 0.0f, 600, 40.0f},  // stops exactly at the target
     };
     for (const Case& c : cases) {
         meter->SetFallRate(c.fallRate, 0);
@@ -107,12 +107,8 @@ TEST_F(MeterTest, BuiltInScalePositions) {
     };
     const float x = 1.0f - (-44.0f + 50.0f) / (-44.0f + 60.0f);
     const Case cases[] = {
-        {0.0f, 200},
-        {-44.0f, 100},
-        {-22.0f, 150},
-        {-50.0f, static_cast<int>((std::pow(2.0f, x) - 1.0f) * 100.0f)},
-        {-60.0f, 0},
-        {-61.0f, -1},
+        {0.0f, 200}, {-44.0f, 100}, {-22.0f, 150}, {-50.0f, static_cast<int>((std::pow(2.0f, x) - 1.0f) * 100.0f)},
+        {-60.0f, 0}, {-61.0f, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(meter->LevelToPosition(c.level), c.position) << c.level;
@@ -189,7 +185,8 @@ TEST_F(MeterTest, RaisingTheFloorMovesLevelsThatSatAtTheOldFloor) {
 TEST_F(MeterTest, LampsClearTogetherAndADestroyedMemberLeavesTheGroup) {
     PluginServices* services = h.root.GetServicesOfCore();
     AudioOverloadIndicatorClearGroup group(services);
-    MsgRecorder rec(*services->GetMessagingServerOrNull(), group.GetMsgClass(AudioOverloadIndicatorClearGroup::kMsgClass));
+    MsgRecorder rec(*services->GetMessagingServerOrNull(),
+                    group.GetMsgClass(AudioOverloadIndicatorClearGroup::kMsgClass));
     auto* a = new AudioOverloadIndicator(h.Main(), 30, 0, 10, 10, 0, 0);
     auto* b = new AudioOverloadIndicator(h.Main(), 45, 0, 10, 10, 0, 0);
     group.AddIndicator(a);

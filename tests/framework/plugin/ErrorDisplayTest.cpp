@@ -10,19 +10,14 @@ namespace {
 
 int gDeclined = 0;
 
-bool Decline(EditorCoreInterface*, const char*, const char*, int32_t, int32_t)
-{
+bool Decline(EditorCoreInterface*, const char*, const char*, int32_t, int32_t) {
     ++gDeclined;
     return false;
 }
 
-bool Throw(EditorCoreInterface*, const char*, const char*, int32_t, int32_t)
-{
-    throw std::runtime_error("no frame");
-}
+bool Throw(EditorCoreInterface*, const char*, const char*, int32_t, int32_t) { throw std::runtime_error("no frame"); }
 
-TEST(ErrorDisplayTest, HandlerShowsTheErrorAndIsRestored)
-{
+TEST(ErrorDisplayTest, HandlerShowsTheErrorAndIsRestored) {
     const ErrorDisplayHandler before = SetErrorDisplayHandler(nullptr);
     SetErrorDisplayHandler(before);
     {
@@ -36,8 +31,7 @@ TEST(ErrorDisplayTest, HandlerShowsTheErrorAndIsRestored)
 
 // A handler that cannot show the error (no editor, or its frame fails) leaves it
 // to the alert; nothing escapes to the caller.
-TEST(ErrorDisplayTest, DecliningOrFailingHandlerFallsBackToTheAlert)
-{
+TEST(ErrorDisplayTest, DecliningOrFailingHandlerFallsBackToTheAlert) {
     const ErrorDisplayHandler before = SetErrorDisplayHandler(&Decline);
     ErrorDisplay(nullptr, "Unable to load settings.", "", 0, 2);
     EXPECT_EQ(gDeclined, 1);

@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(HoldCountTest, NestsAndNeverGoesBelowZero)
-{
+TEST(HoldCountTest, NestsAndNeverGoesBelowZero) {
     HoldCount count;
     count.Lower();
     EXPECT_EQ(count.Get(), 0);
@@ -21,8 +20,7 @@ TEST(HoldCountTest, NestsAndNeverGoesBelowZero)
     EXPECT_EQ(count.Get(), 0);
 }
 
-TEST(HoldCountTest, ScopeLowersOnException)
-{
+TEST(HoldCountTest, ScopeLowersOnException) {
     HoldCount count;
     try {
         HoldScope hold(count);
@@ -35,8 +33,7 @@ TEST(HoldCountTest, ScopeLowersOnException)
 
 // Two threads raising and lowering at once must leave the count at 0: a lost
 // update would hold back every later host notification.
-TEST(HoldCountTest, ConcurrentRaiseAndLowerLoseNoUpdate)
-{
+TEST(HoldCountTest, ConcurrentRaiseAndLowerLoseNoUpdate) {
     HoldCount count;
     auto work = [&count] {
         for (int i = 0; i < 100000; ++i) {

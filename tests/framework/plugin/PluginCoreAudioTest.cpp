@@ -14,14 +14,12 @@ namespace {
 
 // Records the codes sent on one of the core's message classes.
 struct CodeRecorder {
-    CodeRecorder(PluginCore& core, int32_t msgClass) : mCore(core), mClass(core.GetMsgClass(msgClass))
-    {
+    CodeRecorder(PluginCore& core, int32_t msgClass) : mCore(core), mClass(core.GetMsgClass(msgClass)) {
         mSubscription = core.GetMessagingServer()->Subscribe(mClass, &Callback, this, 0);
     }
     ~CodeRecorder() { mCore.GetMessagingServer()->Unsubscribe(mClass, mSubscription); }
-    static void Callback(SubscriptionRecord*, void* client, int32_t, MsgClassRecord*, int32_t code,
-                         intptr_t b, intptr_t c)
-    {
+    static void Callback(SubscriptionRecord*, void* client, int32_t, MsgClassRecord*, int32_t code, intptr_t b,
+                         intptr_t c) {
         auto* self = static_cast<CodeRecorder*>(client);
         self->mCodes.push_back(code);
         self->mArgsZero = self->mArgsZero && b == 0 && c == 0;
@@ -36,8 +34,7 @@ struct CodeRecorder {
 // Stereo buffers of a given length with recognisable input samples.
 struct StereoBlock {
     explicit StereoBlock(int32_t frames, float outputFill = 0.0f)
-        : left(frames), right(frames), outLeft(frames, outputFill), outRight(frames, outputFill)
-    {
+        : left(frames), right(frames), outLeft(frames, outputFill), outRight(frames, outputFill) {
         for (int32_t i = 0; i < frames; ++i) {
             left[i] = 1.0f + i;
             right[i] = -1.0f - i;
@@ -55,8 +52,7 @@ protected:
     TestCore mCore{&mPlatform, IOConfig{2, 2}};
 };
 
-TEST(PluginCoreConstructionTest, NamesProgramsAfterEditionOrAsUserConfigs)
-{
+TEST(PluginCoreConstructionTest, NamesProgramsAfterEditionOrAsUserConfigs) {
     FakePluginPlatform platform;
     {
         TestMetaClassScope meta;
@@ -77,8 +73,7 @@ TEST(PluginCoreConstructionTest, NamesProgramsAfterEditionOrAsUserConfigs)
     EXPECT_ANY_THROW(TestCore(&platform, IOConfig{2, 2}));
 }
 
-TEST(PluginCoreConstructionTest, ThreeProgramsAreUserConfigs)
-{
+TEST(PluginCoreConstructionTest, ThreeProgramsAreUserConfigs) {
     TestMetaClassSettings three;
     three.numPrograms = 3;
     TestMetaClassScope meta(three);
@@ -90,37 +85,32 @@ TEST(PluginCoreConstructionTest, ThreeProgramsAreUserConfigs)
     EXPECT_EQ(*core.GetProgramName(2), "User Config 3");
 }
 
-TEST(PluginCoreConstructionTest, NullPlatformIsRefusedAndMetaClassReleased)
-{
+TEST(PluginCoreConstructionTest, NullPlatformIsRefusedAndMetaClassReleased) {
     TestMetaClassScope meta;
     const int32_t before = HVWPluginMetaClass::GetReferenceCount();
     EXPECT_THROW(TestCore(nullptr, IOConfig{2, 2}), AppFrame::BadParameter);
     EXPECT_EQ(HVWPluginMetaClass::GetReferenceCount(), before);
 }
 
-TEST_F(PluginCoreAudioTest, SampleRateAndBlockSizeAnnounceEveryCall)
-{
+TEST_F(PluginCoreAudioTest, SampleRateAndBlockSizeAnnounceEveryCall) {
     CodeRecorder config(mCore, CoreMessages::kConfigClass);
     mCore.SetSampleRate(44100.0f);
     mCore.SetSampleRate(44100.0f);
     mCore.SetBlockSize(512);
-    EXPECT_EQ(config.mCodes, (std::vector<int32_t>{CoreMessages::kSampleRateCode,
-                                                   CoreMessages::kSampleRateCode,
+    EXPECT_EQ(config.mCodes, (std::vector<int32_t>{CoreMessages::kSampleRateCode, CoreMessages::kSampleRateCode,
                                                    CoreMessages::kBlockSizeCode}));
     EXPECT_TRUE(config.mArgsZero);
     EXPECT_EQ(mCore.mHooks,
-              (std::vector<std::string>{"rateChanging", "rateChanged", "ratePublished", "rateChanging",
-                                        "rateChanged", "ratePublished", "blockChanged",
-                                        "blockPublished"}));
+              (std::vector<std::string>{"rateChanging", "rateChanged", "ratePublished", "rateChanging", "rateChanged",
+                                        "ratePublished", "blockChanged", "blockPublished"}));
     EXPECT_EQ(mCore.GetBlockSize(), 512);
     EXPECT_EQ(mCore.GetNotifyDepth().Get(), 0);
 }
 
-TEST_F(PluginCoreAudioTest, HostileSampleRatesAndBlockSizesAreRefusedOrClamped)
-{
+TEST_F(PluginCoreAudioTest, HostileSampleRatesAndBlockSizesAreRefusedOrClamped) {
     CodeRecorder config(mCore, CoreMessages::kConfigClass);
-    for (float rate : {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(),
-                       std::numeric_limits<float>::infinity()}) {
+    for (float rate :
+         {0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         mCore.SetSampleRate(rate);
     }
     EXPECT_TRUE(config.mCodes.empty());
@@ -133,15 +123,13 @@ TEST_F(PluginCoreAudioTest, HostileSampleRatesAndBlockSizesAreRefusedOrClamped)
     EXPECT_EQ(mCore.GetBlockSize(), PluginCore::kMaxBlockSize);
 }
 
-TEST_F(PluginCoreAudioTest, ClearClipIndicatorsSendsClcl)
-{
+TEST_F(PluginCoreAudioTest, ClearClipIndicatorsSendsClcl) {
     CodeRecorder clip(mCore, CoreMessages::kClipClass);
     mCore.ClearClipIndicators();
     EXPECT_EQ(clip.mCodes, std::vector<int32_t>{CoreMessages::kClearClipCode});
 }
 
-TEST_F(PluginCoreAudioTest, ModeTwoCopiesWithoutProcessingOrStateChange)
-{
+TEST_F(PluginCoreAudioTest, ModeTwoCopiesWithoutProcessingOrStateChange) {
     StereoBlock block(8);
     mCore.Process(block.in, block.out, 8, false, 2);
     EXPECT_EQ(block.outLeft, block.left);
@@ -153,8 +141,7 @@ TEST_F(PluginCoreAudioTest, ModeTwoCopiesWithoutProcessingOrStateChange)
     EXPECT_EQ(block.left[3], 4.0f);
 }
 
-TEST_F(PluginCoreAudioTest, BypassModesWalkTheStateTable)
-{
+TEST_F(PluginCoreAudioTest, BypassModesWalkTheStateTable) {
     StereoBlock block(4);
     for (int32_t mode : {0, 1, 1, 0, 0}) {
         mCore.Process(block.in, block.out, 4, false, mode);
@@ -166,8 +153,7 @@ TEST_F(PluginCoreAudioTest, BypassModesWalkTheStateTable)
     EXPECT_EQ(states, (std::vector<int32_t>{0, 3, 1, 4, 0}));
 }
 
-TEST_F(PluginCoreAudioTest, AccumulateAddsProductOutputToWhatTheHostHad)
-{
+TEST_F(PluginCoreAudioTest, AccumulateAddsProductOutputToWhatTheHostHad) {
     mCore.SetBlockSize(8);
     mCore.mAddToOutput = 0.5f;
     StereoBlock block(8, 10.0f);
@@ -183,8 +169,7 @@ TEST_F(PluginCoreAudioTest, AccumulateAddsProductOutputToWhatTheHostHad)
 
 // A host block longer than the block size must not overrun the one-block
 // buffers: it is processed in pieces of at most the block size.
-TEST_F(PluginCoreAudioTest, LongHostBlockIsProcessedInPieces)
-{
+TEST_F(PluginCoreAudioTest, LongHostBlockIsProcessedInPieces) {
     mCore.SetBlockSize(4);
     mCore.mAddToOutput = 1.0f;
     StereoBlock block(10, 100.0f);
@@ -201,8 +186,7 @@ TEST_F(PluginCoreAudioTest, LongHostBlockIsProcessedInPieces)
     }
 }
 
-TEST_F(PluginCoreAudioTest, EmptyOrNullBlocksAreIgnored)
-{
+TEST_F(PluginCoreAudioTest, EmptyOrNullBlocksAreIgnored) {
     StereoBlock block(4);
     mCore.Process(block.in, block.out, 0, false, 0);
     mCore.Process(block.in, block.out, -3, true, 0);
@@ -213,8 +197,7 @@ TEST_F(PluginCoreAudioTest, EmptyOrNullBlocksAreIgnored)
 
 // Output channels beyond the configured inputs have no input to copy: a
 // one-input core never reads a second input pointer.
-TEST(PluginCoreChannelsTest, MonoInputStereoOutputCopiesOnlyTheFirstChannel)
-{
+TEST(PluginCoreChannelsTest, MonoInputStereoOutputCopiesOnlyTheFirstChannel) {
     TestMetaClassScope meta;
     FakePluginPlatform platform;
     TestCore core(&platform, IOConfig{1, 2});
@@ -226,8 +209,7 @@ TEST(PluginCoreChannelsTest, MonoInputStereoOutputCopiesOnlyTheFirstChannel)
     EXPECT_EQ(outRight, std::vector<float>(4, 7.0f));
 }
 
-TEST_F(PluginCoreAudioTest, ZeroLatencySkipsThePreRoll)
-{
+TEST_F(PluginCoreAudioTest, ZeroLatencySkipsThePreRoll) {
     mPlatform.mLatency = 0;
     mCore.ResetLatencyBuffers();
     EXPECT_EQ(mCore.mSuspends, 1);
@@ -237,8 +219,7 @@ TEST_F(PluginCoreAudioTest, ZeroLatencySkipsThePreRoll)
     EXPECT_EQ(block.outLeft, block.left);
 }
 
-TEST_F(PluginCoreAudioTest, LatencyPreRollDropsTheFirstLatencyFrames)
-{
+TEST_F(PluginCoreAudioTest, LatencyPreRollDropsTheFirstLatencyFrames) {
     mPlatform.mLatency = 100;
     mCore.ResetLatencyBuffers();
     StereoBlock first(64, -9.0f);
@@ -260,8 +241,7 @@ TEST_F(PluginCoreAudioTest, LatencyPreRollDropsTheFirstLatencyFrames)
 }
 
 // A bypassed offline render stays bypassed after the pre-roll.
-TEST_F(PluginCoreAudioTest, PreRollKeepsTheCallersMode)
-{
+TEST_F(PluginCoreAudioTest, PreRollKeepsTheCallersMode) {
     mPlatform.mLatency = 10;
     mCore.ResetLatencyBuffers();
     StereoBlock block(16);
@@ -274,16 +254,14 @@ TEST_F(PluginCoreAudioTest, PreRollKeepsTheCallersMode)
     EXPECT_EQ(states, (std::vector<int32_t>{3, 1, 1}));
 }
 
-TEST_F(PluginCoreAudioTest, NegativePlatformLatencyCountsAsNone)
-{
+TEST_F(PluginCoreAudioTest, NegativePlatformLatencyCountsAsNone) {
     mPlatform.mLatency = -50;
     mCore.ResetLatencyBuffers();
     StereoBlock block(8);
     EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 8, false, 0), 8);
 }
 
-TEST_F(PluginCoreAudioTest, PlatformForwarders)
-{
+TEST_F(PluginCoreAudioTest, PlatformForwarders) {
     mCore.SetLatencyAndNotify(12);
     EXPECT_EQ(mPlatform.mLatencyNotifications, 1);
     mCore.SetLatency(7);

@@ -26,8 +26,7 @@ protected:
     TestCore mCore{&mPlatform, IOConfig{2, 2}};
 };
 
-TEST_F(PluginCoreParametersTest, AcceptedHostChangesAreDeliveredOnceWithTheLatestValue)
-{
+TEST_F(PluginCoreParametersTest, AcceptedHostChangesAreDeliveredOnceWithTheLatestValue) {
     mCore.SetParameter(Gain(), 1.0f);
     mCore.SetParameter(Gain(), 2.0f);
     mCore.SetParameter(Gain(), 3.0f);
@@ -39,8 +38,7 @@ TEST_F(PluginCoreParametersTest, AcceptedHostChangesAreDeliveredOnceWithTheLates
     EXPECT_EQ(mCore.GetNotifyDepth().Get(), 0);
 }
 
-TEST_F(PluginCoreParametersTest, ChangeBackToTheDeliveredValueIsNotDelivered)
-{
+TEST_F(PluginCoreParametersTest, ChangeBackToTheDeliveredValueIsNotDelivered) {
     mCore.SetParameter(Gain(), 4.0f);
     mCore.DeliverParameterChanges();
     mCore.SetParameter(Gain(), 5.0f);
@@ -49,8 +47,7 @@ TEST_F(PluginCoreParametersTest, ChangeBackToTheDeliveredValueIsNotDelivered)
     EXPECT_EQ(mCore.mChanged, (Calls{{kTestGainId, 4.0f}}));
 }
 
-TEST_F(PluginCoreParametersTest, RefusedChangesAreNotQueued)
-{
+TEST_F(PluginCoreParametersTest, RefusedChangesAreNotQueued) {
     mCore.mAccept = false;
     mCore.SetParameter(Gain(), 4.0f);
     mCore.DeliverParameterChanges();
@@ -58,8 +55,7 @@ TEST_F(PluginCoreParametersTest, RefusedChangesAreNotQueued)
     EXPECT_TRUE(mCore.mChanged.empty());
 }
 
-TEST_F(PluginCoreParametersTest, NaNHostValueIsDeliveredEveryTimeTheCountMoves)
-{
+TEST_F(PluginCoreParametersTest, NaNHostValueIsDeliveredEveryTimeTheCountMoves) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     mCore.SetParameter(Gain(), nan);
     mCore.DeliverParameterChanges();
@@ -69,8 +65,7 @@ TEST_F(PluginCoreParametersTest, NaNHostValueIsDeliveredEveryTimeTheCountMoves)
     EXPECT_TRUE(std::isnan(mCore.mChanged[1].second));
 }
 
-TEST_F(PluginCoreParametersTest, EditorOnlyParameterIsIgnoredWhileTheEditorIsClosed)
-{
+TEST_F(PluginCoreParametersTest, EditorOnlyParameterIsIgnoredWhileTheEditorIsClosed) {
     mCore.NotifyParameterChanged(kTestResetId, 1.0f, false);
     ASSERT_EQ(mPlatform.mAutomations.size(), 1u);
     mCore.SetParameter(Reset(), 0.0f);  // editor closed: not applied, cache kept
@@ -86,8 +81,7 @@ TEST_F(PluginCoreParametersTest, EditorOnlyParameterIsIgnoredWhileTheEditorIsClo
     EXPECT_EQ(mCore.mChanged, (Calls{{kTestResetId, 1.0f}}));
 }
 
-TEST_F(PluginCoreParametersTest, NotificationsSkipRepeatsUnlessForcedOrAfterAHostChange)
-{
+TEST_F(PluginCoreParametersTest, NotificationsSkipRepeatsUnlessForcedOrAfterAHostChange) {
     mCore.NotifyParameterChanged(kTestGainId, 2.0f, false);
     mCore.NotifyParameterChanged(kTestGainId, 2.0f, false);
     EXPECT_EQ(mPlatform.mAutomations, (Calls{{1, 2.0f}}));
@@ -98,15 +92,13 @@ TEST_F(PluginCoreParametersTest, NotificationsSkipRepeatsUnlessForcedOrAfterAHos
     EXPECT_EQ(mPlatform.mAutomations.size(), 3u);
 }
 
-TEST_F(PluginCoreParametersTest, NotifiedValuesAreClampedToTheRange)
-{
+TEST_F(PluginCoreParametersTest, NotifiedValuesAreClampedToTheRange) {
     mCore.NotifyParameterChanged(kTestResetId, 5.0f, false);
     mCore.NotifyParameterChanged(kTestGainId, -50.0f, false);
     EXPECT_EQ(mPlatform.mAutomations, (Calls{{0, 1.0f}, {1, -10.0f}}));
 }
 
-TEST_F(PluginCoreParametersTest, UnknownParametersAreIgnored)
-{
+TEST_F(PluginCoreParametersTest, UnknownParametersAreIgnored) {
     mCore.NotifyParameterChanged(FourCharCode("zzzz"), 1.0f, true);
     mCore.SetParameterByIndex(2, 1.0f);
     mCore.SetParameterByIndex(-1, 1.0f);
@@ -119,8 +111,7 @@ TEST_F(PluginCoreParametersTest, UnknownParametersAreIgnored)
     EXPECT_EQ(mCore.mApplied, (Calls{{kTestGainId, 3.0f}}));
 }
 
-TEST_F(PluginCoreParametersTest, NotificationFromInsideDeliveryNeedsForcing)
-{
+TEST_F(PluginCoreParametersTest, NotificationFromInsideDeliveryNeedsForcing) {
     mCore.mOnChanged = [this](const ParameterDescriptor&, float value) {
         mCore.NotifyParameterChanged(kTestGainId, value + 1.0f, false);
     };
@@ -137,8 +128,7 @@ TEST_F(PluginCoreParametersTest, NotificationFromInsideDeliveryNeedsForcing)
     EXPECT_EQ(mCore.GetForceCount(), 0);
 }
 
-TEST_F(PluginCoreParametersTest, HostEchoOfTheCoresOwnNotificationIsIgnored)
-{
+TEST_F(PluginCoreParametersTest, HostEchoOfTheCoresOwnNotificationIsIgnored) {
     mPlatform.mOnAutomate = [this](int32_t index, float value) { mCore.SetParameterByIndex(index, value); };
     mCore.NotifyParameterChanged(kTestGainId, 2.0f, false);
     EXPECT_TRUE(mCore.mApplied.empty());
@@ -149,8 +139,7 @@ TEST_F(PluginCoreParametersTest, HostEchoOfTheCoresOwnNotificationIsIgnored)
 
 // Only the notifying thread's echo is ignored: a change that the host makes on
 // its own thread while the GUI thread is notifying is a real change.
-TEST_F(PluginCoreParametersTest, HostChangeOnAnotherThreadDuringANotificationIsTaken)
-{
+TEST_F(PluginCoreParametersTest, HostChangeOnAnotherThreadDuringANotificationIsTaken) {
     mPlatform.mOnAutomate = [this](int32_t, float) {
         std::thread host([this] { mCore.SetParameter(Gain(), 6.0f); });
         host.join();
@@ -161,8 +150,7 @@ TEST_F(PluginCoreParametersTest, HostChangeOnAnotherThreadDuringANotificationIsT
     EXPECT_EQ(mCore.mChanged, (Calls{{kTestGainId, 6.0f}}));
 }
 
-TEST_F(PluginCoreParametersTest, ExceptionsLeaveTheHoldsBalanced)
-{
+TEST_F(PluginCoreParametersTest, ExceptionsLeaveTheHoldsBalanced) {
     mCore.mOnChanged = [](const ParameterDescriptor&, float) { throw std::runtime_error("product"); };
     mCore.SetParameter(Gain(), 1.0f);
     EXPECT_THROW(mCore.DeliverParameterChanges(), std::runtime_error);
@@ -177,8 +165,7 @@ TEST_F(PluginCoreParametersTest, ExceptionsLeaveTheHoldsBalanced)
 // The host's control thread and the GUI thread work at once: no update may be
 // lost, the last host value arrives, and the notify hold returns to 0 so the
 // host hears of later changes.
-TEST_F(PluginCoreParametersTest, ConcurrentHostChangesAndDeliveryLoseNothing)
-{
+TEST_F(PluginCoreParametersTest, ConcurrentHostChangesAndDeliveryLoseNothing) {
     constexpr int kChanges = 20000;
     std::thread host([this] {
         for (int i = 1; i <= kChanges; ++i) {

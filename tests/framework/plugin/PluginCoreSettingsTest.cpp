@@ -18,18 +18,18 @@ namespace {
 
 const char* const kCorrupted = "These are not valid settings or the settings have been corrupted.  ";
 
-std::string Id(uint64_t id)
-{
+std::string Id(uint64_t id) {
     std::string digits = std::to_string(id);
     return std::string(digits.size() < 10 ? 10 - digits.size() : 0, '0') + digits;
 }
 
 // The settings text a TestCore writes for the given state, with the ids the
 // archive gave the two objects.
-std::string ExpectedSettingsText(uint64_t stateId, int32_t level, const std::string& label)
-{
+std::string ExpectedSettingsText(uint64_t stateId, int32_t level, const std::string& label) {
     return "<obj_archive type=\"HVW Plugin Settings (Halvane Audio Works)\">\n"
-           "<obj id=\"" + Id(stateId - 1) + "\" name=\"Settings Metadata\" type=\"PluginCore_SettingsMetaData\">\n"
+           "<obj id=\"" +
+           Id(stateId - 1) +
+           "\" name=\"Settings Metadata\" type=\"PluginCore_SettingsMetaData\">\n"
            "\t<att name=\"signature\" type=\"str\">KVL Test</att>\n"
            "\t<att name=\"name\" type=\"str\">KVL Test Product</att>\n"
            "\t<att name=\"version\" type=\"str\">1.0.1</att>\n"
@@ -38,25 +38,28 @@ std::string ExpectedSettingsText(uint64_t stateId, int32_t level, const std::str
            "\t<att name=\"IOConfig.inputs\" type=\"i\">2</att>\n"
            "\t<att name=\"IOConfig.outputs\" type=\"i\">2</att>\n"
            "</obj>\n"
-           "<obj id=\"" + Id(stateId) + "\" name=\"TestState\" type=\"TestStateType\">\n"
-           "\t<att name=\"level\" type=\"i\">" + std::to_string(level) + "</att>\n"
-           "\t<att name=\"label\" type=\"str\">" + label + "</att>\n"
+           "<obj id=\"" +
+           Id(stateId) +
+           "\" name=\"TestState\" type=\"TestStateType\">\n"
+           "\t<att name=\"level\" type=\"i\">" +
+           std::to_string(level) +
+           "</att>\n"
+           "\t<att name=\"label\" type=\"str\">" +
+           label +
+           "</att>\n"
            "</obj>\n"
-           "</obj_archive>\n" + std::string(1, '\0');
+           "</obj_archive>\n" +
+           std::string(1, '\0');
 }
 
-std::vector<char> Bytes(const std::string& text)
-{
-    return std::vector<char>(text.begin(), text.end());
-}
+std::vector<char> Bytes(const std::string& text) { return std::vector<char>(text.begin(), text.end()); }
 
 class PluginCoreSettingsTest : public ::testing::Test {
 protected:
     explicit PluginCoreSettingsTest(TestMetaClassSettings settings = {}) : mMeta(settings) {}
 
     // The chunk as the host would keep it: a copy of exactly the returned bytes.
-    std::vector<char> TakeChunk(PluginCore& core, bool preset)
-    {
+    std::vector<char> TakeChunk(PluginCore& core, bool preset) {
         void* data = nullptr;
         const int32_t size = core.GetChunk(&data, preset);
         EXPECT_NE(data, nullptr);
@@ -70,8 +73,7 @@ protected:
     TestCore mCore{&mPlatform, IOConfig{2, 2}};
 };
 
-TEST_F(PluginCoreSettingsTest, SettingsTextIsExactAndReadsBack)
-{
+TEST_F(PluginCoreSettingsTest, SettingsTextIsExactAndReadsBack) {
     mCore.mState.mLevel = -42;
     mCore.mState.mLabel = "Mix & <Master>";
     std::ostringstream stream;
@@ -89,8 +91,7 @@ TEST_F(PluginCoreSettingsTest, SettingsTextIsExactAndReadsBack)
     EXPECT_TRUE(mErrors.mErrors.empty());
 }
 
-TEST_F(PluginCoreSettingsTest, MetadataReadsBackEveryField)
-{
+TEST_F(PluginCoreSettingsTest, MetadataReadsBackEveryField) {
     std::string text;
     mCore.SaveSettingsToString(text);
     Serialization::XMLArchive archive(text.data(), text.size(), nullptr);
@@ -106,8 +107,7 @@ TEST_F(PluginCoreSettingsTest, MetadataReadsBackEveryField)
     EXPECT_EQ(metaData.mOutputs, 2);
 }
 
-TEST_F(PluginCoreSettingsTest, PresetChunkRoundTrip)
-{
+TEST_F(PluginCoreSettingsTest, PresetChunkRoundTrip) {
     mCore.mState.mLevel = 5;
     mCore.mState.mLabel = "five";
     std::vector<char> chunk = TakeChunk(mCore, true);
@@ -123,8 +123,7 @@ TEST_F(PluginCoreSettingsTest, PresetChunkRoundTrip)
 
 // Hosts hand chunks back without any terminator: nothing may be read beyond
 // the size (the sanitizer catches a read past the vector).
-TEST_F(PluginCoreSettingsTest, ChunkWithoutNulIsReadWithinItsSize)
-{
+TEST_F(PluginCoreSettingsTest, ChunkWithoutNulIsReadWithinItsSize) {
     mCore.mState.mLevel = 9;
     std::string text;
     mCore.SaveSettingsToString(text);
@@ -134,15 +133,16 @@ TEST_F(PluginCoreSettingsTest, ChunkWithoutNulIsReadWithinItsSize)
     EXPECT_TRUE(other.SetChunk(preset.data(), static_cast<int32_t>(preset.size()), true));
     EXPECT_EQ(other.mState.mLevel, 9);
 
-    std::vector<char> bank = Bytes("<!-- Halvane Audio Works KVL Test Program Settings -->\n"
-                                   "<program number=\"0\" name=\"P\">\n" + unterminated);
+    std::vector<char> bank = Bytes(
+        "<!-- Halvane Audio Works KVL Test Program Settings -->\n"
+        "<program number=\"0\" name=\"P\">\n" +
+        unterminated);
     EXPECT_TRUE(other.SetChunk(bank.data(), static_cast<int32_t>(bank.size()), false));
     std::vector<char> head = Bytes("Halvane Audio Works");
     EXPECT_FALSE(other.SetChunk(head.data(), static_cast<int32_t>(head.size()), false));
 }
 
-TEST_F(PluginCoreSettingsTest, ChunkSizeOfZeroOrNullDataIsRefusedSilently)
-{
+TEST_F(PluginCoreSettingsTest, ChunkSizeOfZeroOrNullDataIsRefusedSilently) {
     char byte = 'H';
     EXPECT_FALSE(mCore.SetChunk(nullptr, 10, true));
     EXPECT_FALSE(mCore.SetChunk(&byte, 0, true));
@@ -150,8 +150,7 @@ TEST_F(PluginCoreSettingsTest, ChunkSizeOfZeroOrNullDataIsRefusedSilently)
     EXPECT_TRUE(mErrors.mErrors.empty());
 }
 
-TEST_F(PluginCoreSettingsTest, ChunkWithoutManufacturerInFirst500BytesIsRefusedOnce)
-{
+TEST_F(PluginCoreSettingsTest, ChunkWithoutManufacturerInFirst500BytesIsRefusedOnce) {
     std::string text(500, ' ');
     text += "Halvane Audio Works";
     std::vector<char> chunk = Bytes(text);
@@ -164,8 +163,7 @@ TEST_F(PluginCoreSettingsTest, ChunkWithoutManufacturerInFirst500BytesIsRefusedO
     EXPECT_FALSE(mCore.SetChunk(hidden.data(), static_cast<int32_t>(hidden.size()), true));
 }
 
-TEST_F(PluginCoreSettingsTest, ChunkWithACarriageReturnIsRefused)
-{
+TEST_F(PluginCoreSettingsTest, ChunkWithACarriageReturnIsRefused) {
     std::string text;
     mCore.SaveSettingsToString(text);
     text[text.size() - 5] = '\r';
@@ -180,8 +178,7 @@ TEST_F(PluginCoreSettingsTest, ChunkWithACarriageReturnIsRefused)
     EXPECT_EQ(mCore.mLoads, 0);
 }
 
-TEST_F(PluginCoreSettingsTest, SettingsErrorsAreReportedEveryTime)
-{
+TEST_F(PluginCoreSettingsTest, SettingsErrorsAreReportedEveryTime) {
     struct Case {
         std::string text;
         const char* message;
@@ -205,33 +202,28 @@ TEST_F(PluginCoreSettingsTest, SettingsErrorsAreReportedEveryTime)
     EXPECT_ANY_THROW(mCore.LoadSettings(cases[0].text));
 }
 
-TEST_F(PluginCoreSettingsTest, BankWithoutHeaderIsReportedEveryTime)
-{
+TEST_F(PluginCoreSettingsTest, BankWithoutHeaderIsReportedEveryTime) {
     std::vector<char> chunk = Bytes("Halvane Audio Works\n<program number=\"0\" name=\"x\">\n");
     for (int i = 0; i < 2; ++i) {
         EXPECT_FALSE(mCore.SetChunk(chunk.data(), static_cast<int32_t>(chunk.size()), false));
     }
     const ShownError expected{
         "Unable to load settings.",
-        "These are not valid settings or the settings have been corrupted.  (Unable to find the header.)",
-        0, 2};
+        "These are not valid settings or the settings have been corrupted.  (Unable to find the header.)", 0, 2};
     EXPECT_EQ(mErrors.mErrors, (std::vector<ShownError>{expected, expected}));
 }
 
-TEST_F(PluginCoreSettingsTest, GetChunkReportsSaveFailures)
-{
+TEST_F(PluginCoreSettingsTest, GetChunkReportsSaveFailures) {
     mCore.mSaveThrows = true;
     void* data = reinterpret_cast<void*>(1);
     EXPECT_EQ(mCore.GetChunk(&data, true), 0);
     EXPECT_EQ(data, nullptr);
-    const std::vector<ShownError> expected{
-        {"Unable to save settings.", "An unknown error occurred.", 0, 2}};
+    const std::vector<ShownError> expected{{"Unable to save settings.", "An unknown error occurred.", 0, 2}};
     EXPECT_EQ(mErrors.mErrors, expected);
     EXPECT_EQ(mCore.GetChunk(nullptr, true), 0);
 }
 
-TEST_F(PluginCoreSettingsTest, SaveSettingsClosesTheArchiveWhenTheProductFails)
-{
+TEST_F(PluginCoreSettingsTest, SaveSettingsClosesTheArchiveWhenTheProductFails) {
     mCore.mSaveThrows = true;
     std::ostringstream stream;
     EXPECT_THROW(mCore.SaveSettings(stream), std::runtime_error);
@@ -239,8 +231,7 @@ TEST_F(PluginCoreSettingsTest, SaveSettingsClosesTheArchiveWhenTheProductFails)
     EXPECT_NE(text.find("</obj_archive>\n"), std::string::npos);
 }
 
-TEST_F(PluginCoreSettingsTest, DefaultSettingsGoThroughThePlatform)
-{
+TEST_F(PluginCoreSettingsTest, DefaultSettingsGoThroughThePlatform) {
     EXPECT_FALSE(mCore.LoadDefaultSettings("KVL Test"));
     EXPECT_TRUE(mErrors.mErrors.empty());
 
@@ -264,8 +255,7 @@ TEST_F(PluginCoreSettingsTest, DefaultSettingsGoThroughThePlatform)
     EXPECT_TRUE(mErrors.mErrors.empty());
 }
 
-TEST_F(PluginCoreSettingsTest, OpenMakesTheCurrentStateTheDefaultOnlyWhenThereIsNone)
-{
+TEST_F(PluginCoreSettingsTest, OpenMakesTheCurrentStateTheDefaultOnlyWhenThereIsNone) {
     const std::string factoryDefault = mCore.GetDefaultSettingsText();
     EXPECT_NE(factoryDefault.find("<obj_archive"), std::string::npos);
     mCore.Open();
@@ -276,8 +266,7 @@ TEST_F(PluginCoreSettingsTest, OpenMakesTheCurrentStateTheDefaultOnlyWhenThereIs
 
 class PluginCoreBankTest : public PluginCoreSettingsTest {
 protected:
-    static TestMetaClassSettings ThreePrograms()
-    {
+    static TestMetaClassSettings ThreePrograms() {
         TestMetaClassSettings settings;
         settings.numPrograms = 3;
         return settings;
@@ -285,8 +274,7 @@ protected:
     PluginCoreBankTest() : PluginCoreSettingsTest(ThreePrograms()) {}
 
     // Programs 0, 1, 2 hold levels 10, 11, 12; program 2 is current.
-    void FillPrograms()
-    {
+    void FillPrograms() {
         for (int32_t p = 0; p < 3; ++p) {
             mCore.SetCurrentProgram(p);
             mCore.mState.mLevel = 10 + p;
@@ -295,8 +283,7 @@ protected:
     }
 };
 
-TEST_F(PluginCoreBankTest, ProgramChangeKeepsEachProgramsState)
-{
+TEST_F(PluginCoreBankTest, ProgramChangeKeepsEachProgramsState) {
     FillPrograms();
     mCore.SetCurrentProgram(0);
     EXPECT_EQ(mCore.mState.mLevel, 10);
@@ -307,8 +294,7 @@ TEST_F(PluginCoreBankTest, ProgramChangeKeepsEachProgramsState)
     EXPECT_EQ(mCore.mLoads, loads) << "the current program is not reloaded";
 }
 
-TEST_F(PluginCoreBankTest, HostProgramIndexOutsideTheProgramsIsIgnored)
-{
+TEST_F(PluginCoreBankTest, HostProgramIndexOutsideTheProgramsIsIgnored) {
     FillPrograms();
     for (int32_t index : {-1, 3, INT32_MIN, INT32_MAX}) {
         mCore.SetCurrentProgram(index);
@@ -321,8 +307,7 @@ TEST_F(PluginCoreBankTest, HostProgramIndexOutsideTheProgramsIsIgnored)
 }
 
 // Every program of a bank comes back, not only the first one.
-TEST_F(PluginCoreBankTest, BankChunkRestoresEveryProgram)
-{
+TEST_F(PluginCoreBankTest, BankChunkRestoresEveryProgram) {
     FillPrograms();
     std::vector<char> bank = TakeChunk(mCore, false);
     const std::string bankText(bank.begin(), bank.end());
@@ -330,7 +315,8 @@ TEST_F(PluginCoreBankTest, BankChunkRestoresEveryProgram)
                              "<program number=\"0\" name=\"KVL Test\">\n<obj_archive",
                              0),
               0u);
-    EXPECT_NE(bankText.find("</obj_archive>\n" + std::string(1, '\0') + "\n</program>\n"
+    EXPECT_NE(bankText.find("</obj_archive>\n" + std::string(1, '\0') +
+                            "\n</program>\n"
                             "<program number=\"1\" name=\"User Config 2\">\n"),
               std::string::npos);
 
@@ -348,8 +334,7 @@ TEST_F(PluginCoreBankTest, BankChunkRestoresEveryProgram)
     EXPECT_TRUE(mErrors.mErrors.empty());
 }
 
-TEST_F(PluginCoreBankTest, ProgramNamesThatWouldBreakTheBankAreWrittenSafely)
-{
+TEST_F(PluginCoreBankTest, ProgramNamesThatWouldBreakTheBankAreWrittenSafely) {
     FillPrograms();
     mCore.SetCurrentProgramName("My \"best\"\nmix\r");
     std::vector<char> bank = TakeChunk(mCore, false);
@@ -365,8 +350,7 @@ TEST_F(PluginCoreBankTest, ProgramNamesThatWouldBreakTheBankAreWrittenSafely)
 
 // A settings value holding a bank's closing line cannot end its program early
 // nor forge the next program.
-TEST_F(PluginCoreBankTest, SettingsValuesThatWouldBreakTheBankAreWrittenSafely)
-{
+TEST_F(PluginCoreBankTest, SettingsValuesThatWouldBreakTheBankAreWrittenSafely) {
     FillPrograms();
     mCore.SetCurrentProgram(1);
     mCore.mState.mLabel = "x\n</program>\n<program number=\"2\" name=\"forged\">\ny";
@@ -385,14 +369,14 @@ TEST_F(PluginCoreBankTest, SettingsValuesThatWouldBreakTheBankAreWrittenSafely)
     EXPECT_TRUE(mErrors.mErrors.empty());
 }
 
-TEST_F(PluginCoreBankTest, ProgramNumbersOutsideTheBankAreIgnored)
-{
+TEST_F(PluginCoreBankTest, ProgramNumbersOutsideTheBankAreIgnored) {
     struct Case {
         const char* number;
         int32_t program;  // -1: ignored
     };
-    const Case cases[] = {{"5", -1}, {"3", -1}, {"-2147483648", -1}, {"99999999999999999999", -1},
-                          {"-0", 0},  {"abc", 0}, {"", 0},           {"-2", 2}};
+    const Case cases[] = {
+        {"5", -1}, {"3", -1}, {"-2147483648", -1}, {"99999999999999999999", -1}, {"-0", 0}, {"abc", 0},
+        {"", 0},   {"-2", 2}};
     for (const Case& c : cases) {
         TestCore core(&mPlatform, IOConfig{2, 2});
         const std::string text = std::string("<!-- Halvane Audio Works KVL Test Program Settings -->\n") +
@@ -406,15 +390,14 @@ TEST_F(PluginCoreBankTest, ProgramNumbersOutsideTheBankAreIgnored)
     }
 }
 
-TEST_F(PluginCoreBankTest, ProgramNameWithAQuoteIsCutWhenRead)
-{
-    mCore.ParsePrograms("<!-- Halvane Audio Works KVL Test Program Settings -->\n"
-                        "<program number=\"1\" name=\"My \"best\" mix\">\n</program>\n");
+TEST_F(PluginCoreBankTest, ProgramNameWithAQuoteIsCutWhenRead) {
+    mCore.ParsePrograms(
+        "<!-- Halvane Audio Works KVL Test Program Settings -->\n"
+        "<program number=\"1\" name=\"My \"best\" mix\">\n</program>\n");
     EXPECT_EQ(*mCore.GetProgramName(1), "My ");
 }
 
-TEST(PluginCoreRtasBankTest, WithoutAProgramBankChunksCarryTheCurrentSettingsOnly)
-{
+TEST(PluginCoreRtasBankTest, WithoutAProgramBankChunksCarryTheCurrentSettingsOnly) {
     TestMetaClassSettings settings;
     settings.keepsProgramBank = false;
     TestMetaClassScope meta(settings);

@@ -4,8 +4,7 @@
 
 namespace {
 
-TEST(ProcessingStateTest, NextStateTable)
-{
+TEST(ProcessingStateTest, NextStateTable) {
     // {state, next with mode 0, next with mode 1}
     const int32_t table[][3] = {{0, 0, 3}, {1, 4, 1}, {2, 2, 2}, {3, 4, 1}, {4, 0, 3}, {5, 0, 4}};
     for (const auto& row : table) {
@@ -15,8 +14,7 @@ TEST(ProcessingStateTest, NextStateTable)
     }
 }
 
-TEST(ProcessingStateTest, CorruptStateIsTreatedAsProcessing)
-{
+TEST(ProcessingStateTest, CorruptStateIsTreatedAsProcessing) {
     EXPECT_EQ(NextProcessingState(-1, 0), 0);
     EXPECT_EQ(NextProcessingState(99, 1), 3);
 }

@@ -7,8 +7,7 @@
 
 namespace {
 
-std::vector<std::string> Lines(std::string_view text)
-{
+std::vector<std::string> Lines(std::string_view text) {
     LineReader reader(text);
     std::vector<std::string> lines;
     std::string_view line;
@@ -18,8 +17,7 @@ std::vector<std::string> Lines(std::string_view text)
     return lines;
 }
 
-TEST(LineReaderTest, SplitsAtLineFeedsKeepingNulsAndLongLines)
-{
+TEST(LineReaderTest, SplitsAtLineFeedsKeepingNulsAndLongLines) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Lines(""), V{});
     EXPECT_EQ(Lines("a\nb\n"), (V{"a", "b"}));
@@ -30,8 +28,7 @@ TEST(LineReaderTest, SplitsAtLineFeedsKeepingNulsAndLongLines)
     EXPECT_EQ(Lines(longLine + "\nz"), (V{longLine, "z"}));
 }
 
-TEST(ParseProgramNumberTest, MagnitudeOfLeadingDecimalIntegerWithoutOverflow)
-{
+TEST(ParseProgramNumberTest, MagnitudeOfLeadingDecimalIntegerWithoutOverflow) {
     struct Case {
         const char* text;
         int64_t expected;
@@ -54,13 +51,11 @@ TEST(ParseProgramNumberTest, MagnitudeOfLeadingDecimalIntegerWithoutOverflow)
     }
 }
 
-TEST(MakeProgramLineTest, WritesNumberAndNameAndNeutralisesCharactersThatBreakTheLine)
-{
+TEST(MakeProgramLineTest, WritesNumberAndNameAndNeutralisesCharactersThatBreakTheLine) {
     EXPECT_EQ(MakeProgramLine(0, "KVL Multimeter"), "<program number=\"0\" name=\"KVL Multimeter\">");
     EXPECT_EQ(MakeProgramLine(12, ""), "<program number=\"12\" name=\"\">");
     EXPECT_EQ(MakeProgramLine(1, "My \"best\" mix"), "<program number=\"1\" name=\"My 'best' mix\">");
-    EXPECT_EQ(MakeProgramLine(2, std::string_view("a\nb\rc\0d", 7)),
-              "<program number=\"2\" name=\"a b c d\">");
+    EXPECT_EQ(MakeProgramLine(2, std::string_view("a\nb\rc\0d", 7)), "<program number=\"2\" name=\"a b c d\">");
 }
 
 }  // namespace

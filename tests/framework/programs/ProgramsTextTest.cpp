@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/FakeMetaClass.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/programs/ProgramsText.h"
+#include "support/FakeMetaClass.h"
 
 TEST(ProgramsText, HeaderOfAnEdition) {
     EXPECT_EQ(MakeProgramsHeader("KVL Multimeter"), "<!-- Halvane Audio Works KVL Multimeter Program Settings -->");

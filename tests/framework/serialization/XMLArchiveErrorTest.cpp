@@ -85,17 +85,20 @@ TEST(XMLArchiveErrors, ReaderFailuresHaveExactTextsAndClasses) {
         {"EnterObject: an attribute", kObjects, [](XMLArchive& a) { a.EnterObject("flag", "A"); },
          "node is not an object\nExpression 'objNode->GetType()==ArchiveNode::Object'" XML_AT(510), Kind::Tarn},
         {"EnterObject: no type", kObjects, [](XMLArchive& a) { a.EnterObject("untyped", "A"); },
-         "cant find type for object '<obj id=\"0000000008\" name=\"untyped\">'\nExpression 'typeVal.first'" XML_AT_Q(1038),
+         "cant find type for object '<obj id=\"0000000008\" name=\"untyped\">'\nExpression 'typeVal.first'" XML_AT_Q(
+             1038),
          Kind::Parse},
         {"EnterObject: other type", kObjects, [](XMLArchive& a) { a.EnterObject("o", "B"); },
-         "wrong type for object 'o', expected type to be 'B'\nExpression 'CheckObjectNodeType(objNode, type)'" XML_AT(511),
+         "wrong type for object 'o', expected type to be 'B'\nExpression 'CheckObjectNodeType(objNode, type)'" XML_AT(
+             511),
          Kind::Tarn},
         {"typed read of an object", kObjects, [](XMLArchive& a) { a.ReadInt("o"); },
          "node is not an attribute '<obj id=\"0000000007\" name=\"o\" type=\"A\">'\n"
          "Expression 'attrNode->GetType()==ArchiveNode::Attribute'" XML_AT_Q(1022),
          Kind::Parse},
         {"typed read without type", kObjects, [](XMLArchive& a) { a.ReadString("notype"); },
-         "cant find type for attribute '<att name=\"notype\">'\nExpression 'typeVal.first'" XML_AT_Q(1025), Kind::Parse},
+         "cant find type for attribute '<att name=\"notype\">'\nExpression 'typeVal.first'" XML_AT_Q(1025),
+         Kind::Parse},
         {"boolean of another text", kObjects, [](XMLArchive& a) { a.ReadBool("flag"); },
          "boolean has unknown value of 'yes'\nExpression '0'" XML_AT(598), Kind::Tarn},
         {"binary without size", kObjects,

@@ -45,7 +45,8 @@ TEST(XMLArchiveHostile, StatedSizesBeyondTheValueAreRefused) {
     };
     const Row rows[] = {
         {"binary size beyond any memory", "<att name=\"a\" type=\"bin\" bin_size=\"2147483647\">00</att>", true},
-        {"binary size beyond 64 bits", "<att name=\"a\" type=\"bin\" bin_size=\"99999999999999999999999\">00</att>", true},
+        {"binary size beyond 64 bits", "<att name=\"a\" type=\"bin\" bin_size=\"99999999999999999999999\">00</att>",
+         true},
         {"negative binary size", "<att name=\"a\" type=\"bin\" bin_size=\"-1\">00</att>", true},
         {"binary size beyond the value", "<att name=\"a\" type=\"bin\" bin_size=\"3\">00</att>", true},
         {"binary size within the value", "<att name=\"a\" type=\"bin\" bin_size=\"2\">00</att>", false},

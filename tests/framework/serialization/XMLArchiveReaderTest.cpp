@@ -65,16 +65,18 @@ TEST(XMLArchiveReader, LooseTextReadsTheSame) {
          "<?xml version=\"1.0\"?>\n<!-- saved -->\n<!DOCTYPE x>\n" + std::string(kSpecExample)},
         {"reordered, one line, unknown attributes and objects",
          "<obj_archive><obj name=\"anaFFT_colors\" type=\"KVLSpecConfigArchivedColors\" id=\"1\">"
-         "<att name=\"extra\" type=\"str\">x</att><obj name=\"other\" type=\"Q\"><att name=\"red\" type=\"i\">1</att></obj>"
+         "<att name=\"extra\" type=\"str\">x</att><obj name=\"other\" type=\"Q\"><att name=\"red\" "
+         "type=\"i\">1</att></obj>"
          "<obj type=\"SerializableColorSpec\" name=\"clrReadout\"><unknown/><att name=\"blue\" type=\"i\">0</att>"
          "<att type=\"i\" name=\"red\">65535</att></obj></obj></obj_archive>"},
         {"indented with spaces, CR LF lines",
          "<obj_archive type=\"t\">\r\n  <obj id=\"3\" name=\"anaFFT_colors\" type=\"KVLSpecConfigArchivedColors\">\r\n"
          "    <obj id=\"4\" name=\"clrReadout\" type=\"SerializableColorSpec\">\r\n"
          "      <att name=\"red\" type=\"i\">65535</att>\r\n    </obj>\r\n  </obj>\r\n</obj_archive>\r\n"},
-        {"key text inside other values", "<obj_archive><obj name=\"anaFFT_colors\" note=\"type=\" type=\"KVLSpecConfigArchivedColors\">"
-                                         "<obj note='x' name=\"clrReadout\" tag=\"a type b\" type=\"SerializableColorSpec\">"
-                                         "<att name=\"red\" type=\"i\">65535</att></obj></obj></obj_archive>"},
+        {"key text inside other values",
+         "<obj_archive><obj name=\"anaFFT_colors\" note=\"type=\" type=\"KVLSpecConfigArchivedColors\">"
+         "<obj note='x' name=\"clrReadout\" tag=\"a type b\" type=\"SerializableColorSpec\">"
+         "<att name=\"red\" type=\"i\">65535</att></obj></obj></obj_archive>"},
     };
     for (const auto& [label, text] : variants) {
         SCOPED_TRACE(label);
@@ -223,10 +225,11 @@ TEST(XMLArchiveReader, BinaryValues) {
 }
 
 TEST(XMLArchiveReader, VectorValues) {
-    Reader reader(Root("<att name=\"v\" type=\"fvec\" vec_size=\"3\">\n\t1|\n\t2.5|\n\t-3\n</att>\n"
-                       "<att name=\"short\" type=\"fvec\" vec_size=\"4\">1|x|3</att>\n"
-                       "<att name=\"empty\" type=\"fvec\" vec_size=\"0\">\n</att>\n"
-                       "<att name=\"huge\" type=\"fvec\" vec_size=\"1\">1e300</att>\n"));
+    Reader reader(
+        Root("<att name=\"v\" type=\"fvec\" vec_size=\"3\">\n\t1|\n\t2.5|\n\t-3\n</att>\n"
+             "<att name=\"short\" type=\"fvec\" vec_size=\"4\">1|x|3</att>\n"
+             "<att name=\"empty\" type=\"fvec\" vec_size=\"0\">\n</att>\n"
+             "<att name=\"huge\" type=\"fvec\" vec_size=\"1\">1e300</att>\n"));
     std::vector<double> d{9, 9, 9, 9, 9};
     reader.mArchive.ReadDoubleVector("v", d);
     EXPECT_EQ(d, (std::vector<double>{1, 2.5, -3}));
@@ -240,9 +243,10 @@ TEST(XMLArchiveReader, VectorValues) {
 }
 
 TEST(XMLArchiveReader, PathsAndScopes) {
-    Reader reader(Root("<obj id=\"1\" name=\"a\" type=\"A\">\n\t<obj id=\"2\" name=\"b\" type=\"B\">\n"
-                       "\t\t<att name=\"x\" type=\"i\">5</att>\n\t</obj>\n</obj>\n" +
-                       Att("x", "i", "1")));
+    Reader reader(
+        Root("<obj id=\"1\" name=\"a\" type=\"A\">\n\t<obj id=\"2\" name=\"b\" type=\"B\">\n"
+             "\t\t<att name=\"x\" type=\"i\">5</att>\n\t</obj>\n</obj>\n" +
+             Att("x", "i", "1")));
     XMLArchive& a = reader.mArchive;
     EXPECT_TRUE(a.EnterPath({}));
     EXPECT_FALSE(a.EnterPath({"a", "missing"}));

@@ -34,14 +34,19 @@ TEST(XMLArchiveWriter, NestedColourObjectIsWrittenByteExact) {
     const std::string text = WriteArchive([&](XMLArchive& a) { set.WriteObject(a, "anaFFT_colors"); });
     const std::string expected =
         "<obj_archive type=\"HVW Plugin Settings (Halvane Audio Works)\">\n"
-        "<obj id=\"" + Padded(first) + "\" name=\"anaFFT_colors\" type=\"KVLSpecConfigArchivedColors\">\n"
-        "\t<obj id=\"" + Padded(first + 1) + "\" name=\"clrReadout\" type=\"SerializableColorSpec\">\n"
+        "<obj id=\"" +
+        Padded(first) +
+        "\" name=\"anaFFT_colors\" type=\"KVLSpecConfigArchivedColors\">\n"
+        "\t<obj id=\"" +
+        Padded(first + 1) +
+        "\" name=\"clrReadout\" type=\"SerializableColorSpec\">\n"
         "\t\t<att name=\"red\" type=\"i\">65535</att>\n"
         "\t\t<att name=\"green\" type=\"i\">0</att>\n"
         "\t\t<att name=\"blue\" type=\"i\">0</att>\n"
         "\t</obj>\n"
         "</obj>\n"
-        "</obj_archive>\n" + std::string(1, '\0');
+        "</obj_archive>\n" +
+        std::string(1, '\0');
     EXPECT_EQ(text, expected);
 }
 
@@ -67,13 +72,18 @@ TEST(XMLArchiveWriter, AttributeTexts) {
         std::string expected;
     };
     const std::vector<Row> rows = {
-        {"bool", [](XMLArchive& a) { a.WriteBool("b", true); a.WriteBool("c", false); },
+        {"bool",
+         [](XMLArchive& a) {
+             a.WriteBool("b", true);
+             a.WriteBool("c", false);
+         },
          "<att name=\"b\" type=\"bool\">true</att>\n<att name=\"c\" type=\"bool\">false</att>\n"},
         {"int", [](XMLArchive& a) { a.WriteInt("i", std::numeric_limits<int32_t>::min()); },
          "<att name=\"i\" type=\"i\">-2147483648</att>\n"},
         {"int64", [](XMLArchive& a) { a.WriteInt64("l", -9000000000); },
          "<att name=\"l\" type=\"i64\">-9000000000</att>\n"},
-        {"float 0.5", [](XMLArchive& a) { a.WriteFloat("f", 0.5); }, "<att name=\"f\" type=\"f\">0.5000000000000000</att>\n"},
+        {"float 0.5", [](XMLArchive& a) { a.WriteFloat("f", 0.5); },
+         "<att name=\"f\" type=\"f\">0.5000000000000000</att>\n"},
         {"float -3.25", [](XMLArchive& a) { a.WriteFloat("f", -3.25); },
          "<att name=\"f\" type=\"f\">-3.2500000000000000</att>\n"},
         {"float widened 0.1f", [](XMLArchive& a) { a.WriteFloat("f", 0.1f); },
@@ -94,7 +104,9 @@ TEST(XMLArchiveWriter, AttributeTexts) {
         {"empty vector", [](XMLArchive& a) { a.WriteFloatVector("v", {}); },
          "<att name=\"v\" type=\"fvec\" vec_size=\"0\">\n</att>\n"},
         {"vector in the stream's own format",
-         [](XMLArchive& a) { a.WriteDoubleVector("v", {1, 2.5, -3, 1.0 / 3, 1e7}); },
+         [](XMLArchive& a) {
+             a.WriteDoubleVector("v", {1, 2.5, -3, 1.0 / 3, 1e7});
+         },
          "<att name=\"v\" type=\"fvec\" vec_size=\"5\">\n\t1|\n\t2.5|\n\t-3|\n\t0.333333|\n\t1e+07\n</att>\n"},
         {"vector after a float",
          [](XMLArchive& a) {

@@ -48,18 +48,9 @@ struct ReadCase {
 
 TEST(NumberText, ReadFloat) {
     const ReadCase cases[] = {
-        {"2.5", true, 2.5f, 3},
-        {"  -1e3x", true, -1000.0f, 6},
-        {"+.5", true, 0.5f, 3},
-        {"7kHz", true, 7.0f, 1},
-        {"1e99", true, INFINITY, 4},
-        {"1e-99", true, 0.0f, 5},
-        {"abc", false, 0.0f, 0},
-        {"", false, 0.0f, 0},
-        {"-", false, 0.0f, 0},
-        {"+-1", false, 0.0f, 0},
-        {"inf", false, 0.0f, 0},
-        {"nan", false, 0.0f, 0},
+        {"2.5", true, 2.5f, 3},      {"  -1e3x", true, -1000.0f, 6}, {"+.5", true, 0.5f, 3},  {"7kHz", true, 7.0f, 1},
+        {"1e99", true, INFINITY, 4}, {"1e-99", true, 0.0f, 5},       {"abc", false, 0.0f, 0}, {"", false, 0.0f, 0},
+        {"-", false, 0.0f, 0},       {"+-1", false, 0.0f, 0},        {"inf", false, 0.0f, 0}, {"nan", false, 0.0f, 0},
     };
     for (const ReadCase& c : cases) {
         size_t pos = 0;

@@ -22,9 +22,8 @@ namespace {
 class DefaultSettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        mRoot = fs::temp_directory_path() /
-                ("kvl-defaults-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        mRoot = fs::temp_directory_path() / ("kvl-defaults-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(mRoot);
         fs::create_directories(mRoot / "config");
         setenv("XDG_CONFIG_HOME", (mRoot / "config").c_str(), 1);
@@ -151,10 +150,9 @@ TEST_F(DefaultSettingsFiles, APipeOrAnOversizedFileIsRefusedWithOneMessage) {
         EXPECT_FALSE(ReadDefaultSettingsFile("KVL Statistics", text));
         EXPECT_EQ(text, "unchanged");
     }
-    EXPECT_EQ(alerts.texts,
-              (std::vector<std::string>{
-                  ProblemText(mRoot / "KVL Multimeter.default", Platform::ReadStatus::NotARegularFile),
-                  ProblemText(mRoot / "KVL Statistics.default", Platform::ReadStatus::TooLarge)}));
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{
+                                ProblemText(mRoot / "KVL Multimeter.default", Platform::ReadStatus::NotARegularFile),
+                                ProblemText(mRoot / "KVL Statistics.default", Platform::ReadStatus::TooLarge)}));
     EXPECT_NE(alerts.texts[0].find("is not a regular file"), std::string::npos);
 }
 
@@ -169,8 +167,7 @@ TEST_F(DefaultSettingsFiles, ASettingsStoreThatIsAPipeMeansNoDirectoryAndOneMess
     EXPECT_FALSE(ReadDefaultSettingsFile("KVL Multimeter", text));
     EXPECT_FALSE(WriteDefaultSettingsFile("KVL Multimeter", "x"));
     EXPECT_TRUE(fs::is_fifo(store));
-    EXPECT_EQ(alerts.texts,
-              (std::vector<std::string>{ProblemText(store, Platform::ReadStatus::NotARegularFile)}));
+    EXPECT_EQ(alerts.texts, (std::vector<std::string>{ProblemText(store, Platform::ReadStatus::NotARegularFile)}));
 }
 
 // A default-settings file the user has made read-only is kept, with a message

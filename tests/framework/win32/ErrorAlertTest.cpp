@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "support/FakeMetaClass.h"
 #include "framework/win32/ErrorAlert.h"
+#include "support/FakeMetaClass.h"
 
 struct AlertTextCase {
     const char* caption;

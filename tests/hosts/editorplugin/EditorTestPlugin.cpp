@@ -67,9 +67,7 @@ private:
 class PeakPanel : public Frame, public TimerClient<PeakPanel> {
 public:
     PeakPanel(PluginUIRoot* root, PeakCore* core)
-        : Frame(root->GetMainFrame(), 0, 0, kWidth, kHeight, 0, 0),
-          TimerClient<PeakPanel>(core, this),
-          mCore(core) {
+        : Frame(root->GetMainFrame(), 0, 0, kWidth, kHeight, 0, 0), TimerClient<PeakPanel>(core, this), mCore(core) {
         StartTimer(TimerManager::kPeriodic, 1, &PeakPanel::Tick, 1);
     }
 
@@ -123,8 +121,8 @@ HVWPluginMetaClass* CreateMetaClass() { return new EditorTestMetaClass(); }
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) Vst2::AEffect* VSTPluginMain(Vst2::HostCallback host);
-extern "C" __attribute__((visibility("default"))) Vst2::AEffect* KvlVstMainEntry(Vst2::HostCallback host)
-    __asm__("main");
+extern "C" __attribute__((visibility("default"))) Vst2::AEffect* KvlVstMainEntry(Vst2::HostCallback host) __asm__(
+    "main");
 
 extern "C" Vst2::AEffect* VSTPluginMain(Vst2::HostCallback host) {
     HVWPluginMetaClass::SetFactory(&CreateMetaClass);

@@ -36,9 +36,7 @@ protected:
         ASSERT_NE(mFirst, nullptr);
         ASSERT_NE(mSecond, nullptr);
     }
-    RtasTestCore& Core(SimulatedRtasHost::Instance& instance) {
-        return *AsTestCore(Adapter(*instance).GetCore());
-    }
+    RtasTestCore& Core(SimulatedRtasHost::Instance& instance) { return *AsTestCore(Adapter(*instance).GetCore()); }
 
     std::optional<RtasTestEditionScope> mScope;
     SimulatedRtasHost mHost;
@@ -57,13 +55,10 @@ TEST_F(RtasChunks, TheOwnChunkCarriesTheProgramsTextBetweenInstances) {
     EXPECT_EQ(header.chunkId, kOwnChunk);
     EXPECT_STREQ(header.name, "Kavrel Chunk v1");
     const std::string text(record.begin() + 56, record.end());
-    EXPECT_NE(text.find("<obj_archive type=\"HVW Plugin Settings (Halvane Audio Works)\">"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("<obj_archive type=\"HVW Plugin Settings (Halvane Audio Works)\">"), std::string::npos) << text;
 
     const int32_t loads = Core(mSecond).mLoads;
-    ASSERT_EQ(mSecond->HostSetChunk(kOwnChunk, record.data(), static_cast<int32_t>(record.size())),
-              RtasErr::kNoErr);
+    ASSERT_EQ(mSecond->HostSetChunk(kOwnChunk, record.data(), static_cast<int32_t>(record.size())), RtasErr::kNoErr);
     EXPECT_GT(Core(mSecond).mLoads, loads);
     EXPECT_EQ(Core(mSecond).mState.mLevel, 7);
     EXPECT_EQ(Core(mSecond).mState.mLabel, "seven");

@@ -101,9 +101,14 @@ TEST_P(RtasEdition, DeclaresItsTypesNamesAndOwnChunk) {
 TEST_P(RtasEdition, PassesAudioBitForBitAlsoBypassedAndBeyondTheBlockSize) {
     const int32_t frames = 10000;
     RenderBuffers buffers(2, 2, frames);
-    const float special[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
-                             -0.0f, 1e-40f, std::numeric_limits<float>::max(), 1.0f};
+    const float special[] = {std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::denorm_min(),
+                             -0.0f,
+                             1e-40f,
+                             std::numeric_limits<float>::max(),
+                             1.0f};
     for (size_t c = 0; c < 2; ++c) {
         for (size_t i = 0; i < static_cast<size_t>(frames); ++i) {
             buffers.in[c][i] = i < 8 ? special[i] : std::sin(0.01f * static_cast<float>(i) + static_cast<float>(c));

@@ -29,10 +29,8 @@ ParameterDescriptor Parameter(int32_t kind, int32_t id, float step = 2.0f) {
 }
 
 TEST(RtasControlIDs, IndexAndIdConvertBothWays) {
-    const std::pair<int32_t, int32_t> cases[] = {{0, FourCharCode("ctaa")},
-                                                 {1, FourCharCode("ctab")},
-                                                 {26, FourCharCode("ctba")},
-                                                 {675, FourCharCode("ctzz")}};
+    const std::pair<int32_t, int32_t> cases[] = {
+        {0, FourCharCode("ctaa")}, {1, FourCharCode("ctab")}, {26, FourCharCode("ctba")}, {675, FourCharCode("ctzz")}};
     for (const auto& [index, id] : cases) {
         EXPECT_EQ(RtasAdapter::ControlIndexToID(index), id);
         EXPECT_EQ(RtasAdapter::ControlIDToIndex(id), index);
@@ -105,8 +103,8 @@ TEST(RtasProcess, EachParameterKindGetsItsControl) {
         int32_t kind;
         float step;
         bool discrete;
-        double steps;       // continuous: the steps handed to the control
-        int32_t textFormat; // continuous: 1 when the control takes the descriptor's word
+        double steps;        // continuous: the steps handed to the control
+        int32_t textFormat;  // continuous: 1 when the control takes the descriptor's word
         size_t prefixes;
     };
     const KindCase cases[] = {
@@ -115,8 +113,8 @@ TEST(RtasProcess, EachParameterKindGetsItsControl) {
         {kParamKindLinear, 2.0f, false, 10.0 / 512, 1, 0},
         {kParamKindLevel, 2.0f, false, 2.0, 1, 0},
         {kParamKindBoostCut, 2.0f, false, 2.0, 1, 0},
-        {kParamKindFrequency, 3.0f, false, 3.0, 1, 0},     // (int) (10 / 3)
-        {kParamKindFrequency, 0.0f, false, 512.0, 1, 0},   // a zero step cannot divide
+        {kParamKindFrequency, 3.0f, false, 3.0, 1, 0},    // (int) (10 / 3)
+        {kParamKindFrequency, 0.0f, false, 512.0, 1, 0},  // a zero step cannot divide
         {kParamKindFactor, 2.5f, false, 4.0, 1, 0},
         {kParamKindFactor, 0.0f, false, 10.0 / 512, 1, 0},
         {kParamKindOctaves, 2.0f, false, 2.0, 1, 0},
@@ -223,9 +221,9 @@ TEST_F(RtasControls, ControlNumbersOutsideTheControlsAreIgnored) {
 
 TEST_F(RtasControls, CoreChangesAutomateTheirControls) {
     Process().AutomateParameter(1, 5.0f);
-    Process().AutomateParameter(2, 3.9f);                                       // truncated
+    Process().AutomateParameter(2, 3.9f);                                     // truncated
     Process().AutomateParameter(2, std::numeric_limits<float>::quiet_NaN());  // 0, not undefined
-    Process().AutomateParameter(2, 1e30f);                                      // clamped to the range
+    Process().AutomateParameter(2, 1e30f);                                    // clamped to the range
     Process().AutomateParameter(-1, 1.0f);
     Process().AutomateParameter(3, 1.0f);
     const std::vector<std::pair<int32_t, int32_t>> expected = {
@@ -254,8 +252,8 @@ TEST_F(RtasControls, DiscreteValueTextsComeFromTheMetaClass) {
 
 TEST(RtasDiscreteControl, TooManyDigitsGiveAStar) {
     RtasTestEditionSettings settings;
-    settings.extraParameters = {ParameterDescriptor(FourCharCode("mode"), 0, kParamKindChoice, "",
-                                                    0.0f, 20.0f, 0.0f, 1.0f, 1, "prmMode")};
+    settings.extraParameters = {
+        ParameterDescriptor(FourCharCode("mode"), 0, kParamKindChoice, "", 0.0f, 20.0f, 0.0f, 1.0f, 1, "prmMode")};
     RtasTestEditionScope scope(settings);
     MetaClassHolder meta;
     HVWPluginControl_Discrete control(RtasAdapter::ControlIndexToID(1), "Mode", 0, 20, 0, true);

@@ -26,22 +26,16 @@ const int32_t kStAS = FourCharCode("StAS");
 
 // Input that holds the samples that break careless arithmetic, then a ramp.
 void FillHostile(std::vector<float>& channel, float offset) {
-    const float special[] = {std::numeric_limits<float>::quiet_NaN(),
-                             std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(),
-                             std::numeric_limits<float>::denorm_min(),
-                             -std::numeric_limits<float>::denorm_min(),
-                             1e-40f,
-                             std::numeric_limits<float>::max(),
-                             1.0f};
+    const float special[] = {std::numeric_limits<float>::quiet_NaN(),   std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),   std::numeric_limits<float>::denorm_min(),
+                             -std::numeric_limits<float>::denorm_min(), 1e-40f,
+                             std::numeric_limits<float>::max(),         1.0f};
     for (size_t i = 0; i < channel.size(); ++i) {
         channel[i] = i < 8 ? special[i] : offset + static_cast<float>(i) * 1e-4f;
     }
 }
 
-bool SameSample(float a, float b) {
-    return (std::isnan(a) && std::isnan(b)) || a == b;
-}
+bool SameSample(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 void ExpectSame(const std::vector<float>& actual, const float* expected, size_t count) {
     for (size_t i = 0; i < count; ++i) {
@@ -74,9 +68,8 @@ TEST_F(RtasRender, RealTimeOutputEqualsInputInPiecesOfTheBlockSize) {
         int32_t frames;
         std::vector<int32_t> pieces;
     };
-    const Case cases[] = {{0, {}},          {1, {1}},           {7, {7}},
-                          {4095, {4095}},   {4096, {4096}},     {4097, {4096, 1}},
-                          {10000, {4096, 4096, 1808}}};
+    const Case cases[] = {
+        {0, {}}, {1, {1}}, {7, {7}}, {4095, {4095}}, {4096, {4096}}, {4097, {4096, 1}}, {10000, {4096, 4096, 1808}}};
     for (int32_t code : {kMnRT, kStRT}) {
         auto instance = NewInstance(code);
         const int32_t channels = code == kMnRT ? 1 : 2;

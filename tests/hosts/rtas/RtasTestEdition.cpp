@@ -49,9 +49,7 @@ public:
     }
 };
 
-HVWPluginMetaClass* CreateRtasTestMetaClass() {
-    return new RtasTestMetaClass();
-}
+HVWPluginMetaClass* CreateRtasTestMetaClass() { return new RtasTestMetaClass(); }
 
 }  // namespace
 
@@ -90,17 +88,13 @@ RtasTestEditionScope::RtasTestEditionScope(const RtasTestEditionSettings& settin
     HVWPluginMetaClass::SetFactory(&CreateRtasTestMetaClass);
 }
 
-RtasTestEditionScope::~RtasTestEditionScope() {
-    HVWPluginMetaClass::SetFactory(nullptr);
-}
+RtasTestEditionScope::~RtasTestEditionScope() { HVWPluginMetaClass::SetFactory(nullptr); }
 
-RtasTestCore* AsTestCore(HostCoreInterface* core) {
-    return dynamic_cast<RtasTestCore*>(core);
-}
+RtasTestCore* AsTestCore(HostCoreInterface* core) { return dynamic_cast<RtasTestCore*>(core); }
 
 RtasTestEditionSettings WithGainParameter() {
     RtasTestEditionSettings settings;
-    settings.extraParameters = {ParameterDescriptor(FourCharCode("gain"), 0, kParamKindLinear, "", 0.0f, 10.0f, 4.0f,
-                                                    1.0f, 1, "prmGain")};
+    settings.extraParameters = {
+        ParameterDescriptor(FourCharCode("gain"), 0, kParamKindLinear, "", 0.0f, 10.0f, 4.0f, 1.0f, 1, "prmGain")};
     return settings;
 }

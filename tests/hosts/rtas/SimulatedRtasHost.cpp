@@ -43,8 +43,7 @@ const CEffectType* SimulatedRtasHost::Type(int32_t typeCode) const {
     return nullptr;
 }
 
-SimulatedRtasHost::Instance SimulatedRtasHost::NewInstance(int32_t typeCode, double sampleRate,
-                                                           int16_t* error) {
+SimulatedRtasHost::Instance SimulatedRtasHost::NewInstance(int32_t typeCode, double sampleRate, int16_t* error) {
     int32_t index = -1;
     for (int32_t i = 0; mRoutines != nullptr && i < mRoutines->countEffectTypes(); ++i) {
         if (mRoutines->getEffectType(i)->GetTypeCode() == typeCode) {
@@ -60,17 +59,13 @@ SimulatedRtasHost::Instance SimulatedRtasHost::NewInstance(int32_t typeCode, dou
         *error = code;
     }
     if (process != nullptr) {
-        process->SetHostListener({[this](int32_t number, int32_t value) {
-                                      mAutomation.emplace_back(number, value);
-                                  },
-                                  nullptr});
+        process->SetHostListener(
+            {[this](int32_t number, int32_t value) { mAutomation.emplace_back(number, value); }, nullptr});
     }
     return Instance(process, InstanceDeleter{mRoutines});
 }
 
-HVWPTProcessAS& Adapter(CEffectProcess& process) {
-    return dynamic_cast<HVWPTProcessAS&>(process);
-}
+HVWPTProcessAS& Adapter(CEffectProcess& process) { return dynamic_cast<HVWPTProcessAS&>(process); }
 
 RenderBuffers::RenderBuffers(int32_t inputs, int32_t outputs, int32_t frames)
     : in(static_cast<size_t>(inputs), std::vector<float>(static_cast<size_t>(frames), 0.0f)),
@@ -83,10 +78,8 @@ RenderBuffers::RenderBuffers(int32_t inputs, int32_t outputs, int32_t frames)
     }
 }
 
-int16_t Render(CEffectProcess& process, RenderBuffers& buffers, int32_t frames, bool copyInputFirst,
-               int32_t* written) {
+int16_t Render(CEffectProcess& process, RenderBuffers& buffers, int32_t frames, bool copyInputFirst, int32_t* written) {
     return process.HostRender(buffers.inPointers.data(), static_cast<int32_t>(buffers.inPointers.size()),
-                              buffers.outPointers.data(),
-                              static_cast<int32_t>(buffers.outPointers.size()), frames, copyInputFirst,
-                              written);
+                              buffers.outPointers.data(), static_cast<int32_t>(buffers.outPointers.size()), frames,
+                              copyInputFirst, written);
 }

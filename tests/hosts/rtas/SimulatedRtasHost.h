@@ -54,5 +54,5 @@ struct RenderBuffers {
 };
 
 // Renders through the library's host entry; returns its result code.
-int16_t Render(CEffectProcess& process, RenderBuffers& buffers, int32_t frames,
-               bool copyInputFirst = false, int32_t* written = nullptr);
+int16_t Render(CEffectProcess& process, RenderBuffers& buffers, int32_t frames, bool copyInputFirst = false,
+               int32_t* written = nullptr);

@@ -206,8 +206,10 @@ TEST(BalanceMeasurementReference, ReadingsMatchTheReferenceBitForBit) {
             ASSERT_TRUE(SameFloat(balance.GetPeakBalance(), ref.peakBalance)) << rate << " block " << block;
             ASSERT_TRUE(SameFloat(balance.GetSmoothedMid(), ref.midSide.smoothedMid)) << rate << " block " << block;
             ASSERT_TRUE(SameFloat(balance.GetSmoothedSide(), ref.midSide.smoothedSide)) << rate << " block " << block;
-            ASSERT_TRUE(SameFloat(balance.GetMidPeakMeter().GetCurrentValue(), ref.peaks.mid)) << rate << " block " << block;
-            ASSERT_TRUE(SameFloat(balance.GetSidePeakMeter().GetCurrentValue(), ref.peaks.side)) << rate << " block " << block;
+            ASSERT_TRUE(SameFloat(balance.GetMidPeakMeter().GetCurrentValue(), ref.peaks.mid))
+                << rate << " block " << block;
+            ASSERT_TRUE(SameFloat(balance.GetSidePeakMeter().GetCurrentValue(), ref.peaks.side))
+                << rate << " block " << block;
         });
     }
 }

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "../MeterTestSupport.h"
 #include "meters/clip/ClipStatistics.h"
 #include "meters/clip/KVLClipStatsConfig.h"
-#include "../MeterTestSupport.h"
 #include "support/VariedSignal.h"
 
 namespace {
@@ -36,8 +36,8 @@ TEST(KVLClipStatsConfig, DefaultsAndClampingSetters) {
     EXPECT_EQ(config.GetClipDefThresholdLogic(), 0);
     config.SetClipDefThresholdDb(-100, false);
     EXPECT_NEAR(config.GetClipDefThresholdDb(), -60.0f, 1e-4f);
-    EXPECT_EQ(config.recorder.messages, (std::vector<metertest::Message>{Msg("hcds"), Msg("hcds"), Msg("hcdt"), Msg("hcrl"),
-                                                                  Msg("hclt"), Msg("hcdL")}));
+    EXPECT_EQ(config.recorder.messages, (std::vector<metertest::Message>{Msg("hcds"), Msg("hcds"), Msg("hcdt"),
+                                                                         Msg("hcrl"), Msg("hclt"), Msg("hcdL")}));
 }
 
 TEST(KVLClipStatsConfig, ArchiveRoundTripLogicStringsAndClampedReading) {
@@ -53,8 +53,8 @@ TEST(KVLClipStatsConfig, ArchiveRoundTripLogicStringsAndClampedReading) {
     EXPECT_EQ(loaded.GetClipDefSampleLen(), 5);
     EXPECT_FLOAT_EQ(loaded.GetClipDefThreshold(), config.GetClipDefThreshold());
     EXPECT_EQ(loaded.GetClipDefThresholdLogic(), 0);
-    EXPECT_EQ(loaded.recorder.messages, (std::vector<metertest::Message>{Msg("hcrl"), Msg("hclt"), Msg("hcds"), Msg("hcdt"),
-                                                                  Msg("hcdL")}));
+    EXPECT_EQ(loaded.recorder.messages,
+              (std::vector<metertest::Message>{Msg("hcrl"), Msg("hclt"), Msg("hcds"), Msg("hcdt"), Msg("hcdL")}));
 
     struct Case {
         const char* logic;  // nullptr: attribute missing
@@ -131,7 +131,10 @@ TEST_F(Stats, StereoTotalsAreTheSumsOfTheChannelsCounts) {
     }
     const int32_t size = static_cast<int32_t>(input[0].size());
     const ClipDefinition definitions[] = {
-        def, ClipDefinition{}, ClipDefinition{1.0f, 3, false, 0.7f, 10}, ClipDefinition{0.5f, 2, false, 0.1f, 3},
+        def,
+        ClipDefinition{},
+        ClipDefinition{1.0f, 3, false, 0.7f, 10},
+        ClipDefinition{0.5f, 2, false, 0.1f, 3},
         ClipDefinition{1.5f, 1, true, 0.9f, 4},
     };
     for (size_t d = 0; d < std::size(definitions); ++d) {

@@ -25,7 +25,7 @@ TEST(BalanceMeterFrameTest, MapsTheCompressedScaleOntoTheColumns) {
         int width;
         int column;
     };
-    const Case cases[] = {{-10.0f, 189, 1}, {0.0f, 189, 94}, {10.0f, 189, 188}, {-40.0f, 189, 0},
+    const Case cases[] = {{-10.0f, 189, 1},  {0.0f, 189, 94}, {10.0f, 189, 188}, {-40.0f, 189, 0},
                           {40.0f, 189, 188}, {NAN, 189, 0},   {0.0f, 100, 50}};
     for (const Case& c : cases) {
         EXPECT_EQ(KavrelBalanceMeterFrame::MapBalanceToX(c.dB, c.width), c.column) << c.dB;

@@ -37,10 +37,10 @@ TEST(LevelMappersTest, MapsLevelsToBarPositions) {
         {ppm.get(), -20.0f, -70.0f, 1000, 503},
         {ppm.get(), -75.0f, -70.0f, 1000, 0},
         {ppm.get(), 3.0f, -70.0f, 1000, 1000},
-        {ppm.get(), -65.0f, -70.0f, 4810, 60},  // half of the first 121 parts
+        {ppm.get(), -65.0f, -70.0f, 4810, 60},   // half of the first 121 parts
         {k275.get(), -70.0f, -100.0f, 275, 22},  // 10 + half of 25
         {k275.get(), -95.0f, -100.0f, 275, 0},
-        {k275.get(), 6.0f, -100.0f, 275, 275},   // extrapolated beyond the top, clamped
+        {k275.get(), 6.0f, -100.0f, 275, 275},  // extrapolated beyond the top, clamped
         {k581.get(), -60.0f, -100.0f, 581, 101},
         {kOther.get(), -80.0f, -100.0f, 300, 30},
         {kOther.get(), 0.0f, -100.0f, 300, 300},
@@ -136,8 +136,7 @@ TEST_F(MeterScaleTest, FixedTablesPlaceTheirTicksAndStopNearTheEnd) {
     for (int y = bottom + 1; y < 285; ++y) EXPECT_EQ(h.PixelAt(40, y), Raster::kBlack) << y;
     EXPECT_EQ(MeterScaleFrame::GetTickTable(KVLLevelMeterConfig::kLog), nullptr);
     int entries = 0;
-    for (const MeterScaleFrame::Tick* t = MeterScaleFrame::GetTickTable(KVLLevelMeterConfig::kK14); t->length >= 0;
-         ++t)
+    for (const MeterScaleFrame::Tick* t = MeterScaleFrame::GetTickTable(KVLLevelMeterConfig::kK14); t->length >= 0; ++t)
         ++entries;
     EXPECT_EQ(entries, 36);
 }

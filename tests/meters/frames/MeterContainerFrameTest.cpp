@@ -41,8 +41,9 @@ struct ContainerEditor {
         : h(io, vertical ? Rect{0, 0, 140, 344} : Rect{0, 0, 708, 140}), panel(&h.root, kPanelPictureId) {
         config = h.Service<KavrelLevelService>().GetConfig();
         alarms = h.core->GetAlarmManager();
-        container = vertical ? new KVLMeterContainerFrame(h.core.get(), h.Main(), 10, 10, 120, 324, panel.GetWorld(), 289, 25)
-                             : new KVLMeterContainerFrame(h.core.get(), h.Main(), 10, 10, 688, 120, panel.GetWorld(), 9, 9);
+        container =
+            vertical ? new KVLMeterContainerFrame(h.core.get(), h.Main(), 10, 10, 120, 324, panel.GetWorld(), 289, 25)
+                     : new KVLMeterContainerFrame(h.core.get(), h.Main(), 10, 10, 688, 120, panel.GetWorld(), 9, 9);
         h.root.Paint();
     }
     // Window position of a point of the container's own coordinates.
@@ -73,11 +74,12 @@ TEST_F(MeterContainerTest, RegistersTheNineAlarmsAndPlacesItsPartsVertically) {
         int severity;
         bool group;
     };
-    const Alarm expected[] = {{ValueNames::kLevFullScaleSamL, 5, 3, false}, {ValueNames::kLevFullScaleSamR, 5, 3, false},
-                              {ValueNames::kLevFullScaleSamGroup, 0, 3, true}, {ValueNames::kLevHeadroomL, 3, 1, false},
-                              {ValueNames::kLevHeadroomR, 3, 1, false},       {ValueNames::kLevHeadroomGroup, 0, 3, true},
-                              {ValueNames::kLevOverloadL, 0, 3, false},       {ValueNames::kLevOverloadR, 0, 3, false},
-                              {ValueNames::kLevOverloadGroup, 0, 3, true}};
+    const Alarm expected[] = {
+        {ValueNames::kLevFullScaleSamL, 5, 3, false},    {ValueNames::kLevFullScaleSamR, 5, 3, false},
+        {ValueNames::kLevFullScaleSamGroup, 0, 3, true}, {ValueNames::kLevHeadroomL, 3, 1, false},
+        {ValueNames::kLevHeadroomR, 3, 1, false},        {ValueNames::kLevHeadroomGroup, 0, 3, true},
+        {ValueNames::kLevOverloadL, 0, 3, false},        {ValueNames::kLevOverloadR, 0, 3, false},
+        {ValueNames::kLevOverloadGroup, 0, 3, true}};
     for (const Alarm& a : expected) {
         const KVLAlarmManager::AlarmInfo* info = e.alarms->FindAlarm(a.name);
         ASSERT_NE(info, nullptr) << a.name;
@@ -219,8 +221,8 @@ TEST_F(MeterContainerTest, HoldReadoutFormat) {
         float value;
         const char* text;
     };
-    const Case cases[] = {{-3.2719f, "-3.27"}, {1.5f, "+1.50"},   {-12.34f, "-12.3"}, {0.0f, " 0.00"},
-                          {0.004f, " 0.00"},   {-0.009f, " 0.00"}, {12.0f, "+12.0"},  {-74.0f, "-74.0"},
+    const Case cases[] = {{-3.2719f, "-3.27"}, {1.5f, "+1.50"},     {-12.34f, "-12.3"}, {0.0f, " 0.00"},
+                          {0.004f, " 0.00"},   {-0.009f, " 0.00"},  {12.0f, "+12.0"},   {-74.0f, "-74.0"},
                           {-80.5f, "-----"},   {-1000.0f, "-----"}, {NAN, "-----"}};
     for (const Case& c : cases) EXPECT_EQ(e.container->FormatHoldValue(c.value), c.text) << c.value;
 }

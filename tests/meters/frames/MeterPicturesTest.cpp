@@ -14,8 +14,8 @@ using Raster::Pixel;
 using Raster::Surface;
 
 TEST(MeterPicturesTest, BalanceColourListsAndCorrelationPaletteSitWhereTheMetersReadThem) {
-    const Surface s = PaintOnWhite(&Pictures::PaintBalanceCorrelationPicture,
-                                   Pictures::kBalanceCorrelationPictureWidth, Pictures::kBalanceCorrelationPictureHeight);
+    const Surface s = PaintOnWhite(&Pictures::PaintBalanceCorrelationPicture, Pictures::kBalanceCorrelationPictureWidth,
+                                   Pictures::kBalanceCorrelationPictureHeight);
     std::string error;
     EXPECT_TRUE(Png::WriteSurface(s, SnapshotPath("picture_5913.png"), &error)) << error;
     for (int i = 0; i < 6; ++i) {

@@ -60,14 +60,19 @@ TEST(ClipKernel, CountsTableOfCases) {
         {"ten flat at 0.8: one hidden", Defaults(), Repeat(0.8f, 10), {0, 0, 0, 0, 0, 0, 1}},
         {"twenty flat: still one", Defaults(), Repeat(0.8f, 20), {0, 0, 0, 0, 0, 0, 1}},
         {"nine flat: none", Defaults(), Repeat(0.8f, 9), {0, 0, 0, 0, 0, 0, 0}},
-        {"alternating signs flat", Defaults(), {0.8f, -0.8f, 0.8f, -0.8f, 0.8f, -0.8f, 0.8f, -0.8f, 0.8f, -0.80005f},
+        {"alternating signs flat",
+         Defaults(),
+         {0.8f, -0.8f, 0.8f, -0.8f, 0.8f, -0.8f, 0.8f, -0.8f, 0.8f, -0.80005f},
          {0, 0, 0, 0, 0, 0, 1}},
-        {"0.65 breaks the run", Defaults(), Join(Join(Repeat(0.8f, 5), {0.65f}), Repeat(0.8f, 5)),
+        {"0.65 breaks the run",
+         Defaults(),
+         Join(Join(Repeat(0.8f, 5), {0.65f}), Repeat(0.8f, 5)),
          {0, 0, 0, 0, 0, 0, 0}},
-        {"1.0 breaks the run", Defaults(), Join(Join(Repeat(0.8f, 5), {1.0f}), Repeat(0.8f, 5)),
-         {1, 1, 1, 0, 0, 0, 0}},
-        {"drift beyond tolerance restarts", Defaults(),
-         {0.8f, 0.80005f, 0.80009f, 0.80011f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f}, {0, 0, 0, 0, 0, 0, 0}},
+        {"1.0 breaks the run", Defaults(), Join(Join(Repeat(0.8f, 5), {1.0f}), Repeat(0.8f, 5)), {1, 1, 1, 0, 0, 0, 0}},
+        {"drift beyond tolerance restarts",
+         Defaults(),
+         {0.8f, 0.80005f, 0.80009f, 0.80011f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f, 0.8f},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"empty block", Defaults(), {}, {0, 0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -81,7 +86,9 @@ TEST(ClipKernel, CountsTableOfCases) {
 TEST(ClipKernel, RunsContinueAcrossBlockEdges) {
     std::vector<float> x;
     for (int i = 0; i < 40; ++i) {
-        const auto part = i % 3 == 0 ? Repeat(1.3f, i % 7 + 1) : i % 3 == 1 ? Repeat(0.9f, i % 13 + 2) : filtertest::Noise(5, i, 0.5f);
+        const auto part = i % 3 == 0   ? Repeat(1.3f, i % 7 + 1)
+                          : i % 3 == 1 ? Repeat(0.9f, i % 13 + 2)
+                                       : filtertest::Noise(5, i, 0.5f);
         x = Join(x, part);
     }
     const auto def = WithLength(2);
@@ -183,8 +190,12 @@ TEST(ClipKernel, BothFormsMatchTheReference) {
     const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
     const auto& blocks = variedsignal::IrregularBlocks();
     const ClipDefinition definitions[] = {
-        Defaults(), Above(), WithLength(3), WithLength(0),
-        ClipDefinition{0.5f, 2, false, 0.1f, 3}, ClipDefinition{1.5f, 1, true, 0.9f, 4},
+        Defaults(),
+        Above(),
+        WithLength(3),
+        WithLength(0),
+        ClipDefinition{0.5f, 2, false, 0.1f, 3},
+        ClipDefinition{1.5f, 1, true, 0.9f, 4},
     };
     for (size_t d = 0; d < std::size(definitions); ++d) {
         SCOPED_TRACE(testing::Message() << "definition " << d);

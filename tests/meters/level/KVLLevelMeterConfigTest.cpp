@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "meters/level/KVLLevelMeterConfig.h"
 #include "../MeterTestSupport.h"
+#include "meters/level/KVLLevelMeterConfig.h"
 
 namespace {
 
@@ -80,25 +80,42 @@ TEST_F(LevelMeterConfig, SettersClampStoreIntoCurrentPresetAndSendTheirCode) {
         const char* code;
     };
     const Case cases[] = {
-        {"zeroRef high", [](auto& c, float v) { c.SetZeroRef(v, true); }, [](const auto& c) { return c.GetZeroRef(); }, 5, 0, "zref"},
-        {"zeroRef low", [](auto& c, float v) { c.SetZeroRef(v, true); }, [](const auto& c) { return c.GetZeroRef(); }, -50, -40, "zref"},
-        {"minLevel", [](auto& c, float v) { c.SetMinLevel(v, true); }, [](const auto& c) { return c.GetMinLevel(); }, 0, -6, "mlev"},
-        {"maxLevel", [](auto& c, float v) { c.SetMaxLevel(v, true); }, [](const auto& c) { return c.GetMaxLevel(); }, 30, 20, "mxLv"},
-        {"linStart", [](auto& c, float v) { c.SetLinStart(v, true); }, [](const auto& c) { return c.GetLinStart(); }, -200, -144, "lnSt"},
-        {"peakRise", [](auto& c, float v) { c.SetPeakRiseTime(v, true); }, [](const auto& c) { return c.GetPeakRiseTime(); }, 2, 1, "pris"},
-        {"peakFall", [](auto& c, float v) { c.SetPeakFallTime(v, true); }, [](const auto& c) { return c.GetPeakFallTime(); }, 1, 3, "pfal"},
-        {"peakHoldTime forever", [](auto& c, float v) { c.SetPeakHoldTime(v, true); }, [](const auto& c) { return c.GetPeakHoldTime(); }, -1, -1, "phTm"},
-        {"peakHoldTime low", [](auto& c, float v) { c.SetPeakHoldTime(v, true); }, [](const auto& c) { return c.GetPeakHoldTime(); }, -5, -1, "phTm"},
-        {"peakHoldTime high", [](auto& c, float v) { c.SetPeakHoldTime(v, true); }, [](const auto& c) { return c.GetPeakHoldTime(); }, 25, 20, "phTm"},
-        {"peakHoldFall", [](auto& c, float v) { c.SetPeakHoldFallTime(v, true); }, [](const auto& c) { return c.GetPeakHoldFallTime(); }, 0, 0.1f, "phFt"},
-        {"deceleration", [](auto& c, float v) { c.SetDeceleration(v, true); }, [](const auto& c) { return c.GetDeceleration(); }, -3, -1, "decl"},
-        {"rmsWindow", [](auto& c, float v) { c.SetRmsWindow(v, true); }, [](const auto& c) { return c.GetRmsWindow(); }, 0, 0.01f, "rmsW"},
-        {"rmsRise", [](auto& c, float v) { c.SetRmsRiseTime(v, true); }, [](const auto& c) { return c.GetRmsRiseTime(); }, 11, 10, "rris"},
-        {"rmsFall", [](auto& c, float v) { c.SetRmsFallTime(v, true); }, [](const auto& c) { return c.GetRmsFallTime(); }, 100, 90, "rfal"},
-        {"rmsHoldTime", [](auto& c, float v) { c.SetRmsHoldTime(v, true); }, [](const auto& c) { return c.GetRmsHoldTime(); }, 21, 20, "rhTm"},
-        {"rmsHoldFall", [](auto& c, float v) { c.SetRmsHoldFallTime(v, true); }, [](const auto& c) { return c.GetRmsHoldFallTime(); }, -1, 0.1f, "rhFt"},
-        {"NaN takes the low bound", [](auto& c, float v) { c.SetRmsWindow(v, true); }, [](const auto& c) { return c.GetRmsWindow(); },
-         std::numeric_limits<float>::quiet_NaN(), 0.01f, "rmsW"},
+        {"zeroRef high", [](auto& c, float v) { c.SetZeroRef(v, true); }, [](const auto& c) { return c.GetZeroRef(); },
+         5, 0, "zref"},
+        {"zeroRef low", [](auto& c, float v) { c.SetZeroRef(v, true); }, [](const auto& c) { return c.GetZeroRef(); },
+         -50, -40, "zref"},
+        {"minLevel", [](auto& c, float v) { c.SetMinLevel(v, true); }, [](const auto& c) { return c.GetMinLevel(); }, 0,
+         -6, "mlev"},
+        {"maxLevel", [](auto& c, float v) { c.SetMaxLevel(v, true); }, [](const auto& c) { return c.GetMaxLevel(); },
+         30, 20, "mxLv"},
+        {"linStart", [](auto& c, float v) { c.SetLinStart(v, true); }, [](const auto& c) { return c.GetLinStart(); },
+         -200, -144, "lnSt"},
+        {"peakRise", [](auto& c, float v) { c.SetPeakRiseTime(v, true); },
+         [](const auto& c) { return c.GetPeakRiseTime(); }, 2, 1, "pris"},
+        {"peakFall", [](auto& c, float v) { c.SetPeakFallTime(v, true); },
+         [](const auto& c) { return c.GetPeakFallTime(); }, 1, 3, "pfal"},
+        {"peakHoldTime forever", [](auto& c, float v) { c.SetPeakHoldTime(v, true); },
+         [](const auto& c) { return c.GetPeakHoldTime(); }, -1, -1, "phTm"},
+        {"peakHoldTime low", [](auto& c, float v) { c.SetPeakHoldTime(v, true); },
+         [](const auto& c) { return c.GetPeakHoldTime(); }, -5, -1, "phTm"},
+        {"peakHoldTime high", [](auto& c, float v) { c.SetPeakHoldTime(v, true); },
+         [](const auto& c) { return c.GetPeakHoldTime(); }, 25, 20, "phTm"},
+        {"peakHoldFall", [](auto& c, float v) { c.SetPeakHoldFallTime(v, true); },
+         [](const auto& c) { return c.GetPeakHoldFallTime(); }, 0, 0.1f, "phFt"},
+        {"deceleration", [](auto& c, float v) { c.SetDeceleration(v, true); },
+         [](const auto& c) { return c.GetDeceleration(); }, -3, -1, "decl"},
+        {"rmsWindow", [](auto& c, float v) { c.SetRmsWindow(v, true); }, [](const auto& c) { return c.GetRmsWindow(); },
+         0, 0.01f, "rmsW"},
+        {"rmsRise", [](auto& c, float v) { c.SetRmsRiseTime(v, true); },
+         [](const auto& c) { return c.GetRmsRiseTime(); }, 11, 10, "rris"},
+        {"rmsFall", [](auto& c, float v) { c.SetRmsFallTime(v, true); },
+         [](const auto& c) { return c.GetRmsFallTime(); }, 100, 90, "rfal"},
+        {"rmsHoldTime", [](auto& c, float v) { c.SetRmsHoldTime(v, true); },
+         [](const auto& c) { return c.GetRmsHoldTime(); }, 21, 20, "rhTm"},
+        {"rmsHoldFall", [](auto& c, float v) { c.SetRmsHoldFallTime(v, true); },
+         [](const auto& c) { return c.GetRmsHoldFallTime(); }, -1, 0.1f, "rhFt"},
+        {"NaN takes the low bound", [](auto& c, float v) { c.SetRmsWindow(v, true); },
+         [](const auto& c) { return c.GetRmsWindow(); }, std::numeric_limits<float>::quiet_NaN(), 0.01f, "rmsW"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "../MeterTestSupport.h"
 #include "meters/phase/KVLPhaseConfig.h"
 #include "meters/phase/PhaseMeasurement.h"
-#include "../MeterTestSupport.h"
-#include "support/VariedSignal.h"
 #include "support/FilterTestHelpers.h"
+#include "support/VariedSignal.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(KVLPhaseConfig, ArchiveRoundTripDefaultsAndClampedReading) {
     EXPECT_EQ(loaded.GetPhaseColor(), (HVWCanvas::ColorSpec{1, 2, 3}));
     EXPECT_FALSE(loaded.GetPhaseScopeEnabled());
     EXPECT_EQ(loaded.recorder.messages, (Messages{Msg("agai"), Msg("mgai"), Msg("gain"), Msg("xySt"), Msg("ppSt"),
-                                           Msg("dens"), Msg("decy"), Msg("colr")}));
+                                                  Msg("dens"), Msg("decy"), Msg("colr")}));
 
     // "typeXYCentered" without "mAutoGain": plot type 1, auto gain on.
     KVLPhaseConfig noAuto(nullptr);
@@ -84,7 +84,8 @@ TEST(KVLPhaseConfig, ArchiveRoundTripDefaultsAndClampedReading) {
         const char* text;
         int32_t polar;
     };
-    for (const StyleCase c : {StyleCase{"ppsBars", 1}, StyleCase{"ppsLines", 2}, StyleCase{"ppsPoints", 0}, StyleCase{"odd", 0}}) {
+    for (const StyleCase c :
+         {StyleCase{"ppsBars", 1}, StyleCase{"ppsLines", 2}, StyleCase{"ppsPoints", 0}, StyleCase{"odd", 0}}) {
         KVLPhaseConfig x(nullptr);
         ReadFromText(x, "KVLPhaseConfig", metertest::ReplaceAttribute(text, "mPolarPlotStyle", c.text));
         EXPECT_EQ(x.GetPolarPlotStyle(), c.polar) << c.text;
@@ -305,7 +306,8 @@ TEST(PhaseScopeReference, CapturedBlocksMatchTheReference) {
         ASSERT_EQ(full.size(), want.size()) << "call " << call;
         for (size_t i = 0; i < want.size(); ++i) {
             ASSERT_EQ(full[i]->sequence, want[i]->sequence) << "call " << call;
-            ASSERT_EQ(std::bit_cast<uint32_t>(full[i]->peak), std::bit_cast<uint32_t>(want[i]->peak)) << "call " << call;
+            ASSERT_EQ(std::bit_cast<uint32_t>(full[i]->peak), std::bit_cast<uint32_t>(want[i]->peak))
+                << "call " << call;
             const size_t bytes = sizeof(float) * PhaseMeasurement::kScopeBlockSize;
             ASSERT_EQ(std::memcmp(full[i]->left.data(), want[i]->left.data(), bytes), 0) << "call " << call;
             ASSERT_EQ(std::memcmp(full[i]->right.data(), want[i]->right.data(), bytes), 0) << "call " << call;

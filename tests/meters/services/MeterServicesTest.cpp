@@ -17,12 +17,13 @@
 #include "product/core/Kavrel.h"
 #include "support/ErrorRecorder.h"
 #include "support/FakePluginPlatform.h"
-#include "support/TestMetaClass.h"
 #include "support/FilterTestHelpers.h"
+#include "support/TestMetaClass.h"
 
 namespace {
 
-using MeterServiceList = ServiceListOf<KavrelLevelService, KavrelBalanceService, KavrelPhaseService, KVLClipStatsService>;
+using MeterServiceList =
+    ServiceListOf<KavrelLevelService, KavrelBalanceService, KavrelPhaseService, KVLClipStatsService>;
 
 std::unique_ptr<ServiceList> MakeMeterServices() { return std::make_unique<MeterServiceList>(); }
 
@@ -113,7 +114,8 @@ TEST_F(MeterServices, WeightingFollowsTheMeterTypeAndLoadedSettings) {
     {
         FakePluginPlatform otherPlatform;
         Kavrel other(&otherPlatform, IOConfig{2, 2}, &MakeMeterServices);
-        other.GetServiceList()->GetService<KavrelLevelService>()->GetConfig()->SetMeterType(KVLLevelMeterConfig::kK20, false);
+        other.GetServiceList()->GetService<KavrelLevelService>()->GetConfig()->SetMeterType(KVLLevelMeterConfig::kK20,
+                                                                                            false);
         std::ostringstream out;
         Serialization::XMLArchive archive(out, "HVW Plugin Settings (Halvane Audio Works)", true);
         archive.BeginArchive();

@@ -51,7 +51,8 @@ protected:
 const std::string kRoot = "<obj_archive type=\"HVW Plugin Settings (Halvane Audio Works)\">";
 
 std::string Att(int tabs, const char* name, const char* type, const std::string& value = "") {
-    const std::string head = std::string(static_cast<size_t>(tabs), '\t') + "<att name=\"" + name + "\" type=\"" + type + "\">";
+    const std::string head =
+        std::string(static_cast<size_t>(tabs), '\t') + "<att name=\"" + name + "\" type=\"" + type + "\">";
     return std::string(type) == "f" ? head : head + value + "</att>";
 }
 
@@ -105,8 +106,8 @@ TEST_F(MeterSettingsGolden, PhaseConfiguration) {
         Att(2, "mPlotDecay[typePolar]", "i", "2"),
     };
     Colour(expected, 2, "mPhaseColor", 0, 65535, 0);
-    for (const std::string& line : {Att(2, "mPhaseScopeEnabled", "bool", "true"), End(1), End(0),
-                                    std::string("</obj_archive>")}) {
+    for (const std::string& line :
+         {Att(2, "mPhaseScopeEnabled", "bool", "true"), End(1), End(0), std::string("</obj_archive>")}) {
         expected.push_back(line);
     }
     EXPECT_EQ(SavedBy<KavrelPhaseService>(), expected);
@@ -121,8 +122,8 @@ TEST_F(MeterSettingsGolden, LevelMeterConfiguration) {
         const auto f = [&](const char* n) { lines.push_back(Att(3, n, "f")); };
         b("peakIsMain", true);
         b("integratedMeters", false);
-        for (const char* n : {"zeroRef", "cautionLevel_peak", "cautionLevel_rms", "warningLevel_peak", "warningLevel_rms",
-                              "maxLevel", "minLevel", "linStart"}) {
+        for (const char* n : {"zeroRef", "cautionLevel_peak", "cautionLevel_rms", "warningLevel_peak",
+                              "warningLevel_rms", "maxLevel", "minLevel", "linStart"}) {
             f(n);
         }
         lines.push_back(Att(3, "weighting", "i", "0"));

@@ -56,10 +56,8 @@ TEST(CanvasTest, AbsurdlyLongLinesStillPaintTheVisiblePart) {
     Canvas canvas(&s);
     canvas.DrawLine(INT32_MIN, 3, INT32_MAX, 3, kInk, LineEnd::Included);
     canvas.DrawLine(5, INT32_MIN, 5, INT32_MAX, kInk, LineEnd::Included);
-    for (int x = 0; x < 20; ++x)
-        EXPECT_EQ(s.GetPixel(x, 3), kInk) << x;
-    for (int y = 0; y < 10; ++y)
-        EXPECT_EQ(s.GetPixel(5, y), kInk) << y;
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(s.GetPixel(x, 3), kInk) << x;
+    for (int y = 0; y < 10; ++y) EXPECT_EQ(s.GetPixel(5, y), kInk) << y;
     EXPECT_EQ(CountInk(s), 20 + 10 - 1);
 }
 
@@ -120,8 +118,7 @@ TEST(CanvasTest, ClipWithAHoleKeepsTheHole) {
 Surface Numbered(int w, int h) {
     Surface s(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            s.SetPixel(x, y, static_cast<Pixel>(y * 256 + x));
+        for (int x = 0; x < w; ++x) s.SetPixel(x, y, static_cast<Pixel>(y * 256 + x));
     return s;
 }
 
@@ -131,9 +128,8 @@ TEST(CanvasTest, OverlappingCopiesWithinOneSurfaceReadTheOriginalPixels) {
         int dx, dy, w, h, sx, sy;
     };
     const Case cases[] = {
-        {"scroll up", 0, 0, 8, 5, 0, 1},   {"scroll down", 0, 1, 8, 5, 0, 0},
-        {"scroll left", 0, 0, 6, 6, 2, 0}, {"scroll right", 3, 0, 5, 6, 0, 0},
-        {"diagonal", 1, 1, 6, 4, 0, 0},
+        {"scroll up", 0, 0, 8, 5, 0, 1},    {"scroll down", 0, 1, 8, 5, 0, 0}, {"scroll left", 0, 0, 6, 6, 2, 0},
+        {"scroll right", 3, 0, 5, 6, 0, 0}, {"diagonal", 1, 1, 6, 4, 0, 0},
     };
     // Whole rows move at once without a clip; a clip split into two boxes makes a naive
     // in-place copy read pixels it has already written.
@@ -151,9 +147,8 @@ TEST(CanvasTest, OverlappingCopiesWithinOneSurfaceReadTheOriginalPixels) {
             for (int y = 0; y < 6; ++y) {
                 for (int x = 0; x < 8; ++x) {
                     const bool inDest = x >= c.dx && x < c.dx + c.w && y >= c.dy && y < c.dy + c.h;
-                    const Pixel expected = inDest
-                                               ? before.GetPixel(x - c.dx + c.sx, y - c.dy + c.sy)
-                                               : before.GetPixel(x, y);
+                    const Pixel expected =
+                        inDest ? before.GetPixel(x - c.dx + c.sx, y - c.dy + c.sy) : before.GetPixel(x, y);
                     ASSERT_EQ(s.GetPixel(x, y), expected)
                         << c.name << (splitClip ? " (split clip)" : "") << " at " << x << "," << y;
                 }
@@ -188,16 +183,14 @@ TEST(CanvasTest, XorAndXorCopiesTheSourceWhereTheMaskIsBlack) {
     canvas.Blit(0, 0, 4, 1, mask, 0, 0, RasterOp::And);
     canvas.Blit(0, 0, 4, 1, source, 0, 0, RasterOp::Xor);
     const Pixel expected[] = {0x112233, 0xA0B0C0, 0xA0B0C0, 0x112233};
-    for (int x = 0; x < 4; ++x)
-        EXPECT_EQ(dest.GetPixel(x, 0), expected[x]) << x;
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dest.GetPixel(x, 0), expected[x]) << x;
 }
 
 TEST(CanvasTest, EllipsesStayInsideTheirBoxAndAreSymmetric) {
     struct Case {
         Box box;
     };
-    const Case cases[] = {
-        {Box{0, 0, 1, 1}}, {Box{2, 2, 12, 8}}, {Box{1, 0, 8, 15}}, {Box{0, 0, 16, 16}}};
+    const Case cases[] = {{Box{0, 0, 1, 1}}, {Box{2, 2, 12, 8}}, {Box{1, 0, 8, 15}}, {Box{0, 0, 16, 16}}};
     for (const Case& c : cases) {
         Surface filled(16, 16, kPaper), framed(16, 16, kPaper);
         Canvas(&filled).FillEllipse(c.box, kInk, 0x0000FF);
@@ -209,8 +202,7 @@ TEST(CanvasTest, EllipsesStayInsideTheirBoxAndAreSymmetric) {
                     ASSERT_EQ(p, kPaper) << x << "," << y;
                 }
                 // Mirror images across both axes of the box agree.
-                const int mx = c.box.left + c.box.right - 1 - x,
-                          my = c.box.top + c.box.bottom - 1 - y;
+                const int mx = c.box.left + c.box.right - 1 - x, my = c.box.top + c.box.bottom - 1 - y;
                 if (c.box.Contains(x, y)) {
                     ASSERT_EQ(p, filled.GetPixel(mx, y));
                     ASSERT_EQ(p, filled.GetPixel(x, my));

@@ -17,8 +17,7 @@ struct PixelSet {
     std::vector<bool> in = std::vector<bool>(kGrid * kGrid, false);
     void Add(const Box& b) {
         for (int y = std::max(b.top, 0); y < std::min(b.bottom, kGrid); ++y)
-            for (int x = std::max(b.left, 0); x < std::min(b.right, kGrid); ++x)
-                in[y * kGrid + x] = true;
+            for (int x = std::max(b.left, 0); x < std::min(b.right, kGrid); ++x) in[y * kGrid + x] = true;
     }
 };
 
@@ -50,8 +49,7 @@ Box RandomBox(std::mt19937& rng) {
 TEST(RegionTest, SetOperationsMatchAPixelSetReference) {
     std::mt19937 rng(7);
     for (int round = 0; round < 200; ++round) {
-        const Box a1 = RandomBox(rng), a2 = RandomBox(rng), b1 = RandomBox(rng),
-                  b2 = RandomBox(rng);
+        const Box a1 = RandomBox(rng), a2 = RandomBox(rng), b1 = RandomBox(rng), b2 = RandomBox(rng);
         Region a(a1), b(b1), extra(a2), extraB(b2);
         a.Union(extra);
         b.Union(extraB);
@@ -103,8 +101,7 @@ TEST(RegionTest, EmptinessCases) {
         {"touching boxes intersected", disjoint, true},
         {"united with itself", selfUnited, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.region.IsEmpty(), c.empty) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(c.region.IsEmpty(), c.empty) << c.name;
     EXPECT_EQ(selfUnited.GetBoxes().size(), 1u);
 }
 

@@ -53,8 +53,7 @@ TEST_P(RasterFontTest, WidthIsExactlyWhatDrawingAdvances) {
         EXPECT_EQ(font.DrawText(wholeCanvas, 10, 20, text, 0), font.MeasureWidth(text)) << text;
         // Drawn piece by piece at the measured widths, the text comes out the same.
         int x = 10;
-        for (char c : text)
-            x += font.DrawText(piecesCanvas, x, 20, std::string(1, c), 0);
+        for (char c : text) x += font.DrawText(piecesCanvas, x, 20, std::string(1, c), 0);
         EXPECT_EQ(x - 10, font.MeasureWidth(text));
         EXPECT_TRUE(SamePixels(whole, pieces)) << text;
         // The ink stays within the measured width (a pixel of side bearing aside).
@@ -84,8 +83,7 @@ TEST(RasterFontSizes, TheNormalFontIsLargerThanTheSmallOne) {
     const RasterFont small(Text::kSmallFontPixels), normal(Text::kNormalFontPixels);
     EXPECT_EQ(small.GetPixelSize(), 9);
     EXPECT_EQ(normal.GetPixelSize(), 11);
-    EXPECT_LT(small.MeasureWidth("Multimeter 0123456789"),
-              normal.MeasureWidth("Multimeter 0123456789"));
+    EXPECT_LT(small.MeasureWidth("Multimeter 0123456789"), normal.MeasureWidth("Multimeter 0123456789"));
     EXPECT_LT(small.GetLineHeight(), normal.GetLineHeight());
     EXPECT_EQ(small.MeasureWidth(""), 0);
     EXPECT_GT(small.GetAdvance(' '), 0);
@@ -94,8 +92,7 @@ TEST(RasterFontSizes, TheNormalFontIsLargerThanTheSmallOne) {
 
 TEST(RasterFontSizes, DigitsShareOneWidthAsInArial) {
     const RasterFont font(Text::kNormalFontPixels);
-    for (char d = '0'; d <= '9'; ++d)
-        EXPECT_EQ(font.GetAdvance(d), font.GetAdvance('0')) << d;
+    for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(font.GetAdvance(d), font.GetAdvance('0')) << d;
 }
 
 TEST(RasterFontText, EightBitTextIsWindows1252) {

@@ -25,8 +25,7 @@ TEST(WrappedTextTest, BreaksAtSpacesToFitTheWidth) {
         {"", 100, {""}},
         {"a\n\nb", 100, {"a", "", "b"}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(WrapLines(font, c.text, c.width), c.lines) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(WrapLines(font, c.text, c.width), c.lines) << c.text;
 }
 
 TEST(WrappedTextTest, AWordTooWideIsCutWithAnEllipsis) {

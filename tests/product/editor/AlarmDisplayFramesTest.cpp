@@ -10,12 +10,12 @@
 #include "framework/controls/PixMapButton.h"
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/text/NumberText.h"
+#include "product/AlarmTestSupport.h"
 #include "product/ValueNames.h"
 #include "product/alarms/KVLAlarmGroupNotificationFrame.h"
 #include "product/alarms/KVLAlarmSeverityButton.h"
 #include "product/alarms/KVLAlarmTHDispFrame.h"
 #include "product/alarms/KVLAlarmedValueDispFrame.h"
-#include "product/AlarmTestSupport.h"
 #include "product/editor/ProductEditorHarness.h"
 
 namespace {
@@ -137,8 +137,8 @@ TEST_F(AlarmDisplayTest, GroupLampLightsWithTheGroupAndAClickResetsMembers) {
     KVLAlarmGroupNotificationFrame* lamp = nullptr;
     ASSERT_TRUE(h.Open([&](Kavrel* core, KavrelMainFrame* main) {
         lamp = new KVLAlarmGroupNotificationFrame(core, main, 10, 40, 72, 9, 4, 198,
-                                                  main->GetUIRoot()->AcquirePixMap(Pictures::kControlPictureId), 73,
-                                                  0, kGroup);
+                                                  main->GetUIRoot()->AcquirePixMap(Pictures::kControlPictureId), 73, 0,
+                                                  kGroup);
     }));
     auto lampShows = [&](int look) {
         h.Paint();
@@ -171,13 +171,11 @@ TEST_F(AlarmDisplayTest, SeverityButtonFollowsTheFirstSortedNameAndSetsAll) {
     h.Alarms().RegisterAlarm(ValueNames::kLevHeadroomR, Params(-20, 50, 3, KVLAlarmManager::kLess, 2));
     KVLAlarmSeverityButton* button = nullptr;
     ASSERT_TRUE(h.Open([&](Kavrel* core, KavrelMainFrame* main) {
-        button = new KVLAlarmSeverityButton(core, main, 10, 60,
-                                            {ValueNames::kLevHeadroomR, ValueNames::kLevHeadroomL,
-                                             ValueNames::kLevHeadroomR},
-                                            false, KVLAlarmSeverityButton::kSingleAlarm);
+        button = new KVLAlarmSeverityButton(
+            core, main, 10, 60, {ValueNames::kLevHeadroomR, ValueNames::kLevHeadroomL, ValueNames::kLevHeadroomR},
+            false, KVLAlarmSeverityButton::kSingleAlarm);
     }));
-    EXPECT_EQ(button->GetNames(),
-              (std::vector<std::string>{ValueNames::kLevHeadroomL, ValueNames::kLevHeadroomR}));
+    EXPECT_EQ(button->GetNames(), (std::vector<std::string>{ValueNames::kLevHeadroomL, ValueNames::kLevHeadroomR}));
     EXPECT_EQ(button->GetValue(), 1) << "the severity of headroom.L";
     EXPECT_EQ(h.Alarms().FindAlarm(ValueNames::kLevHeadroomR)->severity, 2) << "built quietly";
     // The cell of state 1 (normal) at (2 + 13 * 2, 114).
@@ -298,9 +296,9 @@ TEST_F(ThresholdTest, TypedTextSetsEveryListedThresholdAndNonFiniteTextIsRefused
         float expected;
     };
     const Case cases[] = {
-        {"2,5", 2.5f},   {"  4.25 dB", 4.25f}, {"99", 50.0f},  {"abc", 1.0f /* 0, clamped */},
-        {"inf", 1.0f},   {"-Infinity", 1.0f},  {"nan", 1.0f},   {"1e999", 1.0f},
-        {"12", 12.0f},   {"NaN", 12.0f},       {"-1e999", 12.0f},
+        {"2,5", 2.5f}, {"  4.25 dB", 4.25f}, {"99", 50.0f},     {"abc", 1.0f /* 0, clamped */},
+        {"inf", 1.0f}, {"-Infinity", 1.0f},  {"nan", 1.0f},     {"1e999", 1.0f},
+        {"12", 12.0f}, {"NaN", 12.0f},       {"-1e999", 12.0f},
     };
     for (const Case& c : cases) {
         Type(c.typed);

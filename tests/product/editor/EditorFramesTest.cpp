@@ -130,9 +130,8 @@ TEST_F(EditorFramesTest, HeaderSavesAndLoadsSettingsFilesAndRedrawsTheEditor) {
 }
 
 TEST_F(EditorFramesTest, HeaderWithShiftUsesTheDefaultSettings) {
-    ASSERT_TRUE(h.Open([&](Kavrel* core, KavrelMainFrame* main) {
-        new KVLHeaderFrame(core, main, 0, 0, 300, 0, 0, kTestSkinId);
-    }));
+    ASSERT_TRUE(h.Open(
+        [&](Kavrel* core, KavrelMainFrame* main) { new KVLHeaderFrame(core, main, 0, 0, 300, 0, 0, kTestSkinId); }));
     struct Step {
         int x;
         bool writable;
@@ -177,7 +176,7 @@ TEST_F(EditorFramesTest, GlobalStripDrawsItsEdgesAndItsLogosOpenTheAboutBox) {
         int x, y;
         Pixel open, closed;
     };
-    const Probe probes[] = {{150, 0, fill, edge},  {0, 20, edge, edge},  {299, 20, edge, edge},
+    const Probe probes[] = {{150, 0, fill, edge},  {0, 20, edge, edge},   {299, 20, edge, edge},
                             {150, 35, edge, edge}, {150, 34, fill, fill}, {200, 3, fill, fill}};
     for (const Probe& p : probes) {
         EXPECT_EQ(h.PixelAt(p.x, 10 + p.y), p.open) << "without top edge at " << p.x << "," << p.y;
@@ -261,7 +260,8 @@ TEST_F(EditorFramesTest, ValueFieldWithArrowsLaysOutGreysAndRepeats) {
     EXPECT_EQ(h.PixelAt(10 + 60 + 5, 30 + 5), ControlPixel(41 + 5, 1 + 5));
     EXPECT_EQ(h.PixelAt(10 + 70 + 4, 30 + 5), ControlPixel(51 + 4, 1 + 5));
     for (int x = 0; x < 60; ++x) {
-        for (int y = 0; y < 11; ++y) ASSERT_EQ(h.PixelAt(10 + x, 30 + y), ControlPixel(1 + x, 129 + y)) << x << "," << y;
+        for (int y = 0; y < 11; ++y)
+            ASSERT_EQ(h.PixelAt(10 + x, 30 + y), ControlPixel(1 + x, 129 + y)) << x << "," << y;
     }
 
     // Held: one change at the press, then from 20 ticks every 6.

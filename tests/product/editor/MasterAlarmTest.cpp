@@ -197,8 +197,8 @@ TEST_F(MasterAlarmTest, NarrowLampDrawsOnlyCapsAndWords) {
     ASSERT_TRUE(h.Open([&](Kavrel* core, KavrelMainFrame* main) {
         RegisterMasterAlarm(core->GetAlarmManager(), {kHigh});
         lamp = new KVLMasterAlarmNotificationFrame(core, main, 100, 10, 12, 21, 2, 398,
-                                                   main->GetUIRoot()->AcquirePixMap(Pictures::kControlPictureId), 0,
-                                                   23, kMaster);
+                                                   main->GetUIRoot()->AcquirePixMap(Pictures::kControlPictureId), 0, 23,
+                                                   kMaster);
     }));
     // The words (drawn last, 88 wide from x 6 - 44) cover the whole lamp.
     for (int x = 0; x < 12; ++x) EXPECT_EQ(h.PixelAt(100 + x, 20), ControlPixel(2 + 32 + x + 38, 398 + 10)) << x;

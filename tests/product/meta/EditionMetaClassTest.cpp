@@ -6,8 +6,8 @@
 
 #include "framework/core/FourCharCode.h"
 #include "framework/meta/RTASPluginMetaClassInterface.h"
-#include "framework/serialization/XMLArchive.h"
 #include "framework/meta/VSTPluginMetaClassInterface.h"
+#include "framework/serialization/XMLArchive.h"
 #include "product/meta/EditionMetaClassFactory.h"
 #include "product/meta/HVWVstKavrelMetaClass.h"
 
@@ -27,27 +27,57 @@ struct EditionRow {
 
 const std::vector<EditionRow>& Rows() {
     static const std::vector<EditionRow> rows = {
-        {Edition::Multimeter, "KVL Multimeter", "KvMM", "787c", "c787", {{2, 2}, {1, 1}},
+        {Edition::Multimeter,
+         "KVL Multimeter",
+         "KvMM",
+         "787c",
+         "c787",
+         {{2, 2}, {1, 1}},
          "KVL Multimeter\nKVL Multi\nKVLMulti\nKMulti\nMulti\nMul",
          "KVL Multimeter 1ch\nKVL Multi 1ch\nKVLMulti1\nKMulti1\nMulti\nMul",
          "KVL Multimeter 2ch\nKVL Multi 2ch\nKVLMulti2\nKMulti2\nMulti\nMul"},
-        {Edition::SpectrumAnalyzer, "KVL Spectrum Analyzer", "KvPS", "1782", "2871", {{2, 2}, {1, 1}},
+        {Edition::SpectrumAnalyzer,
+         "KVL Spectrum Analyzer",
+         "KvPS",
+         "1782",
+         "2871",
+         {{2, 2}, {1, 1}},
          "KVL Spectrum Analyzer\nKVL Spectrum An\nKVL Spectrum\nKVL Spec\nKVLSpec\nSpecA\nSpAn\nSpA",
          "KVL Spectrum Analyzer 1ch\nKVL Spectrum 1ch\nKVL Spectrum 1\nKVL Spec\nKVLSpec\nSpecA\nSpAn\nSpA",
          "KVL Spectrum Analyzer 2ch\nKVL Spectrum 2ch\nKVL Spectrum 2\nKVL Spec\nKVLSpec\nSpecA\nSpAn\nSpA"},
-        {Edition::LevelMeter, "KVL Level Meter", "KvPL", "9112", "2119", {{2, 2}, {1, 1}},
+        {Edition::LevelMeter,
+         "KVL Level Meter",
+         "KvPL",
+         "9112",
+         "2119",
+         {{2, 2}, {1, 1}},
          "KVL Level Meter  \nKVL Level Met  \nKVL LevelMet \nKVL Level \nKVL Lev \nLevel \nLevl \nLev \nLev",
          "KVL Level Meter 1ch \nKVL Level Met 1ch\nKVL LevelMet 1\nKVL Level 1\nKVL Lev\nLevel\nLevl\nLev\nLev",
          "KVL Level Meter 2ch \nKVL Level Met 2ch\nKVL LevelMet 2\nKVL Level 2\nKVL Lev\nLevel\nLevl\nLev\nLev"},
-        {Edition::StereoAnalyzer, "KVL Stereo Analyzer", "KvPP", "p43r", "r34p", {{2, 2}},
+        {Edition::StereoAnalyzer,
+         "KVL Stereo Analyzer",
+         "KvPP",
+         "p43r",
+         "r34p",
+         {{2, 2}},
          "KVL Stereo Analyzer\nKVL Stereo An\nKVL Stereo\nKVL Ster\nKVLSter\nSterA\nStAn\nStA",
          "</n/a>",
          "KVL Stereo Analyzer\nKVL Stereo An\nKVL Stereo\nKVL Ster\nKVLSter\nSterA\nStAn\nStA"},
-        {Edition::HorzLevelMeter, "KVL Level Meter(H)", "KvHL", "o5x2", "2x5o", {{2, 2}, {1, 1}},
+        {Edition::HorzLevelMeter,
+         "KVL Level Meter(H)",
+         "KvHL",
+         "o5x2",
+         "2x5o",
+         {{2, 2}, {1, 1}},
          "KVL Level Meter H\nKVL Level Met H\nKVL LevelMetH\nKVL LevelH\nKVL LevH\nLevelH\nLevlH\nLevH\nLvH",
          "KVL Level Meter H 1ch\nKVL Level Met H 1ch\nKVL LevelMet 1\nKVL Level 1\nKVL Lev\nLevel\nLevl\nLev\nLev",
          "KVL Level Meter H 2ch\nKVL Level Met H 2ch\nKVL LevelMet 2\nKVL Level 2\nKVL Lev\nLevel\nLevl\nLev\nLev"},
-        {Edition::ClipStatistics, "KVL Statistics", "KvPC", "8041", "1408", {{2, 2}, {1, 1}},
+        {Edition::ClipStatistics,
+         "KVL Statistics",
+         "KvPC",
+         "8041",
+         "1408",
+         {{2, 2}, {1, 1}},
          "KVL Statistics\nKVL Stats\nKVLStats\nKStats\nStats\nStat\nSta",
          "KVL Statistics 1ch\nKVL Stats 1ch\nKVLStats1\nStats1\nStats\nStat\nSta",
          "KVL Statistics 2ch\nKVL Stats 2ch\nKVLStats2\nStats2\nStats\nStat\nSta"},
@@ -61,8 +91,9 @@ int32_t Code(const char* text) {
 }
 
 std::string ExpectedFactoryPrograms(const std::string& name) {
-    return "<!-- Halvane Audio Works " + name + " Program Settings -->\n<plugin_programs>\n<program number=\"0\" name=\"" +
-           name + "\">\n<obj_archive type=\"HVW Plugin Settings (Halvane Audio Works)\">\n</obj_archive>\n</program>\n"
+    return "<!-- Halvane Audio Works " + name +
+           " Program Settings -->\n<plugin_programs>\n<program number=\"0\" name=\"" + name +
+           "\">\n<obj_archive type=\"HVW Plugin Settings (Halvane Audio Works)\">\n</obj_archive>\n</program>\n"
            "</plugin_programs>\n";
 }
 
@@ -136,12 +167,9 @@ struct DisplayNameCase {
 
 TEST(EditionMetaClass, ParameterDisplayNames) {
     const DisplayNameCase cases[] = {
-        {HostFormat::VST, 0, "Reset"},
-        {HostFormat::VST, 1, "INVALID ID"},
-        {HostFormat::VST, -1, "INVALID ID"},
-        {HostFormat::RTAS, 0, "Reset\nRset\nRes"},
-        {HostFormat::RTAS, 1, "<n/a>"},
-        {HostFormat::RTAS, -1, "<n/a>"},
+        {HostFormat::VST, 0, "Reset"},       {HostFormat::VST, 1, "INVALID ID"},
+        {HostFormat::VST, -1, "INVALID ID"}, {HostFormat::RTAS, 0, "Reset\nRset\nRes"},
+        {HostFormat::RTAS, 1, "<n/a>"},      {HostFormat::RTAS, -1, "<n/a>"},
     };
     for (const DisplayNameCase& c : cases) {
         auto meta = Make(Edition::LevelMeter, c.format);

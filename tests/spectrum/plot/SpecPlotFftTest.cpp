@@ -15,8 +15,8 @@ namespace {
 
 using SpecPlotTest::Harness;
 
-constexpr int32_t kBin = 64;                             // of N = 2048
-constexpr double kSineHz = kBin * 48000.0 / 2048.0;      // 1500 Hz, centred on the bin
+constexpr int32_t kBin = 64;                                              // of N = 2048
+constexpr double kSineHz = kBin * 48000.0 / 2048.0;                       // 1500 Hz, centred on the bin
 const float kFullScaleSine = static_cast<float>(20.0 * std::log10(0.5));  // -6.02 dB
 const float kSilence2048 = static_cast<float>(-200.0 - 20.0 * std::log10(2048.0));
 
@@ -244,7 +244,7 @@ TEST(SpecPlotFftTest, CoreConfigurationFromAnotherThreadWaitsForTheTick) {
     std::thread host([&h] { h.core->SetSampleRate(44100.0f); });
     host.join();
     const int32_t column = static_cast<int32_t>(501.0 * 2.0 / (std::log10(22050.0) - 1.0));  // 1 kHz
-    EXPECT_NE(h.plot->FrequencyToPixel(1000.0 / 44100.0), column);  // still the old axis
+    EXPECT_NE(h.plot->FrequencyToPixel(1000.0 / 44100.0), column);                           // still the old axis
     h.Idle();
     EXPECT_EQ(h.plot->FrequencyToPixel(1000.0 / 44100.0), column);
 }

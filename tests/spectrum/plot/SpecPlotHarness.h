@@ -107,11 +107,10 @@ struct Harness : KavrelEditorHarness<TestMetaClassScope> {
         }
     }
     // Pixel of the plot at local (x, y) as 0xRRGGBB.
-    Raster::Pixel PlotPixel(int32_t x, int32_t y) {
-        return PixelAt(mLayout.x + x, mLayout.y + y);
-    }
+    Raster::Pixel PlotPixel(int32_t x, int32_t y) { return PixelAt(mLayout.x + x, mLayout.y + y); }
     static Raster::Pixel ToPixel(const HVWCanvas::ColorSpec& c) {
-        return Raster::MakePixel(static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green), static_cast<uint8_t>(c.blue));
+        return Raster::MakePixel(static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
+                                 static_cast<uint8_t>(c.blue));
     }
     bool Snapshot(const std::string& name) {
         std::string error;

@@ -76,7 +76,8 @@ int32_t LoudRows(Harness& h, int32_t image, int32_t column) {
     OGWorld* world = h.plot->GetSpectrogramImage(image);
     const Raster::Pixel loud = Harness::ToPixel(h.plot->GetColorMapEntry(image, 0));
     int32_t rows = 0;
-    for (int32_t y = 0; y < h.plot->GetSpectrogramRows(); ++y) rows += world->GetSurface().GetPixel(column, y) == loud ? 1 : 0;
+    for (int32_t y = 0; y < h.plot->GetSpectrogramRows(); ++y)
+        rows += world->GetSurface().GetPixel(column, y) == loud ? 1 : 0;
     return rows;
 }
 
@@ -144,8 +145,14 @@ TEST(SpecPlotSpectrogramTest, MoreFramesThanRowsDrawsTheNewestAndReleasesAll) {
 }
 
 TEST(SpecPlotSpectrogramTest, LevelToColorIndex) {
-    for (const auto& [level, index] : std::vector<std::pair<float, int32_t>>{
-             {3.0f, 0}, {0.0f, 0}, {-0.4f, 0}, {-0.5f, 1}, {-6.02f, 12}, {-99.4f, 198}, {-99.5f, 199}, {-300.0f, 199}}) {
+    for (const auto& [level, index] : std::vector<std::pair<float, int32_t>>{{3.0f, 0},
+                                                                             {0.0f, 0},
+                                                                             {-0.4f, 0},
+                                                                             {-0.5f, 1},
+                                                                             {-6.02f, 12},
+                                                                             {-99.4f, 198},
+                                                                             {-99.5f, 199},
+                                                                             {-300.0f, 199}}) {
         EXPECT_EQ(KVLSpecPlotFrame::LevelToColorIndex(level), index) << level;
     }
     EXPECT_EQ(KVLSpecPlotFrame::LevelToColorIndex(std::nanf("")), 199);
@@ -165,7 +172,8 @@ TEST(SpecPlotSpectrogramTest, SweepSnapshotInBothLayouts) {
         }
         for (int i = 0; i < 3; ++i) h.Idle();
         h.Paint();
-        EXPECT_TRUE(h.Snapshot(layout.w > 300 ? "spectrum_plot_spectrogram.png" : "spectrum_plot_spectrogram_small.png"));
+        EXPECT_TRUE(
+            h.Snapshot(layout.w > 300 ? "spectrum_plot_spectrogram.png" : "spectrum_plot_spectrogram_small.png"));
     }
 }
 

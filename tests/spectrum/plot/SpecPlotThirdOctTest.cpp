@@ -1,8 +1,8 @@
 // The third-octave view of the plot: bar geometry in both layouts, levels
 // from the service, the loudest-band marker, a rate change with the frame
 // open, and the core's dying configuration class.
-#include "product/KVLAlarmManager.h"
 #include "framework/plugin/CoreMessages.h"
+#include "product/KVLAlarmManager.h"
 #include "product/ValueNames.h"
 #include "spectrum/KVLSpecConfig.h"
 #include "spectrum/plot/SpecPlotHarness.h"
@@ -123,7 +123,8 @@ TEST(SpecPlotThirdOctTest, BandAlarmMarksTheLoudestBandAndItsRange) {
         const int32_t h0 = layout.h;
         EXPECT_GT(CountNear(h, readout, p.BandBarX(7, 0, true) - 6, bottom, p.BandBarX(18, 0, true) - 6, h0), 0);
         EXPECT_EQ(CountNear(h, readout, 0, bottom, p.BandBarX(6, 0, true) + 4, h0), 0);
-        EXPECT_TRUE(h.Snapshot(layout.w > 300 ? "spectrum_plot_third_octave.png" : "spectrum_plot_third_octave_small.png"));
+        EXPECT_TRUE(
+            h.Snapshot(layout.w > 300 ? "spectrum_plot_third_octave.png" : "spectrum_plot_third_octave_small.png"));
     }
 }
 

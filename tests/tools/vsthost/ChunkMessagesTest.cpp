@@ -12,27 +12,27 @@
 namespace {
 
 TEST(ChunkMessages, TheMessagesOnDamagedChunksAreNotedAsExpected) {
-  std::string error;
-  auto plugin = VstHost::PluginModule::Load(KVL_EDITOR_TEST_PLUGIN, &error);
-  ASSERT_TRUE(plugin) << error;
-  plugin->Dispatch(0 /* open */);
-  VstHost::StderrCapture outer;
-  const auto result = VstHost::RunChunkCheck(*plugin);
-  const std::string leaked = outer.Finish();
-  EXPECT_TRUE(result.passed) << result.message;
-  EXPECT_EQ(leaked, "");
-  bool noted = false;
-  for (const std::string& note : result.notes) {
-    if (note.rfind("expected: the plug-in's message on the damaged bank chunk: ", 0) == 0) noted = true;
-  }
-  EXPECT_TRUE(noted);
+    std::string error;
+    auto plugin = VstHost::PluginModule::Load(KVL_EDITOR_TEST_PLUGIN, &error);
+    ASSERT_TRUE(plugin) << error;
+    plugin->Dispatch(0 /* open */);
+    VstHost::StderrCapture outer;
+    const auto result = VstHost::RunChunkCheck(*plugin);
+    const std::string leaked = outer.Finish();
+    EXPECT_TRUE(result.passed) << result.message;
+    EXPECT_EQ(leaked, "");
+    bool noted = false;
+    for (const std::string& note : result.notes) {
+        if (note.rfind("expected: the plug-in's message on the damaged bank chunk: ", 0) == 0) noted = true;
+    }
+    EXPECT_TRUE(noted);
 }
 
 TEST(ChunkMessages, CaptureGivesBackWhatWasWritten) {
-  VstHost::StderrCapture capture;
-  std::fputs("to standard error\n", stderr);
-  EXPECT_EQ(capture.Finish(), "to standard error\n");
-  EXPECT_EQ(capture.Finish(), "");
+    VstHost::StderrCapture capture;
+    std::fputs("to standard error\n", stderr);
+    EXPECT_EQ(capture.Finish(), "to standard error\n");
+    EXPECT_EQ(capture.Finish(), "");
 }
 
 }  // namespace

@@ -102,9 +102,7 @@ VSTPlugin::~VSTPlugin() {
     mMutex.reset();
 }
 
-EditorCoreInterface* VSTPlugin::GetEditorCore() const {
-    return mCore != nullptr ? mCore->GetEditorCore() : nullptr;
-}
+EditorCoreInterface* VSTPlugin::GetEditorCore() const { return mCore != nullptr ? mCore->GetEditorCore() : nullptr; }
 
 void VSTPlugin::SetCore(HostCoreInterface* core) {
     mCore.reset(core);
@@ -270,8 +268,8 @@ void VSTPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, bo
     }
 }
 
-void VSTPlugin::ProcessInPieces(HostCoreInterface& core, float** inputs, float** outputs, int32_t frames,
-                                int32_t piece, bool accumulate) {
+void VSTPlugin::ProcessInPieces(HostCoreInterface& core, float** inputs, float** outputs, int32_t frames, int32_t piece,
+                                bool accumulate) {
     // A block longer than the host announced: hand it over in pieces the core can hold.
     const int32_t inputCount = std::min(mEffect.numInputs, kMaxPieceChannels);
     const int32_t outputCount = std::min(mEffect.numOutputs, kMaxPieceChannels);

@@ -139,8 +139,8 @@ private:
     class HostCallLock;
     void ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate);
     // ProcessBlock's path for a block longer than the core's block size (kept out of line).
-    [[gnu::noinline]] void ProcessInPieces(HostCoreInterface& core, float** inputs, float** outputs,
-                                           int32_t frames, int32_t piece, bool accumulate);
+    [[gnu::noinline]] void ProcessInPieces(HostCoreInterface& core, float** inputs, float** outputs, int32_t frames,
+                                           int32_t piece, bool accumulate);
     // Applies the pending loads now unless the editor is working with the state.
     void ApplyPendingLoadsFromHost();
     bool EditorHoldsState() const;

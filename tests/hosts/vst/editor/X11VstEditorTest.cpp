@@ -45,8 +45,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "support/X11InputSender.h"
 #include <X11/keysym.h>
+#include "support/X11InputSender.h"
 #undef None
 #undef Bool
 #undef Status
@@ -137,17 +137,13 @@ HVWPluginMetaClass* CreateMetaClass() { return new VstEditorMetaClass(); }
 struct Host {
     static intptr_t Callback(AEffect* effect, int32_t opcode, int32_t, intptr_t, void* ptr, float) {
         switch (opcode) {
-            case Vst2::audioMasterVersion:
-                return 2400;
-            case Vst2::audioMasterGetProductString:
-                std::strcpy(static_cast<char*>(ptr), "Test Host");
-                return 1;
+            case Vst2::audioMasterVersion: return 2400;
+            case Vst2::audioMasterGetProductString: std::strcpy(static_cast<char*>(ptr), "Test Host"); return 1;
             case Vst2::audioMasterIdle:
                 ++sIdles;
                 if (effect != nullptr) effect->dispatcher(effect, Vst2::effEditIdle, 0, 0, nullptr, 0.0f);
                 return 0;
-            default:
-                return 0;
+            default: return 0;
         }
     }
     static inline std::atomic<int> sIdles{0};
@@ -506,9 +502,9 @@ TEST_F(X11VstEditorTest, AProgramChangeDuringADragIsAppliedAfterTheRelease) {
     Pump(plugin, [&] { return plugin.Editor()->HoldsMouseLock(); });
     ASSERT_TRUE(plugin.Editor()->HoldsMouseLock());
 
-    plugin.Dispatch(Vst2::effSetProgram, 0, 2);  // from the host's GUI thread
+    plugin.Dispatch(Vst2::effSetProgram, 0, 2);                               // from the host's GUI thread
     std::thread([&] { plugin.Dispatch(Vst2::effSetProgram, 0, 1); }).join();  // and from another
-    EXPECT_EQ(plugin.Dispatch(Vst2::effGetProgram), 1);  // the host reads back what it asked for
+    EXPECT_EQ(plugin.Dispatch(Vst2::effGetProgram), 1);                       // the host reads back what it asked for
     Pump(plugin, nullptr, 3);
     EXPECT_EQ(plugin.Core()->GetCurrentProgram(), 0);  // not during the drag
 

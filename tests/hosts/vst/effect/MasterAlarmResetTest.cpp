@@ -26,16 +26,17 @@ intptr_t HostCallback(Vst2::AEffect*, int32_t opcode, int32_t, intptr_t, void*, 
 }
 
 // A small edition editor: the master alarm strip over the balance alarm.
-const EditionEditor kMasterStripEditor{
-    [](bool) { return EditorSize{300, KVLMasterAlarmFrame::GetFrameHeight()}; },
-    [](Kavrel* core, KavrelMainFrame* main) {
-        KVLAlarmManager::AlarmParams member;
-        member.maximum = 100.0f;
-        member.threshold = 10.0f;
-        core->GetAlarmManager()->RegisterAlarm(ValueNames::kBalanceLevel, member);
-        new KVLMasterAlarmFrame(core, main, 0, 0, 300, {ValueNames::kBalanceLevel}, 0,
-                                30, 10);
-    }};
+const EditionEditor kMasterStripEditor{[](bool) {
+                                           return EditorSize{300, KVLMasterAlarmFrame::GetFrameHeight()};
+                                       },
+                                       [](Kavrel* core, KavrelMainFrame* main) {
+                                           KVLAlarmManager::AlarmParams member;
+                                           member.maximum = 100.0f;
+                                           member.threshold = 10.0f;
+                                           core->GetAlarmManager()->RegisterAlarm(ValueNames::kBalanceLevel, member);
+                                           new KVLMasterAlarmFrame(core, main, 0, 0, 300, {ValueNames::kBalanceLevel},
+                                                                   0, 30, 10);
+                                       }};
 
 class MasterAlarmResetThroughVstTest : public ::testing::Test {
 protected:

@@ -24,7 +24,7 @@ using Vst2::AEffect;
 }  // namespace
 
 void PrintTo(const ShownError& e, std::ostream* out) {
-  *out << "{\"" << e.caption << "\", \"" << e.message << "\", " << e.number << ", " << e.severity << "}";
+    *out << "{\"" << e.caption << "\", \"" << e.message << "\", " << e.number << ", " << e.severity << "}";
 }
 
 namespace {
@@ -33,159 +33,161 @@ enum class Failure { None, OutOfMemory, Other };
 
 // A core whose host-facing operations fail as the test chooses.
 class FailingCore : public TestCore {
- public:
-  using TestCore::TestCore;
-  Failure mFailure = Failure::None;
+public:
+    using TestCore::TestCore;
+    Failure mFailure = Failure::None;
 
-  int32_t GetChunk(void** data, bool preset) override {
-    Fail();
-    return TestCore::GetChunk(data, preset);
-  }
-  void SetSampleRate(float rate) override {
-    Fail();
-    TestCore::SetSampleRate(rate);
-  }
-  void SetBlockSize(int32_t size) override {
-    Fail();
-    TestCore::SetBlockSize(size);
-  }
-  void Suspend() override {
-    Fail();
-    TestCore::Suspend();
-  }
-  void Resume() override {
-    Fail();
-    TestCore::Resume();
-  }
+    int32_t GetChunk(void** data, bool preset) override {
+        Fail();
+        return TestCore::GetChunk(data, preset);
+    }
+    void SetSampleRate(float rate) override {
+        Fail();
+        TestCore::SetSampleRate(rate);
+    }
+    void SetBlockSize(int32_t size) override {
+        Fail();
+        TestCore::SetBlockSize(size);
+    }
+    void Suspend() override {
+        Fail();
+        TestCore::Suspend();
+    }
+    void Resume() override {
+        Fail();
+        TestCore::Resume();
+    }
 
- private:
-  void Fail() const {
-    if (mFailure == Failure::OutOfMemory) throw std::bad_alloc();
-    if (mFailure == Failure::Other) throw std::runtime_error("core failure");
-  }
+private:
+    void Fail() const {
+        if (mFailure == Failure::OutOfMemory) throw std::bad_alloc();
+        if (mFailure == Failure::Other) throw std::runtime_error("core failure");
+    }
 };
 
 class FailingMetaClass : public VstPluginMetaClassBase<TestMetaClass> {
- public:
-  FailingMetaClass() : VstPluginMetaClassBase<TestMetaClass>(TestMetaClassSettings{}) {}
-  PluginCore* CreateCore(PluginPlatform* platform, const IOConfig& config) override {
-    return new FailingCore(platform, config);
-  }
-  void GetIOConfigurations(std::vector<IOConfig>& configs) override { configs = {{2, 2}}; }
-  int32_t GetPlugCategory() override { return 3; }
-  int32_t GetUniqueID() override { return 0x31373832; }
+public:
+    FailingMetaClass() : VstPluginMetaClassBase<TestMetaClass>(TestMetaClassSettings{}) {}
+    PluginCore* CreateCore(PluginPlatform* platform, const IOConfig& config) override {
+        return new FailingCore(platform, config);
+    }
+    void GetIOConfigurations(std::vector<IOConfig>& configs) override { configs = {{2, 2}}; }
+    int32_t GetPlugCategory() override { return 3; }
+    int32_t GetUniqueID() override { return 0x31373832; }
 };
 
 HVWPluginMetaClass* CreateFailingMetaClass() { return new FailingMetaClass(); }
 
 intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-  return opcode == Vst2::audioMasterVersion ? 2400 : 0;
+    return opcode == Vst2::audioMasterVersion ? 2400 : 0;
 }
 
 class VSTPluginErrors : public ::testing::Test {
- protected:
-  void SetUp() override {
-    HVWPluginMetaClass::SetFactory(&CreateFailingMetaClass);
-    mEffect = VstAdapter::CreateVstEffect(&QuietHost);
-    ASSERT_NE(mEffect, nullptr);
-  }
-  void TearDown() override {
-    Core().mFailure = Failure::None;
-    Dispatch(Vst2::effClose);
-    HVWPluginMetaClass::SetFactory(nullptr);
-  }
-  intptr_t Dispatch(int32_t opcode, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) {
-    return mEffect->dispatcher(mEffect, opcode, 0, value, ptr, opt);
-  }
-  VstAdapter::VSTPlugin& Plugin() {
-    return *static_cast<VstAdapter::VSTPlugin*>(Vst2::AudioEffect::FromRecord(mEffect));
-  }
-  FailingCore& Core() { return *static_cast<FailingCore*>(Plugin().GetCore()); }
+protected:
+    void SetUp() override {
+        HVWPluginMetaClass::SetFactory(&CreateFailingMetaClass);
+        mEffect = VstAdapter::CreateVstEffect(&QuietHost);
+        ASSERT_NE(mEffect, nullptr);
+    }
+    void TearDown() override {
+        Core().mFailure = Failure::None;
+        Dispatch(Vst2::effClose);
+        HVWPluginMetaClass::SetFactory(nullptr);
+    }
+    intptr_t Dispatch(int32_t opcode, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) {
+        return mEffect->dispatcher(mEffect, opcode, 0, value, ptr, opt);
+    }
+    VstAdapter::VSTPlugin& Plugin() {
+        return *static_cast<VstAdapter::VSTPlugin*>(Vst2::AudioEffect::FromRecord(mEffect));
+    }
+    FailingCore& Core() { return *static_cast<FailingCore*>(Plugin().GetCore()); }
 
-  ErrorRecorder mErrors;
-  AEffect* mEffect = nullptr;
+    ErrorRecorder mErrors;
+    AEffect* mEffect = nullptr;
 };
 
 // The core's own save failure and a core that throws: the host gets 0 and no
 // data, the user one message.
 TEST_F(VSTPluginErrors, GetChunkFailureAnswersZeroWithoutDataAndTellsTheUser) {
-  const struct {
-    const char* what;
-    Failure failure;
-    bool saveThrows;
-    ShownError message;
-  } cases[] = {
-      // The core reports its own failure (its text ends with a full stop) ...
-      {"save fails", Failure::None, true, {"Unable to save settings.", "An unknown error occurred.", 0, 2}},
-      // ... the effect what escapes the core.
-      {"out of memory", Failure::OutOfMemory, false,
-       {"There is insufficient memory available to save settings.", "", 0, 2}},
-      {"core throws", Failure::Other, false, {"Unable to save settings.", "An unknown error occurred", 0, 2}},
-  };
-  for (const auto& c : cases) {
-    mErrors.mErrors.clear();
-    Core().mFailure = c.failure;
-    Core().mSaveThrows = c.saveThrows;
-    for (intptr_t preset : {0, 1}) {
-      int marker = 0;
-      void* data = &marker;
-      EXPECT_EQ(mEffect->dispatcher(mEffect, Vst2::effGetChunk, static_cast<int32_t>(preset), 0, &data, 0.0f), 0)
-          << c.what;
-      EXPECT_EQ(data, nullptr) << c.what;
+    const struct {
+        const char* what;
+        Failure failure;
+        bool saveThrows;
+        ShownError message;
+    } cases[] = {
+        // The core reports its own failure (its text ends with a full stop) ...
+        {"save fails", Failure::None, true, {"Unable to save settings.", "An unknown error occurred.", 0, 2}},
+        // ... the effect what escapes the core.
+        {"out of memory",
+         Failure::OutOfMemory,
+         false,
+         {"There is insufficient memory available to save settings.", "", 0, 2}},
+        {"core throws", Failure::Other, false, {"Unable to save settings.", "An unknown error occurred", 0, 2}},
+    };
+    for (const auto& c : cases) {
+        mErrors.mErrors.clear();
+        Core().mFailure = c.failure;
+        Core().mSaveThrows = c.saveThrows;
+        for (intptr_t preset : {0, 1}) {
+            int marker = 0;
+            void* data = &marker;
+            EXPECT_EQ(mEffect->dispatcher(mEffect, Vst2::effGetChunk, static_cast<int32_t>(preset), 0, &data, 0.0f), 0)
+                << c.what;
+            EXPECT_EQ(data, nullptr) << c.what;
+        }
+        EXPECT_EQ(mErrors.mErrors, (std::vector<ShownError>{c.message, c.message})) << c.what;
     }
-    EXPECT_EQ(mErrors.mErrors, (std::vector<ShownError>{c.message, c.message})) << c.what;
-  }
 }
 
 TEST_F(VSTPluginErrors, SampleRateAndBlockSizeFailuresAreReportedAndKeepTheToldValue) {
-  const struct {
-    Failure failure;
-    const char* caption;
-  } cases[] = {{Failure::OutOfMemory, "There is insufficient memory available."},
-               {Failure::Other, "An unknown error has occurred."}};
-  float rate = 48000.0f;
-  intptr_t size = 256;
-  for (const auto& c : cases) {
-    mErrors.mErrors.clear();
-    Core().mFailure = c.failure;
-    Dispatch(Vst2::effSetSampleRate, 0, nullptr, rate);
-    Dispatch(Vst2::effSetBlockSize, size);
-    const ShownError shown{c.caption, "", 0, 2};
-    EXPECT_EQ(mErrors.mErrors, (std::vector<ShownError>{shown, shown})) << c.caption;
-    EXPECT_EQ(Plugin().GetSampleRate(), rate) << "the rate told is kept";
-    EXPECT_EQ(Plugin().GetBlockSize(), size) << "the block size told is kept";
-    // The same values again count as told: nothing reaches the core, nothing is reported.
-    mErrors.mErrors.clear();
-    Dispatch(Vst2::effSetSampleRate, 0, nullptr, rate);
-    Dispatch(Vst2::effSetBlockSize, size);
-    EXPECT_TRUE(mErrors.mErrors.empty()) << c.caption;
-    rate += 1000.0f;
-    size *= 2;
-  }
+    const struct {
+        Failure failure;
+        const char* caption;
+    } cases[] = {{Failure::OutOfMemory, "There is insufficient memory available."},
+                 {Failure::Other, "An unknown error has occurred."}};
+    float rate = 48000.0f;
+    intptr_t size = 256;
+    for (const auto& c : cases) {
+        mErrors.mErrors.clear();
+        Core().mFailure = c.failure;
+        Dispatch(Vst2::effSetSampleRate, 0, nullptr, rate);
+        Dispatch(Vst2::effSetBlockSize, size);
+        const ShownError shown{c.caption, "", 0, 2};
+        EXPECT_EQ(mErrors.mErrors, (std::vector<ShownError>{shown, shown})) << c.caption;
+        EXPECT_EQ(Plugin().GetSampleRate(), rate) << "the rate told is kept";
+        EXPECT_EQ(Plugin().GetBlockSize(), size) << "the block size told is kept";
+        // The same values again count as told: nothing reaches the core, nothing is reported.
+        mErrors.mErrors.clear();
+        Dispatch(Vst2::effSetSampleRate, 0, nullptr, rate);
+        Dispatch(Vst2::effSetBlockSize, size);
+        EXPECT_TRUE(mErrors.mErrors.empty()) << c.caption;
+        rate += 1000.0f;
+        size *= 2;
+    }
 }
 
 TEST_F(VSTPluginErrors, SuspendAndResumeFailuresAreReportedAndKeepTheProcessingFlag) {
-  const struct {
-    Failure failure;
-    const char* caption;
-  } cases[] = {{Failure::OutOfMemory, "There is insufficient memory available."},
-               {Failure::Other, "An unknown error occurred."}};
-  for (const auto& c : cases) {
-    Core().mFailure = Failure::None;
-    Dispatch(Vst2::effMainsChanged, 0);
-    mErrors.mErrors.clear();
-    Core().mFailure = c.failure;
-    Dispatch(Vst2::effMainsChanged, 1);  // resume fails: still suspended
-    EXPECT_FALSE(Plugin().IsProcessing()) << c.caption;
-    Core().mFailure = Failure::None;
-    Dispatch(Vst2::effMainsChanged, 1);
-    ASSERT_TRUE(Plugin().IsProcessing());
-    Core().mFailure = c.failure;
-    Dispatch(Vst2::effMainsChanged, 0);  // suspend fails: still processing
-    EXPECT_TRUE(Plugin().IsProcessing()) << c.caption;
-    const ShownError shown{c.caption, "", 0, 2};
-    EXPECT_EQ(mErrors.mErrors, (std::vector<ShownError>{shown, shown})) << c.caption;
-  }
+    const struct {
+        Failure failure;
+        const char* caption;
+    } cases[] = {{Failure::OutOfMemory, "There is insufficient memory available."},
+                 {Failure::Other, "An unknown error occurred."}};
+    for (const auto& c : cases) {
+        Core().mFailure = Failure::None;
+        Dispatch(Vst2::effMainsChanged, 0);
+        mErrors.mErrors.clear();
+        Core().mFailure = c.failure;
+        Dispatch(Vst2::effMainsChanged, 1);  // resume fails: still suspended
+        EXPECT_FALSE(Plugin().IsProcessing()) << c.caption;
+        Core().mFailure = Failure::None;
+        Dispatch(Vst2::effMainsChanged, 1);
+        ASSERT_TRUE(Plugin().IsProcessing());
+        Core().mFailure = c.failure;
+        Dispatch(Vst2::effMainsChanged, 0);  // suspend fails: still processing
+        EXPECT_TRUE(Plugin().IsProcessing()) << c.caption;
+        const ShownError shown{c.caption, "", 0, 2};
+        EXPECT_EQ(mErrors.mErrors, (std::vector<ShownError>{shown, shown})) << c.caption;
+    }
 }
 
 }  // namespace

@@ -1,2 +1,2 @@
-#include "product/Allowed.h"
 #include "meters/level/SameLayer.h"
+#include "product/Allowed.h"

@@ -1,3 +1,3 @@
-#include "platform/Allowed.h"
-#include "framework/core/Own.h"
 #include <X11/Xlib.h>
+#include "framework/core/Own.h"
+#include "platform/Allowed.h"

@@ -1,2 +1,2 @@
-#include "framework/serialization/Own.h"
 #include "framework/gui/Upward.h"
+#include "framework/serialization/Own.h"

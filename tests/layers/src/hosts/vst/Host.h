@@ -1,3 +1,3 @@
 #include "editions/Allowed.h"
-#include "platform/vst2/Allowed.h"
 #include "hosts/rtas/OtherHost.h"
+#include "platform/vst2/Allowed.h"
