@@ -41,7 +41,7 @@ void Archive::EndObject(Serializable* object) {
 
 void Archive::WritePointer(const char* name, Serializable* object) {
     bool present = object != nullptr;
-    ThrowingCheck check(&present, KVL_CHECK_TEXT(object, "RavuDuveZad\\Serialization\\Archive", __LINE__));
+    ThrowingCheck check(&present, KVL_CHECK_TEXT("object", "RavuDuveZad\\Serialization\\Archive", __LINE__));
     if (check.Failed()) {
         check << "persistent pointer '" << (name ? name : "") << "' is null";
         check.Throw();

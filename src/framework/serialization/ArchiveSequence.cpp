@@ -51,13 +51,14 @@ void ArchiveSequence::FormatElementName(int32_t index) {
 
 void ArchiveSequence::WriteNextInt(int32_t value) {
     bool inRange = mCurIndex < mSize;
-    ThrowingCheck check(&inRange, KVL_CHECK_TEXT(mCurIndex < mSize, "RavuDuveZad\\Serialization\\ArchiveSequence", 83));
+    ThrowingCheck check(&inRange, KVL_CHECK_TEXT("mCurIndex<mSize", "RavuDuveZad\\Serialization\\ArchiveSequence", 83));
     if (check.Failed()) {
         check << kIndexExceeded;
         check.Throw();
     }
     bool writer = mOutput != nullptr;
-    ThrowingCheck direction(&writer, KVL_CHECK_TEXT(mOutput, "RavuDuveZad\\Serialization\\ArchiveSequence", __LINE__));
+    ThrowingCheck direction(&writer,
+                            KVL_CHECK_TEXT("mOutput", "RavuDuveZad\\Serialization\\ArchiveSequence", __LINE__));
     if (direction.Failed()) {
         direction << "ArchiveSequence: sequence was opened for reading";
         direction.Throw();
@@ -69,13 +70,13 @@ void ArchiveSequence::WriteNextInt(int32_t value) {
 
 int32_t ArchiveSequence::ReadIntAt(int32_t index, int32_t defaultValue) {
     bool inRange = index < mSize;
-    ThrowingCheck check(&inRange, KVL_CHECK_TEXT(mCurIndex < mSize, "RavuDuveZad\\Serialization\\ArchiveSequence", 95));
+    ThrowingCheck check(&inRange, KVL_CHECK_TEXT("mCurIndex<mSize", "RavuDuveZad\\Serialization\\ArchiveSequence", 95));
     if (check.Failed()) {
         check << kIndexExceeded;
         check.Throw();
     }
     bool reader = mInput != nullptr;
-    ThrowingCheck direction(&reader, KVL_CHECK_TEXT(mInput, "RavuDuveZad\\Serialization\\ArchiveSequence", __LINE__));
+    ThrowingCheck direction(&reader, KVL_CHECK_TEXT("mInput", "RavuDuveZad\\Serialization\\ArchiveSequence", __LINE__));
     if (direction.Failed()) {
         direction << "ArchiveSequence: sequence was opened for writing";
         direction.Throw();

@@ -51,5 +51,6 @@ private:
 
 // KVL_CHECK(cond, "Path\\Of\\Source", 83) << "message parts";  throws Tarn::Exception.
 // The path and line are those the failure text names (they are part of the
-// archive's error messages), not necessarily this file's.
-#define KVL_CHECK_TEXT(expr, path, line) "Expression '" #expr "' failed in " path ":" KVL_STRINGIFY(line)
+// archive's error messages), not necessarily this file's. The expression is
+// given as the messages spell it, a string, so reformatting the code cannot change them.
+#define KVL_CHECK_TEXT(expr, path, line) "Expression '" expr "' failed in " path ":" KVL_STRINGIFY(line)

@@ -169,7 +169,7 @@ const char* XMLArchive::ParseChildren(ArchiveNode& node, const char* pos, int de
         }
         if (StartsWith(pos, mLoadStreamEnd, "<obj")) {
             if (depth >= kMaxNestingDepth) {
-                FailParse(KVL_CHECK_TEXT(depth < kMaxNestingDepth, "'RavuDuveZad\\Serialization\\XMLArchive", __LINE__),
+                FailParse(KVL_CHECK_TEXT("depth<kMaxNestingDepth", "'RavuDuveZad\\Serialization\\XMLArchive", __LINE__),
                           "objects nested too deeply (more than ", std::to_string(kMaxNestingDepth), " levels)");
             }
             ArchiveNode* child = node.AddChild(std::make_unique<ArchiveNode>(ArchiveNode::Object, pos, &node));

@@ -126,7 +126,7 @@ int32_t XMLArchive::ReadCount(const ArchiveNode& node, const char* key, const ch
     const int64_t count = Numbers::ParseDecimalInteger(sizeVal.second);
     const int64_t valueLength = int64_t(node.GetValue().size());
     if (count < 0 || count > valueLength || count > kMaxElementCount) {
-        FailParse(KVL_CHECK_TEXT(count <= valueLength, "'RavuDuveZad\\Serialization\\XMLArchive", __LINE__), "size '",
+        FailParse(KVL_CHECK_TEXT("count<=valueLength", "'RavuDuveZad\\Serialization\\XMLArchive", __LINE__), "size '",
                   sizeVal.second, "' out of range for the value of '", node.GetTag(), "'");
     }
     return int32_t(count);

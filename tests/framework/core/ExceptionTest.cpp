@@ -5,14 +5,14 @@
 
 TEST(ThrowingCheck, PassingCheckBuildsNothingAndThrowsNothing) {
     bool ok = true;
-    ThrowingCheck check(&ok, KVL_CHECK_TEXT(ok, "Some\\Path", 1));
+    ThrowingCheck check(&ok, KVL_CHECK_TEXT("ok", "Some\\Path", 1));
     check << "part" << std::string("more") << int32_t{-3} << int64_t{1} << 12;
     EXPECT_FALSE(check.Failed());
 }
 
 TEST(ThrowingCheck, FailedCheckJoinsMessageLineFeedAndFailureText) {
     bool inRange = false;
-    ThrowingCheck check(&inRange, KVL_CHECK_TEXT(mCurIndex < mSize, "RavuDuveZad\\Serialization\\ArchiveSequence", 83));
+    ThrowingCheck check(&inRange, KVL_CHECK_TEXT("mCurIndex<mSize", "RavuDuveZad\\Serialization\\ArchiveSequence", 83));
     check << "ArchiveSequence: index exceeded stated size of sequence";
     try {
         check.Throw();
