@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/gui/SerializableColorSpec.h"
 #include "framework/serialization/Archive.h"
 #include "framework/serialization/ArchiveSequence.h"
 #include "framework/serialization/ObjectFactory.h"
 #include "framework/serialization/Serializable.h"
-#include "framework/serialization/SerializableColorSpec.h"
 
 namespace FuzzGraph {
 
