@@ -135,17 +135,19 @@ std::optional<std::string> FindProgram(const std::string& name) {
     return std::nullopt;
 }
 
-bool RunProgram(const std::vector<std::string>& argv, std::string& output) {
+// Starts argv[0] with argv, its standard output on a pipe whose read end is returned
+// in readEnd and its standard input on /dev/null (never a shell: the arguments are
+// passed as they are). False when the program could not be started.
+static bool SpawnWithOutputPipe(const std::vector<std::string>& argv, pid_t& pid, int& readEnd) {
     if (argv.empty()) return false;
     std::vector<char*> args;
     for (const std::string& a : argv) {
         args.push_back(const_cast<char*>(a.c_str()));
     }
     args.push_back(nullptr);
-
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    const pid_t pid = fork();
+    pid = fork();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
@@ -161,10 +163,18 @@ bool RunProgram(const std::vector<std::string>& argv, std::string& output) {
         _exit(127);
     }
     close(fds[1]);
+    readEnd = fds[0];
+    return true;
+}
+
+bool RunProgram(const std::vector<std::string>& argv, std::string& output) {
+    pid_t pid = -1;
+    int readEnd = -1;
+    if (!SpawnWithOutputPipe(argv, pid, readEnd)) return false;
     output.clear();
     char buffer[4096];
     for (;;) {
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        const ssize_t n = read(readEnd, buffer, sizeof buffer);
         if (n > 0) {
             output.append(buffer, static_cast<size_t>(n));
         } else if (n < 0 && errno == EINTR) {
@@ -173,7 +183,7 @@ bool RunProgram(const std::vector<std::string>& argv, std::string& output) {
             break;
         }
     }
-    close(fds[0]);
+    close(readEnd);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -181,32 +191,11 @@ bool RunProgram(const std::vector<std::string>& argv, std::string& output) {
 }
 
 std::unique_ptr<FileChoice> StartProgramChoice(const std::vector<std::string>& argv) {
-    if (argv.empty()) return nullptr;
-    std::vector<char*> args;
-    for (const std::string& a : argv) {
-        args.push_back(const_cast<char*>(a.c_str()));
-    }
-    args.push_back(nullptr);
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return nullptr;
-    const pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return nullptr;
-    }
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        const int devnull = open("/dev/null", O_RDWR);
-        if (devnull >= 0) {
-            dup2(devnull, STDIN_FILENO);
-        }
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-    return std::make_unique<ProgramChoice>(pid, fds[0]);
+    pid_t pid = -1;
+    int readEnd = -1;
+    if (!SpawnWithOutputPipe(argv, pid, readEnd)) return nullptr;
+    fcntl(readEnd, F_SETFL, fcntl(readEnd, F_GETFL) | O_NONBLOCK);
+    return std::make_unique<ProgramChoice>(pid, readEnd);
 }
 
 ExternalFileDialog::ExternalFileDialog(PathPrompt prompt, PathPromptStarter startPrompt)
