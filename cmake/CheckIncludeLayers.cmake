@@ -7,7 +7,7 @@
 # The host SDK stand-ins platform/vst2 and platform/rtas are units of their own that only
 # the hosts (and the stand-ins themselves) include.
 # Inside the framework each folder is a unit with a layer of its own, lowest first:
-#   core, text, serialization, pictures < audio, meta < win32 < plugin < gui < controls, meters
+#   core, text, serialization, pictures < audio, meta < system < plugin < gui < controls, meters
 # (programs and meta read each other and count as one unit).
 #   cmake -DSRC=<src folder> -P cmake/CheckIncludeLayers.cmake
 # Prints every forbidden edge and fails when there is one.
@@ -33,7 +33,7 @@ set(framework_rank_serialization 0)
 set(framework_rank_pictures 0)
 set(framework_rank_audio 1)
 set(framework_rank_meta 1)
-set(framework_rank_win32 2)
+set(framework_rank_system 2)
 set(framework_rank_plugin 3)
 set(framework_rank_gui 4)
 set(framework_rank_controls 5)

@@ -7,7 +7,7 @@
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/PluginUIRoot.h"
 #include "framework/meta/HVWPluginMetaClass.h"
-#include "framework/win32/SplitString.h"
+#include "framework/system/SplitString.h"
 
 using FrameGeometry::Low16;
 

@@ -7,8 +7,8 @@
 #include "framework/gui/TextEditDialogUser.h"
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/ErrorDisplay.h"
-#include "framework/win32/DefaultSettings.h"
-#include "framework/win32/SettingsFileProblem.h"
+#include "framework/system/DefaultSettings.h"
+#include "framework/system/SettingsFileProblem.h"
 #include "platform/FileIO.h"
 #include "platform/x11/X11MessageWindow.h"
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "framework/win32/ErrorAlert.h"
+#include "framework/system/ErrorAlert.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "framework/core/AppFrameException.h"
 #include "framework/meta/RTASPluginMetaClassInterface.h"
 #include "framework/plugin/PluginCore.h"
-#include "framework/win32/DefaultSettings.h"
+#include "framework/system/DefaultSettings.h"
 #include "hosts/rtas/ControlIDs.h"
 #include "hosts/rtas/HVWGroup.h"
 #include "hosts/rtas/HVWPTPluginViewBridge.h"

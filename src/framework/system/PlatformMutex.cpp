@@ -1,4 +1,4 @@
-#include "framework/win32/PlatformMutex.h"
+#include "framework/system/PlatformMutex.h"
 
 bool CountsAsTaken(Platform::LockOutcome outcome) { return Platform::IsHeld(outcome); }
 

@@ -1,9 +1,9 @@
-#include "framework/win32/DefaultSettings.h"
+#include "framework/system/DefaultSettings.h"
 
 #include <cstring>
 #include <new>
 
-#include "framework/win32/SettingsFileProblem.h"
+#include "framework/system/SettingsFileProblem.h"
 #include "platform/FileIO.h"
 #include "platform/SettingsStore.h"
 

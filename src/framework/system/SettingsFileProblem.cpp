@@ -1,10 +1,10 @@
-#include "framework/win32/SettingsFileProblem.h"
+#include "framework/system/SettingsFileProblem.h"
 
 #include <mutex>
 #include <set>
 #include <utility>
 
-#include "framework/win32/ErrorAlert.h"
+#include "framework/system/ErrorAlert.h"
 
 const char* const kSettingsFileProblemCaption = "Unable to use a settings file";
 

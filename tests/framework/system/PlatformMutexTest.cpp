@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "framework/win32/PlatformMutex.h"
+#include "framework/system/PlatformMutex.h"
 
 TEST(PlatformMutex, OnlyTakenOrAbandonedWaitsCountAsTaken) {
     using Platform::LockOutcome;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/win32/ErrorAlert.h"
+#include "framework/system/ErrorAlert.h"
 #include "support/FakeMetaClass.h"
 
 struct AlertTextCase {

@@ -1,4 +1,4 @@
-#include "framework/win32/ErrorAlert.h"
+#include "framework/system/ErrorAlert.h"
 
 #include "framework/core/AppFrameException.h"
 #include "framework/meta/HVWPluginMetaClass.h"

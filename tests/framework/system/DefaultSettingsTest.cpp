@@ -8,8 +8,8 @@
 
 #include <sys/stat.h>
 
-#include "framework/win32/DefaultSettings.h"
-#include "framework/win32/SettingsFileProblem.h"
+#include "framework/system/DefaultSettings.h"
+#include "framework/system/SettingsFileProblem.h"
 #include "platform/Alert.h"
 #include "platform/FileIO.h"
 #include "platform/SettingsStore.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/win32/SplitString.h"
+#include "framework/system/SplitString.h"
 
 struct SplitCase {
     const char* text;

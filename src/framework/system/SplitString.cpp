@@ -1,4 +1,4 @@
-#include "framework/win32/SplitString.h"
+#include "framework/system/SplitString.h"
 
 #include <cstring>
 
