@@ -1,6 +1,6 @@
 #include "editions/clip_statistics/KVLCounterBarDisplay.h"
 
-#include "editions/clip_statistics/ClipStatsPicture.h"
+#include "editions/clip_statistics/ClipStatisticsPicture.h"
 #include "editions/common/WholeNumber.h"
 #include "framework/gui/DrawContext.h"
 #include "framework/gui/OGWorld.h"

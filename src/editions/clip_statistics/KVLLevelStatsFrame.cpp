@@ -1,7 +1,7 @@
 #include "editions/clip_statistics/KVLLevelStatsFrame.h"
 
-#include "editions/clip_statistics/ClipStatsLayout.h"
-#include "editions/clip_statistics/ClipStatsPicture.h"
+#include "editions/clip_statistics/ClipStatisticsLayout.h"
+#include "editions/clip_statistics/ClipStatisticsPicture.h"
 #include "editions/clip_statistics/KVLCounterBarDisplay.h"
 #include "editions/clip_statistics/KVLStdAlarmGroupNotificationFrame.h"
 #include "editions/common/WholeNumber.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "editions/horz_level_meter/HorzMeterLayout.h"
-#include "editions/horz_level_meter/HorzMeterPicture.h"
+#include "editions/horz_level_meter/HorzLevelMeterLayout.h"
+#include "editions/horz_level_meter/HorzLevelMeterPicture.h"
 #include "framework/controls/PixMapButton.h"
 #include "framework/core/AppFrameException.h"
 #include "framework/gui/StaticTextPMFrame.h"

@@ -10,5 +10,5 @@
 template <>
 EditionParts GetEditionParts<Edition::StereoAnalyzer>() {
     return {&CreateKavrelCore<&MakeServiceList<KavrelBalanceService, KavrelPhaseService>>,
-            &StereoAnalyzerEditor::Editor()};
+            &StereoAnalyzerEdition::GetEditionEditor()};
 }

@@ -7,7 +7,7 @@
 #include "product/editor/KVLHeaderFrame.h"
 #include "product/editor/KavrelMainFrame.h"
 
-namespace StereoAnalyzerEditor {
+namespace StereoAnalyzerEdition {
 
 namespace {
 
@@ -27,9 +27,9 @@ void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
 
 }  // namespace
 
-const EditionEditor& Editor() {
+const EditionEditor& GetEditionEditor() {
     static const EditionEditor editor{&MainFrameSize, &BuildMainFrame};
     return editor;
 }
 
-}  // namespace StereoAnalyzerEditor
+}  // namespace StereoAnalyzerEdition

@@ -7,7 +7,7 @@
 
 #include "product/editor/EditionEditor.h"
 
-namespace StereoAnalyzerEditor {
+namespace StereoAnalyzerEdition {
 
 inline constexpr int kWidth = 399;
 inline constexpr int kPanelHeight = 369;
@@ -18,6 +18,6 @@ inline constexpr int kMasterAlarmY = 393;
 inline constexpr int kGlobalY = 434;
 
 // The record the plug-in files install.
-const EditionEditor& Editor();
+const EditionEditor& GetEditionEditor();
 
-}  // namespace StereoAnalyzerEditor
+}  // namespace StereoAnalyzerEdition

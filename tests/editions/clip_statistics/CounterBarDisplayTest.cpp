@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "ClipStatsHarness.h"
-#include "editions/clip_statistics/ClipStatsLayout.h"
-#include "editions/clip_statistics/ClipStatsPicture.h"
+#include "ClipStatisticsHarness.h"
+#include "editions/clip_statistics/ClipStatisticsLayout.h"
+#include "editions/clip_statistics/ClipStatisticsPicture.h"
 #include "editions/clip_statistics/KVLStdAlarmGroupNotificationFrame.h"
 #include "framework/pictures/CommonPictures.h"
 

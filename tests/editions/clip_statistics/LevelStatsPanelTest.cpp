@@ -5,8 +5,8 @@
 
 #include <limits>
 
-#include "ClipStatsHarness.h"
-#include "editions/clip_statistics/ClipStatsLayout.h"
+#include "ClipStatisticsHarness.h"
+#include "editions/clip_statistics/ClipStatisticsLayout.h"
 #include "framework/controls/GenericControl.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "editions/clip_statistics/ClipStatsEditor.h"
+#include "editions/clip_statistics/ClipStatisticsEditor.h"
 #include "editions/common/EditionEditors.h"
-#include "editions/horz_level_meter/HorzMeterEditor.h"
+#include "editions/horz_level_meter/HorzLevelMeterEditor.h"
 #include "editions/level_meter/LevelMeterEditor.h"
 #include "editions/spectrum_analyzer/SpectrumAnalyzerEditor.h"
 #include "product/meta/EditionInfo.h"
@@ -23,7 +23,7 @@ TEST(EditionEditors, EachEditionInstallsItsEditorForBothFormatsAndReportsItsSize
     const EditorCase cases[] = {
         {Edition::ClipStatistics, &ClipStatsEdition::GetEditionEditor(), {401, 419}},
         {Edition::SpectrumAnalyzer, &SpectrumAnalyzerEdition::GetEditionEditor(), {588, 429}},
-        {Edition::HorzLevelMeter, &HorzMeterEditor::Editor(), {701, 223}},
+        {Edition::HorzLevelMeter, &HorzLevelMeterEdition::GetEditionEditor(), {701, 223}},
         {Edition::LevelMeter, &LevelMeterEdition::GetEditionEditor(), {321, 649}},
     };
     for (const EditorCase& c : cases) {

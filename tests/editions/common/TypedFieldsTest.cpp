@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../clip_statistics/ClipStatsHarness.h"
+#include "../clip_statistics/ClipStatisticsHarness.h"
 #include "../level_meter/LevelMeterHarness.h"
 #include "../multimeter/MultimeterHarness.h"
 #include "../spectrum_analyzer/SpecAnalyzerHarness.h"

@@ -49,7 +49,7 @@ struct PanelFixture : ::testing::Test {
     }
     // Window position of a panel point.
     static int X(int x) { return x; }
-    static int Y(int y) { return StereoAnalyzerEditor::kPanelY + y; }
+    static int Y(int y) { return StereoAnalyzerEdition::kPanelY + y; }
 
     StereoEditor editor;
     Panel* panel = nullptr;
@@ -322,7 +322,7 @@ TEST(StereoAnalyzerEditorHook, InstalledWithTheMetaClassForBothPlugInKinds) {
     for (const HostFormat format : {HostFormat::VST, HostFormat::RTAS}) {
         InstallEditionEditor(nullptr);
         InstallEditionMetaClass(Edition::StereoAnalyzer, format);
-        EXPECT_EQ(GetEditionEditor(), &StereoAnalyzerEditor::Editor());
+        EXPECT_EQ(GetEditionEditor(), &StereoAnalyzerEdition::GetEditionEditor());
     }
     InstallEditionEditor(nullptr);
 }

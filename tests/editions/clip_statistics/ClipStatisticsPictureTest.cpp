@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "editions/clip_statistics/ClipStatsLayout.h"
-#include "editions/clip_statistics/ClipStatsPicture.h"
+#include "editions/clip_statistics/ClipStatisticsLayout.h"
+#include "editions/clip_statistics/ClipStatisticsPicture.h"
 #include "platform/png/PngWriter.h"
 #include "support/SnapshotPath.h"
 

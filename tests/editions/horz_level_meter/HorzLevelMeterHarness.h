@@ -3,7 +3,7 @@
 // core (support/EditionHarness.h): what is its own here is a sine played in
 // host blocks while the host's idle and paint run tick by tick.
 
-#include "editions/horz_level_meter/HorzMeterEditor.h"
+#include "editions/horz_level_meter/HorzLevelMeterEditor.h"
 #include "editions/horz_level_meter/KavrelHorMeterFrame.h"
 #include "meters/level/KVLLevelMeterConfig.h"
 #include "meters/level/KavrelLevelService.h"
@@ -17,8 +17,8 @@ public:
     static constexpr float kRate = 48000.0f;
 
     explicit Harness(IOConfig config = {2, 2})
-        : EditionHarness(Edition::HorzLevelMeter, config, EditorSize{HorzMeterEditor::kWidth, HorzMeterEditor::kHeight},
-                         kRate, kBlock) {}
+        : EditionHarness(Edition::HorzLevelMeter, config,
+                         EditorSize{HorzLevelMeterEdition::kWidth, HorzLevelMeterEdition::kHeight}, kRate, kBlock) {}
 
     KVLLevelMeterConfig& Config() { return *Service<KavrelLevelService>().GetConfig(); }
     KavrelHorMeterFrame* Panel() { return First<KavrelHorMeterFrame>(); }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editions/clip_statistics/ClipStatsEditor.h"
+#include "editions/clip_statistics/ClipStatisticsEditor.h"
 #include "editions/clip_statistics/KVLCounterBarDisplay.h"
 #include "editions/clip_statistics/KVLLevelStatsFrame.h"
 #include "framework/gui/StaticTextPMFrame.h"

@@ -10,7 +10,7 @@
 #include "framework/plugin/EditorSize.h"
 #include "product/editor/EditionEditor.h"
 
-namespace HorzMeterEditor {
+namespace HorzLevelMeterEdition {
 
 inline constexpr int kWidth = 701;
 inline constexpr int kPanelY = 24;
@@ -24,6 +24,6 @@ inline constexpr int kMasterAlarmX = (kWidth - kMasterAlarmWidth) / 2 + 20;
 inline constexpr int kMasterAlarmY = 1;
 
 // The record the plug-in files install.
-const EditionEditor& Editor();
+const EditionEditor& GetEditionEditor();
 
-}  // namespace HorzMeterEditor
+}  // namespace HorzLevelMeterEdition

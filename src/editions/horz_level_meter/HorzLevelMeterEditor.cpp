@@ -1,6 +1,6 @@
-#include "editions/horz_level_meter/HorzMeterEditor.h"
+#include "editions/horz_level_meter/HorzLevelMeterEditor.h"
 
-#include "editions/horz_level_meter/HorzMeterPicture.h"
+#include "editions/horz_level_meter/HorzLevelMeterPicture.h"
 #include "editions/horz_level_meter/KavrelHorMeterFrame.h"
 #include "meters/level/LevelMeterAlarms.h"
 #include "meters/pictures/MeterPictures.h"
@@ -9,7 +9,7 @@
 #include "product/editor/KVLHeaderFrame.h"
 #include "product/editor/KavrelMainFrame.h"
 
-namespace HorzMeterEditor {
+namespace HorzLevelMeterEdition {
 
 namespace {
 
@@ -34,9 +34,9 @@ void BuildMainFrame(Kavrel* core, KavrelMainFrame* mainFrame) {
 
 }  // namespace
 
-const EditionEditor& Editor() {
+const EditionEditor& GetEditionEditor() {
     static const EditionEditor editor{&MainFrameSize, &BuildMainFrame};
     return editor;
 }
 
-}  // namespace HorzMeterEditor
+}  // namespace HorzLevelMeterEdition

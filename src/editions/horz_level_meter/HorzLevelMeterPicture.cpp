@@ -1,7 +1,7 @@
-#include "editions/horz_level_meter/HorzMeterPicture.h"
+#include "editions/horz_level_meter/HorzLevelMeterPicture.h"
 
 #include "editions/common/EditionPicture.h"
-#include "editions/horz_level_meter/HorzMeterLayout.h"
+#include "editions/horz_level_meter/HorzLevelMeterLayout.h"
 #include "framework/pictures/PictureStyle.h"
 
 namespace HorzMeterPicture {

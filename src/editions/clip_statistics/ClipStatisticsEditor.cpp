@@ -1,10 +1,10 @@
-#include "editions/clip_statistics/ClipStatsEditor.h"
+#include "editions/clip_statistics/ClipStatisticsEditor.h"
 
 #include <string>
 #include <vector>
 
-#include "editions/clip_statistics/ClipStatsLayout.h"
-#include "editions/clip_statistics/ClipStatsPicture.h"
+#include "editions/clip_statistics/ClipStatisticsLayout.h"
+#include "editions/clip_statistics/ClipStatisticsPicture.h"
 #include "editions/clip_statistics/KVLLevelStatsFrame.h"
 #include "product/ValueNames.h"
 #include "product/editor/EditionStrips.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ClipStatsHarness.h"
-#include "editions/clip_statistics/ClipStatsLayout.h"
-#include "editions/clip_statistics/ClipStatsPicture.h"
+#include "ClipStatisticsHarness.h"
+#include "editions/clip_statistics/ClipStatisticsLayout.h"
+#include "editions/clip_statistics/ClipStatisticsPicture.h"
 #include "editions/common/EditionEditors.h"
 #include "product/alarms/KVLAlarmedValueDispFrame.h"
 #include "product/alarms/KVLMasterAlarmFrame.h"

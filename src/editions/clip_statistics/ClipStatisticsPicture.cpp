@@ -1,6 +1,6 @@
-#include "editions/clip_statistics/ClipStatsPicture.h"
+#include "editions/clip_statistics/ClipStatisticsPicture.h"
 
-#include "editions/clip_statistics/ClipStatsLayout.h"
+#include "editions/clip_statistics/ClipStatisticsLayout.h"
 #include "editions/common/EditionPicture.h"
 #include "framework/pictures/PictureStyle.h"
 

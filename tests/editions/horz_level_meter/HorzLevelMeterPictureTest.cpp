@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "HorzMeterHarness.h"
-#include "editions/horz_level_meter/HorzMeterPicture.h"
+#include "HorzLevelMeterHarness.h"
+#include "editions/horz_level_meter/HorzLevelMeterPicture.h"
 #include "platform/png/PngWriter.h"
 #include "support/SnapshotPath.h"
 
@@ -47,7 +47,8 @@ TEST(HorzMeterPicture, EditorShowsThePictureWhereNoChildCoversIt) {
     // Panel points outside every child: the margin, a caption gap, the
     // meter field's corner below the lamps.
     for (const Point p : {Point{2, 2}, Point{150, 150}, Point{700, 100}, Point{10, 128}}) {
-        EXPECT_EQ(h.PixelAt(p.x, HorzMeterEditor::kPanelY + p.y), picture->GetPixel(p.x, p.y)) << p.x << "," << p.y;
+        EXPECT_EQ(h.PixelAt(p.x, HorzLevelMeterEdition::kPanelY + p.y), picture->GetPixel(p.x, p.y))
+            << p.x << "," << p.y;
     }
     // The header strip's background left of its buttons.
     EXPECT_EQ(h.PixelAt(400, 3), picture->GetPixel(400, Picture::kHeaderSourceY + 3));

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "HorzMeterHarness.h"
+#include "HorzLevelMeterHarness.h"
 #include "editions/common/EditionEditors.h"
 #include "framework/gui/StaticTextPMFrame.h"
 #include "framework/meters/DualLevelAudioMeter.h"
@@ -30,7 +30,7 @@ namespace {
 using HorzMeterTest::Harness;
 using Config = KVLLevelMeterConfig;
 
-constexpr int kPanelY = HorzMeterEditor::kPanelY;
+constexpr int kPanelY = HorzLevelMeterEdition::kPanelY;
 
 // Window points of the meter-type field's arrows (panel (12, 140), text 96 wide).
 constexpr Point kTypeDown{12 + 96 + 5, kPanelY + 140 + 5};
