@@ -4,8 +4,8 @@
 // one frame of the analysis.
 #include "dsp/KVLWeightingProcessor.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
-#include "spectrum/SpecFrameAnalyser.h"
-#include "spectrum/ThirdOctAnalyser.h"
+#include "spectrum/SpecFrameAnalyzer.h"
+#include "spectrum/ThirdOctAnalyzer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ std::vector<float> Noise(size_t n, unsigned seed) {
 void BM_ThirdOctaveStereo48k(benchmark::State& state) {
     const auto block = static_cast<int32_t>(state.range(1));
     KVLWeightingProcessor weighting;
-    ThirdOctAnalyser analyser(weighting);
+    ThirdOctAnalyzer analyser(weighting);
     analyser.Prepare(48000.0f, block, 2);
     weighting.SetWeightingType(static_cast<int32_t>(state.range(0)));
     std::vector<std::unique_ptr<MeterValue>> readers;
@@ -58,8 +58,8 @@ void BM_FftSpectrumStereo48k(benchmark::State& state) {
     SpecCaptureAgentDyn agent(32);
     agent.SetMode(SpecCaptureAgentDyn::kSlotMode);
     agent.Enable(true);
-    SpecFrameAnalyser analyser(agent);
-    analyser.SetAnalysisMode(SpecFrameAnalyser::kChBoth);
+    SpecFrameAnalyzer analyser(agent);
+    analyser.SetAnalysisMode(SpecFrameAnalyzer::kChBoth);
     analyser.Prepare(kBlock, 2, static_cast<int32_t>(state.range(0)));
     const auto left = Noise(kBlock, 1), right = Noise(kBlock, 2);
     std::vector<SpecCaptureAgentDyn::CaptureSlot*> slots;
@@ -84,7 +84,7 @@ void BM_FftSpectrumBlocks(benchmark::State& state) {
     SpecCaptureAgentDyn agent(32);
     agent.SetMode(SpecCaptureAgentDyn::kSlotMode);
     agent.Enable(true);
-    SpecFrameAnalyser analyser(agent);
+    SpecFrameAnalyzer analyser(agent);
     analyser.Prepare(block, 2, 2048);
     const int32_t blocks = std::max(1, 16384 / block);
     const auto left = Noise(static_cast<size_t>(blocks * block), 1);

@@ -5,7 +5,7 @@
 #include "spectrum/KVLGeneralSpecService.h"
 #include "spectrum/KVLSpecConfig.h"
 
-Kavrel3rdOctAnalysisService::Kavrel3rdOctAnalysisService() : mAnalyser(*this) {}
+Kavrel3rdOctAnalysisService::Kavrel3rdOctAnalysisService() : mAnalyzer(*this) {}
 
 Kavrel3rdOctAnalysisService::~Kavrel3rdOctAnalysisService() = default;
 
@@ -30,11 +30,11 @@ void Kavrel3rdOctAnalysisService::ApplyWeighting() {
 void Kavrel3rdOctAnalysisService::ReadBandRange() {
     if (!mConfig) return;
     const auto range = mConfig->GetBandLevelRangeOf(KVLSpecConfig::ana3rdOct);
-    mAnalyser.SetBandRange(range.first, range.second);
+    mAnalyzer.SetBandRange(range.first, range.second);
 }
 
 void Kavrel3rdOctAnalysisService::Prepare(float sampleRate, int32_t maxFrames, int32_t channels) {
-    mAnalyser.Prepare(sampleRate, maxFrames, channels);
+    mAnalyzer.Prepare(sampleRate, maxFrames, channels);
     ReadBandRange();
     ApplyWeighting();
 }
@@ -46,9 +46,9 @@ void Kavrel3rdOctAnalysisService::ProcessThirdOctaveView(float** channels, int32
     }
     if (mIdle) {
         mIdle = false;
-        mAnalyser.RequestRestart();
+        mAnalyzer.RequestRestart();
     }
-    mAnalyser.Process(channels, frames, mConfig->IsAnalysisEnabled());
+    mAnalyzer.Process(channels, frames, mConfig->IsAnalysisEnabled());
 }
 
 void Kavrel3rdOctAnalysisService::HandleConfigMessage(int32_t code) {
@@ -56,8 +56,8 @@ void Kavrel3rdOctAnalysisService::HandleConfigMessage(int32_t code) {
     if (code == SpecConfigMsg::kBandRange) {
         if (mConfig->GetSpectrumView() != KVLSpecConfig::ana3rdOct) return;
         const auto range = mConfig->GetBandLevelRange();
-        mAnalyser.SetBandRange(range.first, range.second);
-        mAnalyser.ResetLoudestBands();
+        mAnalyzer.SetBandRange(range.first, range.second);
+        mAnalyzer.ResetLoudestBands();
     } else if (code == SpecConfigMsg::kWeighting) {
         ApplyWeighting();
     }

@@ -12,7 +12,7 @@
 #include "product/services/SavedKavrelService.h"
 #include "spectrum/KVLSpecConfig.h"
 #include "spectrum/SpecConfigProxy.h"
-#include "spectrum/ThirdOctAnalyser.h"
+#include "spectrum/ThirdOctAnalyzer.h"
 
 #include <memory>
 
@@ -27,12 +27,12 @@ public:
 
     void SetCore(Kavrel* core) override;
     void Prepare(float sampleRate, int32_t maxFrames, int32_t channels) override;
-    void Reset() override { mAnalyser.Reset(); }
+    void Reset() override { mAnalyzer.Reset(); }
     // Inline so that outside the third-octave view (the FFT views) a block
     // costs the service list's feed, which calls this directly, a load and a
     // compare rather than a call.
     // A block that the bank does not see leaves it idle; the first block it
-    // sees again restarts it (ThirdOctAnalyser::RequestRestart).
+    // sees again restarts it (ThirdOctAnalyzer::RequestRestart).
     void Process(float** channels, int32_t frames) override {
         if (mConfig && mConfig->GetSpectrumView() == KVLSpecConfig::ana3rdOct) {
             ProcessThirdOctaveView(channels, frames);
@@ -47,14 +47,14 @@ public:
     // The configuration's messages: 'brng' (in the third-octave view) and 'swgt'.
     void HandleConfigMessage(int32_t code);
 
-    int32_t GetBandCount() const { return mAnalyser.GetBandCount(); }
-    bool IsRateSupported() const { return mAnalyser.IsRateSupported(); }
-    MeteringManager* GetPeakMeter(int32_t channel, int32_t band) const { return mAnalyser.GetPeakMeter(channel, band); }
-    MeteringManager* GetRmsMeter(int32_t channel, int32_t band) const { return mAnalyser.GetRmsMeter(channel, band); }
-    void GetLoudestBands(int32_t bands[2], float levels[2]) const { mAnalyser.GetLoudestBands(bands, levels); }
-    void ResetLoudestBands() { mAnalyser.ResetLoudestBands(); }
-    void SetChannelSelection(int32_t selection) { mAnalyser.SetChannelSelection(selection); }
-    void ResetBandMeters() { mAnalyser.ResetBandMeters(); }
+    int32_t GetBandCount() const { return mAnalyzer.GetBandCount(); }
+    bool IsRateSupported() const { return mAnalyzer.IsRateSupported(); }
+    MeteringManager* GetPeakMeter(int32_t channel, int32_t band) const { return mAnalyzer.GetPeakMeter(channel, band); }
+    MeteringManager* GetRmsMeter(int32_t channel, int32_t band) const { return mAnalyzer.GetRmsMeter(channel, band); }
+    void GetLoudestBands(int32_t bands[2], float levels[2]) const { mAnalyzer.GetLoudestBands(bands, levels); }
+    void ResetLoudestBands() { mAnalyzer.ResetLoudestBands(); }
+    void SetChannelSelection(int32_t selection) { mAnalyzer.SetChannelSelection(selection); }
+    void ResetBandMeters() { mAnalyzer.ResetBandMeters(); }
     KVLSpecConfig* GetSpecConfig() const { return mConfig; }
 
 private:
@@ -64,6 +64,6 @@ private:
 
     KVLSpecConfig* mConfig = nullptr;
     std::unique_ptr<SpecConfigProxy<Kavrel3rdOctAnalysisService>> mProxy;
-    ThirdOctAnalyser mAnalyser;
+    ThirdOctAnalyzer mAnalyzer;
     bool mIdle = false;  // audio thread only: the bank missed a block
 };

@@ -6,7 +6,7 @@
 #include "spectrum/KVLSpecConfig.h"
 
 KavrelSpecService::KavrelSpecService()
-    : SpecCaptureAgentDyn(kCaptureSlots), mAnalyser(*this), mWeightingFilter(*this) {}
+    : SpecCaptureAgentDyn(kCaptureSlots), mAnalyzer(*this), mWeightingFilter(*this) {}
 
 KavrelSpecService::~KavrelSpecService() = default;
 
@@ -23,7 +23,7 @@ void KavrelSpecService::SetCore(Kavrel* core) {
 void KavrelSpecService::ApplyAnalysisChannel() {
     if (!mConfig) return;
     // The configuration answers 0 (left) in a mono configuration.
-    mAnalyser.SetAnalysisMode(mMono.load(std::memory_order_relaxed) ? 0 : mConfig->GetAnalysisChannel());
+    mAnalyzer.SetAnalysisMode(mMono.load(std::memory_order_relaxed) ? 0 : mConfig->GetAnalysisChannel());
 }
 
 void KavrelSpecService::ApplyWeighting() {
@@ -38,14 +38,14 @@ void KavrelSpecService::Prepare(float sampleRate, int32_t maxFrames, int32_t cha
     mMono.store(core->IsMonoConfiguration(), std::memory_order_relaxed);
     ApplyAnalysisChannel();
     const int32_t fftSize = mConfig ? mConfig->GetFftSize() : 2048;
-    if (mConfig) mAnalyser.SetWindowType(mConfig->GetWindowType());
+    if (mConfig) mAnalyzer.SetWindowType(mConfig->GetWindowType());
     // The weighting filters are rebuilt under the analyser's lock: Process runs
     // them under that lock on the audio thread.
-    mAnalyser.Prepare(maxFrames, channels, fftSize, &mWeightingFilter, static_cast<int32_t>(sampleRate));
+    mAnalyzer.Prepare(maxFrames, channels, fftSize, &mWeightingFilter, static_cast<int32_t>(sampleRate));
     ApplyWeighting();
 }
 
-void KavrelSpecService::Reset() { mAnalyser.Reset(); }
+void KavrelSpecService::Reset() { mAnalyzer.Reset(); }
 
 void KavrelSpecService::ProcessFftView(float** channels, int32_t frames) {
     if (!ShouldProcess() || !channels) return;
@@ -53,7 +53,7 @@ void KavrelSpecService::ProcessFftView(float** channels, int32_t frames) {
     // unweighted call (the default) makes no virtual call to ask. The type is
     // this service's own (the filter weights through this service).
     SpecInputFilter* filter = GetWeightingType() != 0 ? &mWeightingFilter : nullptr;
-    mAnalyser.Process(channels[0], channels[1], frames, mMono.load(std::memory_order_relaxed), filter);
+    mAnalyzer.Process(channels[0], channels[1], frames, mMono.load(std::memory_order_relaxed), filter);
 }
 
 void KavrelSpecService::HandleConfigMessage(int32_t code) {
@@ -61,11 +61,11 @@ void KavrelSpecService::HandleConfigMessage(int32_t code) {
     if (code == SpecConfigMsg::kAnalysisChannel) {
         ApplyAnalysisChannel();
     } else if (code == SpecConfigMsg::kFftSize) {
-        mAnalyser.Reconfigure(mConfig->GetFftSize());
+        mAnalyzer.Reconfigure(mConfig->GetFftSize());
     } else if (code == SpecConfigMsg::kWeighting) {
         ApplyWeighting();
     } else if (code == SpecConfigMsg::kWindowType) {
         // Cached here so the audio thread never reads the configuration's map.
-        mAnalyser.SetWindowType(mConfig->GetWindowType());
+        mAnalyzer.SetWindowType(mConfig->GetWindowType());
     }
 }

@@ -17,7 +17,7 @@
 #include "spectrum/KVLSpecConfig.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
 #include "spectrum/SpecConfigProxy.h"
-#include "spectrum/SpecFrameAnalyser.h"
+#include "spectrum/SpecFrameAnalyzer.h"
 
 #include <atomic>
 #include <memory>
@@ -51,11 +51,11 @@ public:
 
     // GUI thread: the capture agent's mode, set while the audio thread cannot
     // capture (the agent's own SetMode must not run while it can).
-    void SetCaptureMode(int32_t mode) { mAnalyser.SetCaptureMode(mode); }
+    void SetCaptureMode(int32_t mode) { mAnalyzer.SetCaptureMode(mode); }
 
     float GetSampleRate() const { return mSampleRate.load(std::memory_order_relaxed); }
-    int32_t GetFftSize() const { return mAnalyser.GetFftSize(); }
-    int32_t GetAnalysisMode() const { return mAnalyser.GetAnalysisMode(); }
+    int32_t GetFftSize() const { return mAnalyzer.GetFftSize(); }
+    int32_t GetAnalysisMode() const { return mAnalyzer.GetAnalysisMode(); }
     KVLSpecConfig* GetSpecConfig() const { return mConfig; }
 
     // The configuration's messages: 'anCh', 'ffts', 'swgt' and 'fftw'.
@@ -83,6 +83,6 @@ private:
     std::unique_ptr<SpecConfigProxy<KavrelSpecService>> mProxy;
     std::atomic<float> mSampleRate{0.0f};
     std::atomic<bool> mMono{false};
-    SpecFrameAnalyser mAnalyser;
+    SpecFrameAnalyzer mAnalyzer;
     WeightingFilter mWeightingFilter;
 };

@@ -25,7 +25,7 @@ const int32_t kRt71 = FourCharCode("rt71");
 
 using Options = std::vector<int32_t>;
 
-TEST(RtasEntry, EveryEditionDeclaresStereoAndAllButTheStereoAnalyserMono) {
+TEST(RtasEntry, EveryEditionDeclaresStereoAndAllButTheStereoAnalyzerMono) {
     for (Edition edition : kAllEditions) {
         SCOPED_TRACE(GetEditionInfo(edition).name);
         RtasTestEditionSettings settings;

@@ -1,4 +1,4 @@
-#include "spectrum/SpecFrameAnalyser.h"
+#include "spectrum/SpecFrameAnalyzer.h"
 
 #include "framework/core/AppFrameException.h"
 
@@ -36,7 +36,7 @@ struct Rig {
         return static_cast<int>(slots.size());
     }
     SpecCaptureAgentDyn agent;
-    SpecFrameAnalyser analyser;
+    SpecFrameAnalyzer analyser;
     std::vector<float> last, last1;
 };
 
@@ -53,7 +53,7 @@ std::vector<float> Sine(size_t n, double cyclesPerSample, size_t offset, double 
 // the fifth block, then one in every second block; blocks of 1024 the first in
 // the second block, then one per block; blocks of several hops one per hop
 // once the ring holds N frames.
-TEST(SpecFrameAnalyser, TransformSchedule) {
+TEST(SpecFrameAnalyzer, TransformSchedule) {
     struct Case {
         int32_t block;
         std::vector<int> perBlock;
@@ -72,12 +72,12 @@ TEST(SpecFrameAnalyser, TransformSchedule) {
     }
 }
 
-TEST(SpecFrameAnalyser, BinCentredFullScaleSineReachesHalfNInEveryWindow) {
+TEST(SpecFrameAnalyzer, BinCentredFullScaleSineReachesHalfNInEveryWindow) {
     const int32_t n = 2048;
     const double bin = 64.0;
     for (int32_t type = 0; type < 4; ++type) {
         Rig rig(n, 1024);
-        rig.analyser.SetAnalysisMode(SpecFrameAnalyser::kChBoth);
+        rig.analyser.SetAnalysisMode(SpecFrameAnalyzer::kChBoth);
         rig.analyser.SetWindowType(type);
         for (size_t b = 0; b < 3; ++b) {
             const auto x = Sine(1024, bin / n, b * 1024);
@@ -91,17 +91,17 @@ TEST(SpecFrameAnalyser, BinCentredFullScaleSineReachesHalfNInEveryWindow) {
 
 // Modes: which channel carries which spectrum; in the sum mode a left-only
 // signal shows at half amplitude (-6.02 dB) in channel 1.
-TEST(SpecFrameAnalyser, AnalysisModes) {
+TEST(SpecFrameAnalyzer, AnalysisModes) {
     const int32_t n = 1024;
     struct Case {
         int32_t mode;
         double ch0;  // expected |X[32]| / (N/2) in channel 0 (-1: not a spectrum)
         double ch1;
     };
-    const Case cases[] = {{SpecFrameAnalyser::kChLeft, 1.0, -1.0},
-                          {SpecFrameAnalyser::kChRight, 0.0, 0.0},
-                          {SpecFrameAnalyser::kChBoth, 1.0, 0.0},
-                          {SpecFrameAnalyser::kChSum, 0.0, 0.5},
+    const Case cases[] = {{SpecFrameAnalyzer::kChLeft, 1.0, -1.0},
+                          {SpecFrameAnalyzer::kChRight, 0.0, 0.0},
+                          {SpecFrameAnalyzer::kChBoth, 1.0, 0.0},
+                          {SpecFrameAnalyzer::kChSum, 0.0, 0.5},
                           {17, 0.0, 0.5}};  // unknown modes count as the sum
     for (const Case& c : cases) {
         Rig rig(n, 512);
@@ -116,10 +116,10 @@ TEST(SpecFrameAnalyser, AnalysisModes) {
     }
 }
 
-TEST(SpecFrameAnalyser, WindowTypeChangeTakesEffectAtTheNextTransform) {
+TEST(SpecFrameAnalyzer, WindowTypeChangeTakesEffectAtTheNextTransform) {
     const int32_t n = 1024;
     Rig rig(n, 1024);
-    rig.analyser.SetAnalysisMode(SpecFrameAnalyser::kChBoth);
+    rig.analyser.SetAnalysisMode(SpecFrameAnalyzer::kChBoth);
     rig.analyser.SetWindowType(0);
     size_t offset = 0;
     auto feed = [&] {
@@ -137,7 +137,7 @@ TEST(SpecFrameAnalyser, WindowTypeChangeTakesEffectAtTheNextTransform) {
 
 // A size the transform cannot table throws, changes nothing, and leaves the
 // lock free: the audio thread (another thread) keeps producing spectra.
-TEST(SpecFrameAnalyser, FailedReconfigureReleasesTheLockAndKeepsTheSize) {
+TEST(SpecFrameAnalyzer, FailedReconfigureReleasesTheLockAndKeepsTheSize) {
     Rig rig(1024, 512);
     EXPECT_THROW(rig.analyser.Reconfigure(3000), AppFrame::BadParameter);
     EXPECT_THROW(rig.analyser.Reconfigure(16384), AppFrame::BadParameter);
@@ -154,7 +154,7 @@ TEST(SpecFrameAnalyser, FailedReconfigureReleasesTheLockAndKeepsTheSize) {
 
 // Blocks longer than the prepared block size and inputs without a right
 // channel are handled without overrunning anything.
-TEST(SpecFrameAnalyser, OversizedBlocksAndMissingInputs) {
+TEST(SpecFrameAnalyzer, OversizedBlocksAndMissingInputs) {
     Rig rig(1024, 256);
     const std::vector<float> big(4096, 0.25f);
     rig.analyser.Process(big.data(), nullptr, 4096, false, nullptr);
@@ -167,7 +167,7 @@ TEST(SpecFrameAnalyser, OversizedBlocksAndMissingInputs) {
 
 // Reconfiguring while the audio thread processes never lets it see buffers of
 // two sizes (run under the sanitizers; a torn state would read out of bounds).
-TEST(SpecFrameAnalyser, ReconfigureWhileProcessing) {
+TEST(SpecFrameAnalyzer, ReconfigureWhileProcessing) {
     Rig rig(512, 512);
     std::atomic<bool> stop{false};
     std::thread audio([&] {
@@ -187,7 +187,7 @@ TEST(SpecFrameAnalyser, ReconfigureWhileProcessing) {
 // A rate change on the host's thread leaves the frames that the reader holds
 // alone (it may be reading them) and drops the others, which the reader lets
 // go at its next Collect.
-TEST(SpecFrameAnalyser, PrepareOnAnotherThreadLeavesTheReadersSlotsAlone) {
+TEST(SpecFrameAnalyzer, PrepareOnAnotherThreadLeavesTheReadersSlotsAlone) {
     Rig rig(512, 512);
     const auto x = Sine(512, 0.01, 0);
     for (int i = 0; i < 4; ++i) rig.analyser.Process(x.data(), x.data(), 512, false, nullptr);
@@ -208,7 +208,7 @@ TEST(SpecFrameAnalyser, PrepareOnAnotherThreadLeavesTheReadersSlotsAlone) {
 // The reader collects, reads and releases on its thread while the host
 // changes the rate on another and the audio thread captures (run under
 // ThreadSanitizer: no slot is written while the reader reads it).
-TEST(SpecFrameAnalyser, PrepareWhileTheReaderReadsAndTheAudioThreadCaptures) {
+TEST(SpecFrameAnalyzer, PrepareWhileTheReaderReadsAndTheAudioThreadCaptures) {
     Rig rig(512, 256);
     std::atomic<bool> stop{false};
     std::thread audio([&] {

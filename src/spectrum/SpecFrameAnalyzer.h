@@ -32,19 +32,19 @@ public:
     // Filters channel c from in[c] into out[c] for every c with both given.
     virtual void Filter(const float* const in[2], float* const out[2], int32_t frames) = 0;
     // Rebuilds the filter for a channel count and sample rate. Host thread,
-    // called by SpecFrameAnalyser::Prepare under the analyser's lock, so the
+    // called by SpecFrameAnalyzer::Prepare under the analyser's lock, so the
     // audio thread never filters through a filter that is being rebuilt.
     virtual void Build(int32_t channels, int32_t sampleRate) {}
 };
 
-class SpecFrameAnalyser {
+class SpecFrameAnalyzer {
 public:
     enum AnalysisMode : int32_t { kChLeft = 0, kChRight = 1, kChBoth = 2, kChSum = 3 };
     static constexpr int32_t kFrameCapacity = 8192;
 
-    explicit SpecFrameAnalyser(SpecCaptureAgentDyn& agent);
-    SpecFrameAnalyser(const SpecFrameAnalyser&) = delete;
-    SpecFrameAnalyser& operator=(const SpecFrameAnalyser&) = delete;
+    explicit SpecFrameAnalyzer(SpecCaptureAgentDyn& agent);
+    SpecFrameAnalyzer(const SpecFrameAnalyzer&) = delete;
+    SpecFrameAnalyzer& operator=(const SpecFrameAnalyzer&) = delete;
 
     // Host or GUI thread. Stores the block size and channel count, sizes the
     // filter buffers, rebuilds the input filter (when given) for the channel
@@ -120,7 +120,7 @@ private:
     std::vector<float> mFiltered[2];  // block-size floats per channel
 };
 
-inline void SpecFrameAnalyser::Process(const float* left, const float* right, int32_t frames, bool mono,
+inline void SpecFrameAnalyzer::Process(const float* left, const float* right, int32_t frames, bool mono,
                                        SpecInputFilter* filter) {
     const AudioTryLock::Try hold(mLock);
     if (!hold.IsHeld() || !left || frames <= 0) return;
@@ -136,7 +136,7 @@ inline void SpecFrameAnalyser::Process(const float* left, const float* right, in
 // hop, so it only goes into the ring (no transform is due). Without a filter the
 // prepared block size does not matter here: taken in pieces, such a block would
 // only be copied too. False before the first Reconfigure (no hop yet).
-inline bool SpecFrameAnalyser::EndsInsideHop(int32_t frames) const {
+inline bool SpecFrameAnalyzer::EndsInsideHop(int32_t frames) const {
     const int32_t phase = HopPhase();
     return phase > 0 && frames < mHop - phase;
 }
@@ -144,7 +144,7 @@ inline bool SpecFrameAnalyser::EndsInsideHop(int32_t frames) const {
 // The write position runs in step with the hop phase (the ring is four hops
 // long and both start at 0), so a piece that ends inside its hop never reaches
 // the ring's end: one run per channel, no wrap.
-inline void SpecFrameAnalyser::AppendInsideHop(const float* left, const float* right, int32_t frames) {
+inline void SpecFrameAnalyzer::AppendInsideHop(const float* left, const float* right, int32_t frames) {
     const int32_t write = mWrite;
     Kvl::Spectrum::CopyFramesToRing(left, right, mRingLeft + write, mRingRight + write, frames);
     mWrite = write + frames;

@@ -33,16 +33,16 @@
 class KVLWeightingProcessor;
 struct IirFilter;
 
-class ThirdOctAnalyser {
+class ThirdOctAnalyzer {
 public:
     static constexpr int32_t kMaxChannels = 2;
     static constexpr int32_t kSelectAll = -1;
     static constexpr int32_t kSelectAverage = -2;
 
-    explicit ThirdOctAnalyser(KVLWeightingProcessor& weighting);
-    ~ThirdOctAnalyser();
-    ThirdOctAnalyser(const ThirdOctAnalyser&) = delete;
-    ThirdOctAnalyser& operator=(const ThirdOctAnalyser&) = delete;
+    explicit ThirdOctAnalyzer(KVLWeightingProcessor& weighting);
+    ~ThirdOctAnalyzer();
+    ThirdOctAnalyzer(const ThirdOctAnalyzer&) = delete;
+    ThirdOctAnalyzer& operator=(const ThirdOctAnalyzer&) = delete;
 
     // Host thread: builds the bank for the rate (32000, 44100, 48000 directly;
     // 88200 and 176400 onto 44100, 96000 and 192000 onto 48000), sizes every

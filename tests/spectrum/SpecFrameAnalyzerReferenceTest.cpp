@@ -2,7 +2,7 @@
 // (an interleaved ring, one frame copied at a time, the hop phase kept with a
 // division): for the same input cut into the same irregular blocks both must
 // capture the same spectra, bit for bit, after the same blocks.
-#include "spectrum/SpecFrameAnalyser.h"
+#include "spectrum/SpecFrameAnalyzer.h"
 
 #include "dsp/RealFft.h"
 #include "spectrum/kernels/SpectrumWindows.h"
@@ -40,9 +40,9 @@ private:
 };
 
 // The analyser as it was, kept here as the reference.
-class ReferenceAnalyser {
+class ReferenceAnalyzer {
 public:
-    ReferenceAnalyser(int32_t blockSize, int32_t fftSize, int32_t mode, int32_t window)
+    ReferenceAnalyzer(int32_t blockSize, int32_t fftSize, int32_t mode, int32_t window)
         : mBlockSize(blockSize),
           mN(fftSize),
           mHop(fftSize / 2),
@@ -116,10 +116,10 @@ private:
             work[i] = mRing[static_cast<size_t>(2 * pos)] * w[i];
             if (++pos == ringFrames) pos = 0;
         }
-        const bool transform0 = mMode == SpecFrameAnalyser::kChLeft || mMode == SpecFrameAnalyser::kChBoth;
+        const bool transform0 = mMode == SpecFrameAnalyzer::kChLeft || mMode == SpecFrameAnalyzer::kChBoth;
         if (transform0) RealFftInPlace(work, mM, 1, mCosTable.data());
         c.ch0 = transform0 ? mWork : std::vector<float>(mWork.size(), 0.0f);
-        if (mMode == SpecFrameAnalyser::kChSum) {
+        if (mMode == SpecFrameAnalyzer::kChSum) {
             for (int32_t i = 0, pos = mRead; i < mN; ++i) {
                 work[i] = (mRing[static_cast<size_t>(2 * pos + 1)] * w[i] + work[i]) * 0.5f;
                 if (++pos == ringFrames) pos = 0;
@@ -130,7 +130,7 @@ private:
                 if (++pos == ringFrames) pos = 0;
             }
         }
-        if (mMode != SpecFrameAnalyser::kChLeft) RealFftInPlace(work, mM, 1, mCosTable.data());
+        if (mMode != SpecFrameAnalyzer::kChLeft) RealFftInPlace(work, mM, 1, mCosTable.data());
         c.ch1 = mWork;
         captures.push_back(std::move(c));
     }
@@ -173,18 +173,18 @@ struct Case {
     int filter;  // 0 none, 1 active, 2 given but inactive
 };
 
-TEST(SpecFrameAnalyserReference, SameSpectraAtTheSameBlocksForIrregularCutting) {
+TEST(SpecFrameAnalyzerReference, SameSpectraAtTheSameBlocksForIrregularCutting) {
     const Case cases[] = {
-        {2048, 512, SpecFrameAnalyser::kChSum, 1, false, false, 0},
-        {2048, 512, SpecFrameAnalyser::kChBoth, 2, false, false, 1},
-        {512, 64, SpecFrameAnalyser::kChLeft, 0, false, false, 0},
-        {512, 33, SpecFrameAnalyser::kChRight, 3, false, false, 2},
-        {64, 600, SpecFrameAnalyser::kChSum, 1, true, false, 1},
-        {64, 7, SpecFrameAnalyser::kChBoth, 1, false, true, 0},
-        {1024, 1000, SpecFrameAnalyser::kChSum, 2, false, true, 1},
-        {8192, 4096, SpecFrameAnalyser::kChBoth, 1, false, false, 0},
-        {1024, 256, SpecFrameAnalyser::kChSum, 3, true, false, 0},
-        {64, 2, SpecFrameAnalyser::kChBoth, 0, false, false, 0},
+        {2048, 512, SpecFrameAnalyzer::kChSum, 1, false, false, 0},
+        {2048, 512, SpecFrameAnalyzer::kChBoth, 2, false, false, 1},
+        {512, 64, SpecFrameAnalyzer::kChLeft, 0, false, false, 0},
+        {512, 33, SpecFrameAnalyzer::kChRight, 3, false, false, 2},
+        {64, 600, SpecFrameAnalyzer::kChSum, 1, true, false, 1},
+        {64, 7, SpecFrameAnalyzer::kChBoth, 1, false, true, 0},
+        {1024, 1000, SpecFrameAnalyzer::kChSum, 2, false, true, 1},
+        {8192, 4096, SpecFrameAnalyzer::kChBoth, 1, false, false, 0},
+        {1024, 256, SpecFrameAnalyzer::kChSum, 3, true, false, 0},
+        {64, 2, SpecFrameAnalyzer::kChBoth, 0, false, false, 0},
     };
     const int32_t cuts[] = {1, 3, 7, 32, 33, 511, 2, 64, 600, 1, 129, 31, 5, 256, 17, 1000};
     const size_t total = 40000;
@@ -195,11 +195,11 @@ TEST(SpecFrameAnalyserReference, SameSpectraAtTheSameBlocksForIrregularCutting) 
         SpecCaptureAgentDyn agent(32);
         agent.SetMode(SpecCaptureAgentDyn::kSlotMode);
         agent.Enable(true);
-        SpecFrameAnalyser analyser(agent);
+        SpecFrameAnalyzer analyser(agent);
         analyser.SetAnalysisMode(c.mode);
         analyser.SetWindowType(c.window);
         analyser.Prepare(c.blockSize, 2, c.fftSize);
-        ReferenceAnalyser reference(c.blockSize, c.fftSize, c.mode, c.window);
+        ReferenceAnalyzer reference(c.blockSize, c.fftSize, c.mode, c.window);
         OnePoleFilter filter, referenceFilter;
         filter.active = referenceFilter.active = c.filter == 1;
 

@@ -1,4 +1,4 @@
-#include "spectrum/ThirdOctAnalyser.h"
+#include "spectrum/ThirdOctAnalyzer.h"
 
 #include "dsp/KVLWeightingProcessor.h"
 #include "framework/audio/AudioMath.h"
@@ -39,7 +39,7 @@ struct Rig {
     float Rms(int32_t channel, int32_t band) { return analyser.GetRmsMeter(channel, band - 13)->GetCurrentValue(); }
     float Peak(int32_t channel, int32_t band) { return analyser.GetPeakMeter(channel, band - 13)->GetCurrentValue(); }
     KVLWeightingProcessor weighting;
-    ThirdOctAnalyser analyser;
+    ThirdOctAnalyzer analyser;
     float rate;
     int32_t block;
     uint64_t position = 0;
@@ -47,7 +47,7 @@ struct Rig {
 
 // A full-scale 1 kHz sine reads about 0.707 RMS in band 30 at every supported
 // rate, also through the pre-decimation of the high rates.
-TEST(ThirdOctAnalyser, FullScaleSineAt1kAtEveryRate) {
+TEST(ThirdOctAnalyzer, FullScaleSineAt1kAtEveryRate) {
     for (float rate : {32000.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f}) {
         Rig rig(rate, 512);
         ASSERT_TRUE(rig.analyser.IsRateSupported()) << rate;
@@ -63,7 +63,7 @@ TEST(ThirdOctAnalyser, FullScaleSineAt1kAtEveryRate) {
     }
 }
 
-TEST(ThirdOctAnalyser, BandCountsAndBankInputPerRate) {
+TEST(ThirdOctAnalyzer, BandCountsAndBankInputPerRate) {
     struct Case {
         float rate;
         int32_t bands;
@@ -79,7 +79,7 @@ TEST(ThirdOctAnalyser, BandCountsAndBankInputPerRate) {
 
 // Blocks whose length is not a multiple of the decimation factor: every D-th
 // sample still reaches the bank, none is lost at the block edges.
-TEST(ThirdOctAnalyser, PreDecimationKeepsEveryDthSampleAcrossOddBlocks) {
+TEST(ThirdOctAnalyzer, PreDecimationKeepsEveryDthSampleAcrossOddBlocks) {
     for (float rate : {96000.0f, 192000.0f}) {
         Rig rig(rate, 1024);
         const int32_t factor = rate > 100000 ? 4 : 2;
@@ -95,10 +95,10 @@ TEST(ThirdOctAnalyser, PreDecimationKeepsEveryDthSampleAcrossOddBlocks) {
     }
 }
 
-TEST(ThirdOctAnalyser, AverageSelectionMeasuresChannelZeroOnly) {
+TEST(ThirdOctAnalyzer, AverageSelectionMeasuresChannelZeroOnly) {
     Rig single(48000, 512), both(48000, 512);
     single.analyser.SetChannelSelection(0);
-    both.analyser.SetChannelSelection(ThirdOctAnalyser::kSelectAverage);
+    both.analyser.SetChannelSelection(ThirdOctAnalyzer::kSelectAverage);
     single.Sine(2000.0, 60);
     both.Sine(2000.0, 60);
     for (int32_t band : {30, 33, 36}) {
@@ -108,7 +108,7 @@ TEST(ThirdOctAnalyser, AverageSelectionMeasuresChannelZeroOnly) {
     }
 }
 
-TEST(ThirdOctAnalyser, LoudestBandFollowsTheRange) {
+TEST(ThirdOctAnalyzer, LoudestBandFollowsTheRange) {
     Rig rig(44100, 512);
     rig.analyser.SetBandRange(13, 25);  // 20 Hz .. 315 Hz: the 1 kHz band is outside
     rig.analyser.ResetLoudestBands();
@@ -130,7 +130,7 @@ TEST(ThirdOctAnalyser, LoudestBandFollowsTheRange) {
 }
 
 // A-weighting is -19.1 dB at 100 Hz and 0 dB at 1 kHz.
-TEST(ThirdOctAnalyser, WeightingRunsAtTheBankRate) {
+TEST(ThirdOctAnalyzer, WeightingRunsAtTheBankRate) {
     for (float rate : {44100.0f, 96000.0f}) {
         Rig rig(rate, 512);
         rig.weighting.SetWeightingType(1);
@@ -141,7 +141,7 @@ TEST(ThirdOctAnalyser, WeightingRunsAtTheBankRate) {
 
 // At a rate without a bank nothing is built, nothing is measured and a chosen
 // weighting is neither reset nor run on filters that do not exist.
-TEST(ThirdOctAnalyser, UnsupportedRateWithWeighting) {
+TEST(ThirdOctAnalyzer, UnsupportedRateWithWeighting) {
     Rig rig(22050, 512);
     rig.weighting.SetWeightingType(1);
     EXPECT_FALSE(rig.analyser.IsRateSupported());
@@ -153,7 +153,7 @@ TEST(ThirdOctAnalyser, UnsupportedRateWithWeighting) {
     rig.analyser.ResetBandMeters();
 }
 
-TEST(ThirdOctAnalyser, DisabledAnalysisFeedsZeroAndOversizedBlocksAreSafe) {
+TEST(ThirdOctAnalyzer, DisabledAnalysisFeedsZeroAndOversizedBlocksAreSafe) {
     Rig rig(48000, 256);
     rig.Sine(1000.0, 400);
     ASSERT_GT(rig.Rms(0, 30), 0.5f);
@@ -169,7 +169,7 @@ TEST(ThirdOctAnalyser, DisabledAnalysisFeedsZeroAndOversizedBlocksAreSafe) {
 
 // The GUI attaches, reads and detaches band meters, reads the loudest bands
 // and changes the selection while the audio thread measures.
-TEST(ThirdOctAnalyser, GuiReadsBandMetersWhileAudioRuns) {
+TEST(ThirdOctAnalyzer, GuiReadsBandMetersWhileAudioRuns) {
     Rig rig(48000.0f, 256);
     std::atomic<bool> done{false};
     std::thread audio([&] {
@@ -187,8 +187,8 @@ TEST(ThirdOctAnalyser, GuiReadsBandMetersWhileAudioRuns) {
         int32_t bands[2];
         float levels[2];
         rig.analyser.GetLoudestBands(bands, levels);
-        rig.analyser.SetChannelSelection(rounds % 2 == 0 ? ThirdOctAnalyser::kSelectAll
-                                                         : ThirdOctAnalyser::kSelectAverage);
+        rig.analyser.SetChannelSelection(rounds % 2 == 0 ? ThirdOctAnalyzer::kSelectAll
+                                                         : ThirdOctAnalyzer::kSelectAverage);
         for (MeterValue* r : readers) delete r;
         ++rounds;
     }
@@ -201,7 +201,7 @@ TEST(ThirdOctAnalyser, GuiReadsBandMetersWhileAudioRuns) {
 // call, for a fixed input cut into blocks of several sizes. The expected hashes
 // were taken from the analyser before it was made faster: a pure speed-up keeps
 // every value bit for bit.
-TEST(ThirdOctAnalyser, BandLevelsStayBitForBitForEveryBlockSize) {
+TEST(ThirdOctAnalyzer, BandLevelsStayBitForBitForEveryBlockSize) {
     struct Case {
         float rate;
         int32_t prepared;
@@ -210,16 +210,16 @@ TEST(ThirdOctAnalyser, BandLevelsStayBitForBitForEveryBlockSize) {
         uint64_t expected;
     };
     const Case cases[] = {
-        {48000.0f, 32, 32, ThirdOctAnalyser::kSelectAll, 0xb0cc23abdd118a45},
-        {48000.0f, 512, 512, ThirdOctAnalyser::kSelectAll, 0x6fb82829688bfa1c},
-        {48000.0f, 512, 100, ThirdOctAnalyser::kSelectAverage, 0x4ca0d0c8d0f7bee3},
+        {48000.0f, 32, 32, ThirdOctAnalyzer::kSelectAll, 0xb0cc23abdd118a45},
+        {48000.0f, 512, 512, ThirdOctAnalyzer::kSelectAll, 0x6fb82829688bfa1c},
+        {48000.0f, 512, 100, ThirdOctAnalyzer::kSelectAverage, 0x4ca0d0c8d0f7bee3},
         {44100.0f, 64, 1000, 1, 0xd3be1be4961756b3},
-        {96000.0f, 128, 77, ThirdOctAnalyser::kSelectAll, 0xac3812bf105bf4b4},
+        {96000.0f, 128, 77, ThirdOctAnalyzer::kSelectAll, 0xac3812bf105bf4b4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, blocks of " << c.frames);
         KVLWeightingProcessor weighting;
-        ThirdOctAnalyser analyser(weighting);
+        ThirdOctAnalyzer analyser(weighting);
         analyser.Prepare(c.rate, c.prepared, 2);
         analyser.SetChannelSelection(c.selection);
         analyser.SetBandRange(20, 40);
@@ -279,10 +279,10 @@ TEST(ThirdOctAnalyser, BandLevelsStayBitForBitForEveryBlockSize) {
 // of the other through the decimators and the two later run together again:
 // every call, each taking-part channel's band levels equal those of the bank
 // run stage by stage on that channel alone.
-TEST(ThirdOctAnalyser, ChannelsRunApartAndTogetherMatchTheBankAlone) {
+TEST(ThirdOctAnalyzer, ChannelsRunApartAndTogetherMatchTheBankAlone) {
     const float rate = 48000.0f;
     KVLWeightingProcessor weighting;
-    ThirdOctAnalyser analyser(weighting);
+    ThirdOctAnalyzer analyser(weighting);
     analyser.Prepare(rate, 512, 2);
     Kvl::Spectrum::ThirdOctaveBank alone[2];
     for (auto& bank : alone) ASSERT_TRUE(Kvl::Spectrum::BuildThirdOctaveBank(48000, bank));
@@ -293,8 +293,8 @@ TEST(ThirdOctAnalyser, ChannelsRunApartAndTogetherMatchTheBankAlone) {
         int32_t blocks;
     };
     const Piece pieces[] = {
-        {ThirdOctAnalyser::kSelectAll, 37, 5},  {0, 5, 3},  {ThirdOctAnalyser::kSelectAll, 101, 20}, {1, 3, 7},
-        {ThirdOctAnalyser::kSelectAll, 512, 4}, {0, 64, 2}, {ThirdOctAnalyser::kSelectAll, 32, 30}};
+        {ThirdOctAnalyzer::kSelectAll, 37, 5},  {0, 5, 3},  {ThirdOctAnalyzer::kSelectAll, 101, 20}, {1, 3, 7},
+        {ThirdOctAnalyzer::kSelectAll, 512, 4}, {0, 64, 2}, {ThirdOctAnalyzer::kSelectAll, 32, 30}};
     uint32_t seed = 99;
     uint64_t position = 0;
     for (const Piece& piece : pieces) {
@@ -320,7 +320,7 @@ TEST(ThirdOctAnalyser, ChannelsRunApartAndTogetherMatchTheBankAlone) {
             analyser.Process(ch, piece.frames, true);
             seed = seed * 1664525u + 1013904223u;
             for (int32_t c = 0; c < 2; ++c) {
-                if (piece.selection != ThirdOctAnalyser::kSelectAll && piece.selection != c) continue;
+                if (piece.selection != ThirdOctAnalyzer::kSelectAll && piece.selection != c) continue;
                 Kvl::Spectrum::ThirdOctaveBank& bank = alone[c];
                 std::vector<float> work = noisy[c];
                 int32_t count = piece.frames;
@@ -352,7 +352,7 @@ TEST(ThirdOctAnalyser, ChannelsRunApartAndTogetherMatchTheBankAlone) {
 // The plot reads the band meters while the host changes the rate (44.1 kHz has
 // 31 bands, 32 kHz fewer): a manager once handed out never moves or goes, and
 // a reader attached to it keeps receiving its band's levels.
-TEST(ThirdOctAnalyserConcurrent, MeterReadersSurviveRateChangesThatChangeTheBandCount) {
+TEST(ThirdOctAnalyzerConcurrent, MeterReadersSurviveRateChangesThatChangeTheBandCount) {
     Rig rig(44100.0f, 512);
     const int32_t bands441 = rig.analyser.GetBandCount();
     MeteringManager* band17 = rig.analyser.GetRmsMeter(0, 17);

@@ -1,4 +1,4 @@
-#include "spectrum/ThirdOctAnalyser.h"
+#include "spectrum/ThirdOctAnalyzer.h"
 
 #include "dsp/IirFilter.h"
 #include "dsp/KVLWeightingProcessor.h"
@@ -6,17 +6,17 @@
 
 #include <algorithm>
 
-ThirdOctAnalyser::ThirdOctAnalyser(KVLWeightingProcessor& weighting)
+ThirdOctAnalyzer::ThirdOctAnalyzer(KVLWeightingProcessor& weighting)
     : mWeighting(weighting), mMeters(new BandMeters[MeterIndex(kMaxChannels, 0)]) {}
 
-ThirdOctAnalyser::~ThirdOctAnalyser() { DestroyPreFilters(); }
+ThirdOctAnalyzer::~ThirdOctAnalyzer() { DestroyPreFilters(); }
 
-void ThirdOctAnalyser::DestroyPreFilters() {
+void ThirdOctAnalyzer::DestroyPreFilters() {
     for (IirFilter* f : mPreFilters) DestroyIirFilter(f);
     mPreFilters.clear();
 }
 
-void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t channels) {
+void ThirdOctAnalyzer::Prepare(float sampleRate, int32_t blockSize, int32_t channels) {
     const AudioTryLock::Hold hold(mLock);
     mSampleRate = sampleRate;
     mBlockSize = std::max(1, blockSize);
@@ -66,7 +66,7 @@ void ThirdOctAnalyser::Prepare(float sampleRate, int32_t blockSize, int32_t chan
     mRateSupported.store(supported, std::memory_order_release);
 }
 
-void ThirdOctAnalyser::BuildSteps(int32_t channels) {
+void ThirdOctAnalyzer::BuildSteps(int32_t channels) {
     mSteps.clear();
     const auto bandCount = static_cast<int32_t>(
         std::min<size_t>(mBank.bands.size(), static_cast<size_t>(Kvl::Spectrum::kThirdOctaveBandCount)));
@@ -154,53 +154,53 @@ void ThirdOctAnalyser::BuildSteps(int32_t channels) {
     if (!shaped) mCascade.clear();
 }
 
-ThirdOctAnalyser::BandMeters* ThirdOctAnalyser::FindMeters(int32_t channel, int32_t band) const {
+ThirdOctAnalyzer::BandMeters* ThirdOctAnalyzer::FindMeters(int32_t channel, int32_t band) const {
     if (channel < 0 || channel >= GetChannelCount() || band < 0 || band >= GetBandCount()) return nullptr;
     return &mMeters[MeterIndex(channel, band)];
 }
 
-MeteringManager* ThirdOctAnalyser::GetPeakMeter(int32_t channel, int32_t band) const {
+MeteringManager* ThirdOctAnalyzer::GetPeakMeter(int32_t channel, int32_t band) const {
     BandMeters* meters = FindMeters(channel, band);
     return meters ? &meters->peak : nullptr;
 }
 
-MeteringManager* ThirdOctAnalyser::GetRmsMeter(int32_t channel, int32_t band) const {
+MeteringManager* ThirdOctAnalyzer::GetRmsMeter(int32_t channel, int32_t band) const {
     BandMeters* meters = FindMeters(channel, band);
     return meters ? &meters->rms : nullptr;
 }
 
-void ThirdOctAnalyser::SetBandRange(int32_t first, int32_t second) {
+void ThirdOctAnalyzer::SetBandRange(int32_t first, int32_t second) {
     mRangeFirst.store(first, std::memory_order_relaxed);
     mRangeSecond.store(second, std::memory_order_relaxed);
 }
 
-void ThirdOctAnalyser::GetLoudestBands(int32_t bands[2], float levels[2]) const {
+void ThirdOctAnalyzer::GetLoudestBands(int32_t bands[2], float levels[2]) const {
     for (int c = 0; c < 2; ++c) {
         bands[c] = mLoudestBand[c].load(std::memory_order_relaxed);
         levels[c] = mLoudestLevel[c].load(std::memory_order_relaxed);
     }
 }
 
-void ThirdOctAnalyser::ResetLoudestBands() {
+void ThirdOctAnalyzer::ResetLoudestBands() {
     for (int c = 0; c < 2; ++c) {
         mLoudestBand[c].store(-1, std::memory_order_relaxed);
         mLoudestLevel[c].store(0.0f, std::memory_order_relaxed);
     }
 }
 
-void ThirdOctAnalyser::SetChannelSelection(int32_t selection) {
+void ThirdOctAnalyzer::SetChannelSelection(int32_t selection) {
     mSelection.store(selection, std::memory_order_relaxed);
     ResetBandMeters();
 }
 
-void ThirdOctAnalyser::ResetBandMeters() {
+void ThirdOctAnalyzer::ResetBandMeters() {
     for (size_t i = 0; i < MeterIndex(kMaxChannels, 0); ++i) {
         mMeters[i].peak.UpdatePeak(0.0f);
         mMeters[i].rms.UpdatePeak(0.0f);
     }
 }
 
-void ThirdOctAnalyser::Restart() {
+void ThirdOctAnalyzer::Restart() {
     // Copied element by element: the steps point into these vectors.
     for (std::vector<Kvl::Spectrum::BandFilterRecord>& records : mBands) {
         std::copy(mBank.bands.begin(), mBank.bands.begin() + static_cast<std::ptrdiff_t>(records.size()),
@@ -219,7 +219,7 @@ void ThirdOctAnalyser::Restart() {
     ResetBandMeters();
 }
 
-void ThirdOctAnalyser::FadeIn(float* input0, float* input1, int32_t frames) {
+void ThirdOctAnalyzer::FadeIn(float* input0, float* input1, int32_t frames) {
     // A smooth step (zero slope at both ends): its spectrum falls off fast
     // enough that a restart reads nothing in bands far from the signal.
     const int32_t n = std::min(frames, mFadeLength - mFadeDone);
@@ -232,7 +232,7 @@ void ThirdOctAnalyser::FadeIn(float* input0, float* input1, int32_t frames) {
     mFadeDone += n;
 }
 
-void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, bool analysisEnabled) {
+void ThirdOctAnalyzer::Process(const float* const* channels, int32_t frames, bool analysisEnabled) {
     const AudioTryLock::Try hold(mLock);
     if (!hold.IsHeld() || !channels || !channels[0] || frames <= 0) return;
     if (!analysisEnabled) {
@@ -259,7 +259,7 @@ void ThirdOctAnalyser::Process(const float* const* channels, int32_t frames, boo
     mLastBankInput.store(bankInput, std::memory_order_relaxed);
 }
 
-bool ThirdOctAnalyser::RunCascade(const float* const input[2], int32_t count, BandLevels& levels) {
+bool ThirdOctAnalyzer::RunCascade(const float* const input[2], int32_t count, BandLevels& levels) {
     const size_t decimators = mDecimatorHistories.size();
     if (mCascade.empty() || decimators > static_cast<size_t>(Kvl::Spectrum::kThirdOctaveBandCount)) return false;
     for (size_t d = 0; d < decimators; ++d) {
@@ -281,7 +281,7 @@ bool ThirdOctAnalyser::RunCascade(const float* const input[2], int32_t count, Ba
     return true;
 }
 
-int32_t ThirdOctAnalyser::RunSteps(size_t from, size_t to, const float* current[2], int32_t count, int32_t lanes,
+int32_t ThirdOctAnalyzer::RunSteps(size_t from, size_t to, const float* current[2], int32_t count, int32_t lanes,
                                    BandLevels& levels) {
     for (size_t s = from; s < to && s < mSteps.size(); ++s) {
         // No samples left: the bands below measure 0 and keep their state,
@@ -344,7 +344,7 @@ int32_t ThirdOctAnalyser::RunSteps(size_t from, size_t to, const float* current[
     return count;
 }
 
-void ThirdOctAnalyser::ProcessPiece(const float* const* channels, int32_t frames) {
+void ThirdOctAnalyzer::ProcessPiece(const float* const* channels, int32_t frames) {
     const int32_t nch = GetChannelCount();
     const int32_t bandCount = GetBandCount();
     const int32_t first = mRangeFirst.load(std::memory_order_relaxed);

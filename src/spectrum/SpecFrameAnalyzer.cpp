@@ -1,4 +1,4 @@
-#include "spectrum/SpecFrameAnalyser.h"
+#include "spectrum/SpecFrameAnalyzer.h"
 
 #include "dsp/RealFft.h"
 #include "framework/core/AppFrameException.h"
@@ -6,17 +6,17 @@
 
 #include <algorithm>
 
-SpecFrameAnalyser::SpecFrameAnalyser(SpecCaptureAgentDyn& agent) : mAgent(agent) {}
+SpecFrameAnalyzer::SpecFrameAnalyzer(SpecCaptureAgentDyn& agent) : mAgent(agent) {}
 
-void SpecFrameAnalyser::SetAnalysisMode(int32_t mode) {
+void SpecFrameAnalyzer::SetAnalysisMode(int32_t mode) {
     mMode.store((mode >= kChLeft && mode <= kChSum) ? mode : kChSum, std::memory_order_relaxed);
 }
 
-void SpecFrameAnalyser::SetWindowType(int32_t type) {
+void SpecFrameAnalyzer::SetWindowType(int32_t type) {
     mWindowType.store(Kvl::Spectrum::SanitizeWindowType(type), std::memory_order_relaxed);
 }
 
-void SpecFrameAnalyser::Prepare(int32_t blockSize, int32_t channelCount, int32_t fftSize, SpecInputFilter* filter,
+void SpecFrameAnalyzer::Prepare(int32_t blockSize, int32_t channelCount, int32_t fftSize, SpecInputFilter* filter,
                                 int32_t sampleRate) {
     const int32_t block = std::max(1, blockSize);
     std::vector<float> filtered[2] = {std::vector<float>(static_cast<size_t>(block), 0.0f),
@@ -36,12 +36,12 @@ void SpecFrameAnalyser::Prepare(int32_t blockSize, int32_t channelCount, int32_t
     mAgent.DiscardCaptured();
 }
 
-void SpecFrameAnalyser::SetCaptureMode(int32_t mode) {
+void SpecFrameAnalyzer::SetCaptureMode(int32_t mode) {
     const AudioTryLock::Hold hold(mLock);
     mAgent.SetMode(mode);
 }
 
-void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {
+void SpecFrameAnalyzer::Reconfigure(int32_t fftSize) {
     // Everything that allocates, computes or may throw happens before the lock.
     const int32_t n = fftSize;
     if (n < 16 || n > kFrameCapacity) APPFRAME_THROW(AppFrame::BadParameter);
@@ -72,7 +72,7 @@ void SpecFrameAnalyser::Reconfigure(int32_t fftSize) {
     mAgent.Configure(mBlockSize, kFrameCapacity, mChannelCount);
 }
 
-void SpecFrameAnalyser::Reset() {
+void SpecFrameAnalyzer::Reset() {
     const AudioTryLock::Hold hold(mLock);
     std::fill(mRing.begin(), mRing.end(), 0.0f);
     mRead = mWrite = 0;
@@ -82,7 +82,7 @@ void SpecFrameAnalyser::Reset() {
 // recursion, so denormal numbers cannot build up in the analysis.
 // The ring is planar so a piece (at most a hop) goes in as at most two runs per
 // channel, one before the ring's end and one after it wraps.
-inline void SpecFrameAnalyser::CopyIntoRing(const float* left, const float* right, int32_t count) {
+inline void SpecFrameAnalyzer::CopyIntoRing(const float* left, const float* right, int32_t count) {
     const int32_t ringFrames = 2 * mN;
     float* ringLeft = mRingLeft;
     float* ringRight = mRingRight;
@@ -99,7 +99,7 @@ inline void SpecFrameAnalyser::CopyIntoRing(const float* left, const float* righ
 
 // One piece of at most the block size: the rest of the current hop first, then
 // whole hops, with a transform after each hop once N frames are unread.
-void SpecFrameAnalyser::TakePiece(const float* l, const float* r, int32_t piece) {
+void SpecFrameAnalyzer::TakePiece(const float* l, const float* r, int32_t piece) {
     int32_t done = 0;
     const int32_t phase = HopPhase();
     if (phase > 0) {
@@ -119,7 +119,7 @@ void SpecFrameAnalyser::TakePiece(const float* l, const float* r, int32_t piece)
 
 // Blocks longer than the prepared block size are taken in pieces so the filter
 // buffers are never overrun.
-[[gnu::noinline]] void SpecFrameAnalyser::ProcessPieces(const float* left, const float* right, int32_t frames,
+[[gnu::noinline]] void SpecFrameAnalyzer::ProcessPieces(const float* left, const float* right, int32_t frames,
                                                         SpecInputFilter* filter) {
     while (frames > 0) {
         const int32_t piece = std::min(frames, mBlockSize);
@@ -140,7 +140,7 @@ void SpecFrameAnalyser::TakePiece(const float* l, const float* r, int32_t piece)
 // out[i] = ring[mRead + i] * w[i] over the N oldest unread frames of one
 // channel, in the (at most two) runs before and after the ring's end, so the
 // loops have no wrap test and vectorise.
-void SpecFrameAnalyser::WindowRing(const float* channelRing, const float* w, float* out) const {
+void SpecFrameAnalyzer::WindowRing(const float* channelRing, const float* w, float* out) const {
     const int32_t first = std::min(mN, 2 * mN - mRead);
     const float* src = channelRing + mRead;
     for (int32_t i = 0; i < first; ++i) out[i] = src[i] * w[i];
@@ -150,7 +150,7 @@ void SpecFrameAnalyser::WindowRing(const float* channelRing, const float* w, flo
 // out[i] = (right[mRead + i] * w[i] + left[mRead + i] * w[i]) * 0.5, run by
 // run like WindowRing: the windowed sum, each product rounded as when the left
 // channel was windowed into out first.
-void SpecFrameAnalyser::WindowRingSum(const float* ringLeft, const float* ringRight, const float* w, float* out) const {
+void SpecFrameAnalyzer::WindowRingSum(const float* ringLeft, const float* ringRight, const float* w, float* out) const {
     const int32_t first = std::min(mN, 2 * mN - mRead);
     const float* l = ringLeft + mRead;
     const float* r = ringRight + mRead;
@@ -158,7 +158,7 @@ void SpecFrameAnalyser::WindowRingSum(const float* ringLeft, const float* ringRi
     for (int32_t i = first; i < mN; ++i) out[i] = (ringRight[i - first] * w[i] + ringLeft[i - first] * w[i]) * 0.5f;
 }
 
-void SpecFrameAnalyser::WindowAndTransform() {
+void SpecFrameAnalyzer::WindowAndTransform() {
     const int32_t mode = mMode.load(std::memory_order_relaxed);
     const float* w = mWindows[mWindowType.load(std::memory_order_relaxed)].data();
     const bool capture = mAgent.IsEnabled();
