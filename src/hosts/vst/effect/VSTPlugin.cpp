@@ -262,7 +262,7 @@ void VSTPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, bo
         return;
     }
     try {
-        core->Process(inputs, outputs, frames, accumulate, 0);
+        core->Process(inputs, outputs, frames, accumulate, ProcessMode::kMeasure);
     } catch (...) {
         // Nothing may reach the host's audio thread.
     }
@@ -284,7 +284,7 @@ void VSTPlugin::ProcessInPieces(HostCoreInterface& core, float** inputs, float**
             for (int32_t c = 0; c < outputCount; ++c) {
                 out[c] = outputs[c] != nullptr ? outputs[c] + offset : nullptr;
             }
-            core.Process(in, out, n, accumulate, 0);
+            core.Process(in, out, n, accumulate, ProcessMode::kMeasure);
         }
     } catch (...) {
         // Nothing may reach the host's audio thread.
