@@ -71,7 +71,7 @@ void BM_SpecPlotRedraw(benchmark::State& state) {
                         phase1 = std::fmod(phase1 + 2.0 * M_PI * 1000.0 / 48000.0, 2.0 * M_PI);
                         phase2 = std::fmod(phase2 + 2.0 * M_PI * 6300.0 / 48000.0, 2.0 * M_PI);
                     }
-                    core.Process(in, out, block, false, 0);
+                    core.Process(in, out, block, false, ProcessMode::kMeasure);
                 }
             };
             for (int i = 0; i < 4; ++i) feedHop();  // the first frames fill the window

@@ -80,7 +80,7 @@ class ReferencePath {
 public:
     explicit ReferencePath(Kavrel& core) : mCore(core), mZeros(kBlockSize, 0.0f), mSaved(2) {}
 
-    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
+    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) {
         mState = NextProcessingState(mState, mode);
         const IOConfig& config = *mCore.GetIOConfiguration();
         if (accumulate) {
@@ -165,11 +165,12 @@ TEST_P(KavrelAudioPathTest, MatchesTheReferenceForIrregularBlocksBypassAndAccumu
     const std::vector<float> right = MakeSignal(6000, 2);
     const std::vector<float> hostOutput = MakeSignal(kBlockSize, 3);
     const int32_t sizes[] = {1, 3, 7, 32, 33, 64, 2, 31, 63, 17};
-    const int32_t modes[] = {0, 0, 1, 1, 0, 1, 0, 0, 1, 0, 0, 0, 1};
+    constexpr ProcessMode M = ProcessMode::kMeasure, B = ProcessMode::kBypass;
+    const ProcessMode modes[] = {M, M, B, B, M, B, M, M, B, M, M, M, B};
     size_t at = 0;
     for (int32_t round = 0; round < 80; ++round) {
         const int32_t frames = sizes[round % std::size(sizes)];
-        const int32_t mode = modes[round % std::size(modes)];
+        const ProcessMode mode = modes[round % std::size(modes)];
         const bool accumulate = !param.inPlace && round % 4 == 3;
         if (at + static_cast<size_t>(frames) > left.size()) {
             at = 0;
@@ -248,7 +249,7 @@ TEST(KavrelBlockPeaks, EveryFedBlockStartsWithThePeaksUnknown) {
         gKnownLog = &known;
         for (const int32_t frames : {1, 16, 7, 100, 33}) {
             float* in[2] = {left.data(), right.data()};
-            core.Process(in, in, frames, false, 0);
+            core.Process(in, in, frames, false, ProcessMode::kMeasure);
         }
         gKnownLog = nullptr;
         EXPECT_GE(known.size(), 5u);

@@ -65,7 +65,8 @@ TEST_F(KavrelTest, StereoBlocksReachTheAudioServicesUnlessBypassed) {
     std::vector<float> left{1, 2, 3}, right{4, 5, 6}, outLeft(3), outRight(3);
     float* in[2] = {left.data(), right.data()};
     float* out[2] = {outLeft.data(), outRight.data()};
-    for (int32_t mode : {0, 1, 1, 0}) {  // states 0, 3, 1, 4
+    for (ProcessMode mode : {ProcessMode::kMeasure, ProcessMode::kBypass, ProcessMode::kBypass,
+                             ProcessMode::kMeasure}) {  // states 0, 3, 1, 4
         mCore->Process(in, out, 3, false, mode);
         EXPECT_EQ(outLeft, left);
         EXPECT_EQ(outRight, right);
@@ -81,10 +82,10 @@ TEST_F(KavrelTest, GatedServiceFollowsItsClients) {
     float* in[2] = {left.data(), right.data()};
     KavrelServiceClient<ServiceC> client(*mCore->GetServiceList());
     client.SetActive(false);
-    mCore->Process(in, in, 4, false, 0);
+    mCore->Process(in, in, 4, false, ProcessMode::kMeasure);
     EXPECT_EQ(C().mBlocks, 0);
     client.SetActive(true);
-    mCore->Process(in, in, 4, false, 0);
+    mCore->Process(in, in, 4, false, ProcessMode::kMeasure);
     EXPECT_EQ(C().mBlocks, 1);
 }
 
@@ -184,7 +185,7 @@ TEST_F(KavrelMonoTest, SecondChannelIsZeroOfTheSameLength) {
     std::vector<float> in{1, 2, 3, 4}, out(4);
     float* inputs[1] = {in.data()};
     float* outputs[1] = {out.data()};
-    mCore->Process(inputs, outputs, 4, false, 0);
+    mCore->Process(inputs, outputs, 4, false, ProcessMode::kMeasure);
     EXPECT_EQ(out, in);
     EXPECT_EQ(B().mLeft, in);
     EXPECT_EQ(B().mRight, std::vector<float>(4, 0.0f));
@@ -193,7 +194,7 @@ TEST_F(KavrelMonoTest, SecondChannelIsZeroOfTheSameLength) {
     std::vector<float> big(4096, 0.5f), bigOut(4096);
     inputs[0] = big.data();
     outputs[0] = bigOut.data();
-    mCore->Process(inputs, outputs, 4096, false, 0);
+    mCore->Process(inputs, outputs, 4096, false, ProcessMode::kMeasure);
     EXPECT_EQ(B().mRight, std::vector<float>(4096, 0.0f));
 }
 

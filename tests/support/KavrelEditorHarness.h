@@ -130,7 +130,7 @@ public:
     void Feed(float left, float right, int32_t frames) {
         std::vector<float> l(static_cast<size_t>(frames), left), r(static_cast<size_t>(frames), right);
         float* channels[2] = {l.data(), r.data()};
-        core->Process(channels, channels, frames, false, 0);
+        core->Process(channels, channels, frames, false, ProcessMode::kMeasure);
     }
     // Blocks of a sine (hz) through the core, its peak left on the left input
     // and right on the right one (a negative peak inverts). The sine runs on
@@ -146,7 +146,7 @@ public:
                 l[i] = static_cast<float>(left * s);
                 r[i] = static_cast<float>(right * s);
             }
-            core->Process(channels, channels, block, false, 0);
+            core->Process(channels, channels, block, false, ProcessMode::kMeasure);
             if (afterBlock) afterBlock();
         }
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "framework/plugin/EditorSize.h"
+#include "framework/plugin/ProcessMode.h"
 
 class EditorCoreInterface;
 struct ParameterDescriptor;
@@ -32,13 +33,13 @@ public:
     virtual bool SetChunk(const void* data, int32_t size, bool preset) = 0;
     virtual void OnControlsStateChunk() = 0;
     virtual void Resume() = 0;
-    virtual void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) = 0;
+    virtual void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) = 0;
     virtual void SetSideChainInput(float* samples) = 0;
     virtual float* GetSideChainInput() = 0;
     virtual void Suspend() = 0;
     virtual void ResetLatencyBuffers() = 0;
     virtual int32_t ProcessWithLatency(float** inputs, float** outputs, int32_t frames, bool accumulate,
-                                       int32_t mode) = 0;
+                                       ProcessMode mode) = 0;
     virtual void StopProcessing() = 0;
     virtual void SetLatency(int32_t frames) = 0;
     virtual void SetLatencyAndNotify(int32_t frames) = 0;

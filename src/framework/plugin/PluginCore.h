@@ -112,11 +112,12 @@ public:
 
     // --- audio (audio thread) -----------------------------------------------
     // mode 0 processing, 1 host bypass engaged, 2 plain copy without processing.
-    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) override;
+    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) override;
     void ResetLatencyBuffers() override;
     // Returns the frames written to outputs; the caller advances its input by
     // frames and its output by the result.
-    int32_t ProcessWithLatency(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) override;
+    int32_t ProcessWithLatency(float** inputs, float** outputs, int32_t frames, bool accumulate,
+                               ProcessMode mode) override;
     void StopProcessing() override { Suspend(); }
     // For each output channel with an input channel: copies when both are given
     // and differ. Output channels beyond the configured inputs have no input.
@@ -206,10 +207,10 @@ private:
     // goes Process -> ProcessAudio; the rarer paths are kept out of line so that this one
     // stays short (every host block passes here).
     [[gnu::noinline]] void ProcessOtherBlock(float** inputs, float** outputs, int32_t frames, bool accumulate,
-                                             int32_t mode, bool gateOpen);
-    void ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode);
+                                             ProcessMode mode, bool gateOpen);
+    void ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode);
     [[gnu::noinline]] void ProcessInPieces(float** inputs, float** outputs, int32_t frames, int32_t limit,
-                                           bool accumulate, int32_t mode);
+                                           bool accumulate, ProcessMode mode);
     [[gnu::noinline]] void ProcessAccumulating(float** inputs, float** outputs, int32_t frames);
     int32_t InputChannelCount() const { return mIOConfig.inputs > 0 ? mIOConfig.inputs : 0; }
     int32_t OutputChannelCount() const { return mIOConfig.outputs > 0 ? mIOConfig.outputs : 0; }

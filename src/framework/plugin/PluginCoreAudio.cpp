@@ -31,7 +31,7 @@ void PluginCore::PassThrough(float** inputs, float** outputs, int32_t frames, bo
     }
 }
 
-void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
+void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) {
     if (outputs == nullptr || frames <= 0) {
         return;
     }
@@ -39,7 +39,7 @@ void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool a
     // The usual host block (gate open, measured, replacing, no longer than the buffers)
     // goes straight on; every other case is sorted out of line, so that this path keeps
     // nothing but the core across the call.
-    if (pass.IsOpen() && mode != 2 && !accumulate && frames <= mPieceLimit) {
+    if (pass.IsOpen() && mode != ProcessMode::kCopyThrough && !accumulate && frames <= mPieceLimit) {
         mProcessingState = NextProcessingState(mProcessingState, mode);
         ProcessAudio(inputs, outputs, frames, mProcessingState);
         return;
@@ -47,14 +47,14 @@ void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool a
     ProcessOtherBlock(inputs, outputs, frames, accumulate, mode, pass.IsOpen());
 }
 
-void PluginCore::ProcessOtherBlock(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode,
+void PluginCore::ProcessOtherBlock(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode,
                                    bool gateOpen) {
     if (!gateOpen) {
         // The host is changing the rate or block size: the audio goes on unmeasured.
         PassThrough(inputs, outputs, frames, accumulate);
         return;
     }
-    if (mode == 2) {
+    if (mode == ProcessMode::kCopyThrough) {
         CopyInputToOutput(inputs, outputs, frames);
         return;
     }
@@ -69,7 +69,7 @@ void PluginCore::ProcessOtherBlock(float** inputs, float** outputs, int32_t fram
 }
 
 void PluginCore::ProcessInPieces(float** inputs, float** outputs, int32_t frames, int32_t limit, bool accumulate,
-                                 int32_t mode) {
+                                 ProcessMode mode) {
     for (int32_t offset = 0; offset < frames; offset += limit) {
         const int32_t piece = std::min(limit, frames - offset);
         for (size_t c = 0; c < mPieceInputs.size(); ++c) {
@@ -83,7 +83,7 @@ void PluginCore::ProcessInPieces(float** inputs, float** outputs, int32_t frames
     }
 }
 
-void PluginCore::ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
+void PluginCore::ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) {
     mProcessingState = NextProcessingState(mProcessingState, mode);
     if (accumulate) {
         ProcessAccumulating(inputs, outputs, frames);
@@ -128,7 +128,8 @@ void PluginCore::ResetLatencyBuffers() {
     Resume();
 }
 
-int32_t PluginCore::ProcessWithLatency(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
+int32_t PluginCore::ProcessWithLatency(float** inputs, float** outputs, int32_t frames, bool accumulate,
+                                       ProcessMode mode) {
     if (frames <= 0) {
         return 0;
     }

@@ -65,7 +65,7 @@ int32_t HVWPTProcessAS::Render(bool copyInputFirst, bool realTime) {
         }
     }
 
-    const int32_t mode = GetMasterBypass() ? 1 : 0;
+    const ProcessMode mode = ProcessModeForBypass(GetMasterBypass());
     HostCoreInterface* core = mCore;
     if (core != nullptr && sideChain != nullptr) {
         core->SetSideChainInput(sideChain);

@@ -34,7 +34,7 @@ void FeedClippingSignal(Harness& h) {
     }
     for (int start = 0; start < kFrames; start += 480) {
         float* channels[2] = {left.data() + start, right.data() + start};
-        h.core->Process(channels, channels, 480, false, 0);
+        h.core->Process(channels, channels, 480, false, ProcessMode::kMeasure);
     }
 }
 

@@ -131,19 +131,20 @@ TEST_F(PluginCoreAudioTest, ClearClipIndicatorsSendsClcl) {
 
 TEST_F(PluginCoreAudioTest, ModeTwoCopiesWithoutProcessingOrStateChange) {
     StereoBlock block(8);
-    mCore.Process(block.in, block.out, 8, false, 2);
+    mCore.Process(block.in, block.out, 8, false, ProcessMode::kCopyThrough);
     EXPECT_EQ(block.outLeft, block.left);
     EXPECT_EQ(block.outRight, block.right);
     EXPECT_TRUE(mCore.mProcessCalls.empty());
     EXPECT_EQ(mCore.GetProcessingState(), 0);
     // In-place buffers are left alone.
-    mCore.Process(block.in, block.in, 8, false, 2);
+    mCore.Process(block.in, block.in, 8, false, ProcessMode::kCopyThrough);
     EXPECT_EQ(block.left[3], 4.0f);
 }
 
 TEST_F(PluginCoreAudioTest, BypassModesWalkTheStateTable) {
     StereoBlock block(4);
-    for (int32_t mode : {0, 1, 1, 0, 0}) {
+    for (ProcessMode mode : {ProcessMode::kMeasure, ProcessMode::kBypass, ProcessMode::kBypass, ProcessMode::kMeasure,
+                             ProcessMode::kMeasure}) {
         mCore.Process(block.in, block.out, 4, false, mode);
     }
     std::vector<int32_t> states;
@@ -157,13 +158,13 @@ TEST_F(PluginCoreAudioTest, AccumulateAddsProductOutputToWhatTheHostHad) {
     mCore.SetBlockSize(8);
     mCore.mAddToOutput = 0.5f;
     StereoBlock block(8, 10.0f);
-    mCore.Process(block.in, block.out, 8, true, 0);
+    mCore.Process(block.in, block.out, 8, true, ProcessMode::kMeasure);
     for (int i = 0; i < 8; ++i) {
         EXPECT_FLOAT_EQ(block.outLeft[i], 10.0f + block.left[i] + 0.5f);
         EXPECT_FLOAT_EQ(block.outRight[i], 10.0f + block.right[i] + 0.5f);
     }
     StereoBlock replacing(8, 10.0f);
-    mCore.Process(replacing.in, replacing.out, 8, false, 0);
+    mCore.Process(replacing.in, replacing.out, 8, false, ProcessMode::kMeasure);
     EXPECT_FLOAT_EQ(replacing.outLeft[7], replacing.left[7] + 0.5f);
 }
 
@@ -173,7 +174,7 @@ TEST_F(PluginCoreAudioTest, LongHostBlockIsProcessedInPieces) {
     mCore.SetBlockSize(4);
     mCore.mAddToOutput = 1.0f;
     StereoBlock block(10, 100.0f);
-    mCore.Process(block.in, block.out, 10, true, 0);
+    mCore.Process(block.in, block.out, 10, true, ProcessMode::kMeasure);
     ASSERT_EQ(mCore.mProcessCalls.size(), 3u);
     EXPECT_EQ(mCore.mProcessCalls[0].frames, 4);
     EXPECT_EQ(mCore.mProcessCalls[1].frames, 4);
@@ -188,11 +189,11 @@ TEST_F(PluginCoreAudioTest, LongHostBlockIsProcessedInPieces) {
 
 TEST_F(PluginCoreAudioTest, EmptyOrNullBlocksAreIgnored) {
     StereoBlock block(4);
-    mCore.Process(block.in, block.out, 0, false, 0);
-    mCore.Process(block.in, block.out, -3, true, 0);
-    mCore.Process(block.in, nullptr, 4, false, 0);
+    mCore.Process(block.in, block.out, 0, false, ProcessMode::kMeasure);
+    mCore.Process(block.in, block.out, -3, true, ProcessMode::kMeasure);
+    mCore.Process(block.in, nullptr, 4, false, ProcessMode::kMeasure);
     EXPECT_TRUE(mCore.mProcessCalls.empty());
-    EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 0, false, 0), 0);
+    EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 0, false, ProcessMode::kMeasure), 0);
 }
 
 // Output channels beyond the configured inputs have no input to copy: a
@@ -215,7 +216,7 @@ TEST_F(PluginCoreAudioTest, ZeroLatencySkipsThePreRoll) {
     EXPECT_EQ(mCore.mSuspends, 1);
     EXPECT_EQ(mCore.mResumes, 1);
     StereoBlock block(64);
-    EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 64, false, 0), 64);
+    EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 64, false, ProcessMode::kMeasure), 64);
     EXPECT_EQ(block.outLeft, block.left);
 }
 
@@ -223,11 +224,11 @@ TEST_F(PluginCoreAudioTest, LatencyPreRollDropsTheFirstLatencyFrames) {
     mPlatform.mLatency = 100;
     mCore.ResetLatencyBuffers();
     StereoBlock first(64, -9.0f);
-    EXPECT_EQ(mCore.ProcessWithLatency(first.in, first.out, 64, false, 0), 0);
+    EXPECT_EQ(mCore.ProcessWithLatency(first.in, first.out, 64, false, ProcessMode::kMeasure), 0);
     EXPECT_EQ(first.outLeft, std::vector<float>(64, -9.0f)) << "nothing written";
 
     StereoBlock second(64, -9.0f);
-    EXPECT_EQ(mCore.ProcessWithLatency(second.in, second.out, 64, false, 0), 28);
+    EXPECT_EQ(mCore.ProcessWithLatency(second.in, second.out, 64, false, ProcessMode::kMeasure), 28);
     ASSERT_EQ(mCore.mProcessCalls.size(), 3u);
     EXPECT_EQ(mCore.mProcessCalls[1].frames, 36);
     EXPECT_EQ(mCore.mProcessCalls[2].frames, 28);
@@ -237,7 +238,7 @@ TEST_F(PluginCoreAudioTest, LatencyPreRollDropsTheFirstLatencyFrames) {
     EXPECT_EQ(second.outLeft[28], -9.0f);
 
     StereoBlock third(64);
-    EXPECT_EQ(mCore.ProcessWithLatency(third.in, third.out, 64, false, 0), 64);
+    EXPECT_EQ(mCore.ProcessWithLatency(third.in, third.out, 64, false, ProcessMode::kMeasure), 64);
 }
 
 // A bypassed offline render stays bypassed after the pre-roll.
@@ -245,8 +246,8 @@ TEST_F(PluginCoreAudioTest, PreRollKeepsTheCallersMode) {
     mPlatform.mLatency = 10;
     mCore.ResetLatencyBuffers();
     StereoBlock block(16);
-    EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 16, false, 1), 6);
-    EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 16, false, 1), 16);
+    EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 16, false, ProcessMode::kBypass), 6);
+    EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 16, false, ProcessMode::kBypass), 16);
     std::vector<int32_t> states;
     for (const ProcessCall& call : mCore.mProcessCalls) {
         states.push_back(call.state);
@@ -258,7 +259,7 @@ TEST_F(PluginCoreAudioTest, NegativePlatformLatencyCountsAsNone) {
     mPlatform.mLatency = -50;
     mCore.ResetLatencyBuffers();
     StereoBlock block(8);
-    EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 8, false, 0), 8);
+    EXPECT_EQ(mCore.ProcessWithLatency(block.in, block.out, 8, false, ProcessMode::kMeasure), 8);
 }
 
 TEST_F(PluginCoreAudioTest, PlatformForwarders) {

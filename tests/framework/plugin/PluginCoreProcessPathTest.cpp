@@ -25,11 +25,11 @@ class ReferencePath {
 public:
     ReferencePath() : mBuffers(kChannels, std::vector<float>(kBlockSize)) {}
 
-    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
+    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) {
         if (outputs == nullptr || frames <= 0) {
             return;
         }
-        if (mode == 2) {
+        if (mode == ProcessMode::kCopyThrough) {
             Copy(inputs, outputs, frames);
             return;
         }
@@ -57,7 +57,7 @@ private:
         }
     }
 
-    void Piece(float** inputs, float** outputs, int32_t frames, bool accumulate, int32_t mode) {
+    void Piece(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) {
         mState = NextProcessingState(mState, mode);
         if (accumulate) {
             for (int32_t c = 0; c < kChannels; ++c) {
@@ -126,11 +126,12 @@ TEST(PluginCoreProcessPath, MatchesTheReferenceForIrregularBlocksModesAndAccumul
     const std::vector<float> right = MakeSignal(20000, 2);
     const std::vector<float> hostOutput = MakeSignal(kLongest, 3);
     const int32_t sizes[] = {1, 3, 7, 32, 33, 31, 64, 65, 511, 2, 96, 100};
-    const int32_t modes[] = {0, 0, 1, 1, 0, 2, 0, 1, 0, 0, 2, 1, 1, 0};
+    constexpr ProcessMode M = ProcessMode::kMeasure, B = ProcessMode::kBypass, C = ProcessMode::kCopyThrough;
+    const ProcessMode modes[] = {M, M, B, B, M, C, M, B, M, M, C, B, B, M};
     size_t at = 0;
     for (int32_t round = 0; round < 60; ++round) {
         const int32_t frames = sizes[round % std::size(sizes)];
-        const int32_t mode = modes[round % std::size(modes)];
+        const ProcessMode mode = modes[round % std::size(modes)];
         const bool accumulate = round % 3 == 1;
         if (at + static_cast<size_t>(frames) > left.size()) {
             at = 0;

@@ -88,7 +88,7 @@ struct Harness : KavrelEditorHarness<TestMetaClassScope> {
             }
             float* in[2] = {l.data(), r.data()};
             float* out[2] = {ol.data(), orr.data()};
-            core->Process(in, out, block, false, 0);
+            core->Process(in, out, block, false, ProcessMode::kMeasure);
         }
     }
     // Advances the clock by `ticks` and runs the editor's idle (timers), then

@@ -28,7 +28,7 @@ TEST(SpecPlotThreadsTest, ViewsUpdateAndDrawWhileTheAudioThreadFeeds) {
         float* out[2] = {ol.data(), orr.data()};
         // Bounded, whatever happens on the GUI side.
         for (int i = 0; i < 3000 && !stop.load(std::memory_order_relaxed); ++i) {
-            h.core->Process(in, out, 512, false, 0);
+            h.core->Process(in, out, 512, false, ProcessMode::kMeasure);
             blocks.fetch_add(1, std::memory_order_relaxed);
         }
     });
@@ -62,7 +62,7 @@ TEST(SpecPlotThreadsTest, EditorOpensWhileTheAudioThreadCaptures) {
         float* in[2] = {l.data(), r.data()};
         float* out[2] = {ol.data(), orr.data()};
         for (int i = 0; i < 20000 && !stop.load(std::memory_order_relaxed); ++i)
-            h.core->Process(in, out, 256, false, 0);
+            h.core->Process(in, out, 256, false, ProcessMode::kMeasure);
     });
     for (int round = 0; round < 3; ++round) {
         ASSERT_TRUE(h.Open());

@@ -145,7 +145,8 @@ void VSTPlugin::ApplyPendingLoads() {
                 mCore->SetChunk(load.bytes.data(), static_cast<int32_t>(load.bytes.size()), load.isPreset);
             }
         } catch (...) {
-            // The core reports its own failures; the next load still runs.
+            // The next load still runs.
+            mFailures.Note(load.kind == HostStateLoad::Kind::kProgram ? "setProgram" : "setChunk");
         }
     }
     if (mPendingLoads.IsEmpty()) {
@@ -207,9 +208,11 @@ void VSTPlugin::ReportError(const char* caption, const char* message) {
 
 intptr_t VSTPlugin::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     HostEntryScope scope;
+    mFailures.TellAudioFailure();
     try {
         return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
     } catch (...) {
+        mFailures.Note("dispatcher");
         return 0;
     }
 }
@@ -223,6 +226,7 @@ void VSTPlugin::setParameter(int32_t index, float value) {
     try {
         mCore->SetParameter(*descriptor, NormalizedToNative(*descriptor, value));
     } catch (...) {
+        mFailures.NoteFromAudio("setParameter");  // may come on the audio thread
     }
 }
 
@@ -235,6 +239,7 @@ float VSTPlugin::getParameter(int32_t index) {
     try {
         return NativeToNormalized(*descriptor, mCore->GetParameter(*descriptor));
     } catch (...) {
+        mFailures.NoteFromAudio("getParameter");  // may come on the audio thread
         return 0.0f;
     }
 }
@@ -262,9 +267,10 @@ void VSTPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, bo
         return;
     }
     try {
-        core->Process(inputs, outputs, frames, accumulate, 0);
+        core->Process(inputs, outputs, frames, accumulate, ProcessMode::kMeasure);
     } catch (...) {
-        // Nothing may reach the host's audio thread.
+        // Nothing may reach the host's audio thread, which does no I/O: told later.
+        mFailures.NoteFromAudio(accumulate ? "process" : "processReplacing");
     }
 }
 
@@ -284,10 +290,11 @@ void VSTPlugin::ProcessInPieces(HostCoreInterface& core, float** inputs, float**
             for (int32_t c = 0; c < outputCount; ++c) {
                 out[c] = outputs[c] != nullptr ? outputs[c] + offset : nullptr;
             }
-            core.Process(in, out, n, accumulate, 0);
+            core.Process(in, out, n, accumulate, ProcessMode::kMeasure);
         }
     } catch (...) {
-        // Nothing may reach the host's audio thread.
+        // Nothing may reach the host's audio thread, which does no I/O: told later.
+        mFailures.NoteFromAudio(accumulate ? "process" : "processReplacing");
     }
 }
 
@@ -410,6 +417,7 @@ int32_t VSTPlugin::setChunk(void* data, int32_t size, bool isPreset) {
         try {
             taken = mCore->SetChunk(data, size, isPreset);
         } catch (...) {
+            mFailures.Note("setChunk");
         }
         if (mPendingLoads.IsEmpty()) {
             mProgramReadBack.store(mCore->GetCurrentProgram(), std::memory_order_release);
@@ -504,6 +512,7 @@ bool VSTPlugin::getProgramNameIndexed(int32_t category, int32_t index, char* tex
         Vst2::CopyHostText(text, copy, Vst2::kProgramNameBytes);
         return true;
     } catch (...) {
+        mFailures.Note("getProgramNameIndexed");
         return false;
     }
 }

@@ -38,6 +38,7 @@
 
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/meta/IOConfig.h"
+#include "framework/plugin/EntryFailureLog.h"
 #include "framework/plugin/PluginPlatform.h"
 #include "hosts/vst/effect/HostStateLoads.h"
 #include "platform/vst2/AudioEffectX.h"
@@ -162,6 +163,7 @@ private:
     std::atomic<bool> mProcessing;
     std::unique_ptr<HostCoreInterface> mCore;
     HostStateLoads mPendingLoads;
+    EntryFailureLog mFailures;  // failures the host entries keep from the host
     std::atomic<int32_t> mProgramReadBack;
     std::unique_ptr<PlatformMutex> mMutex;
     std::unique_ptr<VSTEditor> mEditor;  // after the mutex and the core: goes first

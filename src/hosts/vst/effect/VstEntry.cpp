@@ -5,6 +5,7 @@
 
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/meta/PlatformCapability.h"
+#include "framework/plugin/EntryFailureLog.h"
 #include "framework/plugin/PluginCore.h"
 #include "hosts/vst/HostEntryScope.h"
 #include "hosts/vst/effect/VSTPlugin.h"
@@ -40,6 +41,8 @@ Vst2::AEffect* CreateVstEffect(Vst2::HostCallback host) noexcept {
         effect->setBlockSize(2048);
         return effect.release()->getAeffect();
     } catch (...) {
+        static EntryFailureLog failures;
+        failures.Note("VSTPluginMain");
         return nullptr;
     }
 }

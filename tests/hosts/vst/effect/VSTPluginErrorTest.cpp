@@ -1,5 +1,6 @@
 // The VST effect when its core fails: what the host is answered and what the
-// user is told, for the chunk, sample rate, block size, suspend and resume.
+// user is told, for the chunk, sample rate, block size, suspend and resume; and the
+// line on stderr for a failure the host is not told of.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,14 @@ public:
     void Resume() override {
         Fail();
         TestCore::Resume();
+    }
+    float GetParameter(const ParameterDescriptor& descriptor) override {
+        Fail();
+        return TestCore::GetParameter(descriptor);
+    }
+    void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) override {
+        Fail();
+        TestCore::Process(inputs, outputs, frames, accumulate, mode);
     }
 
 private:
@@ -188,6 +197,42 @@ TEST_F(VSTPluginErrors, SuspendAndResumeFailuresAreReportedAndKeepTheProcessingF
         const ShownError shown{c.caption, "", 0, 2};
         EXPECT_EQ(mErrors.mErrors, (std::vector<ShownError>{shown, shown})) << c.caption;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The audio thread writes nothing: its failure is told by the next dispatcher call, once.
+TEST_F(VSTPluginErrors, AudioThreadFailureIsToldByTheNextDispatcherCall) {
+    std::vector<float> left(8, 0.5f), right(8, 0.5f);
+    float* channels[2] = {left.data(), right.data()};
+    Core().mFailure = Failure::Other;
+    testing::internal::CaptureStderr();
+    mEffect->processReplacing(mEffect, channels, channels, 8);
+    mEffect->processReplacing(mEffect, channels, channels, 8);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    testing::internal::CaptureStderr();
+    Dispatch(Vst2::effEditIdle);
+    mEffect->processReplacing(mEffect, channels, channels, 8);
+    Dispatch(Vst2::effEditIdle);
+    const std::string told = testing::internal::GetCapturedStderr();
+    const size_t at = told.find("'processReplacing' failed");
+    EXPECT_NE(at, std::string::npos) << told;
+    EXPECT_EQ(told.find("'processReplacing' failed", at + 1), std::string::npos) << told;
+}
+
+// getParameter may come on the audio thread too: it answers 0 and is told later.
+TEST_F(VSTPluginErrors, GetParameterFailureAnswersZeroAndIsToldLater) {
+    Core().mFailure = Failure::Other;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mEffect->getParameter(mEffect, 0), 0.0f);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    testing::internal::CaptureStderr();
+    Dispatch(Vst2::effEditIdle);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("'getParameter' failed"), std::string::npos) << told;
 }
 
 }  // namespace
