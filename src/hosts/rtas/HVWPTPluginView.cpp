@@ -49,6 +49,7 @@ void HVWPTPluginView::ViewDraw(int16_t left, int16_t top, int16_t right, int16_t
         Draw(&area);
     } catch (...) {
         // A failed paint leaves the window as it was.
+        mFailures.Note("ViewDraw");
     }
 }
 

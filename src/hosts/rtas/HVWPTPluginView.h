@@ -3,12 +3,13 @@
 // RTASWinWindowContext inside the host's native window when the host gives one
 // and a display is available; otherwise the headless window context (drawn
 // into memory). The origin given at opening is the window origin the frames
-// see. Pictures and offscreen worlds are those of HeadlessUIRoot. Host main
-// thread only.
+// see. Pictures and offscreen worlds are those of HeadlessUIRoot. A failure
+// kept from the host is told once per entry on stderr. Host main thread only.
 
 #include <cstdint>
 
 #include "framework/gui/HeadlessUIRoot.h"
+#include "framework/plugin/EntryFailureLog.h"
 #include "hosts/rtas/HVWPTPluginViewInterface.h"
 
 class HVWPTPluginView : public HeadlessUIRoot, public HVWPTPluginViewInterface {
@@ -35,4 +36,5 @@ public:
 private:
     Point mOrigin;
     intptr_t mWindow;
+    EntryFailureLog mFailures;
 };

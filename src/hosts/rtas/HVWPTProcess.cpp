@@ -61,8 +61,10 @@ int32_t TruncateToInt(double value) {
 }
 
 // The library control for one parameter descriptor; the bool tells whether the
-// control takes the descriptor's text-format word.
-std::pair<CPluginControl*, bool> MakeControl(const ParameterDescriptor& d, int32_t id, const char* names, float value) {
+// control takes the descriptor's text-format word. Discrete controls report their
+// failures to the process's log.
+std::pair<CPluginControl*, bool> MakeControl(const ParameterDescriptor& d, int32_t id, const char* names, float value,
+                                             EntryFailureLog& failures) {
     const bool automatable = d.mHostFlag != 0;
     const double min = d.mMinimum;
     const double max = d.mMaximum;
@@ -72,8 +74,8 @@ std::pair<CPluginControl*, bool> MakeControl(const ParameterDescriptor& d, int32
         case kParamKindSwitch:
         case kParamKindList:
         case kParamKindChoice:
-            return {new HVWPluginControl_Discrete(id, names, TruncateToInt(min), TruncateToInt(max), TruncateToInt(v),
-                                                  automatable),
+            return {new HVWPluginControl_Discrete(failures, id, names, TruncateToInt(min), TruncateToInt(max),
+                                                  TruncateToInt(v), automatable),
                     false};
         case kParamKindLevel: return {new CPluginControl_LinearLevel(id, names, min, max, f4, v, automatable), true};
         case kParamKindBoostCut:
@@ -162,6 +164,7 @@ HVWPTProcess::~HVWPTProcess() {
             mCore->Close();
         } catch (...) {
             // The instance goes away whatever the core reports.
+            mFailures.Note("DeleteInstance");
         }
         delete mCore;
         mCore = nullptr;
@@ -202,6 +205,7 @@ void HVWPTProcess::InitializeEffect() {
                 old->Close();
             } catch (...) {
                 // The old core is replaced whatever it reports.
+                mFailures.Note("InitializeEffect");
             }
         }
         mCoreOpened = false;
@@ -243,7 +247,7 @@ void HVWPTProcess::DeclareControls(HVWPluginMetaClass* meta) {
         if (!(value >= descriptor->mMinimum && value <= descriptor->mMaximum)) {
             value = descriptor->mDefault;
         }
-        auto [control, takesTextFormat] = MakeControl(*descriptor, id, names.c_str(), value);
+        auto [control, takesTextFormat] = MakeControl(*descriptor, id, names.c_str(), value, mFailures);
         const int32_t number = AddControl(control);
         if (takesTextFormat) {
             auto* continuous = dynamic_cast<CPluginControl_Continuous*>(GetControl(number));
@@ -296,6 +300,7 @@ int32_t HVWPTProcess::UpdateControlValueInAlgorithm(int32_t controlNumber) {
         }
     } catch (...) {
         // A control change the core cannot take is dropped.
+        mFailures.Note("UpdateControlValueInAlgorithm");
     }
     return 0;
 }
@@ -313,7 +318,9 @@ void HVWPTProcess::AutomateParameter(int32_t parameterIndex, float value) {
             SetControlValue(number, discrete->DiscreteToControl(TruncateToInt(value)));
         }
     } catch (...) {
-        // Automation that the library cannot take is dropped.
+        // Automation that the library cannot take is dropped. The core may automate from
+        // any thread, the audio thread too: told by the next Idle.
+        mFailures.NoteFromAudio("AutomateParameter");
     }
 }
 
@@ -326,6 +333,7 @@ int32_t HVWPTProcess::EnableSideChain() {
         }
     } catch (...) {
         // Without the meta class the side chain stays off.
+        mFailures.Note("EnableSideChain");
     }
     return 0;
 }

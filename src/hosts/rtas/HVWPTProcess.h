@@ -15,7 +15,9 @@
 //
 // Failure: InitializeEffect lets its exceptions reach the library (which
 // reports them to the host as codes); the control, automation, chunk, meter and
-// clip hooks catch everything and answer as documented.
+// clip hooks catch everything and answer as documented. A failure kept from the
+// host is told once per hook on stderr (GetFailureLog); one that may come on the
+// audio thread is told by the next Idle.
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +27,7 @@
 
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/meta/IOConfig.h"
+#include "framework/plugin/EntryFailureLog.h"
 #include "framework/plugin/PluginPlatform.h"
 #include "platform/rtas/EffectProcess.h"
 
@@ -97,6 +100,8 @@ public:
     bool IsOwnChunkDeclared() const { return mOwnChunkDeclared; }
     int32_t GetOwnChunkID() const { return mOwnChunkId; }
     int32_t GetParameterCount() const { return mParameterCount; }
+    // Failures the hooks keep from the host; the controls report theirs here too.
+    EntryFailureLog& GetFailureLog() { return mFailures; }
 
 protected:
     // The meta records of the host meters in declaration order: kind 0, 2, 1.
@@ -127,6 +132,7 @@ protected:
     HVWPTPluginViewBridge* mViewBridge;
     std::vector<std::pair<int16_t, int16_t>> mHighlights;  // (on, colour) per control number
     int32_t mParameterCount;
+    EntryFailureLog mFailures;
 };
 
 // The factory attached to every effect type: a new HVWPTProcessAS as the

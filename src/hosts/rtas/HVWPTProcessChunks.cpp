@@ -51,6 +51,7 @@ int32_t HVWPTProcess::GetChunkSize(int32_t chunkId, int32_t* size) {
         }
         return CEffectProcess::GetChunkSize(chunkId, size);
     } catch (...) {
+        mFailures.Note("GetChunkSize");
         return 0;
     }
 }
@@ -73,6 +74,7 @@ int32_t HVWPTProcess::GetChunk(int32_t chunkId, ChunkRecordHeader* record) {
         }
         return CEffectProcess::GetChunk(chunkId, record);
     } catch (...) {
+        mFailures.Note("GetChunk");
         return 0;
     }
 }
@@ -95,6 +97,7 @@ int32_t HVWPTProcess::SetChunk(int32_t chunkId, const ChunkRecordHeader* record)
                 mCore->OnControlsStateChunk();
             }
         } catch (...) {
+            mFailures.Note("SetChunk");
             return 0;
         }
     }
@@ -139,6 +142,7 @@ int32_t HVWPTProcess::GetMeterValues(int32_t* values, uint8_t* clips) {
         }
     } catch (...) {
         // Values not yet written stay as the library passed them.
+        mFailures.Note("GetMeterValues");
     }
     return 0;
 }
@@ -150,7 +154,8 @@ int32_t HVWPTProcess::ClearClipIndicators() {
             mCore->ClearClipIndicators();
         }
     } catch (...) {
-        // Nothing to report: the indicators stay as they are.
+        // The indicators stay as they are.
+        mFailures.Note("ClearClipIndicators");
     }
     return 0;
 }

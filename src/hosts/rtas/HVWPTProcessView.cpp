@@ -15,6 +15,7 @@ CPlugInView* HVWPTProcess::CreateView() {
         mViewBridge = bridge;
     } catch (...) {
         // The previous bridge, if any, stays.
+        mFailures.Note("CreateView");
     }
     return mViewBridge;
 }
@@ -51,12 +52,15 @@ int32_t HVWPTProcess::SetViewPort(const HostPort* port) {
             mViewBridge->CloseView();
         }
     } catch (...) {
-        // The editor reports its own failures; the host sees none.
+        // What the editor did not report itself is told here; the host sees no failure.
+        mFailures.Note("SetViewPort");
     }
     return 0;
 }
 
 int32_t HVWPTProcess::Idle() {
+    // The host's regular main-thread call: tells what failed on the audio thread.
+    mFailures.TellAudioFailure();
     CEffectProcess::Idle();
     if (mViewBridge != nullptr) {
         mViewBridge->Idle();
@@ -77,6 +81,7 @@ int32_t HVWPTProcess::SetControlHighlightInfo(int32_t controlNumber, int16_t on,
         }
     } catch (...) {
         // A highlight the editor cannot show is dropped.
+        mFailures.Note("SetControlHighlightInfo");
     }
     return 0;
 }

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "framework/meta/HVWPluginMetaClass.h"
+#include "framework/plugin/EntryFailureLog.h"
 #include "hosts/rtas/ControlIDs.h"
 
-HVWPluginControl_Discrete::HVWPluginControl_Discrete(int32_t id, const char* names, int32_t minimum, int32_t maximum,
-                                                     int32_t value, bool automatable)
-    : CPluginControl_Discrete(id, names, minimum, maximum, value, automatable) {}
+HVWPluginControl_Discrete::HVWPluginControl_Discrete(EntryFailureLog& failures, int32_t id, const char* names,
+                                                     int32_t minimum, int32_t maximum, int32_t value, bool automatable)
+    : CPluginControl_Discrete(id, names, minimum, maximum, value, automatable), mFailures(failures) {}
 
 HVWPluginControl_Discrete::~HVWPluginControl_Discrete() = default;
 
@@ -26,6 +27,7 @@ int32_t HVWPluginControl_Discrete::GetControlStyle() {
             default: return 0;
         }
     } catch (...) {
+        mFailures.Note("GetControlStyle");
         return 0;
     }
 }
@@ -55,5 +57,6 @@ void HVWPluginControl_Discrete::GetValueString(char* text, int32_t maxChars, int
         text[result.size()] = '\0';
     } catch (...) {
         // The text stays as it was.
+        mFailures.Note("GetValueString");
     }
 }

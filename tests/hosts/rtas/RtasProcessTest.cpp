@@ -10,6 +10,7 @@
 
 #include "framework/core/AppFrameException.h"
 #include "framework/core/FourCharCode.h"
+#include "framework/plugin/EntryFailureLog.h"
 #include "framework/plugin/PluginCore.h"
 #include "hosts/rtas/ControlIDs.h"
 #include "hosts/rtas/HVWPTProcessAS.h"
@@ -256,14 +257,15 @@ TEST(RtasDiscreteControl, TooManyDigitsGiveAStar) {
         ParameterDescriptor(FourCharCode("mode"), 0, kParamKindChoice, "", 0.0f, 20.0f, 0.0f, 1.0f, 1, "prmMode")};
     RtasTestEditionScope scope(settings);
     MetaClassHolder meta;
-    HVWPluginControl_Discrete control(RtasAdapter::ControlIndexToID(1), "Mode", 0, 20, 0, true);
+    EntryFailureLog failures;
+    HVWPluginControl_Discrete control(failures, RtasAdapter::ControlIndexToID(1), "Mode", 0, 20, 0, true);
     char text[8];
     control.GetValueString(text, 1, 12);
     EXPECT_STREQ(text, "*");
     control.GetValueString(text, 2, 12);
     EXPECT_EQ(std::string(text), meta->FormatParameterValue(1, 12.0f, 2));
     // A control whose ID names no parameter leaves the text alone.
-    HVWPluginControl_Discrete stray(FourCharCode("ctzz"), "Stray", 0, 20, 0, true);
+    HVWPluginControl_Discrete stray(failures, FourCharCode("ctzz"), "Stray", 0, 20, 0, true);
     std::strcpy(text, "keep");
     stray.GetValueString(text, 4, 3);
     EXPECT_STREQ(text, "keep");

@@ -5,6 +5,7 @@
 // loaded, so it is in place before the host's first WinPlugInOpen.
 
 #include "editions/common/EditionMetaClasses.h"
+#include "framework/plugin/EntryFailureLog.h"
 #include "platform/x11/X11MessageWindow.h"
 
 #ifndef KVL_RTAS_EDITION
@@ -21,6 +22,9 @@ struct EditionInstaller {
         try {
             Platform::InstallX11AlertPresenterIfDisplay();
         } catch (...) {
+            // Errors are still told on stderr; so is this one, as the host loads the plug-in.
+            EntryFailureLog loading;
+            loading.Note("library load");
         }
     }
 };

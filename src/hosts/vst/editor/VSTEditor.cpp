@@ -257,6 +257,7 @@ std::int32_t VSTEditor::ForwardReserved(intptr_t /*argument*/) {
         UIUpdateScope scope(this, true);
         Reserved();
     } catch (...) {
+        mFailures.Note("ForwardReserved");
     }
     return 0;
 }

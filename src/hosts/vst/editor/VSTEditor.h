@@ -20,12 +20,14 @@
 //
 // Threads: the host's GUI thread for every operation, except IsOpenForHost and
 // HoldsMouseLock, which any thread may ask. Each entry catches every exception and reports
-// it through ErrorDisplay (the effect's dispatcher has set the floating-point environment).
+// it through ErrorDisplay (the effect's dispatcher has set the floating-point environment),
+// or, where the user is not to be troubled, once per entry on stderr.
 
 #include <atomic>
 #include <cstdint>
 
 #include "framework/gui/PluginUIRoot.h"
+#include "framework/plugin/EntryFailureLog.h"
 #include "platform/vst2/AEffEditor.h"
 
 class X11WindowContext;
@@ -104,6 +106,7 @@ private:
     std::atomic<bool> mOpenForHost;
     bool mInIdle;
     bool mTimerRanIdle;
+    EntryFailureLog mFailures;  // failures kept from both the host and the user
 };
 
 }  // namespace VstAdapter
