@@ -16,8 +16,8 @@
 // Failure: InitializeEffect lets its exceptions reach the library (which
 // reports them to the host as codes); the control, automation, chunk, meter and
 // clip hooks catch everything and answer as documented. A failure kept from the
-// host is told once per hook on stderr (GetFailureLog); one that may come on the
-// audio thread is told by the next Idle.
+// host is told once per hook on stderr (the discrete controls report theirs to
+// the same log); one that may come on the audio thread is told by the next Idle.
 
 #include <atomic>
 #include <cstdint>
@@ -100,8 +100,6 @@ public:
     bool IsOwnChunkDeclared() const { return mOwnChunkDeclared; }
     int32_t GetOwnChunkID() const { return mOwnChunkId; }
     int32_t GetParameterCount() const { return mParameterCount; }
-    // Failures the hooks keep from the host; the controls report theirs here too.
-    EntryFailureLog& GetFailureLog() { return mFailures; }
 
 protected:
     // The meta records of the host meters in declaration order: kind 0, 2, 1.
@@ -132,7 +130,7 @@ protected:
     HVWPTPluginViewBridge* mViewBridge;
     std::vector<std::pair<int16_t, int16_t>> mHighlights;  // (on, colour) per control number
     int32_t mParameterCount;
-    EntryFailureLog mFailures;
+    EntryFailureLog mFailures;  // failures the hooks and the discrete controls keep from the host
 };
 
 // The factory attached to every effect type: a new HVWPTProcessAS as the
