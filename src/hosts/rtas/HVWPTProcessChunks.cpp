@@ -6,14 +6,14 @@
 #include <cstring>
 #include <limits>
 
-#include "framework/plugin/HostCoreInterface.h"
+#include "framework/plugin/HostStateInterface.h"
 #include "hosts/rtas/HVWPTProcess.h"
 #include "platform/rtas/DAEError.h"
 
 namespace {
 
 // The core's programs text; length 0 when there is none.
-int32_t CoreChunk(HostCoreInterface* core, void** data) {
+int32_t CoreChunk(HostStateInterface* core, void** data) {
     *data = nullptr;
     if (core == nullptr) {
         return 0;
