@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-#include "framework/plugin/HostStateInterface.h"
+#include "framework/plugin/HostCoreInterface.h"
 #include "hosts/rtas/HVWPTProcess.h"
 #include "platform/rtas/DAEError.h"
 
