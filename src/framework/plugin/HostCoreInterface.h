@@ -1,71 +1,28 @@
 #pragma once
-// The plug-in core as a host adapter drives it: lifetime, programs, chunks, audio,
-// configuration and parameters. The adapters own the core through this interface
-// and reach its editor side only through GetEditorCore.
-//
-// Every operation is pure; PluginCore (PluginCore.h) implements them and
-// documents their contracts and threads.
+// The plug-in core as a host adapter owns it: every role it drives in one type.
+// The adapters create, hold and delete the core through this interface; code that
+// needs only one role takes that role:
+// - HostAudioInterface: suspend and resume, audio blocks, side chain, rate, block
+//   size, latency and the host configuration (audio thread and host calls).
+// - HostStateInterface: open and close, programs and chunks (one host thread).
+// - HostParameterInterface: parameters, host meters and clip indicators (host
+//   control thread).
+// - HostEditorInterface: the editor window's size and the core's editor side
+//   (the editor's thread).
+// Each role's header documents its threads; PluginCore (PluginCore.h) implements
+// them all and documents their contracts.
 
-#include <cstdint>
-#include <string>
+#include "framework/plugin/HostAudioInterface.h"
+#include "framework/plugin/HostEditorInterface.h"
+#include "framework/plugin/HostParameterInterface.h"
+#include "framework/plugin/HostStateInterface.h"
 
-#include "framework/plugin/EditorSize.h"
-#include "framework/plugin/ProcessMode.h"
-
-class EditorCoreInterface;
-struct ParameterDescriptor;
-struct IOConfig;
-
-class HostCoreInterface {
+// The audio role comes first, so that the audio path's calls through this
+// interface need no pointer adjustment.
+class HostCoreInterface : public HostAudioInterface,
+                          public HostStateInterface,
+                          public HostParameterInterface,
+                          public HostEditorInterface {
 public:
     virtual ~HostCoreInterface() = default;
-
-    virtual const char* GetHostName() = 0;
-    virtual void Open() = 0;
-    virtual void Close() = 0;
-    virtual void SetCurrentProgramName(const char* name) = 0;
-    virtual const std::string* GetProgramName(int32_t index) = 0;
-    virtual const std::string* GetCurrentProgramName() = 0;
-    virtual int32_t GetCurrentProgram() = 0;
-    virtual void SetCurrentProgram(int32_t index) = 0;
-    virtual int32_t GetCurrentProgramIndex() = 0;
-    virtual int32_t GetChunk(void** data, bool preset) = 0;
-    virtual bool SetChunk(const void* data, int32_t size, bool preset) = 0;
-    virtual void OnControlsStateChunk() = 0;
-    virtual void Resume() = 0;
-    virtual void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) = 0;
-    virtual void SetSideChainInput(float* samples) = 0;
-    virtual float* GetSideChainInput() = 0;
-    virtual void Suspend() = 0;
-    virtual void ResetLatencyBuffers() = 0;
-    virtual int32_t ProcessWithLatency(float** inputs, float** outputs, int32_t frames, bool accumulate,
-                                       ProcessMode mode) = 0;
-    virtual void StopProcessing() = 0;
-    virtual void SetLatency(int32_t frames) = 0;
-    virtual void SetLatencyAndNotify(int32_t frames) = 0;
-    virtual void PlatformReserved6(intptr_t word) = 0;
-    virtual void PlatformReserved7(intptr_t word) = 0;
-    virtual int32_t GetLatency() = 0;
-    virtual float GetSampleRate() = 0;
-    virtual int32_t GetBlockSize() = 0;
-    virtual const IOConfig* GetIOConfiguration() = 0;
-    virtual bool IsInputConnected(int32_t pin) = 0;
-    virtual bool IsOutputConnected(int32_t pin) = 0;
-    virtual bool IsProcessing() = 0;
-    virtual bool IsHostFlagSet() = 0;
-    virtual void SetSampleRate(float rate) = 0;
-    virtual void SetBlockSize(int32_t size) = 0;
-    virtual void SetParameter(const ParameterDescriptor& descriptor, float value) = 0;
-    virtual void SetParameterByIndex(int32_t index, float value) = 0;
-    virtual float GetParameter(const ParameterDescriptor& descriptor) = 0;
-    virtual float GetParameterByIndex(int32_t index) = 0;
-    virtual void ForceHostUpdates(bool force) = 0;
-    virtual float GetHostMeterValue(int32_t meterIndex) = 0;
-    virtual void ClearClipIndicators() = 0;
-
-    // The window size the adapter gives the editor.
-    virtual void GetEditorSize(EditorSize& size) = 0;
-    virtual bool IsEditorOpen() = 0;
-    // The same core as its editor (UI root, error display) reaches it.
-    virtual EditorCoreInterface* GetEditorCore() = 0;
 };

@@ -85,8 +85,9 @@ public:
     float* GetSideChainInput() override { return mSideChainInput; }
     void SetLatency(int32_t frames) override;
     void SetLatencyAndNotify(int32_t frames) override;
-    void PlatformReserved6(intptr_t word) override;
-    void PlatformReserved7(intptr_t word) override;
+    // The platform's reserved slots; no adapter calls them.
+    virtual void PlatformReserved6(intptr_t word);
+    virtual void PlatformReserved7(intptr_t word);
     int32_t GetLatency() override;
     float GetSampleRate() override { return mSampleRate.load(std::memory_order_relaxed); }
     int32_t GetBlockSize() override { return mBlockSize.load(std::memory_order_relaxed); }

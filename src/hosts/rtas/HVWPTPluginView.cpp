@@ -2,7 +2,7 @@
 
 #include "framework/gui/Frame.h"
 #include "framework/gui/HeadlessWindowContext.h"
-#include "framework/plugin/HostCoreInterface.h"
+#include "framework/plugin/HostEditorInterface.h"
 #include "hosts/rtas/PTWindowContext.h"
 #include "hosts/rtas/RTASWinWindowContext.h"
 #include "platform/x11/X11Window.h"
@@ -10,7 +10,7 @@
 namespace {
 
 // The editor's bounds from the core's editor size (the low 16 bits of each).
-Rect EditorBounds(HostCoreInterface* core) {
+Rect EditorBounds(HostEditorInterface* core) {
     EditorSize size;
     if (core != nullptr) {
         core->GetEditorSize(size);
@@ -18,16 +18,18 @@ Rect EditorBounds(HostCoreInterface* core) {
     return Rect{0, 0, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height)};
 }
 
-EditorCoreInterface* EditorSideOf(HostCoreInterface* core) { return core != nullptr ? core->GetEditorCore() : nullptr; }
+EditorCoreInterface* EditorSideOf(HostEditorInterface* core) {
+    return core != nullptr ? core->GetEditorCore() : nullptr;
+}
 
 }  // namespace
 
-HVWPTPluginViewInterface* CreatePluginView(HostCoreInterface* core, void* idleHook, void* bridge) {
+HVWPTPluginViewInterface* CreatePluginView(HostEditorInterface* core, void* idleHook, void* bridge) {
     return new HVWPTPluginView(core, idleHook, bridge);
 }
 
 // The idle hook and the bridge are the host library's business; the view needs neither.
-HVWPTPluginView::HVWPTPluginView(HostCoreInterface* core, void* /*idleHook*/, void* /*bridge*/)
+HVWPTPluginView::HVWPTPluginView(HostEditorInterface* core, void* /*idleHook*/, void* /*bridge*/)
     : HeadlessUIRoot(EditorSideOf(core), EditorBounds(core)), mOrigin(), mWindow(0) {}
 
 HVWPTPluginView::~HVWPTPluginView() {

@@ -15,7 +15,7 @@
 class HVWPTPluginView : public HeadlessUIRoot, public HVWPTPluginViewInterface {
 public:
     // The bounds are (0, 0, width, height) of the core's editor size.
-    HVWPTPluginView(HostCoreInterface* core, void* idleHook, void* bridge);
+    HVWPTPluginView(HostEditorInterface* core, void* idleHook, void* bridge);
     ~HVWPTPluginView() override;
 
     bool ViewOpen(intptr_t window, int16_t x, int16_t y) override;

@@ -3,7 +3,7 @@
 #include "framework/core/AppFrameException.h"
 #include "hosts/rtas/HVWPTProcess.h"
 
-HVWPTPluginViewBridge::HVWPTPluginViewBridge(HVWPTProcess* process, HostCoreInterface* core)
+HVWPTPluginViewBridge::HVWPTPluginViewBridge(HVWPTProcess* process, HostEditorInterface* core)
     : CPlugInView(), mProcess(process), mOpenX(0), mOpenY(0), mReserved(0), mPortX(0), mPortY(0), mView() {
     if (core == nullptr) {
         APPFRAME_THROW(AppFrame::BadParameter);

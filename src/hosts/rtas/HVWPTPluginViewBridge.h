@@ -16,7 +16,7 @@ class HVWPTProcess;
 class HVWPTPluginViewBridge : public CPlugInView {
 public:
     // core must not be null (AppFrame::BadParameter otherwise).
-    HVWPTPluginViewBridge(HVWPTProcess* process, HostCoreInterface* core);
+    HVWPTPluginViewBridge(HVWPTProcess* process, HostEditorInterface* core);
     ~HVWPTPluginViewBridge() override;
 
     void SetPortOrigin(const HostPort* port) override;

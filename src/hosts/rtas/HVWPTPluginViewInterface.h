@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class HostCoreInterface;
+class HostEditorInterface;
 
 class HVWPTPluginViewInterface {
 public:
@@ -25,6 +25,6 @@ public:
     virtual void SetWindowOrigin(int32_t x, int32_t y) = 0;
 };
 
-// A new editor for the core (not owned); the caller owns it. No frame of an editor
+// A new editor for the core's editor role (not owned); the caller owns it. No frame of an editor
 // edits a host parameter, so the editor reports no touch or release to the host.
-HVWPTPluginViewInterface* CreatePluginView(HostCoreInterface* core, void* idleHook, void* bridge);
+HVWPTPluginViewInterface* CreatePluginView(HostEditorInterface* core, void* idleHook, void* bridge);

@@ -13,7 +13,7 @@
 namespace {
 
 // The core's programs text; length 0 when there is none.
-int32_t CoreChunk(HostCoreInterface* core, void** data) {
+int32_t CoreChunk(HostStateInterface* core, void** data) {
     *data = nullptr;
     if (core == nullptr) {
         return 0;

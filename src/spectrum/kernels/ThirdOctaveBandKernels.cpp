@@ -8,6 +8,7 @@
 #include "spectrum/kernels/ThirdOctaveFilterBankPlain.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Kvl::Spectrum {
@@ -17,41 +18,80 @@ using detail::UpdateRms;
 
 namespace {
 
-// The third-order case of the any-order kernel (the top band), with the state
-// in locals.
-float BandKernelOrder3(BandFilterRecord& r, const float* input, int32_t count) {
-    const double b0 = r.b[0], b1 = r.b[1], b2 = r.b[2], b3 = r.b[3];
-    const double a1 = r.a[1], a2 = r.a[2], a3 = r.a[3];
-    float x1 = r.inputHistory[0], x2 = r.inputHistory[1], x3 = r.inputHistory[2];
-    float y1 = r.outputHistory[0], y2 = r.outputHistory[1], y3 = r.outputHistory[2];
-    float peak = 0.0f;
-    bool candidateSeen = false;
-    for (int32_t n = 0; n < count; ++n) {
-        const float x = input[n];
-        const double older = b0 * x + b1 * x1 + b2 * x2 + b3 * x3 - (a3 * y3 + a2 * y2);
-        const auto y = static_cast<float>(older - a1 * y1);
-        x3 = x2;
-        x2 = x1;
-        x1 = x;
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
-        peak = std::max(peak, std::fabs(y));
-        UpdateRms(r, y, candidateSeen);
+// One channel through a direct-form filter of order Order, for one call: the
+// coefficients widened to double and the histories (most recent first) held
+// here, loaded from a record once and stored back once. Every loop over the
+// order is unrolled early, so that the histories live in registers and the
+// shift costs register moves only.
+template <int Order>
+class ChannelFilter {
+public:
+    ChannelFilter(const float* b, const float* a, const float* inputHistory, const float* outputHistory) {
+#pragma GCC unroll 8
+        for (int k = 0; k <= Order; ++k) {
+            mB[k] = b[k];
+            mA[k] = a[k];
+        }
+#pragma GCC unroll 8
+        for (int k = 0; k < Order; ++k) {
+            mX[k] = inputHistory[k];
+            mY[k] = outputHistory[k];
+        }
     }
-    r.inputHistory[0] = x1;
-    r.inputHistory[1] = x2;
-    r.inputHistory[2] = x3;
-    r.outputHistory[0] = y1;
-    r.outputHistory[1] = y2;
-    r.outputHistory[2] = y3;
-    return peak;
+
+    // One sample, in double, the output rounded to float and kept as that float.
+    // The newest output enters last, so only one multiply and one subtract lie on
+    // the recursion's critical path.
+    float Step(float x) {
+        double older = mB[0] * x;
+#pragma GCC unroll 8
+        for (int k = 1; k <= Order; ++k) older += mB[k] * mX[k - 1];
+        double feedback = mA[Order] * mY[Order - 1];
+#pragma GCC unroll 8
+        for (int k = Order - 1; k >= 2; --k) feedback += mA[k] * mY[k - 1];
+        older -= feedback;
+        const auto y = static_cast<float>(older - mA[1] * mY[0]);
+#pragma GCC unroll 8
+        for (int k = Order - 1; k > 0; --k) {
+            mX[k] = mX[k - 1];
+            mY[k] = mY[k - 1];
+        }
+        mX[0] = x;
+        mY[0] = y;
+        return y;
+    }
+
+    void StoreHistories(float* inputHistory, float* outputHistory) const {
+#pragma GCC unroll 8
+        for (int k = 0; k < Order; ++k) {
+            inputHistory[k] = mX[k];
+            outputHistory[k] = mY[k];
+        }
+    }
+
+private:
+    std::array<double, Order + 1> mB{};
+    std::array<double, Order + 1> mA{};
+    std::array<float, Order> mX{};
+    std::array<float, Order> mY{};
+};
+
+// A band of order Order (3 for the top band, 6 for the others): the filter
+// and its peak and RMS measurement.
+template <int Order>
+float BandKernelFixedOrder(BandFilterRecord& r, const float* input, int32_t count) {
+    ChannelFilter<Order> filter(r.b, r.a, r.inputHistory, r.outputHistory);
+    BandMeasure measure(r);
+    for (int32_t n = 0; n < count; ++n) measure.Add(filter.Step(input[n]));
+    filter.StoreHistories(r.inputHistory, r.outputHistory);
+    measure.StoreTo(r);
+    return measure.peak;
 }
 
 }  // namespace
 
 float ThirdOctBandKernelAnyOrder(BandFilterRecord& r, const float* input, int32_t count) {
-    if (r.order == 3) return BandKernelOrder3(r, input, count);
+    if (r.order == 3) return BandKernelFixedOrder<3>(r, input, count);
     const int32_t order = std::clamp(r.order, 0, 7);
     float peak = 0.0f;
     bool candidateSeen = false;
@@ -78,49 +118,7 @@ float ThirdOctBandKernelAnyOrder(BandFilterRecord& r, const float* input, int32_
 }
 
 float ThirdOctBandKernelOrder6(BandFilterRecord& r, const float* input, int32_t count) {
-    const double b0 = r.b[0], b1 = r.b[1], b2 = r.b[2], b3 = r.b[3], b4 = r.b[4], b5 = r.b[5], b6 = r.b[6];
-    const double a1 = r.a[1], a2 = r.a[2], a3 = r.a[3], a4 = r.a[4], a5 = r.a[5], a6 = r.a[6];
-    float x1 = r.inputHistory[0], x2 = r.inputHistory[1], x3 = r.inputHistory[2];
-    float x4 = r.inputHistory[3], x5 = r.inputHistory[4], x6 = r.inputHistory[5];
-    float y1 = r.outputHistory[0], y2 = r.outputHistory[1], y3 = r.outputHistory[2];
-    float y4 = r.outputHistory[3], y5 = r.outputHistory[4], y6 = r.outputHistory[5];
-    float peak = 0.0f;
-    bool candidateSeen = false;
-    for (int32_t n = 0; n < count; ++n) {
-        const float x = input[n];
-        // The newest output enters last, so only one multiply and one subtract
-        // lie on the recursion's critical path.
-        const double older = b0 * x + b1 * x1 + b2 * x2 + b3 * x3 + b4 * x4 + b5 * x5 + b6 * x6 -
-                             (a6 * y6 + a5 * y5 + a4 * y4 + a3 * y3 + a2 * y2);
-        const auto y = static_cast<float>(older - a1 * y1);
-        x6 = x5;
-        x5 = x4;
-        x4 = x3;
-        x3 = x2;
-        x2 = x1;
-        x1 = x;
-        y6 = y5;
-        y5 = y4;
-        y4 = y3;
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
-        peak = std::max(peak, std::fabs(y));
-        UpdateRms(r, y, candidateSeen);
-    }
-    r.inputHistory[0] = x1;
-    r.inputHistory[1] = x2;
-    r.inputHistory[2] = x3;
-    r.inputHistory[3] = x4;
-    r.inputHistory[4] = x5;
-    r.inputHistory[5] = x6;
-    r.outputHistory[0] = y1;
-    r.outputHistory[1] = y2;
-    r.outputHistory[2] = y3;
-    r.outputHistory[3] = y4;
-    r.outputHistory[4] = y5;
-    r.outputHistory[5] = y6;
-    return peak;
+    return BandKernelFixedOrder<6>(r, input, count);
 }
 
 void LoadBandPairHistory(const BandFilterRecord& record, int32_t lane, BandPairHistory& history) {
@@ -312,52 +310,19 @@ void ThirdOctCascadePair(const ThirdOctCascadeGroup* groups, int32_t groupCount,
 
 int32_t ThirdOctDecimate(Kvl::Spectrum::DecimatorRecord& r, const float* input, float* output, int32_t count,
                          int32_t& phase) {
-    const double b0 = r.b[0], b1 = r.b[1], b2 = r.b[2], b3 = r.b[3], b4 = r.b[4], b5 = r.b[5], b6 = r.b[6], b7 = r.b[7];
-    const double a1 = r.a[1], a2 = r.a[2], a3 = r.a[3], a4 = r.a[4], a5 = r.a[5], a6 = r.a[6], a7 = r.a[7];
-    float x1 = r.inputHistory[0], x2 = r.inputHistory[1], x3 = r.inputHistory[2], x4 = r.inputHistory[3];
-    float x5 = r.inputHistory[4], x6 = r.inputHistory[5], x7 = r.inputHistory[6];
-    float y1 = r.outputHistory[0], y2 = r.outputHistory[1], y3 = r.outputHistory[2], y4 = r.outputHistory[3];
-    float y5 = r.outputHistory[4], y6 = r.outputHistory[5], y7 = r.outputHistory[6];
+    // Each input sample is read before an output is written: input and output
+    // may be the same buffer.
+    Kvl::Spectrum::ChannelFilter<7> filter(r.b, r.a, r.inputHistory, r.outputHistory);
     int32_t written = 0;
     int32_t p = phase;
     for (int32_t n = 0; n < count; ++n) {
-        const float x = input[n];
-        const double older = b0 * x + b1 * x1 + b2 * x2 + b3 * x3 + b4 * x4 + b5 * x5 + b6 * x6 + b7 * x7 -
-                             (a7 * y7 + a6 * y6 + a5 * y5 + a4 * y4 + a3 * y3 + a2 * y2);
-        const auto y = static_cast<float>(older - a1 * y1);
-        x7 = x6;
-        x6 = x5;
-        x5 = x4;
-        x4 = x3;
-        x3 = x2;
-        x2 = x1;
-        x1 = x;
-        y7 = y6;
-        y6 = y5;
-        y5 = y4;
-        y4 = y3;
-        y3 = y2;
-        y2 = y1;
-        y1 = y;
+        const float y = filter.Step(input[n]);
         if (++p >= 2) {
             p = 0;
             output[written++] = y;
         }
     }
-    r.inputHistory[0] = x1;
-    r.inputHistory[1] = x2;
-    r.inputHistory[2] = x3;
-    r.inputHistory[3] = x4;
-    r.inputHistory[4] = x5;
-    r.inputHistory[5] = x6;
-    r.inputHistory[6] = x7;
-    r.outputHistory[0] = y1;
-    r.outputHistory[1] = y2;
-    r.outputHistory[2] = y3;
-    r.outputHistory[3] = y4;
-    r.outputHistory[4] = y5;
-    r.outputHistory[5] = y6;
-    r.outputHistory[6] = y7;
+    filter.StoreHistories(r.inputHistory, r.outputHistory);
     phase = p;
     return written;
 }
