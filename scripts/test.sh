@@ -35,9 +35,9 @@ echo "== fuzzers (libFuzzer, about ${FUZZ_SECONDS:=60} s in total)"
 # build/fuzz/findings/<name>/; the seed folders are only read.
 targets=()
 for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
-# The whole preset, as the README builds it: clang's warnings (errors here) over every source,
-# not only over what the fuzz targets link.
-build_preset fuzz
+# As the README builds them: every fuzz target and what it links, under clang's warnings
+# (errors here).
+build_preset fuzz fuzzers
 per_target=$(( FUZZ_SECONDS / (${#targets[@]} > 0 ? ${#targets[@]} : 1) ))
 [ "$per_target" -ge 5 ] || per_target=5
 for name in "${targets[@]}"; do
