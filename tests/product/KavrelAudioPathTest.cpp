@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/plugin/HostAudioPath.h"
 #include "framework/plugin/ProcessingState.h"
 #include "product/core/Kavrel.h"
 #include "product/services/KavrelService.h"
@@ -242,14 +243,16 @@ TEST(KavrelBlockPeaks, EveryFedBlockStartsWithThePeaksUnknown) {
     FakePluginPlatform platform;
     for (const IOConfig config : {IOConfig{2, 2}, IOConfig{1, 1}}) {
         Kavrel core(&platform, config, &MakePeakTellingServices);
-        core.SetBlockSize(16);
+        HostAudioPath path;  // blocks longer than the block size reach the core cut
+        path.Attach(&core);
+        path.SetBlockSize(16);
         std::vector<float> left(100, 0.25f);
         std::vector<float> right(100, -0.5f);
         std::vector<bool> known;
         gKnownLog = &known;
         for (const int32_t frames : {1, 16, 7, 100, 33}) {
             float* in[2] = {left.data(), right.data()};
-            core.Process(in, in, frames, false, ProcessMode::kMeasure);
+            path.Process({in, in, config.inputs, config.outputs, frames}, false, ProcessMode::kMeasure);
         }
         gKnownLog = nullptr;
         EXPECT_GE(known.size(), 5u);

@@ -3,7 +3,6 @@
 #include "framework/plugin/PluginCore.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "framework/core/AppFrameException.h"
 #include "framework/plugin/CoreMessages.h"
@@ -41,9 +40,6 @@ PluginCore::PluginCore(PluginPlatform* platform, const IOConfig& config)
         mProgramNames = ProgramNames(meta);
         mProgramTexts.assign(mProgramNames.size(), std::string());
 
-        const int32_t channels = OutputChannelCount();
-        mPieceOutputs.assign(static_cast<size_t>(channels), nullptr);
-        mPieceInputs.assign(static_cast<size_t>(InputChannelCount()), nullptr);
         mLatencyInputs.assign(static_cast<size_t>(InputChannelCount()), nullptr);
 
         Publish(CoreMessages::kConfigClass);
@@ -86,7 +82,7 @@ bool PluginCore::IsHostFlagSet() { return mPlatform->GetHostFlag(); }
 bool PluginCore::IsEditorOpen() { return mPlatform->IsEditorOpen(); }
 
 void PluginCore::SetSampleRate(float rate) {
-    if (!std::isfinite(rate) || rate <= 0.0f) {
+    if (!HostAudioPath::IsUsableSampleRate(rate)) {
         return;
     }
     HoldScope hold(mNotifyDepth);
@@ -120,7 +116,7 @@ void PluginCore::ResizeChannelBuffers() {
     for (std::vector<float>& buffer : mChannelBuffers) {
         buffer.resize(frames);
     }
-    mPieceLimit = mChannelBuffers.empty() ? 0 : static_cast<int32_t>(frames);
+    mBufferFrames = mChannelBuffers.empty() ? 0 : static_cast<int32_t>(frames);
 }
 
 void PluginCore::ClearClipIndicators() {

@@ -10,8 +10,8 @@
 //
 // Threads:
 // - Audio thread: Process, ProcessWithLatency, ProcessAudio. They never allocate,
-//   lock or throw on their own. A host block longer than the block size is cut
-//   into pieces of at most the block size.
+//   lock or throw on their own. They take blocks of at most the block size (a
+//   host's blocks are cut by HostAudioPath); a longer block passes unmeasured.
 // - Host control thread: SetParameter / SetParameterByIndex (ApplyParameter runs
 //   there). GUI thread: DeliverParameterChanges (OnParameterChanged runs there),
 //   NotifyParameterChanged. The values crossing between them are atomics.
@@ -41,6 +41,7 @@
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/plugin/EditorCoreInterface.h"
 #include "framework/plugin/HoldCount.h"
+#include "framework/plugin/HostAudioPath.h"
 #include "framework/plugin/HostCoreInterface.h"
 #include "platform/ProcessGate.h"
 
@@ -64,8 +65,8 @@ public:
     static constexpr int32_t kChunkSignatureWindow = 500;
     // NUL bytes appended to every chunk handed to the host.
     static constexpr int32_t kChunkPadding = 16;
-    // Largest block size accepted from a host; larger requests are clamped.
-    static constexpr int32_t kMaxBlockSize = 1 << 20;
+    // Largest block size; larger requests are clamped.
+    static constexpr int32_t kMaxBlockSize = HostAudioPath::kMaxBlockSize;
 
     // platform must not be null (AppFrame::BadParameter otherwise); the meta class
     // instance is acquired for the core's lifetime.
@@ -97,8 +98,8 @@ public:
     bool IsOutputConnected(int32_t pin) override;
     bool IsProcessing() override;
     bool IsHostFlagSet() override;
-    // Announces 'cfg ' / 'srte'. A rate that is not a positive finite number is
-    // ignored (nothing stored, nothing sent).
+    // Announces 'cfg ' / 'srte'. A rate that is not usable
+    // (HostAudioPath::IsUsableSampleRate) is ignored (nothing stored, nothing sent).
     void SetSampleRate(float rate) override;
     // Announces 'cfg ' / 'blok' and resizes the channel buffers. Sizes below 1
     // become 1, sizes above kMaxBlockSize become kMaxBlockSize.
@@ -113,6 +114,7 @@ public:
 
     // --- audio (audio thread) -----------------------------------------------
     // mode 0 processing, 1 host bypass engaged, 2 plain copy without processing.
+    // frames: at most the block size; a longer block passes through unmeasured.
     void Process(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) override;
     void ResetLatencyBuffers() override;
     // Returns the frames written to outputs; the caller advances its input by
@@ -209,9 +211,7 @@ private:
     // stays short (every host block passes here).
     [[gnu::noinline]] void ProcessOtherBlock(float** inputs, float** outputs, int32_t frames, bool accumulate,
                                              ProcessMode mode, bool gateOpen);
-    void ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode);
-    [[gnu::noinline]] void ProcessInPieces(float** inputs, float** outputs, int32_t frames, int32_t limit,
-                                           bool accumulate, ProcessMode mode);
+    void ProcessPreparedBlock(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode);
     [[gnu::noinline]] void ProcessAccumulating(float** inputs, float** outputs, int32_t frames);
     int32_t InputChannelCount() const { return mIOConfig.inputs > 0 ? mIOConfig.inputs : 0; }
     int32_t OutputChannelCount() const { return mIOConfig.outputs > 0 ? mIOConfig.outputs : 0; }
@@ -263,13 +263,11 @@ private:
     int32_t mProcessingState = 0;
     float* mSideChainInput = nullptr;
     std::vector<std::vector<float>> mChannelBuffers;
-    // The longest piece handed to ProcessAudio: the channel buffers' length, kept with
+    // The longest block handed to ProcessAudio: the channel buffers' length, kept with
     // them (ResizeChannelBuffers); 0 without output channels (the block size holds then).
-    int32_t mPieceLimit = 0;
+    int32_t mBufferFrames = 0;
     std::vector<std::vector<float>> mLatencyScratch;
     std::vector<float*> mLatencyScratchPointers;
-    std::vector<float*> mPieceInputs;
-    std::vector<float*> mPieceOutputs;
     std::vector<float*> mLatencyInputs;
     int32_t mPreRollFramesDone = 0;
     int32_t mLatency = 0;

@@ -39,7 +39,7 @@ void PluginCore::Process(float** inputs, float** outputs, int32_t frames, bool a
     // The usual host block (gate open, measured, replacing, no longer than the buffers)
     // goes straight on; every other case is sorted out of line, so that this path keeps
     // nothing but the core across the call.
-    if (pass.IsOpen() && mode != ProcessMode::kCopyThrough && !accumulate && frames <= mPieceLimit) {
+    if (pass.IsOpen() && mode != ProcessMode::kCopyThrough && !accumulate && frames <= mBufferFrames) {
         mProcessingState = NextProcessingState(mProcessingState, mode);
         ProcessAudio(inputs, outputs, frames, mProcessingState);
         return;
@@ -58,32 +58,20 @@ void PluginCore::ProcessOtherBlock(float** inputs, float** outputs, int32_t fram
         CopyInputToOutput(inputs, outputs, frames);
         return;
     }
-    // The accumulate buffers, and the product's own scratch buffers, hold one
-    // block: a longer host block is processed in pieces of at most that size.
-    const int32_t limit = mPieceLimit > 0 ? mPieceLimit : GetBlockSize();
+    // The host block reaches the core through HostAudioPath, which cuts it to the block
+    // size. A longer block arrives only in the instant a host changes the block size while
+    // audio runs; the accumulate buffers, and the product's own scratch buffers, hold one
+    // block, so it goes on unmeasured, as with the gate closed (no cutting here).
+    const int32_t limit = mBufferFrames > 0 ? mBufferFrames : GetBlockSize();
     if (frames > limit) {
-        ProcessInPieces(inputs, outputs, frames, limit, accumulate, mode);
+        PassThrough(inputs, outputs, frames, accumulate);
         return;
     }
-    ProcessPiece(inputs, outputs, frames, accumulate, mode);
+    ProcessPreparedBlock(inputs, outputs, frames, accumulate, mode);
 }
 
-void PluginCore::ProcessInPieces(float** inputs, float** outputs, int32_t frames, int32_t limit, bool accumulate,
-                                 ProcessMode mode) {
-    for (int32_t offset = 0; offset < frames; offset += limit) {
-        const int32_t piece = std::min(limit, frames - offset);
-        for (size_t c = 0; c < mPieceInputs.size(); ++c) {
-            float* in = inputs != nullptr ? inputs[c] : nullptr;
-            mPieceInputs[c] = in != nullptr ? in + offset : nullptr;
-        }
-        for (size_t c = 0; c < mPieceOutputs.size(); ++c) {
-            mPieceOutputs[c] = outputs[c] != nullptr ? outputs[c] + offset : nullptr;
-        }
-        ProcessPiece(inputs != nullptr ? mPieceInputs.data() : nullptr, mPieceOutputs.data(), piece, accumulate, mode);
-    }
-}
-
-void PluginCore::ProcessPiece(float** inputs, float** outputs, int32_t frames, bool accumulate, ProcessMode mode) {
+void PluginCore::ProcessPreparedBlock(float** inputs, float** outputs, int32_t frames, bool accumulate,
+                                      ProcessMode mode) {
     mProcessingState = NextProcessingState(mProcessingState, mode);
     if (accumulate) {
         ProcessAccumulating(inputs, outputs, frames);

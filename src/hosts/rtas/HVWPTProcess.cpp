@@ -212,11 +212,12 @@ void HVWPTProcess::InitializeEffect() {
         delete old;
     }
     mCore = core;
+    mAudioPath.Attach(core);
     mCore->Open();
     mCoreOpened = true;
     mCore->Suspend();
-    mCore->SetSampleRate(static_cast<float>(GetSampleRate()));
-    mCore->SetBlockSize(kBlockSize);
+    mAudioPath.SetSampleRate(static_cast<float>(GetSampleRate()));
+    mAudioPath.SetBlockSize(kBlockSize);
     mCore->Resume();
 
     mProcessing = true;

@@ -28,6 +28,7 @@
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/meta/IOConfig.h"
 #include "framework/plugin/EntryFailureLog.h"
+#include "framework/plugin/HostAudioPath.h"
 #include "framework/plugin/PluginPlatform.h"
 #include "platform/rtas/EffectProcess.h"
 
@@ -127,6 +128,7 @@ protected:
     std::vector<float> mSilentInput;
     std::vector<float> mScratchOutput;
     HostCoreInterface* mCore;
+    HostAudioPath mAudioPath;  // the core's audio, sample rate and block size
     HVWPTPluginViewBridge* mViewBridge;
     std::vector<std::pair<int16_t, int16_t>> mHighlights;  // (on, colour) per control number
     int32_t mParameterCount;

@@ -12,7 +12,9 @@ constexpr int32_t kHostCompensatedLatency = 32;
 constexpr int32_t kMaxChannels = 2;
 }  // namespace
 
-HVWPTProcessAS::HVWPTProcessAS() : CEffectProcess(), HVWPTProcess(), CEffectProcessAS(), mFirstRender(true) {}
+HVWPTProcessAS::HVWPTProcessAS() : CEffectProcess(), HVWPTProcess(), CEffectProcessAS(), mFirstRender(true) {
+    mAudioPath.SetStandIns(mSilentInput.data(), mScratchOutput.data(), kBlockSize);
+}
 
 HVWPTProcessAS::~HVWPTProcessAS() = default;
 
@@ -65,38 +67,16 @@ int32_t HVWPTProcessAS::Render(bool copyInputFirst, bool realTime) {
         }
     }
 
+    // The path cuts the buffers to the core's block size; the stand-ins stay where they are.
     const ProcessMode mode = ProcessModeForBypass(GetMasterBypass());
-    HostCoreInterface* core = mCore;
-    if (core != nullptr && sideChain != nullptr) {
-        core->SetSideChainInput(sideChain);
-    }
-    int32_t totalWritten = 0;
-    int32_t remaining = core != nullptr ? frames : 0;
-    while (remaining > 0) {
-        const int32_t piece = std::min(kBlockSize, remaining);
-        int32_t written = piece;
-        if (realTime) {
-            core->Process(inputs, outputs, piece, false, mode);
-        } else {
-            written = std::clamp(core->ProcessWithLatency(inputs, outputs, piece, false, mode), 0, piece);
-        }
-        totalWritten += written;
-        for (int32_t c = 0; c < channels; ++c) {
-            if (inputs[c] != silent) {
-                inputs[c] += piece;
-            }
-            if (outputs[c] != scratch) {
-                outputs[c] += written;
-            }
-        }
-        if (sideChain != nullptr) {
-            sideChain += piece;
-            core->SetSideChainInput(sideChain);
-        }
-        remaining -= piece;
+    const HostAudioPath::Block block{inputs, outputs, channels, channels, frames, sideChain};
+    int32_t result = frames;
+    if (realTime) {
+        mAudioPath.Process(block, false, mode);
+    } else {
+        result = mAudioPath.ProcessWithLatency(block, false, mode);
     }
 
-    const int32_t result = realTime ? frames : totalWritten;
     for (int32_t c = 0; c < channels; ++c) {
         if (AudioConnection* in = GetInputConnection(c)) {
             in->frames = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The class of every process object: HVWPTProcess plus the offline-capable
-// library process. It adds the audio path: the host's buffers go to the core in
-// pieces of at most the block size (4096 frames), with at most two channels;
+// library process. It adds the audio path: the host's buffers go to the core
+// through HostAudioPath, in pieces of at most the block size (4096 frames), with
+// at most two channels;
 // missing connections are stood in for by the process's silent input and
 // scratch output buffers, so the audio path never allocates.
 //

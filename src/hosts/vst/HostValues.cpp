@@ -42,22 +42,6 @@ bool ReadInteger(const char*& p, int32_t* value) {
 
 }  // namespace
 
-int32_t NormalizeBlockSize(int32_t frames) {
-    int64_t size = frames;
-    if (size < 0) {
-        size = -size;
-    }
-    if (size == 0) {
-        size = kDefaultBlockSize;
-    }
-    if (size > kMaxBlockSize) {
-        size = kMaxBlockSize;
-    }
-    return static_cast<int32_t>(size);
-}
-
-bool IsUsableSampleRate(float rate) { return std::isfinite(rate) && rate >= 1.0f && rate <= 1.0e7f; }
-
 bool ParseChannelCapability(const char* text, int32_t* inputs, int32_t* outputs) {
     if (text == nullptr) {
         return false;

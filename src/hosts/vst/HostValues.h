@@ -5,20 +5,15 @@
 
 #include <cstdint>
 
+#include "framework/plugin/HostAudioPath.h"
+
 namespace VstAdapter {
 
-// The block size used when the host says 0.
-inline constexpr int32_t kDefaultBlockSize = 1024;
-// The largest block size handed to the core; longer host blocks are cut into pieces.
-inline constexpr int32_t kMaxBlockSize = 1 << 16;
-
-// A negative size becomes its absolute value, 0 becomes kDefaultBlockSize, and the result
-// is at most kMaxBlockSize (also for the most negative 32-bit value).
-int32_t NormalizeBlockSize(int32_t frames);
-
-// A rate the core can work with: finite and from 1 Hz to 10 MHz. Anything else (not a
-// number, infinities, zero, negative) is ignored by the effect.
-bool IsUsableSampleRate(float rate);
+// Block sizes and sample rates are checked by the audio path (HostAudioPath.h), for every host.
+inline constexpr int32_t kDefaultBlockSize = HostAudioPath::kDefaultBlockSize;
+inline constexpr int32_t kMaxBlockSize = HostAudioPath::kMaxBlockSize;
+inline int32_t NormalizeBlockSize(int32_t frames) { return HostAudioPath::NormalizeBlockSize(frames); }
+inline bool IsUsableSampleRate(float rate) { return HostAudioPath::IsUsableSampleRate(rate); }
 
 // Reads a channel capability text of the form "<number>in<number>out" (the "out" may be
 // missing, as with a scanf-style reading of the pattern). False for any other text and for

@@ -6,6 +6,7 @@
 
 #include "framework/core/MessagingServer.h"
 #include "framework/plugin/CoreMessages.h"
+#include "framework/plugin/HostAudioPath.h"
 #include "support/FakePluginPlatform.h"
 #include "support/TestCore.h"
 #include "support/TestMetaClass.h"
@@ -169,12 +170,14 @@ TEST_F(PluginCoreAudioTest, AccumulateAddsProductOutputToWhatTheHostHad) {
 }
 
 // A host block longer than the block size must not overrun the one-block
-// buffers: it is processed in pieces of at most the block size.
+// buffers: the host's audio path hands it on in pieces of at most the block size.
 TEST_F(PluginCoreAudioTest, LongHostBlockIsProcessedInPieces) {
-    mCore.SetBlockSize(4);
+    HostAudioPath path;
+    path.Attach(&mCore);
+    path.SetBlockSize(4);
     mCore.mAddToOutput = 1.0f;
     StereoBlock block(10, 100.0f);
-    mCore.Process(block.in, block.out, 10, true, ProcessMode::kMeasure);
+    path.Process({block.in, block.out, 2, 2, 10}, true, ProcessMode::kMeasure);
     ASSERT_EQ(mCore.mProcessCalls.size(), 3u);
     EXPECT_EQ(mCore.mProcessCalls[0].frames, 4);
     EXPECT_EQ(mCore.mProcessCalls[1].frames, 4);
@@ -185,6 +188,24 @@ TEST_F(PluginCoreAudioTest, LongHostBlockIsProcessedInPieces) {
         EXPECT_FLOAT_EQ(block.outLeft[i], 100.0f + block.left[i] + 1.0f) << i;
         EXPECT_FLOAT_EQ(block.outRight[i], 100.0f + block.right[i] + 1.0f) << i;
     }
+}
+
+// The core itself never cuts: a block longer than its buffers (only while a host changes
+// the block size under running audio) passes through unmeasured, within the host's
+// buffers, replacing or accumulating.
+TEST_F(PluginCoreAudioTest, BlockLongerThanTheBuffersPassesThroughUnmeasured) {
+    mCore.SetBlockSize(4);
+    mCore.mAddToOutput = 1.0f;
+    for (bool accumulate : {false, true}) {
+        StereoBlock block(10, 100.0f);
+        mCore.Process(block.in, block.out, 10, accumulate, ProcessMode::kMeasure);
+        const float kept = accumulate ? 100.0f : 0.0f;
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(block.outLeft[i], kept + block.left[i]) << i;
+            EXPECT_EQ(block.outRight[i], kept + block.right[i]) << i;
+        }
+    }
+    EXPECT_TRUE(mCore.mProcessCalls.empty());
 }
 
 TEST_F(PluginCoreAudioTest, EmptyOrNullBlocksAreIgnored) {

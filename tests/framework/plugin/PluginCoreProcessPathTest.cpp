@@ -1,6 +1,7 @@
-// PluginCore::Process against a reference copy of the straightforward audio path it was
-// restructured from (cut into pieces, processing state, accumulate buffers): the same calls
-// reach ProcessAudio and the outputs are the same bits, whatever the host's block cutting.
+// The host's audio path (HostAudioPath into PluginCore::Process) against a reference copy of
+// the straightforward audio path it was restructured from (cut into pieces, processing
+// state, accumulate buffers): the same calls reach ProcessAudio and the outputs are the same
+// bits, whatever the host's block cutting.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "framework/plugin/HostAudioPath.h"
 #include "framework/plugin/ProcessingState.h"
 #include "support/FakePluginPlatform.h"
 #include "support/TestCore.h"
@@ -116,7 +118,9 @@ TEST(PluginCoreProcessPath, MatchesTheReferenceForIrregularBlocksModesAndAccumul
     TestMetaClassScope meta;
     FakePluginPlatform platform;
     TestCore core(&platform, IOConfig{kChannels, kChannels});
-    core.SetBlockSize(kBlockSize);
+    HostAudioPath path;
+    path.Attach(&core);
+    path.SetBlockSize(kBlockSize);
     core.mAddToOutput = 0.25f;
     ReferencePath reference;
     reference.mAddToOutput = 0.25f;
@@ -146,7 +150,7 @@ TEST(PluginCoreProcessPath, MatchesTheReferenceForIrregularBlocksModesAndAccumul
         float* out[kChannels] = {outL.data(), outR.data()};
         float* ref[kChannels] = {refL.data(), refR.data()};
 
-        core.Process(in, out, frames, accumulate, mode);
+        path.Process({in, out, kChannels, kChannels, frames}, accumulate, mode);
         reference.Process(in, ref, frames, accumulate, mode);
 
         ASSERT_TRUE(SameBits(outL, refL) && SameBits(outR, refR)) << "round " << round;

@@ -22,9 +22,6 @@
 namespace VstAdapter {
 namespace {
 
-// Channel pointers handed to the core for one piece of a long host block.
-constexpr int32_t kMaxPieceChannels = 8;
-
 constexpr const char* kNoMemory = kNoMemoryMessage;
 constexpr const char* kNoMemoryToSave = "There is insufficient memory available to save settings.";
 constexpr const char* kUnknownErrorHas = "An unknown error has occurred.";
@@ -70,7 +67,7 @@ VSTPlugin::VSTPlugin(Vst2::HostCallback host)
       mMutex(),
       mEditor(),
       mLatency(0),
-      mPieceFrames(0) {
+      mAudioPath() {
     setNumParams(mMetaClass->GetNumParameters());
     mMutex.reset(CreatePlatformMutex());
     char product[Vst2::kProductStringBytes] = {};
@@ -98,14 +95,18 @@ VSTPlugin::~VSTPlugin() {
     // The editor first: closing it still reaches the core.
     setEditor(nullptr);
     mEditor.reset();
+    mAudioPath.Attach(nullptr);
     mCore.reset();
     mMutex.reset();
 }
 
-EditorCoreInterface* VSTPlugin::GetEditorCore() const { return mCore != nullptr ? mCore->GetEditorCore() : nullptr; }
+EditorCoreInterface* VSTPlugin::GetEditorCore() const {
+    return WithCore<EditorCoreInterface*>(nullptr, [](HostCoreInterface& core) { return core.GetEditorCore(); });
+}
 
 void VSTPlugin::SetCore(HostCoreInterface* core) {
     mCore.reset(core);
+    mAudioPath.Attach(core);
     setNumPrograms(CountOrZero(mMetaClass->GetNumPrograms()));
     if (auto* vst = dynamic_cast<VSTPluginMetaClassInterface*>(mMetaClass.Get())) {
         setUniqueID(vst->GetUniqueID());
@@ -134,24 +135,23 @@ void VSTPlugin::UnlockPlugin() {
 }
 
 void VSTPlugin::ApplyPendingLoads() {
-    if (mCore == nullptr) {
-        return;
-    }
-    for (const HostStateLoad& load : mPendingLoads.TakeAll()) {
-        try {
-            if (load.kind == HostStateLoad::Kind::kProgram) {
-                mCore->SetCurrentProgram(load.program);
-            } else {
-                mCore->SetChunk(load.bytes.data(), static_cast<int32_t>(load.bytes.size()), load.isPreset);
+    WithCore([&](HostCoreInterface& core) {
+        for (const HostStateLoad& load : mPendingLoads.TakeAll()) {
+            try {
+                if (load.kind == HostStateLoad::Kind::kProgram) {
+                    core.SetCurrentProgram(load.program);
+                } else {
+                    core.SetChunk(load.bytes.data(), static_cast<int32_t>(load.bytes.size()), load.isPreset);
+                }
+            } catch (...) {
+                // The next load still runs.
+                mFailures.Note(load.kind == HostStateLoad::Kind::kProgram ? "setProgram" : "setChunk");
             }
-        } catch (...) {
-            // The next load still runs.
-            mFailures.Note(load.kind == HostStateLoad::Kind::kProgram ? "setProgram" : "setChunk");
         }
-    }
-    if (mPendingLoads.IsEmpty()) {
-        mProgramReadBack.store(mCore->GetCurrentProgram(), std::memory_order_release);
-    }
+        if (mPendingLoads.IsEmpty()) {
+            mProgramReadBack.store(core.GetCurrentProgram(), std::memory_order_release);
+        }
+    });
 }
 
 bool VSTPlugin::EditorHoldsState() const {
@@ -220,11 +220,12 @@ intptr_t VSTPlugin::dispatcher(int32_t opcode, int32_t index, intptr_t value, vo
 void VSTPlugin::setParameter(int32_t index, float value) {
     HostEntryScope scope;
     const ParameterDescriptor* descriptor = Descriptor(index);
-    if (mCore == nullptr || descriptor == nullptr) {
+    if (descriptor == nullptr) {
         return;
     }
     try {
-        mCore->SetParameter(*descriptor, NormalizedToNative(*descriptor, value));
+        WithCore(
+            [&](HostCoreInterface& core) { core.SetParameter(*descriptor, NormalizedToNative(*descriptor, value)); });
     } catch (...) {
         mFailures.NoteFromAudio("setParameter");  // may come on the audio thread
     }
@@ -233,11 +234,13 @@ void VSTPlugin::setParameter(int32_t index, float value) {
 float VSTPlugin::getParameter(int32_t index) {
     HostEntryScope scope;
     const ParameterDescriptor* descriptor = Descriptor(index);
-    if (mCore == nullptr || descriptor == nullptr) {
+    if (descriptor == nullptr) {
         return 0.0f;
     }
     try {
-        return NativeToNormalized(*descriptor, mCore->GetParameter(*descriptor));
+        return WithCore(0.0f, [&](HostCoreInterface& core) {
+            return NativeToNormalized(*descriptor, core.GetParameter(*descriptor));
+        });
     } catch (...) {
         mFailures.NoteFromAudio("getParameter");  // may come on the audio thread
         return 0.0f;
@@ -255,43 +258,9 @@ void VSTPlugin::processReplacing(float** inputs, float** outputs, int32_t frames
 }
 
 void VSTPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate) {
-    HostCoreInterface* core = mCore.get();
-    if (core == nullptr || inputs == nullptr || outputs == nullptr || frames <= 0) {
-        return;
-    }
-    // The usual block fits the core whole: handed over directly, with no frame of its own
-    // (every host call passes here). Longer blocks take the cutting path.
-    const int32_t piece = mPieceFrames.load(std::memory_order_relaxed);
-    if (piece > 0 && frames > piece) {
-        ProcessInPieces(*core, inputs, outputs, frames, piece, accumulate);
-        return;
-    }
     try {
-        core->Process(inputs, outputs, frames, accumulate, ProcessMode::kMeasure);
-    } catch (...) {
-        // Nothing may reach the host's audio thread, which does no I/O: told later.
-        mFailures.NoteFromAudio(accumulate ? "process" : "processReplacing");
-    }
-}
-
-void VSTPlugin::ProcessInPieces(HostCoreInterface& core, float** inputs, float** outputs, int32_t frames, int32_t piece,
-                                bool accumulate) {
-    // A block longer than the host announced: hand it over in pieces the core can hold.
-    const int32_t inputCount = std::min(mEffect.numInputs, kMaxPieceChannels);
-    const int32_t outputCount = std::min(mEffect.numOutputs, kMaxPieceChannels);
-    float* in[kMaxPieceChannels] = {};
-    float* out[kMaxPieceChannels] = {};
-    try {
-        for (int32_t offset = 0; offset < frames; offset += piece) {
-            const int32_t n = std::min(piece, frames - offset);
-            for (int32_t c = 0; c < inputCount; ++c) {
-                in[c] = inputs[c] != nullptr ? inputs[c] + offset : nullptr;
-            }
-            for (int32_t c = 0; c < outputCount; ++c) {
-                out[c] = outputs[c] != nullptr ? outputs[c] + offset : nullptr;
-            }
-            core.Process(in, out, n, accumulate, ProcessMode::kMeasure);
-        }
+        mAudioPath.Process({inputs, outputs, mEffect.numInputs, mEffect.numOutputs, frames}, accumulate,
+                           ProcessMode::kMeasure);
     } catch (...) {
         // Nothing may reach the host's audio thread, which does no I/O: told later.
         mFailures.NoteFromAudio(accumulate ? "process" : "processReplacing");
@@ -299,29 +268,26 @@ void VSTPlugin::ProcessInPieces(HostCoreInterface& core, float** inputs, float**
 }
 
 void VSTPlugin::open() {
-    if (mCore == nullptr) {
-        return;
-    }
-    // Loads the edition's default settings: exclusive with an editor at work.
-    if (!LockPlugin(false)) {
-        return;
-    }
-    try {
-        mCore->Open();
-    } catch (...) {
+    WithCore([&](HostCoreInterface& core) {
+        // Loads the edition's default settings: exclusive with an editor at work.
+        if (!LockPlugin(false)) {
+            return;
+        }
+        try {
+            core.Open();
+        } catch (...) {
+            UnlockPlugin();
+            throw;
+        }
         UnlockPlugin();
-        throw;
-    }
-    UnlockPlugin();
+    });
 }
 
 void VSTPlugin::close() {
     if (mEditor != nullptr) {
         mEditor->close();
     }
-    if (mCore != nullptr) {
-        mCore->Close();
-    }
+    WithCore([](HostCoreInterface& core) { core.Close(); });
 }
 
 void VSTPlugin::setProgram(int32_t program) {
@@ -331,33 +297,31 @@ void VSTPlugin::setProgram(int32_t program) {
     }
     mCurProgram = program;
     mProgramReadBack.store(program, std::memory_order_release);
-    if (mCore == nullptr) {
-        return;
-    }
-    mPendingLoads.AddProgram(program);
-    ApplyPendingLoadsFromHost();
+    WithCore([&](HostCoreInterface&) {
+        mPendingLoads.AddProgram(program);
+        ApplyPendingLoadsFromHost();
+    });
 }
 
 void VSTPlugin::setProgramName(const char* name) {
-    if (mCore == nullptr) {
-        return;
-    }
-    // The names belong to the state that chunk loads replace.
-    HostCallLock lock(*this);
-    if (lock.IsHeld()) {
-        mCore->SetCurrentProgramName(name);
-    }
+    WithCore([&](HostCoreInterface& core) {
+        // The names belong to the state that chunk loads replace.
+        HostCallLock lock(*this);
+        if (lock.IsHeld()) {
+            core.SetCurrentProgramName(name);
+        }
+    });
 }
 
 void VSTPlugin::getProgramName(char* name) {
     std::string copy;
-    if (mCore != nullptr) {
+    WithCore([&](HostCoreInterface& core) {
         HostCallLock lock(*this);
-        const std::string* text = lock.IsHeld() ? mCore->GetCurrentProgramName() : nullptr;
+        const std::string* text = lock.IsHeld() ? core.GetCurrentProgramName() : nullptr;
         if (text != nullptr) {
             copy = *text;
         }
-    }
+    });
     Vst2::CopyHostText(name, copy, Vst2::kProgramNameBytes);
 }
 
@@ -368,67 +332,64 @@ void VSTPlugin::getParameterLabel(int32_t index, char* label) {
 
 void VSTPlugin::getParameterDisplay(int32_t index, char* text) {
     const ParameterDescriptor* descriptor = Descriptor(index);
-    if (descriptor == nullptr || mCore == nullptr) {
+    if (descriptor == nullptr) {
         return;
     }
-    const std::string value = mMetaClass->FormatParameterValue(index, mCore->GetParameter(*descriptor), -1);
-    // A value name may carry NUL padding; the host sees the text up to the first NUL.
-    Vst2::CopyHostText(text, value.c_str(), Vst2::kParamTextBytes);
+    WithCore([&](HostCoreInterface& core) {
+        const std::string value = mMetaClass->FormatParameterValue(index, core.GetParameter(*descriptor), -1);
+        // A value name may carry NUL padding; the host sees the text up to the first NUL.
+        Vst2::CopyHostText(text, value.c_str(), Vst2::kParamTextBytes);
+    });
 }
 
 void VSTPlugin::getParameterName(int32_t index, char* text) {
-    if (mCore == nullptr || mCore->GetIOConfiguration() == nullptr) {
-        Vst2::CopyHostText(text, "", Vst2::kParamTextBytes);
-        return;
-    }
-    Vst2::CopyHostText(text, mMetaClass->GetParameterDisplayName(*mCore->GetIOConfiguration(), index),
+    const IOConfig* config =
+        WithCore<const IOConfig*>(nullptr, [](HostCoreInterface& core) { return core.GetIOConfiguration(); });
+    Vst2::CopyHostText(text, config != nullptr ? mMetaClass->GetParameterDisplayName(*config, index) : std::string(),
                        Vst2::kParamTextBytes);
 }
 
 int32_t VSTPlugin::getChunk(void** data, bool isPreset) {
-    if (mCore == nullptr) {
-        *data = nullptr;
-        return 0;
-    }
-    // The state is read while nothing changes it; what the host set before is in it.
-    if (!LockPlugin(false)) {
-        *data = nullptr;
-        return 0;
-    }
+    *data = nullptr;
     int32_t size = 0;
-    RunReportingFailure(
-        {kNoMemoryToSave, "", kUnableToSave, kUnknownErrorNoStop}, ErrorReporter(),
-        [&] {
-            ApplyPendingLoads();
-            size = mCore->GetChunk(data, isPreset);
-        },
-        [&] { *data = nullptr; });
-    UnlockPlugin();
+    WithCore([&](HostCoreInterface& core) {
+        // The state is read while nothing changes it; what the host set before is in it.
+        if (!LockPlugin(false)) {
+            return;
+        }
+        RunReportingFailure(
+            {kNoMemoryToSave, "", kUnableToSave, kUnknownErrorNoStop}, ErrorReporter(),
+            [&] {
+                ApplyPendingLoads();
+                size = core.GetChunk(data, isPreset);
+            },
+            [&] { *data = nullptr; });
+        UnlockPlugin();
+    });
     return *data != nullptr ? size : 0;
 }
 
 int32_t VSTPlugin::setChunk(void* data, int32_t size, bool isPreset) {
-    if (mCore == nullptr) {
-        return 0;
-    }
-    if (mPendingLoads.IsEmpty() && !EditorHoldsState() && LockPlugin(true)) {
-        // Nothing in the way: the host learns whether the chunk was taken.
-        bool taken = false;
-        try {
-            taken = mCore->SetChunk(data, size, isPreset);
-        } catch (...) {
-            mFailures.Note("setChunk");
+    return WithCore(0, [&](HostCoreInterface& core) {
+        if (mPendingLoads.IsEmpty() && !EditorHoldsState() && LockPlugin(true)) {
+            // Nothing in the way: the host learns whether the chunk was taken.
+            bool taken = false;
+            try {
+                taken = core.SetChunk(data, size, isPreset);
+            } catch (...) {
+                mFailures.Note("setChunk");
+            }
+            if (mPendingLoads.IsEmpty()) {
+                mProgramReadBack.store(core.GetCurrentProgram(), std::memory_order_release);
+            }
+            UnlockPlugin();
+            return taken ? 1 : 0;
         }
-        if (mPendingLoads.IsEmpty()) {
-            mProgramReadBack.store(mCore->GetCurrentProgram(), std::memory_order_release);
-        }
-        UnlockPlugin();
-        return taken ? 1 : 0;
-    }
-    // The editor is at work: the chunk waits for it (the core reports a bad one then).
-    mPendingLoads.AddChunk(data, size, isPreset);
-    ApplyPendingLoadsFromHost();
-    return 1;
+        // The editor is at work: the chunk waits for it (the core reports a bad one then).
+        mPendingLoads.AddChunk(data, size, isPreset);
+        ApplyPendingLoadsFromHost();
+        return 1;
+    });
 }
 
 void VSTPlugin::setSampleRate(float rate) {
@@ -443,11 +404,8 @@ void VSTPlugin::setSampleRate(float rate) {
     }
     mSampleRateTold = true;
     mSampleRate = rate;
-    if (mCore == nullptr) {
-        return;
-    }
     RunReportingFailure({kNoMemory, nullptr, kUnknownErrorHas, nullptr}, ErrorReporter(),
-                        [&] { mCore->SetSampleRate(mSampleRate); });
+                        [&] { mAudioPath.SetSampleRate(mSampleRate); });
 }
 
 void VSTPlugin::setBlockSize(int32_t frames) {
@@ -458,35 +416,28 @@ void VSTPlugin::setBlockSize(int32_t frames) {
     }
     mBlockSizeTold = true;
     mBlockSize = size;
-    if (mCore == nullptr) {
-        return;
-    }
-    RunReportingFailure({kNoMemory, nullptr, kUnknownErrorHas, nullptr}, ErrorReporter(), [&] {
-        mCore->SetBlockSize(mBlockSize);
-        mPieceFrames.store(std::min(mBlockSize, mCore->GetBlockSize()), std::memory_order_relaxed);
-    });
+    RunReportingFailure({kNoMemory, nullptr, kUnknownErrorHas, nullptr}, ErrorReporter(),
+                        [&] { mAudioPath.SetBlockSize(mBlockSize); });
 }
 
 void VSTPlugin::suspend() {
-    if (mCore == nullptr) {
-        return;
-    }
-    HostCallLock lock(*this);  // the services' reset reaches the editor's meters
-    RunReportingFailure({kNoMemory, "", kUnknownError, ""}, ErrorReporter(), [&] {
-        mCore->Suspend();
-        mProcessing.store(false, std::memory_order_release);
+    WithCore([&](HostCoreInterface& core) {
+        HostCallLock lock(*this);  // the services' reset reaches the editor's meters
+        RunReportingFailure({kNoMemory, "", kUnknownError, ""}, ErrorReporter(), [&] {
+            core.Suspend();
+            mProcessing.store(false, std::memory_order_release);
+        });
     });
 }
 
 void VSTPlugin::resume() {
-    if (mCore == nullptr) {
-        return;
-    }
-    HostCallLock lock(*this);
-    RunReportingFailure({kNoMemory, "", kUnknownError, ""}, ErrorReporter(), [&] {
-        UpdatePinConnections(true);
-        mCore->Resume();
-        mProcessing.store(true, std::memory_order_release);
+    WithCore([&](HostCoreInterface& core) {
+        HostCallLock lock(*this);
+        RunReportingFailure({kNoMemory, "", kUnknownError, ""}, ErrorReporter(), [&] {
+            UpdatePinConnections(true);
+            core.Resume();
+            mProcessing.store(true, std::memory_order_release);
+        });
     });
 }
 
@@ -496,21 +447,23 @@ bool VSTPlugin::canParameterBeAutomated(int32_t index) {
 }
 
 bool VSTPlugin::getProgramNameIndexed(int32_t category, int32_t index, char* text) {
-    if (index < 0 || index >= mNumPrograms || mCore == nullptr) {
+    if (index < 0 || index >= mNumPrograms) {
         return false;
     }
     try {
         std::string copy;
-        {
+        const bool named = WithCore(false, [&](HostCoreInterface& core) {
             HostCallLock lock(*this);
-            const std::string* name = lock.IsHeld() ? mCore->GetProgramName(index) : nullptr;
-            if (name == nullptr) {
-                return false;
+            const std::string* name = lock.IsHeld() ? core.GetProgramName(index) : nullptr;
+            if (name != nullptr) {
+                copy = *name;
             }
-            copy = *name;
+            return name != nullptr;
+        });
+        if (named) {
+            Vst2::CopyHostText(text, copy, Vst2::kProgramNameBytes);
         }
-        Vst2::CopyHostText(text, copy, Vst2::kProgramNameBytes);
-        return true;
+        return named;
     } catch (...) {
         mFailures.Note("getProgramNameIndexed");
         return false;
@@ -579,12 +532,14 @@ bool VSTPlugin::WriteDefaultSettings(const char* editionName, const std::string&
 
 void VSTPlugin::AutomateParameter(int32_t parameterIndex, float value) {
     const ParameterDescriptor* descriptor = Descriptor(parameterIndex);
-    if (descriptor == nullptr || mCore == nullptr || !hasHost()) {
+    if (descriptor == nullptr || !hasHost()) {
         return;
     }
     // The host is told the value the core holds now, whatever value was passed.
-    callHost(Vst2::audioMasterAutomate, parameterIndex, 0, nullptr,
-             NativeToNormalized(*descriptor, mCore->GetParameter(*descriptor)));
+    WithCore([&](HostCoreInterface& core) {
+        callHost(Vst2::audioMasterAutomate, parameterIndex, 0, nullptr,
+                 NativeToNormalized(*descriptor, core.GetParameter(*descriptor)));
+    });
 }
 
 bool VstPlatformCapability(int32_t id) {

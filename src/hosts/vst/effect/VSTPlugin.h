@@ -7,7 +7,8 @@
 //
 // Threads:
 // - process, processReplacing: the host's audio thread; no lock, no allocation, no wait.
-//   A host block longer than the block size in force is handed to the core in pieces.
+//   The host block goes to the core through the audio path (HostAudioPath.h), which hands
+//   a block longer than the block size in force on in pieces.
 // - setParameter, getParameter: any host thread; no lock (the core queues changes).
 // - dispatcher opcodes: the host's main (GUI) thread, or another thread of the host.
 //   Everything that reads or replaces the state (setProgram, setChunk, getChunk, program
@@ -23,6 +24,8 @@
 //   the editor's thread (the core's messaging server holds it for the editor's next tick).
 // - Values read across threads (processing flag, pin bits, pending program, latency, the
 //   block size used to cut host blocks) are atomics.
+// Before SetCore there is no core: each entry then answers as if the core had nothing
+// (WithCore is the one place that tests for it).
 // Every entry from the host runs inside a HostEntryScope (plug-in floating-point
 // environment, the host's restored on leaving) and lets no exception out.
 //
@@ -39,12 +42,13 @@
 #include "framework/meta/HVWPluginMetaClass.h"
 #include "framework/meta/IOConfig.h"
 #include "framework/plugin/EntryFailureLog.h"
+#include "framework/plugin/HostAudioPath.h"
+#include "framework/plugin/HostCoreInterface.h"
 #include "framework/plugin/PluginPlatform.h"
 #include "hosts/vst/effect/HostStateLoads.h"
 #include "platform/vst2/AudioEffectX.h"
 
 class EditorCoreInterface;
-class HostCoreInterface;
 class PlatformMutex;
 struct ParameterDescriptor;
 
@@ -139,9 +143,17 @@ public:
 private:
     class HostCallLock;
     void ProcessBlock(float** inputs, float** outputs, int32_t frames, bool accumulate);
-    // ProcessBlock's path for a block longer than the core's block size (kept out of line).
-    [[gnu::noinline]] void ProcessInPieces(HostCoreInterface& core, float** inputs, float** outputs, int32_t frames,
-                                           int32_t piece, bool accumulate);
+    // action(core) with the core, or noCore before SetCore.
+    template <typename Action>
+    void WithCore(Action&& action) const {
+        if (mCore != nullptr) {
+            action(*mCore);
+        }
+    }
+    template <typename Result, typename Action>
+    Result WithCore(Result noCore, Action&& action) const {
+        return mCore != nullptr ? static_cast<Result>(action(*mCore)) : noCore;
+    }
     // Applies the pending loads now unless the editor is working with the state.
     void ApplyPendingLoadsFromHost();
     bool EditorHoldsState() const;
@@ -168,7 +180,7 @@ private:
     std::unique_ptr<PlatformMutex> mMutex;
     std::unique_ptr<VSTEditor> mEditor;  // after the mutex and the core: goes first
     std::atomic<int32_t> mLatency;
-    std::atomic<int32_t> mPieceFrames;  // the core's block size, for cutting host blocks
+    HostAudioPath mAudioPath;  // the core's audio, sample rate and block size
 };
 
 // The VST build's answer to the framework's capability query: true for 2, false for 3,
