@@ -159,7 +159,7 @@ TEST(SpecFrameAnalyzer, LongBlocksAndMissingInputs) {
     Rig rig(1024, 4096);
     const std::vector<float> big(4096, 0.25f);
     rig.analyser.Process(AudioBlock(big.data(), nullptr, 4096), false, nullptr);
-    EXPECT_EQ(rig.Drain(), 6);  // eight hops of 512 frames, a transform from the second
+    EXPECT_EQ(rig.Drain(), 7);  // eight hops of 512 frames, a transform after each from the second
     rig.analyser.Process(AudioBlock(nullptr, big.data(), 4096), false, nullptr);
     EXPECT_EQ(rig.Drain(), 0);
 }

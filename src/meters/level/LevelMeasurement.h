@@ -129,10 +129,10 @@ private:
     BlockPeaks* mBlockPeaks = &mOwnBlockPeaks;
 };
 
-// Inline, so that the usual host block (stereo, unfiltered, within the prepared size
-// and ending no RMS window) runs from the service straight down to the kernel, without
-// the pieces, the filters and the kernel's result records: the peaks go straight into
-// the pending values and the headroom.
+// Inline, so that the usual host block (stereo, unfiltered and ending no RMS window)
+// runs from the service straight down to the kernel, without the filters and the
+// kernel's result records: the peaks go straight into the pending values and the
+// headroom.
 inline void LevelMeasurement::Process(const AudioBlock& block, const BlockSettings& settings,
                                       KVLWeightingProcessor& weighting) {
     if (MeasureStereoInWindow(block, settings, weighting)) {
@@ -145,7 +145,7 @@ inline void LevelMeasurement::Process(const AudioBlock& block, const BlockSettin
 
 inline bool LevelMeasurement::MeasureStereoInWindow(const AudioBlock& block, const BlockSettings& settings,
                                                     const KVLWeightingProcessor& weighting) {
-    // Two measured channels means prepared: the block fits what Prepare sized.
+    // Two measured channels: prepared, so the block must fit what Prepare sized.
     const bool plainStereo = !settings.mono && mChannels == 2 && weighting.GetWeightingType() == 0 &&
                              !(settings.lowPass20k && mLowPassRateIndex >= 0);
     const float* const* channels = block.channels;

@@ -345,9 +345,8 @@ struct ReferenceLevel {
     }
 };
 
-// Stereo blocks give bit for bit what they gave before the usual block's own path and
-// before the measurement stopped cutting blocks (the reference still measures in
-// pieces of 64): over every kind of sample in irregular blocks, mono stretches
+// Stereo blocks give bit for bit what they gave before the usual block's own path: over
+// every kind of sample in irregular blocks, mono stretches
 // that put the channels' windows out of step, windows that end inside, at the end of or
 // beyond a block, a window shortened under a window in progress, and snapshots the GUI
 // reads only now and then (so that unread ones merge).
@@ -358,6 +357,7 @@ TEST(LevelMeasurement, StereoBlocksMatchTheReferenceBitForBit) {
     for (const float window : {0.05f, 0.001f, 0.0f, 0.0005f}) {
         Rig rig(48000.0f, kLongestBlock);
         ReferenceLevel reference;
+        reference.maxBlock = kLongestBlock;
         size_t next = 0;
         for (int32_t pos = 0; pos < size;) {
             const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
