@@ -62,7 +62,8 @@ public:
     // not 0. The block is at most maxBlockFrames long (asserted: the caller,
     // the plug-in core, never hands a longer one); a measurement not yet
     // prepared for any channel or frame measures nothing.
-    void Process(const AudioBlock& block, const BlockSettings& settings, KVLWeightingProcessor& weighting);
+    [[gnu::always_inline]] void Process(const AudioBlock& block, const BlockSettings& settings,
+                                        KVLWeightingProcessor& weighting);
 
     // GUI: copies the snapshot into out (resized to 4), marks it read and
     // returns the tick of the last publish (0 before the first).
@@ -89,12 +90,13 @@ private:
     int32_t WindowSamples(const BlockSettings& settings) const {
         return static_cast<int32_t>(settings.rmsWindow * mSampleRate);
     }
-    bool MeasureStereoInWindow(const AudioBlock& block, const BlockSettings& settings,
-                               const KVLWeightingProcessor& weighting);
+    [[gnu::always_inline]] bool MeasureStereoInWindow(const AudioBlock& block, const BlockSettings& settings,
+                                                      const KVLWeightingProcessor& weighting);
     // Any block (filtered, mono, or ending an RMS window); apart from the usual block's
     // path (inlined into the caller), so that it saves no registers for it.
-    [[gnu::noinline]] void ProcessAnyBlock(const AudioBlock& block, const BlockSettings& settings,
-                                           KVLWeightingProcessor& weighting);
+    // The block comes as its parts, so that the usual path need not keep it in memory.
+    [[gnu::noinline]] void ProcessAnyBlock(const float* left, const float* right, int32_t frames,
+                                           const BlockSettings& settings, KVLWeightingProcessor& weighting);
     [[gnu::noinline]] void FollowFullScaleRuns(const float* const* channels, int32_t frames, const float* peaks);
     // Publishes when the update interval is over or a window completed in the block.
     void EndBlock(int32_t frames) {
@@ -139,21 +141,21 @@ inline void LevelMeasurement::Process(const AudioBlock& block, const BlockSettin
         EndBlock(block.frames);
     } else {
         mBlockPeaks->known = false;
-        ProcessAnyBlock(block, settings, weighting);
+        ProcessAnyBlock(block.Left(), block.Right(), block.frames, settings, weighting);
     }
 }
 
 inline bool LevelMeasurement::MeasureStereoInWindow(const AudioBlock& block, const BlockSettings& settings,
                                                     const KVLWeightingProcessor& weighting) {
-    // Two measured channels: prepared, so the block must fit what Prepare sized.
-    const bool plainStereo = !settings.mono && mChannels == 2 && weighting.GetWeightingType() == 0 &&
-                             !(settings.lowPass20k && mLowPassRateIndex >= 0);
     const float* const* channels = block.channels;
     const int32_t frames = block.frames;
+    // A block longer than prepared goes the other way, where it is refused.
+    const bool plainStereo = !settings.mono && mChannels == 2 && frames <= mMaxBlockFrames &&
+                             weighting.GetWeightingType() == 0 && !(settings.lowPass20k && mLowPassRateIndex >= 0);
     float peak[kMaxChannels];
-    if (!plainStereo) return false;
-    block.AssertFits(mMaxBlockFrames);
-    if (!MeasureLevelPairInWindow(channels, frames, WindowSamples(settings), mState, peak)) return false;
+    if (!plainStereo || !MeasureLevelPairInWindow(channels, frames, WindowSamples(settings), mState, peak)) {
+        return false;
+    }
     // Both peaks are PeakMagnitude2's of the block from 0: the clip counter after this
     // service takes them rather than pass over the block again.
     BlockPeaks& shared = *mBlockPeaks;
