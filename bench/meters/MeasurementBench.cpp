@@ -24,11 +24,11 @@ void BM_LevelMeasurement(benchmark::State& state) {
     level.Prepare(static_cast<float>(kRate), kBlock, 2);
     LevelMeasurement::BlockSettings settings;
     settings.lowPass20k = state.range(1) != 0;
-    const float* ch[2] = {in.left.data(), in.right.data()};
+    const AudioBlock block(in.left.data(), in.right.data(), kBlock);
     std::vector<float> levels;
     int32_t blocks = 0;
     for (auto _ : state) {
-        level.Process(ch, kBlock, settings, weighting);
+        level.Process(block, settings, weighting);
         if (++blocks % 4 == 0) level.GetLevels(levels);  // a GUI that reads now and then
     }
     ReportPerFrame(state);

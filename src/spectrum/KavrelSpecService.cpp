@@ -48,12 +48,12 @@ void KavrelSpecService::Prepare(float sampleRate, int32_t maxFrames, int32_t cha
 void KavrelSpecService::Reset() { mAnalyzer.Reset(); }
 
 void KavrelSpecService::ProcessFftView(float** channels, int32_t frames) {
-    if (!ShouldProcess() || !channels) return;
+    if (!ShouldProcess() || !channels || frames <= 0) return;
     // The filter is handed over only while a weighting is chosen, so an
     // unweighted call (the default) makes no virtual call to ask. The type is
     // this service's own (the filter weights through this service).
     SpecInputFilter* filter = GetWeightingType() != 0 ? &mWeightingFilter : nullptr;
-    mAnalyzer.Process(channels[0], channels[1], frames, mMono.load(std::memory_order_relaxed), filter);
+    mAnalyzer.Process(AudioBlock(channels[0], channels[1], frames), mMono.load(std::memory_order_relaxed), filter);
 }
 
 void KavrelSpecService::HandleConfigMessage(int32_t code) {

@@ -97,8 +97,8 @@ inline void SpecFrameAnalyzer::CopyIntoRing(const float* left, const float* righ
     }
 }
 
-// One piece of at most the block size: the rest of the current hop first, then
-// whole hops, with a transform after each hop once N frames are unread.
+// One block: the rest of the current hop first, then whole hops, with a
+// transform after each hop once N frames are unread.
 void SpecFrameAnalyzer::TakePiece(const float* l, const float* r, int32_t piece) {
     int32_t done = 0;
     const int32_t phase = HopPhase();
@@ -117,23 +117,17 @@ void SpecFrameAnalyzer::TakePiece(const float* l, const float* r, int32_t piece)
     }
 }
 
-// Blocks longer than the prepared block size are taken in pieces so the filter
-// buffers are never overrun.
-[[gnu::noinline]] void SpecFrameAnalyzer::ProcessPieces(const float* left, const float* right, int32_t frames,
-                                                        SpecInputFilter* filter) {
-    while (frames > 0) {
-        const int32_t piece = std::min(frames, mBlockSize);
-        if (filter && filter->IsActive()) {
-            const float* in[2] = {left, right};
-            float* out[2] = {mFiltered[0].data(), right ? mFiltered[1].data() : nullptr};
-            filter->Filter(in, out, piece);
-            TakePiece(out[0], out[1], piece);
-        } else {
-            TakePiece(left, right, piece);
-        }
-        left += piece;
-        if (right) right += piece;
-        frames -= piece;
+// The block fits the filter buffers (at most the prepared block size): the
+// filter runs over it once, then the ring takes it hop by hop.
+[[gnu::noinline]] void SpecFrameAnalyzer::ProcessBlock(const float* left, const float* right, int32_t frames,
+                                                       SpecInputFilter* filter) {
+    if (filter && filter->IsActive()) {
+        const float* in[2] = {left, right};
+        float* out[2] = {mFiltered[0].data(), right ? mFiltered[1].data() : nullptr};
+        filter->Filter(in, out, frames);
+        TakePiece(out[0], out[1], frames);
+    } else {
+        TakePiece(left, right, frames);
     }
 }
 

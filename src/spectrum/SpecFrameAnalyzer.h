@@ -13,6 +13,7 @@
 // - The analysis mode and the window type are single words (atomics) that the
 //   GUI thread sets and the audio thread reads once per transform.
 // - The capture agent is not owned; it must outlive the analyser.
+#include "framework/audio/AudioBlock.h"
 #include "framework/audio/AudioTryLock.h"
 #include "spectrum/SpecCaptureAgentDyn.h"
 #include "spectrum/kernels/SpecRingCopy.h"
@@ -67,10 +68,13 @@ public:
     // reconfigured while Process captures.
     void SetCaptureMode(int32_t mode);
 
-    // Audio thread. left must be given; right may be null (treated as silence).
-    // mono: the right channel is not analysed (written as silence).
+    // Audio thread. The block's left channel must be given (a block without one
+    // is dropped); its right may be null (treated as silence). mono: the right
+    // channel is not analysed (written as silence). The block is at most the
+    // prepared block size long (asserted: the plug-in core never hands a longer
+    // one, so the filter buffers are never overrun).
     // Inline so that the common short block costs its caller no call.
-    inline void Process(const float* left, const float* right, int32_t frames, bool mono, SpecInputFilter* filter);
+    inline void Process(const AudioBlock& block, bool mono, SpecInputFilter* filter);
 
     // Any value outside 0..3 counts as 3 (sum).
     void SetAnalysisMode(int32_t mode);
@@ -85,7 +89,7 @@ public:
 private:
     bool EndsInsideHop(int32_t frames) const;
     void AppendInsideHop(const float* left, const float* right, int32_t frames);
-    void ProcessPieces(const float* left, const float* right, int32_t frames, SpecInputFilter* filter);
+    void ProcessBlock(const float* left, const float* right, int32_t frames, SpecInputFilter* filter);
     void TakePiece(const float* left, const float* right, int32_t piece);
     int32_t HopPhase() const { return mWrite & (mHop - 1); }
     int32_t Unread() const { return (mWrite - mRead) & (2 * mN - 1); }
@@ -120,22 +124,26 @@ private:
     std::vector<float> mFiltered[2];  // block-size floats per channel
 };
 
-inline void SpecFrameAnalyzer::Process(const float* left, const float* right, int32_t frames, bool mono,
-                                       SpecInputFilter* filter) {
+inline void SpecFrameAnalyzer::Process(const AudioBlock& block, bool mono, SpecInputFilter* filter) {
     const AudioTryLock::Try hold(mLock);
-    if (!hold.IsHeld() || !left || frames <= 0) return;
-    if (mono) right = nullptr;
+    const float* left = block.Left();
+    if (!hold.IsHeld() || !left) return;
+    const float* right = mono ? nullptr : block.Right();
+    const int32_t frames = block.frames;
     if (!filter && EndsInsideHop(frames)) {
+        block.AssertFits(mBlockSize);
         AppendInsideHop(left, right, frames);
         return;
     }
-    if (mN > 0) ProcessPieces(left, right, frames, filter);
+    if (mN > 0) {
+        block.AssertFits(mBlockSize);
+        ProcessBlock(left, right, frames, filter);
+    }
 }
 
 // Most calls of a host with small blocks: a block that ends inside the current
-// hop, so it only goes into the ring (no transform is due). Without a filter the
-// prepared block size does not matter here: taken in pieces, such a block would
-// only be copied too. False before the first Reconfigure (no hop yet).
+// hop, so it only goes into the ring (no transform is due). False before the
+// first Reconfigure (no hop yet).
 inline bool SpecFrameAnalyzer::EndsInsideHop(int32_t frames) const {
     const int32_t phase = HopPhase();
     return phase > 0 && frames < mHop - phase;

@@ -232,9 +232,9 @@ void ThirdOctAnalyzer::FadeIn(float* input0, float* input1, int32_t frames) {
     mFadeDone += n;
 }
 
-void ThirdOctAnalyzer::Process(const float* const* channels, int32_t frames, bool analysisEnabled) {
+void ThirdOctAnalyzer::Process(const AudioBlock& block, bool analysisEnabled) {
     const AudioTryLock::Try hold(mLock);
-    if (!hold.IsHeld() || !channels || !channels[0] || frames <= 0) return;
+    if (!hold.IsHeld() || !block.Left()) return;
     if (!analysisEnabled) {
         ResetBandMeters();
         // The bank stands still meanwhile.
@@ -242,21 +242,12 @@ void ThirdOctAnalyzer::Process(const float* const* channels, int32_t frames, boo
         return;
     }
     if (!IsRateSupported()) return;
+    block.AssertFits(mBlockSize);
     if (mRestartPending.load(std::memory_order_relaxed) && mRestartPending.exchange(false, std::memory_order_acquire)) {
         Restart();
     }
-    const float* in[2] = {channels[0], GetChannelCount() > 1 ? channels[1] : nullptr};
-    int32_t bankInput = 0;
-    // Blocks longer than the prepared block size are taken in pieces.
-    while (frames > 0) {
-        const int32_t piece = std::min(frames, mBlockSize);
-        ProcessPiece(in, piece);
-        bankInput += mLastBankInput.load(std::memory_order_relaxed);
-        in[0] += piece;
-        if (in[1]) in[1] += piece;
-        frames -= piece;
-    }
-    mLastBankInput.store(bankInput, std::memory_order_relaxed);
+    const float* in[2] = {block.Left(), GetChannelCount() > 1 ? block.Right() : nullptr};
+    ProcessBlock(in, block.frames);
 }
 
 bool ThirdOctAnalyzer::RunCascade(const float* const input[2], int32_t count, BandLevels& levels) {
@@ -344,7 +335,7 @@ int32_t ThirdOctAnalyzer::RunSteps(size_t from, size_t to, const float* current[
     return count;
 }
 
-void ThirdOctAnalyzer::ProcessPiece(const float* const* channels, int32_t frames) {
+void ThirdOctAnalyzer::ProcessBlock(const float* const* channels, int32_t frames) {
     const int32_t nch = GetChannelCount();
     const int32_t bandCount = GetBandCount();
     const int32_t first = mRangeFirst.load(std::memory_order_relaxed);

@@ -20,6 +20,7 @@
 // Ownership: the weighting processor is not owned and must outlive the
 // analyser (the service passes itself). The analyser owns its pre-filters,
 // buffers, filter records and metering managers.
+#include "framework/audio/AudioBlock.h"
 #include "framework/audio/AudioTryLock.h"
 #include "framework/audio/MeteringManager.h"
 #include "spectrum/kernels/ThirdOctaveBands.h"
@@ -51,9 +52,12 @@ public:
     // builds nothing: no bands, no weighting, Process measures nothing.
     void Prepare(float sampleRate, int32_t blockSize, int32_t channels);
 
-    // Audio thread. channels[0] and, with two channels, channels[1] hold
-    // `frames` samples. analysisEnabled false feeds every meter 0.
-    void Process(const float* const* channels, int32_t frames, bool analysisEnabled);
+    // Audio thread. The block's left channel must be given (a block without one
+    // is dropped); with two channels a missing right one reads as silence. The
+    // block is at most the prepared block size long (asserted: the plug-in core
+    // never hands a longer one, so the buffers are never overrun).
+    // analysisEnabled false feeds every meter 0.
+    void Process(const AudioBlock& block, bool analysisEnabled);
 
     // Keeps the pre-decimation phase in step with a restart of the stream.
     void Reset() { mPreDecimationPhase.store(0, std::memory_order_relaxed); }
@@ -111,7 +115,7 @@ private:
     // Audio thread, holding the lock: RequestRestart's clearing.
     void Restart();
     void FadeIn(float* input0, float* input1, int32_t frames);
-    void ProcessPiece(const float* const* channels, int32_t frames);
+    void ProcessBlock(const float* const* channels, int32_t frames);
     // Runs the steps from `from` on over count samples of the lanes' channels
     // (1 channel 0, 2 channel 1, 3 both with equal counts and phases),
     // leaving each band's peak of this call in levels.

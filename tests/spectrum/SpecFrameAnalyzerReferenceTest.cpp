@@ -165,7 +165,7 @@ bool SameBits(const std::vector<float>& a, const float* b, size_t n) {
 
 struct Case {
     int32_t fftSize;
-    int32_t blockSize;  // prepared; longer blocks are taken in pieces
+    int32_t blockSize;  // prepared; longer host blocks reach the analyser in pieces, as the core cuts them
     int32_t mode;
     int32_t window;
     bool mono;
@@ -209,7 +209,12 @@ TEST(SpecFrameAnalyzerReference, SameSpectraAtTheSameBlocksForIrregularCutting) 
             const auto frames =
                 static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(cuts[k % std::size(cuts)]), total - at));
             const float* r = c.noRight ? nullptr : right.data() + at;
-            analyser.Process(left.data() + at, r, frames, c.mono, c.filter ? &filter : nullptr);
+            // The core's cut: pieces of at most the prepared block size.
+            for (int32_t done = 0; done < frames; done += c.blockSize) {
+                const int32_t piece = std::min(c.blockSize, frames - done);
+                analyser.Process(AudioBlock(left.data() + at + done, r ? r + done : nullptr, piece), c.mono,
+                                 c.filter ? &filter : nullptr);
+            }
             reference.Process(left.data() + at, r, frames, c.mono, c.filter ? &referenceFilter : nullptr);
             at += static_cast<size_t>(frames);
 

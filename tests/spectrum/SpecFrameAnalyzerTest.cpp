@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -21,7 +22,7 @@ struct Rig {
     }
     // Feeds one block and returns how many spectra it produced (and releases them).
     int Feed(const std::vector<float>& left, const std::vector<float>& right, bool mono = false) {
-        analyser.Process(left.data(), right.data(), static_cast<int32_t>(left.size()), mono, nullptr);
+        analyser.Process(AudioBlock(left.data(), right.data(), static_cast<int32_t>(left.size())), mono, nullptr);
         return Drain();
     }
     int Drain() {
@@ -145,24 +146,44 @@ TEST(SpecFrameAnalyzer, FailedReconfigureReleasesTheLockAndKeepsTheSize) {
     int produced = 0;
     std::thread audio([&] {
         const std::vector<float> zeros(512, 0.0f);
-        for (int b = 0; b < 6; ++b) rig.analyser.Process(zeros.data(), zeros.data(), 512, false, nullptr);
+        for (int b = 0; b < 6; ++b) rig.analyser.Process(AudioBlock(zeros.data(), zeros.data(), 512), false, nullptr);
     });
     audio.join();
     produced = rig.Drain();
     EXPECT_EQ(produced, 5);  // N = 1024, hop 512: one per block from the second
 }
 
-// Blocks longer than the prepared block size and inputs without a right
-// channel are handled without overrunning anything.
-TEST(SpecFrameAnalyzer, OversizedBlocksAndMissingInputs) {
-    Rig rig(1024, 256);
+// A block as long as prepared and inputs without a right channel are handled
+// without overrunning anything; a block without a left channel is dropped.
+TEST(SpecFrameAnalyzer, LongBlocksAndMissingInputs) {
+    Rig rig(1024, 4096);
     const std::vector<float> big(4096, 0.25f);
-    rig.analyser.Process(big.data(), nullptr, 4096, false, nullptr);
-    EXPECT_EQ(rig.Drain(), 6);  // sixteen pieces of 256 frames
-    rig.analyser.Process(nullptr, big.data(), 4096, false, nullptr);
-    rig.analyser.Process(big.data(), big.data(), 0, false, nullptr);
-    rig.analyser.Process(big.data(), big.data(), -5, false, nullptr);
+    rig.analyser.Process(AudioBlock(big.data(), nullptr, 4096), false, nullptr);
+    EXPECT_EQ(rig.Drain(), 7);  // eight hops of 512 frames, a transform after each from the second
+    rig.analyser.Process(AudioBlock(nullptr, big.data(), 4096), false, nullptr);
     EXPECT_EQ(rig.Drain(), 0);
+}
+
+// A block longer than prepared is the caller's fault (the core never hands one):
+// it is refused by the assertion rather than overrunning the filter buffers.
+TEST(SpecFrameAnalyzerDeathTest, BlockLongerThanPreparedIsRefused) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserted in Debug builds only";
+#else
+    struct PassFilter : SpecInputFilter {
+        bool IsActive() const override { return true; }
+        void Filter(const float* const in[2], float* const out[2], int32_t frames) override {
+            for (int c = 0; c < 2; ++c) {
+                if (in[c] && out[c]) std::copy(in[c], in[c] + frames, out[c]);
+            }
+        }
+    };
+    const std::vector<float> x(1024, 0.25f);
+    Rig rig(1024, 256);
+    PassFilter filter;
+    EXPECT_DEATH(rig.analyser.Process(AudioBlock(x.data(), x.data(), 257), false, &filter), "prepared");
+    EXPECT_DEATH(rig.analyser.Process(AudioBlock(x.data(), x.data(), 1024), false, nullptr), "prepared");
+#endif
 }
 
 // Reconfiguring while the audio thread processes never lets it see buffers of
@@ -172,7 +193,7 @@ TEST(SpecFrameAnalyzer, ReconfigureWhileProcessing) {
     std::atomic<bool> stop{false};
     std::thread audio([&] {
         const auto x = Sine(512, 0.01, 0);
-        while (!stop.load()) rig.analyser.Process(x.data(), x.data(), 512, false, nullptr);
+        while (!stop.load()) rig.analyser.Process(AudioBlock(x.data(), x.data(), 512), false, nullptr);
     });
     const int32_t sizes[] = {8192, 512, 4096, 1024, 2048};
     for (int i = 0; i < 40; ++i) {
@@ -190,10 +211,10 @@ TEST(SpecFrameAnalyzer, ReconfigureWhileProcessing) {
 TEST(SpecFrameAnalyzer, PrepareOnAnotherThreadLeavesTheReadersSlotsAlone) {
     Rig rig(512, 512);
     const auto x = Sine(512, 0.01, 0);
-    for (int i = 0; i < 4; ++i) rig.analyser.Process(x.data(), x.data(), 512, false, nullptr);
+    for (int i = 0; i < 4; ++i) rig.analyser.Process(AudioBlock(x.data(), x.data(), 512), false, nullptr);
     std::vector<SpecCaptureAgentDyn::CaptureSlot*> held;
     ASSERT_TRUE(rig.agent.Collect(held));
-    for (int i = 0; i < 4; ++i) rig.analyser.Process(x.data(), x.data(), 512, false, nullptr);
+    for (int i = 0; i < 4; ++i) rig.analyser.Process(AudioBlock(x.data(), x.data(), 512), false, nullptr);
 
     std::thread host([&rig] { rig.analyser.Prepare(512, 2, 512); });
     host.join();
@@ -201,7 +222,7 @@ TEST(SpecFrameAnalyzer, PrepareOnAnotherThreadLeavesTheReadersSlotsAlone) {
     for (auto* slot : held) SpecCaptureAgentDyn::Release(slot);
     std::vector<SpecCaptureAgentDyn::CaptureSlot*> waiting;
     EXPECT_FALSE(rig.agent.Collect(waiting));  // captured before the change
-    for (int i = 0; i < 3; ++i) rig.analyser.Process(x.data(), x.data(), 512, false, nullptr);
+    for (int i = 0; i < 3; ++i) rig.analyser.Process(AudioBlock(x.data(), x.data(), 512), false, nullptr);
     EXPECT_GT(rig.Drain(), 0);
 }
 
@@ -213,7 +234,7 @@ TEST(SpecFrameAnalyzer, PrepareWhileTheReaderReadsAndTheAudioThreadCaptures) {
     std::atomic<bool> stop{false};
     std::thread audio([&] {
         const auto x = Sine(256, 0.01, 0);
-        while (!stop.load()) rig.analyser.Process(x.data(), x.data(), 256, false, nullptr);
+        while (!stop.load()) rig.analyser.Process(AudioBlock(x.data(), x.data(), 256), false, nullptr);
     });
     std::thread host([&] {
         for (int i = 0; i < 200 && !stop.load(); ++i) rig.analyser.Prepare(256, 2, 512);

@@ -99,6 +99,28 @@ TEST_F(SpectrumServicesTest, EachServiceAnalysesOnlyInItsView) {
     EXPECT_NEAR(Oct().GetRmsMeter(0, 17)->GetCurrentValue(), 0.707f, 0.02f);
 }
 
+// Empty or negative frame counts and missing channel arrays are dropped before
+// the analysers, whose blocks hold at least one frame.
+TEST_F(SpectrumServicesTest, EmptyBlocksAreDroppedBeforeTheAnalysers) {
+    Fft().Prepare(48000.0f, 512, 2);
+    Oct().Prepare(48000.0f, 512, 2);
+    Fft().SetMode(SpecCaptureAgentDyn::kSlotMode);
+    Fft().Enable(true);
+    std::vector<float> x(4096, 0.25f);
+    float* ch[2] = {x.data(), x.data()};
+    for (const int32_t view : {KVLSpecConfig::anaFFT, KVLSpecConfig::ana3rdOct}) {
+        Config().SetSpectrumView(view, false);
+        for (const int32_t frames : {0, -5}) {
+            Fft().Process(ch, frames);
+            Oct().Process(ch, frames);
+        }
+        Fft().Process(nullptr, 512);
+        Oct().Process(nullptr, 512);
+    }
+    EXPECT_EQ(Captured(), 0);
+    EXPECT_EQ(Oct().GetRmsMeter(0, 17)->GetCurrentValue(), 0.0f);
+}
+
 TEST_F(SpectrumServicesTest, BandRangeMessageOnlyInTheThirdOctaveView) {
     Oct().Prepare(44100.0f, 512, 2);
     Config().SetSpectrumView(KVLSpecConfig::ana3rdOct, false);

@@ -32,8 +32,7 @@ struct Rig {
                 r[static_cast<size_t>(i)] = static_cast<float>(x * rightGain);
             }
             position += static_cast<uint64_t>(n);
-            const float* ch[2] = {l.data(), r.data()};
-            analyser.Process(ch, n, true);
+            analyser.Process(AudioBlock(l.data(), r.data(), n), true);
         }
     }
     float Rms(int32_t channel, int32_t band) { return analyser.GetRmsMeter(channel, band - 13)->GetCurrentValue(); }
@@ -153,18 +152,29 @@ TEST(ThirdOctAnalyzer, UnsupportedRateWithWeighting) {
     rig.analyser.ResetBandMeters();
 }
 
-TEST(ThirdOctAnalyzer, DisabledAnalysisFeedsZeroAndOversizedBlocksAreSafe) {
-    Rig rig(48000, 256);
-    rig.Sine(1000.0, 400);
+TEST(ThirdOctAnalyzer, DisabledAnalysisFeedsZeroAndLongBlocksAreSafe) {
+    Rig rig(48000, 4096);
+    rig.Sine(1000.0, 400, 1.0, 256);
     ASSERT_GT(rig.Rms(0, 30), 0.5f);
     std::vector<float> big(4096, 0.5f);
-    const float* ch[2] = {big.data(), big.data()};
-    rig.analyser.Process(ch, 4096, false);
+    rig.analyser.Process(AudioBlock(big.data(), big.data(), 4096), false);
     EXPECT_EQ(rig.Rms(0, 30), 0.0f);
     EXPECT_EQ(rig.Peak(1, 30), 0.0f);
-    rig.analyser.Process(ch, 4096, true);  // longer than the prepared block
-    const float* none[2] = {nullptr, nullptr};
-    rig.analyser.Process(none, 16, true);
+    rig.analyser.Process(AudioBlock(big.data(), big.data(), 4096), true);  // as long as prepared
+    rig.analyser.Process(AudioBlock(nullptr, nullptr, 16), true);
+    EXPECT_EQ(rig.analyser.GetLastBankInputCount(), 4096);
+}
+
+// A block longer than prepared is the caller's fault (the core never hands one):
+// it is refused by the assertion rather than overrunning the buffers.
+TEST(ThirdOctAnalyzerDeathTest, BlockLongerThanPreparedIsRefused) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserted in Debug builds only";
+#else
+    Rig rig(48000, 256);
+    std::vector<float> big(257, 0.5f);
+    EXPECT_DEATH(rig.analyser.Process(AudioBlock(big.data(), big.data(), 257), true), "prepared");
+#endif
 }
 
 // The GUI attaches, reads and detaches band meters, reads the loudest bands
@@ -252,8 +262,11 @@ TEST(ThirdOctAnalyzer, BandLevelsStayBitForBitForEveryBlockSize) {
         int call = 0;
         for (int32_t at = 0; at < total; at += c.frames, ++call) {
             const int32_t n = std::min(c.frames, total - at);
-            const float* ch[2] = {l.data() + at, r.data() + at};
-            analyser.Process(ch, n, true);
+            // A host block longer than prepared reaches the analyser in pieces, as the core cuts it.
+            for (int32_t done = 0; done < n; done += c.prepared) {
+                const int32_t piece = std::min(c.prepared, n - done);
+                analyser.Process(AudioBlock(l.data() + at + done, r.data() + at + done, piece), true);
+            }
             for (int32_t ch2 = 0; ch2 < 2; ++ch2) {
                 for (int32_t b = 0; b < bands; ++b) {
                     mixFloat(analyser.GetPeakMeter(ch2, b)->GetCurrentValue());
@@ -316,8 +329,7 @@ TEST(ThirdOctAnalyzer, ChannelsRunApartAndTogetherMatchTheBankAlone) {
                 noisy[1][i] = in[1][i] + n;
             }
             SetDenormalNoiseSeed(seed);
-            const float* ch[2] = {in[0].data(), in[1].data()};
-            analyser.Process(ch, piece.frames, true);
+            analyser.Process(AudioBlock(in[0].data(), in[1].data(), piece.frames), true);
             seed = seed * 1664525u + 1013904223u;
             for (int32_t c = 0; c < 2; ++c) {
                 if (piece.selection != ThirdOctAnalyzer::kSelectAll && piece.selection != c) continue;

@@ -49,13 +49,13 @@ void KavrelLevelService::Reset() {
 }
 
 void KavrelLevelService::Process(float** channels, int32_t frames) {
-    if (mCore == nullptr || !mConfig) return;
+    if (mCore == nullptr || !mConfig || channels == nullptr || frames <= 0) return;
     LevelMeasurement::BlockSettings settings;
     settings.mono = mCore->IsMonoConfiguration();
     const KVLLevelMeterConfig::RmsSettings rms = mConfig->GetRmsSettings();
     settings.rmsWindow = rms.window;
     settings.lowPass20k = rms.lowPass20k;
-    mMeasurement.Process(channels, frames, settings, *this);
+    mMeasurement.Process(AudioBlock(channels[0], channels[1], frames), settings, *this);
 }
 
 void KavrelLevelService::Write(Serialization::Archive& archive) {

@@ -51,18 +51,13 @@ void LevelMeasurement::Reset() {
     }
 }
 
-void LevelMeasurement::ProcessAnyBlock(const float* const* channels, int32_t frames, const BlockSettings& settings,
-                                       KVLWeightingProcessor& weighting) {
+void LevelMeasurement::ProcessAnyBlock(const float* left, const float* right, int32_t frames,
+                                       const BlockSettings& settings, KVLWeightingProcessor& weighting) {
     const int32_t measured = settings.mono ? std::min<int32_t>(mChannels, 1) : mChannels;
-    if (measured == 0 || frames <= 0 || mMaxBlockFrames == 0 || channels == nullptr) return;
-    const int32_t windowSamples = WindowSamples(settings);
-    for (int32_t done = 0; done < frames;) {
-        const int32_t piece = std::min(frames - done, mMaxBlockFrames);
-        const float* at[kMaxChannels] = {};
-        for (int32_t c = 0; c < measured; ++c) at[c] = channels[c] + done;
-        MeasurePiece(at, piece, measured, windowSamples, settings, weighting);
-        done += piece;
-    }
+    if (measured == 0 || mMaxBlockFrames == 0) return;  // not prepared
+    const AudioBlock block(left, right, frames);
+    block.AssertFits(mMaxBlockFrames);
+    MeasureBlock(block.channels, frames, measured, WindowSamples(settings), settings, weighting);
     EndBlock(frames);
 }
 
@@ -77,7 +72,7 @@ void LevelMeasurement::FollowFullScaleRuns(const float* const* channels, int32_t
     }
 }
 
-void LevelMeasurement::MeasurePiece(const float* const* channels, int32_t frames, int32_t measured,
+void LevelMeasurement::MeasureBlock(const float* const* channels, int32_t frames, int32_t measured,
                                     int32_t windowSamples, const BlockSettings& settings,
                                     KVLWeightingProcessor& weighting) {
     const float* rms[kMaxChannels] = {channels[0], measured > 1 ? channels[1] : nullptr};

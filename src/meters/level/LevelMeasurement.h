@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dsp/KVLWeightingProcessor.h"
+#include "framework/audio/AudioBlock.h"
 #include "framework/audio/RaiseTo.h"
 #include "framework/audio/SnapshotSlot.h"
 #include "framework/core/Ticks.h"
@@ -56,12 +57,13 @@ public:
         bool lowPass20k = false;
     };
 
-    // Measures one block; channels holds at least the measured channel count
-    // of pointers (channel 1 is not read when mono). weighting filters the RMS
-    // signal when its type is not 0. Blocks longer than the prepared maximum
-    // are measured in pieces.
-    void Process(const float* const* channels, int32_t frames, const BlockSettings& settings,
-                 KVLWeightingProcessor& weighting);
+    // Measures one block. Its channels are both present except channel 1 when
+    // mono (not read then). weighting filters the RMS signal when its type is
+    // not 0. The block is at most maxBlockFrames long (asserted: the caller,
+    // the plug-in core, never hands a longer one); a measurement not yet
+    // prepared for any channel or frame measures nothing.
+    [[gnu::always_inline]] void Process(const AudioBlock& block, const BlockSettings& settings,
+                                        KVLWeightingProcessor& weighting);
 
     // GUI: copies the snapshot into out (resized to 4), marks it read and
     // returns the tick of the last publish (0 before the first).
@@ -83,17 +85,18 @@ public:
     int32_t GetPublishCount() const { return static_cast<int32_t>(mPublishCount.load(std::memory_order_relaxed)); }
 
 private:
-    void MeasurePiece(const float* const* channels, int32_t frames, int32_t measured, int32_t windowSamples,
+    void MeasureBlock(const float* const* channels, int32_t frames, int32_t measured, int32_t windowSamples,
                       const BlockSettings& settings, KVLWeightingProcessor& weighting);
     int32_t WindowSamples(const BlockSettings& settings) const {
         return static_cast<int32_t>(settings.rmsWindow * mSampleRate);
     }
-    bool MeasureStereoInWindow(const float* const* channels, int32_t frames, const BlockSettings& settings,
-                               const KVLWeightingProcessor& weighting);
-    // Any block, in pieces of at most the prepared size; apart from the usual block's
-    // path (inlined into the caller), so that it saves no registers for them.
-    [[gnu::noinline]] void ProcessAnyBlock(const float* const* channels, int32_t frames, const BlockSettings& settings,
-                                           KVLWeightingProcessor& weighting);
+    [[gnu::always_inline]] bool MeasureStereoInWindow(const AudioBlock& block, const BlockSettings& settings,
+                                                      const KVLWeightingProcessor& weighting);
+    // Any block (filtered, mono, or ending an RMS window); apart from the usual block's
+    // path (inlined into the caller), so that it saves no registers for it.
+    // The block comes as its parts, so that the usual path need not keep it in memory.
+    [[gnu::noinline]] void ProcessAnyBlock(const float* left, const float* right, int32_t frames,
+                                           const BlockSettings& settings, KVLWeightingProcessor& weighting);
     [[gnu::noinline]] void FollowFullScaleRuns(const float* const* channels, int32_t frames, const float* peaks);
     // Publishes when the update interval is over or a window completed in the block.
     void EndBlock(int32_t frames) {
@@ -128,26 +131,27 @@ private:
     BlockPeaks* mBlockPeaks = &mOwnBlockPeaks;
 };
 
-// Inline, so that the usual host block (stereo, unfiltered, within the prepared size
-// and ending no RMS window) runs from the service straight down to the kernel, without
-// the pieces, the filters and the kernel's result records: the peaks go straight into
-// the pending values and the headroom.
-inline void LevelMeasurement::Process(const float* const* channels, int32_t frames, const BlockSettings& settings,
+// Inline, so that the usual host block (stereo, unfiltered and ending no RMS window)
+// runs from the service straight down to the kernel, without the filters and the
+// kernel's result records: the peaks go straight into the pending values and the
+// headroom.
+inline void LevelMeasurement::Process(const AudioBlock& block, const BlockSettings& settings,
                                       KVLWeightingProcessor& weighting) {
-    if (MeasureStereoInWindow(channels, frames, settings, weighting)) {
-        EndBlock(frames);
+    if (MeasureStereoInWindow(block, settings, weighting)) {
+        EndBlock(block.frames);
     } else {
         mBlockPeaks->known = false;
-        ProcessAnyBlock(channels, frames, settings, weighting);
+        ProcessAnyBlock(block.Left(), block.Right(), block.frames, settings, weighting);
     }
 }
 
-inline bool LevelMeasurement::MeasureStereoInWindow(const float* const* channels, int32_t frames,
-                                                    const BlockSettings& settings,
+inline bool LevelMeasurement::MeasureStereoInWindow(const AudioBlock& block, const BlockSettings& settings,
                                                     const KVLWeightingProcessor& weighting) {
-    const bool plainStereo = !settings.mono && mChannels == 2 && frames > 0 && frames <= mMaxBlockFrames &&
-                             channels != nullptr && weighting.GetWeightingType() == 0 &&
-                             !(settings.lowPass20k && mLowPassRateIndex >= 0);
+    const float* const* channels = block.channels;
+    const int32_t frames = block.frames;
+    // A block longer than prepared goes the other way, where it is refused.
+    const bool plainStereo = !settings.mono && mChannels == 2 && frames <= mMaxBlockFrames &&
+                             weighting.GetWeightingType() == 0 && !(settings.lowPass20k && mLowPassRateIndex >= 0);
     float peak[kMaxChannels];
     if (!plainStereo || !MeasureLevelPairInWindow(channels, frames, WindowSamples(settings), mState, peak)) {
         return false;

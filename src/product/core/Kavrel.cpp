@@ -1,6 +1,6 @@
 #include "product/core/Kavrel.h"
 
-#include <algorithm>
+#include <cassert>
 
 #include "framework/core/AppFrameException.h"
 #include "framework/core/FourCharCode.h"
@@ -118,21 +118,18 @@ void Kavrel::ProcessAudio(float** inputs, float** outputs, int32_t frames, int32
 }
 
 void Kavrel::FeedWithScratch(float** inputs, int32_t frames) {
-    // One input (or a missing channel): the second channel is the zero scratch.
-    // Should the scratch be shorter than the block (a block size changed while
-    // audio runs), the block is fed in pieces that fit it.
+    // One input (or a missing channel): the second channel is the zero scratch,
+    // prepared with the services, so it is as long as any block the core hands over.
     const ScratchChannel::View scratch = mScratchChannel.Get();
     if (scratch.data == nullptr) {
         return;
     }
     float* zeros = const_cast<float*>(scratch.data);
     float* first = (inputs != nullptr && GetIOConfiguration()->inputs >= 1) ? inputs[0] : nullptr;
-    for (int32_t offset = 0; offset < frames; offset += scratch.frames) {
-        const int32_t piece = std::min(scratch.frames, frames - offset);
-        float* channels[2] = {first != nullptr ? first + offset : zeros, zeros};
-        mBlockPeaks.known = false;
-        mServiceList->FeedAudio(channels, piece);
-    }
+    assert(frames <= scratch.frames && "block longer than the services were prepared for");
+    float* channels[2] = {first != nullptr ? first : zeros, zeros};
+    mBlockPeaks.known = false;
+    mServiceList->FeedAudio(channels, frames);
 }
 
 void Kavrel::SaveState(Serialization::Archive& archive) {

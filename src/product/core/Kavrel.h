@@ -7,6 +7,13 @@
 // ("KVLAlarmManager") with the settings, and resets the master alarm when the
 // host sets 'rest' to a non-zero value.
 //
+// Blocks: PluginCore hands ProcessAudio blocks of at most its block size, and
+// every block-size or sample-rate change prepares the services (and the zero
+// scratch channel) with that block size while the core's process gate is
+// closed, so no block is in flight meanwhile. Every block fed to a service is
+// therefore no longer than what the service was prepared for; nothing below
+// this core cuts a block (the measurements assert it, see AudioBlock).
+//
 // Threads: ProcessAudio on the audio thread (no allocation, no lock);
 // OnParameterChanged on the GUI thread; ApplyParameter wherever the host sets
 // parameters (it only answers true). Construction and destruction on the
@@ -67,7 +74,8 @@ protected:
 
 private:
     void PrepareServices();
-    // ProcessAudio's path for a mono configuration or a missing input channel.
+    // ProcessAudio's path for a mono configuration or a missing input channel:
+    // the scratch stands in for the second channel (and for a missing first).
     [[gnu::noinline]] void FeedWithScratch(float** inputs, int32_t frames);
 
     std::unique_ptr<KavrelEditorCommon> mEditorCommon;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -15,6 +16,10 @@ namespace {
 
 uint32_t FixedTick() { return 4242; }
 
+// Every irregular block fits a measurement prepared for this many frames.
+const int32_t kLongestBlock =
+    *std::max_element(variedsignal::IrregularBlocks().begin(), variedsignal::IrregularBlocks().end());
+
 struct Rig {
     KVLWeightingProcessor weighting;
     LevelMeasurement level{&FixedTick};
@@ -27,7 +32,7 @@ struct Rig {
         for (size_t pos = 0; pos < l.size(); pos += block) {
             const int32_t n = static_cast<int32_t>(std::min<size_t>(block, l.size() - pos));
             const float* ch[2] = {l.data() + pos, r.empty() ? nullptr : r.data() + pos};
-            level.Process(ch, n, settings, weighting);
+            level.Process(AudioBlock(ch[0], ch[1], n), settings, weighting);
         }
     }
     std::vector<float> Levels() {
@@ -208,25 +213,41 @@ TEST(LevelMeasurement, ResetClearsValuesButKeepsRuns) {
     EXPECT_FLOAT_EQ(rig.Levels()[0], 0.1f);
 }
 
-TEST(LevelMeasurement, BlocksLongerThanPreparedAreMeasuredInPieces) {
-    Rig rig(48000.0f, 64);
+TEST(LevelMeasurement, BlockAsLongAsPreparedIsMeasuredWhole) {
+    Rig rig(48000.0f, 4800);
     const auto x = filtertest::Sine(4800, 1000.0, 48000.0);
-    const float* ch[2] = {x.data(), x.data()};
-    rig.level.Process(ch, 4800, rig.settings, rig.weighting);
+    rig.level.Process(AudioBlock(x.data(), x.data(), 4800), rig.settings, rig.weighting);
     const auto v = rig.Levels();
     EXPECT_NEAR(v[0], 1.0f, 1e-6f);
     EXPECT_NEAR(v[2], 0.70711f, 2e-4f);
     LevelMeasurement unprepared;
-    unprepared.Process(ch, 4800, rig.settings, rig.weighting);  // nothing prepared: nothing measured
+    unprepared.Process(AudioBlock(x.data(), x.data(), 4800), rig.settings, rig.weighting);  // nothing measured
     std::vector<float> out;
     unprepared.GetLevels(out);
     EXPECT_EQ(out, std::vector<float>(4, 0.0f));
 }
 
+// A block longer than prepared is the caller's fault (the core never hands one):
+// it is refused by the assertion, on the plain and on the filtered path, rather
+// than overrunning the filter buffers.
+TEST(LevelMeasurementDeathTest, BlockLongerThanPreparedIsRefused) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "asserted in Debug builds only";
+#else
+    const std::vector<float> x(4800, 0.5f);
+    for (const int32_t weighting : {0, 1}) {
+        Rig rig(48000.0f, 64);
+        rig.weighting.SetWeightingType(weighting);
+        EXPECT_DEATH(rig.level.Process(AudioBlock(x.data(), x.data(), 65), rig.settings, rig.weighting), "prepared")
+            << weighting;
+    }
+#endif
+}
+
 // A stereo measurement (both channels measured side by side) reads, channel by channel,
 // bit for bit what a mono measurement of that channel alone reads: peaks, RMS, headroom
 // and full-scale runs, whatever the window, weighting or low-pass, over every kind of
-// sample in irregular blocks (some longer than prepared, measured in pieces).
+// sample in irregular blocks.
 TEST(LevelMeasurement, StereoReadsWhatEachChannelMeasuredAloneReads) {
     const std::vector<float> input[2] = {variedsignal::Make(11), variedsignal::Make(12)};
     const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
@@ -239,7 +260,7 @@ TEST(LevelMeasurement, StereoReadsWhatEachChannelMeasuredAloneReads) {
                                   Setting{0.001f, 1, false}, Setting{0.002f, 0, true}}) {
         SCOPED_TRACE(testing::Message() << "window " << setting.rmsWindow << " weighting " << setting.weighting
                                         << " low-pass " << setting.lowPass);
-        Rig stereo(48000.0f, 64), left(48000.0f, 64), right(48000.0f, 64);
+        Rig stereo(48000.0f, kLongestBlock), left(48000.0f, kLongestBlock), right(48000.0f, kLongestBlock);
         for (Rig* rig : {&stereo, &left, &right}) {
             rig->settings.rmsWindow = setting.rmsWindow;
             rig->settings.lowPass20k = setting.lowPass;
@@ -251,9 +272,9 @@ TEST(LevelMeasurement, StereoReadsWhatEachChannelMeasuredAloneReads) {
         for (int32_t pos = 0; pos < size;) {
             const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
             const float* both[2] = {input[0].data() + pos, input[1].data() + pos};
-            stereo.level.Process(both, n, stereo.settings, stereo.weighting);
-            left.level.Process(both, n, left.settings, left.weighting);
-            right.level.Process(both + 1, n, right.settings, right.weighting);
+            stereo.level.Process(AudioBlock(both[0], both[1], n), stereo.settings, stereo.weighting);
+            left.level.Process(AudioBlock(both[0], nullptr, n), left.settings, left.weighting);
+            right.level.Process(AudioBlock(both[1], nullptr, n), right.settings, right.weighting);
             const auto s = stereo.Levels(), l = left.Levels(), r = right.Levels();
             for (int c = 0; c < 2; ++c) {
                 const auto& alone = c == 0 ? l : r;
@@ -325,7 +346,7 @@ struct ReferenceLevel {
 };
 
 // Stereo blocks give bit for bit what they gave before the usual block's own path: over
-// every kind of sample in irregular blocks (some longer than prepared), mono stretches
+// every kind of sample in irregular blocks, mono stretches
 // that put the channels' windows out of step, windows that end inside, at the end of or
 // beyond a block, a window shortened under a window in progress, and snapshots the GUI
 // reads only now and then (so that unread ones merge).
@@ -334,8 +355,9 @@ TEST(LevelMeasurement, StereoBlocksMatchTheReferenceBitForBit) {
     const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
     const auto& blocks = variedsignal::IrregularBlocks();
     for (const float window : {0.05f, 0.001f, 0.0f, 0.0005f}) {
-        Rig rig(48000.0f, 64);
+        Rig rig(48000.0f, kLongestBlock);
         ReferenceLevel reference;
+        reference.maxBlock = kLongestBlock;
         size_t next = 0;
         for (int32_t pos = 0; pos < size;) {
             const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
@@ -343,7 +365,7 @@ TEST(LevelMeasurement, StereoBlocksMatchTheReferenceBitForBit) {
             rig.settings.mono = next % 13 == 6;
             // Now and then a much shorter window, under counts already past its end.
             rig.settings.rmsWindow = next % 17 == 9 ? window / 16.0f : window;
-            rig.level.Process(both, n, rig.settings, rig.weighting);
+            rig.level.Process(AudioBlock(both[0], both[1], n), rig.settings, rig.weighting);
             reference.Process(both, n, rig.settings.mono, rig.settings.rmsWindow);
             SCOPED_TRACE(testing::Message() << "window " << window << " at " << pos << " block " << n);
             ASSERT_EQ(rig.level.GetPublishCount(), reference.publishes);
@@ -373,14 +395,14 @@ float ReferencePeak(const float* x, int32_t n) {
 }
 
 // After every block the peaks are either unknown or the block's own, bit for bit, over
-// every kind of sample in irregular blocks, mono stretches, windows ending inside blocks
-// and blocks longer than prepared; they were marked known before each block, so a block
+// every kind of sample in irregular blocks, mono stretches and windows ending inside
+// blocks; they were marked known before each block, so a block
 // that leaves them unknown must say so.
 TEST(LevelMeasurement, SharedBlockPeaksAreTheBlocksOwnOrUnknown) {
     const std::vector<float> input[2] = {variedsignal::Make(21), variedsignal::Make(22)};
     const int32_t size = static_cast<int32_t>(std::min(input[0].size(), input[1].size()));
     const auto& blocks = variedsignal::IrregularBlocks();
-    Rig rig(48000.0f, 64);
+    Rig rig(48000.0f, kLongestBlock);
     BlockPeaks shared;
     rig.level.ShareBlockPeaks(&shared);
     int32_t known = 0;
@@ -392,7 +414,7 @@ TEST(LevelMeasurement, SharedBlockPeaksAreTheBlocksOwnOrUnknown) {
         rig.settings.mono = next % 13 == 6;
         rig.settings.rmsWindow = next % 5 == 2 ? 0.0005f : 0.05f;
         shared = BlockPeaks{true, {-1.0f, -1.0f}};
-        rig.level.Process(both, n, rig.settings, rig.weighting);
+        rig.level.Process(AudioBlock(both[0], both[1], n), rig.settings, rig.weighting);
         if (shared.known) {
             ++known;
             for (int c = 0; c < 2; ++c) {
