@@ -24,7 +24,8 @@ void BM_LevelMeasurement(benchmark::State& state) {
     level.Prepare(static_cast<float>(kRate), kBlock, 2);
     LevelMeasurement::BlockSettings settings;
     settings.lowPass20k = state.range(1) != 0;
-    const AudioBlock block(in.left.data(), in.right.data(), kBlock);
+    const ChannelPointers channels{in.left.data(), in.right.data()};
+    const AudioBlock block(channels.data(), kBlock);
     std::vector<float> levels;
     int32_t blocks = 0;
     for (auto _ : state) {

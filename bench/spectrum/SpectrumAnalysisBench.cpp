@@ -46,7 +46,8 @@ void BM_ThirdOctaveStereo48k(benchmark::State& state) {
     const int32_t blocks = 48000 / block;
     int32_t at = 0;
     for (auto _ : state) {
-        analyser.Process(AudioBlock(left.data() + at * block, right.data() + at * block, block), true);
+        analyser.Process(AudioBlock(ChannelPointers{left.data() + at * block, right.data() + at * block}.data(), block),
+                         true);
         benchmark::ClobberMemory();
         at = (at + 1) % blocks;
     }
@@ -63,7 +64,7 @@ void BM_FftSpectrumStereo48k(benchmark::State& state) {
     const auto left = Noise(kBlock, 1), right = Noise(kBlock, 2);
     std::vector<SpecCaptureAgentDyn::CaptureSlot*> slots;
     for (auto _ : state) {
-        analyser.Process(AudioBlock(left.data(), right.data(), kBlock), false, nullptr);
+        analyser.Process(AudioBlock(ChannelPointers{left.data(), right.data()}.data(), kBlock), false, nullptr);
         // The GUI's part: give the slots back so the writer keeps capturing.
         state.PauseTiming();
         agent.Collect(slots);
@@ -91,7 +92,8 @@ void BM_FftSpectrumBlocks(benchmark::State& state) {
     std::vector<SpecCaptureAgentDyn::CaptureSlot*> slots;
     int32_t at = 0;
     for (auto _ : state) {
-        analyser.Process(AudioBlock(left.data() + at * block, right.data() + at * block, block), false, nullptr);
+        analyser.Process(AudioBlock(ChannelPointers{left.data() + at * block, right.data() + at * block}.data(), block),
+                         false, nullptr);
         if (++at == blocks) {
             at = 0;
             agent.Collect(slots);

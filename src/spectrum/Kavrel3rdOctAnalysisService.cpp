@@ -48,7 +48,7 @@ void Kavrel3rdOctAnalysisService::ProcessThirdOctaveView(float** channels, int32
         mIdle = false;
         mAnalyzer.RequestRestart();
     }
-    if (frames > 0) mAnalyzer.Process(AudioBlock(channels[0], channels[1], frames), mConfig->IsAnalysisEnabled());
+    if (frames > 0) mAnalyzer.Process(AudioBlock(channels, frames), mConfig->IsAnalysisEnabled());
 }
 
 void Kavrel3rdOctAnalysisService::HandleConfigMessage(int32_t code) {

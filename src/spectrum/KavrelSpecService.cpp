@@ -53,7 +53,7 @@ void KavrelSpecService::ProcessFftView(float** channels, int32_t frames) {
     // unweighted call (the default) makes no virtual call to ask. The type is
     // this service's own (the filter weights through this service).
     SpecInputFilter* filter = GetWeightingType() != 0 ? &mWeightingFilter : nullptr;
-    mAnalyzer.Process(AudioBlock(channels[0], channels[1], frames), mMono.load(std::memory_order_relaxed), filter);
+    mAnalyzer.Process(AudioBlock(channels, frames), mMono.load(std::memory_order_relaxed), filter);
 }
 
 void KavrelSpecService::HandleConfigMessage(int32_t code) {

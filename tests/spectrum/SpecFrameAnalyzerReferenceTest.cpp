@@ -212,8 +212,9 @@ TEST(SpecFrameAnalyzerReference, SameSpectraAtTheSameBlocksForIrregularCutting) 
             // The core's cut: pieces of at most the prepared block size.
             for (int32_t done = 0; done < frames; done += c.blockSize) {
                 const int32_t piece = std::min(c.blockSize, frames - done);
-                analyser.Process(AudioBlock(left.data() + at + done, r ? r + done : nullptr, piece), c.mono,
-                                 c.filter ? &filter : nullptr);
+                analyser.Process(
+                    AudioBlock(ChannelPointers{left.data() + at + done, r ? r + done : nullptr}.data(), piece), c.mono,
+                    c.filter ? &filter : nullptr);
             }
             reference.Process(left.data() + at, r, frames, c.mono, c.filter ? &referenceFilter : nullptr);
             at += static_cast<size_t>(frames);

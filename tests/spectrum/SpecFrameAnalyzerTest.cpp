@@ -22,7 +22,9 @@ struct Rig {
     }
     // Feeds one block and returns how many spectra it produced (and releases them).
     int Feed(const std::vector<float>& left, const std::vector<float>& right, bool mono = false) {
-        analyser.Process(AudioBlock(left.data(), right.data(), static_cast<int32_t>(left.size())), mono, nullptr);
+        analyser.Process(
+            AudioBlock(ChannelPointers{left.data(), right.data()}.data(), static_cast<int32_t>(left.size())), mono,
+            nullptr);
         return Drain();
     }
     int Drain() {
@@ -146,7 +148,8 @@ TEST(SpecFrameAnalyzer, FailedReconfigureReleasesTheLockAndKeepsTheSize) {
     int produced = 0;
     std::thread audio([&] {
         const std::vector<float> zeros(512, 0.0f);
-        for (int b = 0; b < 6; ++b) rig.analyser.Process(AudioBlock(zeros.data(), zeros.data(), 512), false, nullptr);
+        for (int b = 0; b < 6; ++b)
+            rig.analyser.Process(AudioBlock(ChannelPointers{zeros.data(), zeros.data()}.data(), 512), false, nullptr);
     });
     audio.join();
     produced = rig.Drain();
@@ -158,9 +161,9 @@ TEST(SpecFrameAnalyzer, FailedReconfigureReleasesTheLockAndKeepsTheSize) {
 TEST(SpecFrameAnalyzer, LongBlocksAndMissingInputs) {
     Rig rig(1024, 4096);
     const std::vector<float> big(4096, 0.25f);
-    rig.analyser.Process(AudioBlock(big.data(), nullptr, 4096), false, nullptr);
+    rig.analyser.Process(AudioBlock(ChannelPointers{big.data(), nullptr}.data(), 4096), false, nullptr);
     EXPECT_EQ(rig.Drain(), 7);  // eight hops of 512 frames, a transform after each from the second
-    rig.analyser.Process(AudioBlock(nullptr, big.data(), 4096), false, nullptr);
+    rig.analyser.Process(AudioBlock(ChannelPointers{nullptr, big.data()}.data(), 4096), false, nullptr);
     EXPECT_EQ(rig.Drain(), 0);
 }
 
@@ -181,8 +184,10 @@ TEST(SpecFrameAnalyzerDeathTest, BlockLongerThanPreparedIsRefused) {
     const std::vector<float> x(1024, 0.25f);
     Rig rig(1024, 256);
     PassFilter filter;
-    EXPECT_DEATH(rig.analyser.Process(AudioBlock(x.data(), x.data(), 257), false, &filter), "prepared");
-    EXPECT_DEATH(rig.analyser.Process(AudioBlock(x.data(), x.data(), 1024), false, nullptr), "prepared");
+    EXPECT_DEATH(rig.analyser.Process(AudioBlock(ChannelPointers{x.data(), x.data()}.data(), 257), false, &filter),
+                 "prepared");
+    EXPECT_DEATH(rig.analyser.Process(AudioBlock(ChannelPointers{x.data(), x.data()}.data(), 1024), false, nullptr),
+                 "prepared");
 #endif
 }
 
@@ -193,7 +198,8 @@ TEST(SpecFrameAnalyzer, ReconfigureWhileProcessing) {
     std::atomic<bool> stop{false};
     std::thread audio([&] {
         const auto x = Sine(512, 0.01, 0);
-        while (!stop.load()) rig.analyser.Process(AudioBlock(x.data(), x.data(), 512), false, nullptr);
+        while (!stop.load())
+            rig.analyser.Process(AudioBlock(ChannelPointers{x.data(), x.data()}.data(), 512), false, nullptr);
     });
     const int32_t sizes[] = {8192, 512, 4096, 1024, 2048};
     for (int i = 0; i < 40; ++i) {
@@ -211,10 +217,12 @@ TEST(SpecFrameAnalyzer, ReconfigureWhileProcessing) {
 TEST(SpecFrameAnalyzer, PrepareOnAnotherThreadLeavesTheReadersSlotsAlone) {
     Rig rig(512, 512);
     const auto x = Sine(512, 0.01, 0);
-    for (int i = 0; i < 4; ++i) rig.analyser.Process(AudioBlock(x.data(), x.data(), 512), false, nullptr);
+    for (int i = 0; i < 4; ++i)
+        rig.analyser.Process(AudioBlock(ChannelPointers{x.data(), x.data()}.data(), 512), false, nullptr);
     std::vector<SpecCaptureAgentDyn::CaptureSlot*> held;
     ASSERT_TRUE(rig.agent.Collect(held));
-    for (int i = 0; i < 4; ++i) rig.analyser.Process(AudioBlock(x.data(), x.data(), 512), false, nullptr);
+    for (int i = 0; i < 4; ++i)
+        rig.analyser.Process(AudioBlock(ChannelPointers{x.data(), x.data()}.data(), 512), false, nullptr);
 
     std::thread host([&rig] { rig.analyser.Prepare(512, 2, 512); });
     host.join();
@@ -222,7 +230,8 @@ TEST(SpecFrameAnalyzer, PrepareOnAnotherThreadLeavesTheReadersSlotsAlone) {
     for (auto* slot : held) SpecCaptureAgentDyn::Release(slot);
     std::vector<SpecCaptureAgentDyn::CaptureSlot*> waiting;
     EXPECT_FALSE(rig.agent.Collect(waiting));  // captured before the change
-    for (int i = 0; i < 3; ++i) rig.analyser.Process(AudioBlock(x.data(), x.data(), 512), false, nullptr);
+    for (int i = 0; i < 3; ++i)
+        rig.analyser.Process(AudioBlock(ChannelPointers{x.data(), x.data()}.data(), 512), false, nullptr);
     EXPECT_GT(rig.Drain(), 0);
 }
 
@@ -234,7 +243,8 @@ TEST(SpecFrameAnalyzer, PrepareWhileTheReaderReadsAndTheAudioThreadCaptures) {
     std::atomic<bool> stop{false};
     std::thread audio([&] {
         const auto x = Sine(256, 0.01, 0);
-        while (!stop.load()) rig.analyser.Process(AudioBlock(x.data(), x.data(), 256), false, nullptr);
+        while (!stop.load())
+            rig.analyser.Process(AudioBlock(ChannelPointers{x.data(), x.data()}.data(), 256), false, nullptr);
     });
     std::thread host([&] {
         for (int i = 0; i < 200 && !stop.load(); ++i) rig.analyser.Prepare(256, 2, 512);

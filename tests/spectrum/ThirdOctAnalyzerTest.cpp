@@ -32,7 +32,7 @@ struct Rig {
                 r[static_cast<size_t>(i)] = static_cast<float>(x * rightGain);
             }
             position += static_cast<uint64_t>(n);
-            analyser.Process(AudioBlock(l.data(), r.data(), n), true);
+            analyser.Process(AudioBlock(ChannelPointers{l.data(), r.data()}.data(), n), true);
         }
     }
     float Rms(int32_t channel, int32_t band) { return analyser.GetRmsMeter(channel, band - 13)->GetCurrentValue(); }
@@ -157,11 +157,12 @@ TEST(ThirdOctAnalyzer, DisabledAnalysisFeedsZeroAndLongBlocksAreSafe) {
     rig.Sine(1000.0, 400, 1.0, 256);
     ASSERT_GT(rig.Rms(0, 30), 0.5f);
     std::vector<float> big(4096, 0.5f);
-    rig.analyser.Process(AudioBlock(big.data(), big.data(), 4096), false);
+    rig.analyser.Process(AudioBlock(ChannelPointers{big.data(), big.data()}.data(), 4096), false);
     EXPECT_EQ(rig.Rms(0, 30), 0.0f);
     EXPECT_EQ(rig.Peak(1, 30), 0.0f);
-    rig.analyser.Process(AudioBlock(big.data(), big.data(), 4096), true);  // as long as prepared
-    rig.analyser.Process(AudioBlock(nullptr, nullptr, 16), true);
+    rig.analyser.Process(AudioBlock(ChannelPointers{big.data(), big.data()}.data(), 4096),
+                         true);  // as long as prepared
+    rig.analyser.Process(AudioBlock(ChannelPointers{nullptr, nullptr}.data(), 16), true);
     EXPECT_EQ(rig.analyser.GetLastBankInputCount(), 4096);
 }
 
@@ -173,7 +174,8 @@ TEST(ThirdOctAnalyzerDeathTest, BlockLongerThanPreparedIsRefused) {
 #else
     Rig rig(48000, 256);
     std::vector<float> big(257, 0.5f);
-    EXPECT_DEATH(rig.analyser.Process(AudioBlock(big.data(), big.data(), 257), true), "prepared");
+    EXPECT_DEATH(rig.analyser.Process(AudioBlock(ChannelPointers{big.data(), big.data()}.data(), 257), true),
+                 "prepared");
 #endif
 }
 
@@ -265,7 +267,8 @@ TEST(ThirdOctAnalyzer, BandLevelsStayBitForBitForEveryBlockSize) {
             // A host block longer than prepared reaches the analyser in pieces, as the core cuts it.
             for (int32_t done = 0; done < n; done += c.prepared) {
                 const int32_t piece = std::min(c.prepared, n - done);
-                analyser.Process(AudioBlock(l.data() + at + done, r.data() + at + done, piece), true);
+                analyser.Process(AudioBlock(ChannelPointers{l.data() + at + done, r.data() + at + done}.data(), piece),
+                                 true);
             }
             for (int32_t ch2 = 0; ch2 < 2; ++ch2) {
                 for (int32_t b = 0; b < bands; ++b) {
@@ -329,7 +332,7 @@ TEST(ThirdOctAnalyzer, ChannelsRunApartAndTogetherMatchTheBankAlone) {
                 noisy[1][i] = in[1][i] + n;
             }
             SetDenormalNoiseSeed(seed);
-            analyser.Process(AudioBlock(in[0].data(), in[1].data(), piece.frames), true);
+            analyser.Process(AudioBlock(ChannelPointers{in[0].data(), in[1].data()}.data(), piece.frames), true);
             seed = seed * 1664525u + 1013904223u;
             for (int32_t c = 0; c < 2; ++c) {
                 if (piece.selection != ThirdOctAnalyzer::kSelectAll && piece.selection != c) continue;

@@ -1,7 +1,9 @@
 #pragma once
 // One block of audio on its way into a measurement: at most two read-only
-// channels and the number of frames each holds. A plain value (two pointers and
-// a count): building one costs nothing and it owns nothing.
+// channels and the number of frames each holds. A view (the caller's array of
+// channel pointers and a count): building one costs nothing and it owns nothing,
+// so the caller's array must outlive it. The usual host block reaches the
+// kernels through the very array the core filled, with no copy of its pointers.
 //
 // Invariant (asserted in Debug builds):
 // - 1 <= frames (checked when the block is made);
@@ -17,13 +19,16 @@
 // flight while a measurement resizes). A longer block below the core is a
 // fault in the caller, not something to measure in pieces.
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 
 struct AudioBlock {
     static constexpr int32_t kMaxChannels = 2;
 
-    AudioBlock(const float* left, const float* right, int32_t frameCount) : channels{left, right}, frames(frameCount) {
+    // channelArray holds kMaxChannels pointers.
+    AudioBlock(const float* const* channelArray, int32_t frameCount) : channels(channelArray), frames(frameCount) {
+        assert(channels != nullptr && "an audio block has its channel array");
         assert(frames >= 1 && "an audio block holds at least one frame");
     }
 
@@ -36,6 +41,10 @@ struct AudioBlock {
         assert(frames <= preparedFrames && "block longer than the measurement was prepared for");
     }
 
-    const float* channels[kMaxChannels];
+    const float* const* channels;
     int32_t frames;
 };
+
+// The channel pointers of a block whose channels a caller holds apart:
+// AudioBlock(ChannelPointers{left, right}.data(), frames) within one expression.
+using ChannelPointers = std::array<const float*, AudioBlock::kMaxChannels>;

@@ -55,7 +55,7 @@ void KavrelLevelService::Process(float** channels, int32_t frames) {
     const KVLLevelMeterConfig::RmsSettings rms = mConfig->GetRmsSettings();
     settings.rmsWindow = rms.window;
     settings.lowPass20k = rms.lowPass20k;
-    mMeasurement.Process(AudioBlock(channels[0], channels[1], frames), settings, *this);
+    mMeasurement.Process(AudioBlock(channels, frames), settings, *this);
 }
 
 void KavrelLevelService::Write(Serialization::Archive& archive) {

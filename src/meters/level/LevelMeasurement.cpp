@@ -51,11 +51,11 @@ void LevelMeasurement::Reset() {
     }
 }
 
-void LevelMeasurement::ProcessAnyBlock(const float* left, const float* right, int32_t frames,
-                                       const BlockSettings& settings, KVLWeightingProcessor& weighting) {
+void LevelMeasurement::ProcessAnyBlock(const float* const* channels, int32_t frames, const BlockSettings& settings,
+                                       KVLWeightingProcessor& weighting) {
     const int32_t measured = settings.mono ? std::min<int32_t>(mChannels, 1) : mChannels;
     if (measured == 0 || mMaxBlockFrames == 0) return;  // not prepared
-    const AudioBlock block(left, right, frames);
+    const AudioBlock block(channels, frames);
     block.AssertFits(mMaxBlockFrames);
     MeasureBlock(block.channels, frames, measured, WindowSamples(settings), settings, weighting);
     EndBlock(frames);

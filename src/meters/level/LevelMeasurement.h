@@ -94,9 +94,8 @@ private:
                                                       const KVLWeightingProcessor& weighting);
     // Any block (filtered, mono, or ending an RMS window); apart from the usual block's
     // path (inlined into the caller), so that it saves no registers for it.
-    // The block comes as its parts, so that the usual path need not keep it in memory.
-    [[gnu::noinline]] void ProcessAnyBlock(const float* left, const float* right, int32_t frames,
-                                           const BlockSettings& settings, KVLWeightingProcessor& weighting);
+    [[gnu::noinline]] void ProcessAnyBlock(const float* const* channels, int32_t frames, const BlockSettings& settings,
+                                           KVLWeightingProcessor& weighting);
     [[gnu::noinline]] void FollowFullScaleRuns(const float* const* channels, int32_t frames, const float* peaks);
     // Publishes when the update interval is over or a window completed in the block.
     void EndBlock(int32_t frames) {
@@ -141,7 +140,7 @@ inline void LevelMeasurement::Process(const AudioBlock& block, const BlockSettin
         EndBlock(block.frames);
     } else {
         mBlockPeaks->known = false;
-        ProcessAnyBlock(block.Left(), block.Right(), block.frames, settings, weighting);
+        ProcessAnyBlock(block.channels, block.frames, settings, weighting);
     }
 }
 

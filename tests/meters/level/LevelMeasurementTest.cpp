@@ -32,7 +32,7 @@ struct Rig {
         for (size_t pos = 0; pos < l.size(); pos += block) {
             const int32_t n = static_cast<int32_t>(std::min<size_t>(block, l.size() - pos));
             const float* ch[2] = {l.data() + pos, r.empty() ? nullptr : r.data() + pos};
-            level.Process(AudioBlock(ch[0], ch[1], n), settings, weighting);
+            level.Process(AudioBlock(ChannelPointers{ch[0], ch[1]}.data(), n), settings, weighting);
         }
     }
     std::vector<float> Levels() {
@@ -216,12 +216,13 @@ TEST(LevelMeasurement, ResetClearsValuesButKeepsRuns) {
 TEST(LevelMeasurement, BlockAsLongAsPreparedIsMeasuredWhole) {
     Rig rig(48000.0f, 4800);
     const auto x = filtertest::Sine(4800, 1000.0, 48000.0);
-    rig.level.Process(AudioBlock(x.data(), x.data(), 4800), rig.settings, rig.weighting);
+    rig.level.Process(AudioBlock(ChannelPointers{x.data(), x.data()}.data(), 4800), rig.settings, rig.weighting);
     const auto v = rig.Levels();
     EXPECT_NEAR(v[0], 1.0f, 1e-6f);
     EXPECT_NEAR(v[2], 0.70711f, 2e-4f);
     LevelMeasurement unprepared;
-    unprepared.Process(AudioBlock(x.data(), x.data(), 4800), rig.settings, rig.weighting);  // nothing measured
+    unprepared.Process(AudioBlock(ChannelPointers{x.data(), x.data()}.data(), 4800), rig.settings,
+                       rig.weighting);  // nothing measured
     std::vector<float> out;
     unprepared.GetLevels(out);
     EXPECT_EQ(out, std::vector<float>(4, 0.0f));
@@ -238,7 +239,9 @@ TEST(LevelMeasurementDeathTest, BlockLongerThanPreparedIsRefused) {
     for (const int32_t weighting : {0, 1}) {
         Rig rig(48000.0f, 64);
         rig.weighting.SetWeightingType(weighting);
-        EXPECT_DEATH(rig.level.Process(AudioBlock(x.data(), x.data(), 65), rig.settings, rig.weighting), "prepared")
+        EXPECT_DEATH(
+            rig.level.Process(AudioBlock(ChannelPointers{x.data(), x.data()}.data(), 65), rig.settings, rig.weighting),
+            "prepared")
             << weighting;
     }
 #endif
@@ -272,9 +275,11 @@ TEST(LevelMeasurement, StereoReadsWhatEachChannelMeasuredAloneReads) {
         for (int32_t pos = 0; pos < size;) {
             const int32_t n = std::min(blocks[next++ % blocks.size()], size - pos);
             const float* both[2] = {input[0].data() + pos, input[1].data() + pos};
-            stereo.level.Process(AudioBlock(both[0], both[1], n), stereo.settings, stereo.weighting);
-            left.level.Process(AudioBlock(both[0], nullptr, n), left.settings, left.weighting);
-            right.level.Process(AudioBlock(both[1], nullptr, n), right.settings, right.weighting);
+            stereo.level.Process(AudioBlock(ChannelPointers{both[0], both[1]}.data(), n), stereo.settings,
+                                 stereo.weighting);
+            left.level.Process(AudioBlock(ChannelPointers{both[0], nullptr}.data(), n), left.settings, left.weighting);
+            right.level.Process(AudioBlock(ChannelPointers{both[1], nullptr}.data(), n), right.settings,
+                                right.weighting);
             const auto s = stereo.Levels(), l = left.Levels(), r = right.Levels();
             for (int c = 0; c < 2; ++c) {
                 const auto& alone = c == 0 ? l : r;
@@ -365,7 +370,7 @@ TEST(LevelMeasurement, StereoBlocksMatchTheReferenceBitForBit) {
             rig.settings.mono = next % 13 == 6;
             // Now and then a much shorter window, under counts already past its end.
             rig.settings.rmsWindow = next % 17 == 9 ? window / 16.0f : window;
-            rig.level.Process(AudioBlock(both[0], both[1], n), rig.settings, rig.weighting);
+            rig.level.Process(AudioBlock(ChannelPointers{both[0], both[1]}.data(), n), rig.settings, rig.weighting);
             reference.Process(both, n, rig.settings.mono, rig.settings.rmsWindow);
             SCOPED_TRACE(testing::Message() << "window " << window << " at " << pos << " block " << n);
             ASSERT_EQ(rig.level.GetPublishCount(), reference.publishes);
@@ -414,7 +419,7 @@ TEST(LevelMeasurement, SharedBlockPeaksAreTheBlocksOwnOrUnknown) {
         rig.settings.mono = next % 13 == 6;
         rig.settings.rmsWindow = next % 5 == 2 ? 0.0005f : 0.05f;
         shared = BlockPeaks{true, {-1.0f, -1.0f}};
-        rig.level.Process(AudioBlock(both[0], both[1], n), rig.settings, rig.weighting);
+        rig.level.Process(AudioBlock(ChannelPointers{both[0], both[1]}.data(), n), rig.settings, rig.weighting);
         if (shared.known) {
             ++known;
             for (int c = 0; c < 2; ++c) {
