@@ -29,7 +29,7 @@ int32_t HostAudioPath::NormalizeBlockSize(int32_t frames) {
 
 bool HostAudioPath::IsUsableSampleRate(float rate) { return std::isfinite(rate) && rate >= 1.0f && rate <= 1.0e7f; }
 
-void HostAudioPath::Attach(HostCoreInterface* core) {
+void HostAudioPath::Attach(HostAudioInterface* core) {
     mCore = core;
     UpdatePieceFrames();
 }
@@ -71,7 +71,7 @@ int32_t HostAudioPath::ProcessWithLatency(const Block& block, bool accumulate, P
     return ProcessInPieces(*mCore, block, accumulate, mode, true);
 }
 
-int32_t HostAudioPath::ProcessInPieces(HostCoreInterface& core, const Block& block, bool accumulate, ProcessMode mode,
+int32_t HostAudioPath::ProcessInPieces(HostAudioInterface& core, const Block& block, bool accumulate, ProcessMode mode,
                                        bool withLatency) {
     const int32_t limit = std::max(1, mPieceFrames.load(std::memory_order_relaxed));
     const int32_t inputCount = std::clamp(block.inputCount, 0, kMaxChannels);

@@ -1,6 +1,6 @@
 #pragma once
 // HostAudioPath: the one way a host adapter's audio, sample rate and block size reach the
-// plug-in core. Each adapter owns one and attaches the core it owns (not owned here).
+// plug-in core. Each adapter owns one and attaches the audio role of the core it owns (not owned here).
 //
 // Host values are checked and normalised here, once: an unusable sample rate is ignored,
 // a block size is normalised (NormalizeBlockSize). Host blocks are checked (null arrays,
@@ -24,7 +24,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "framework/plugin/HostCoreInterface.h"
+#include "framework/plugin/HostAudioInterface.h"
 #include "framework/plugin/ProcessMode.h"
 
 class HostAudioPath {
@@ -53,7 +53,7 @@ public:
     };
 
     // core may be null (then audio and host values go nowhere).
-    void Attach(HostCoreInterface* core);
+    void Attach(HostAudioInterface* core);
     // Buffers of frames samples standing in for missing connections.
     void SetStandIns(float* silentInput, float* scratchOutput, int32_t frames);
 
@@ -64,7 +64,7 @@ public:
 
     // Audio thread. The usual block (no longer than the core's block size) is one call.
     void Process(const Block& block, bool accumulate, ProcessMode mode) {
-        HostCoreInterface* core = mCore;
+        HostAudioInterface* core = mCore;
         if (core == nullptr || block.inputs == nullptr || block.outputs == nullptr || block.frames <= 0) {
             return;
         }
@@ -79,11 +79,11 @@ public:
     int32_t ProcessWithLatency(const Block& block, bool accumulate, ProcessMode mode);
 
 private:
-    [[gnu::noinline]] int32_t ProcessInPieces(HostCoreInterface& core, const Block& block, bool accumulate,
+    [[gnu::noinline]] int32_t ProcessInPieces(HostAudioInterface& core, const Block& block, bool accumulate,
                                               ProcessMode mode, bool withLatency);
     void UpdatePieceFrames();
 
-    HostCoreInterface* mCore = nullptr;
+    HostAudioInterface* mCore = nullptr;
     float* mSilentInput = nullptr;
     float* mScratchOutput = nullptr;
     int32_t mStandInFrames = INT32_MAX;
