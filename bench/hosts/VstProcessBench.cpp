@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,33 @@ constexpr std::string_view kViewAttribute = "<att name=\"mSpectrumView\" type=\"
 
 // Rewrites the spectrum view in the plug-in's preset chunk; false when the plug-in has
 // no spectrum settings or refuses the chunk.
+// The host's buffers (two input channels of a second, two output channels of a block) in one
+// allocation at fixed offsets: each starts on a cache line, a page apart plus a few lines so
+// that no two alias in the caches. Two builds of a plug-in then meet the same buffer layout
+// whatever their own allocations did to the heap.
+class HostBuffers {
+public:
+    HostBuffers(int64_t inputFrames, int64_t outputFrames)
+        : mInputStride(Stride(inputFrames)),
+          mOutputStride(Stride(outputFrames)),
+          mMemory(static_cast<float*>(std::aligned_alloc(kPage, Bytes(2 * mInputStride + 2 * mOutputStride))),
+                  &std::free) {}
+    float* Input(int c) { return mMemory.get() + c * mInputStride; }
+    float* Output(int c) { return mMemory.get() + 2 * mInputStride + c * mOutputStride; }
+
+private:
+    static constexpr std::size_t kPage = 4096;
+    static constexpr std::size_t kLine = 64;
+    static std::size_t Bytes(std::size_t floats) { return (floats * sizeof(float) + kPage - 1) / kPage * kPage; }
+    // Whole pages, then three lines more, counted in floats.
+    static std::size_t Stride(int64_t frames) {
+        return (Bytes(static_cast<std::size_t>(frames)) + 3 * kLine) / sizeof(float);
+    }
+    std::size_t mInputStride;
+    std::size_t mOutputStride;
+    std::unique_ptr<float[], decltype(&std::free)> mMemory;
+};
+
 bool SetSpectrumView(const VstHost::PluginModule& plugin, char view) {
     void* data = nullptr;
     const intptr_t size = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
@@ -64,22 +93,21 @@ void ProcessReplacing(benchmark::State& state, const std::string& path, bool thi
 
     // One second of music-like input (a sine over noise), played in a loop.
     const int64_t frames = static_cast<int64_t>(kSampleRate);
-    auto input = VstHost::MakeSignal(VstHost::SignalKind::Sine, 2, frames, kSampleRate);
+    const auto sine = VstHost::MakeSignal(VstHost::SignalKind::Sine, 2, frames, kSampleRate);
     const auto noise = VstHost::MakeSignal(VstHost::SignalKind::Noise, 2, frames, kSampleRate);
-    for (std::size_t c = 0; c < 2; ++c) {
-        for (std::size_t i = 0; i < input[c].size(); ++i) {
-            input[c][i] += 0.1f * noise[c][i];
+    HostBuffers buffers(frames, blockFrames);
+    for (int c = 0; c < 2; ++c) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(frames); ++i) {
+            buffers.Input(c)[i] = sine[c][i] + 0.1f * noise[c][i];
         }
     }
-    std::vector<float> outLeft(static_cast<std::size_t>(blockFrames));
-    std::vector<float> outRight(static_cast<std::size_t>(blockFrames));
-    float* out[2] = {outLeft.data(), outRight.data()};
+    float* out[2] = {buffers.Output(0), buffers.Output(1)};
     const int64_t blocks = frames / blockFrames;
     int64_t block = 0;
     for (auto _ : state) {
-        float* in[2] = {input[0].data() + block * blockFrames, input[1].data() + block * blockFrames};
+        float* in[2] = {buffers.Input(0) + block * blockFrames, buffers.Input(1) + block * blockFrames};
         effect->processReplacing(effect, in, out, static_cast<int32_t>(blockFrames));
-        benchmark::DoNotOptimize(outLeft.data());
+        benchmark::DoNotOptimize(out[0]);
         benchmark::ClobberMemory();
         block = (block + 1) % blocks;
     }
