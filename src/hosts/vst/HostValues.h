@@ -1,19 +1,11 @@
 #pragma once
-// Checks and conversions of the values a VST host hands the effect: block sizes, sample
-// rates, program indices, channel capability texts and parameter values. Pure functions,
-// any thread, no allocation.
+// Checks and conversions of the values a VST host hands the effect: channel capability
+// texts and parameter values (block sizes and sample rates are checked by the audio path,
+// HostAudioPath.h, for every host). Pure functions, any thread, no allocation.
 
 #include <cstdint>
 
-#include "framework/plugin/HostAudioPath.h"
-
 namespace VstAdapter {
-
-// Block sizes and sample rates are checked by the audio path (HostAudioPath.h), for every host.
-inline constexpr int32_t kDefaultBlockSize = HostAudioPath::kDefaultBlockSize;
-inline constexpr int32_t kMaxBlockSize = HostAudioPath::kMaxBlockSize;
-inline int32_t NormalizeBlockSize(int32_t frames) { return HostAudioPath::NormalizeBlockSize(frames); }
-inline bool IsUsableSampleRate(float rate) { return HostAudioPath::IsUsableSampleRate(rate); }
 
 // Reads a channel capability text of the form "<number>in<number>out" (the "out" may be
 // missing, as with a scanf-style reading of the pattern). False for any other text and for

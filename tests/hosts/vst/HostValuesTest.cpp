@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/plugin/HostAudioPath.h"
+
 namespace {
 
 using namespace VstAdapter;
@@ -19,23 +21,23 @@ TEST(HostValues, BlockSizes) {
         {-512, 512},
         {0, 1024},
         {1, 1},
-        {kMaxBlockSize, kMaxBlockSize},
-        {kMaxBlockSize + 1, kMaxBlockSize},
-        {INT32_MAX, kMaxBlockSize},
-        {INT32_MIN, kMaxBlockSize},  // no overflow in the sign flip
+        {HostAudioPath::kMaxBlockSize, HostAudioPath::kMaxBlockSize},
+        {HostAudioPath::kMaxBlockSize + 1, HostAudioPath::kMaxBlockSize},
+        {INT32_MAX, HostAudioPath::kMaxBlockSize},
+        {INT32_MIN, HostAudioPath::kMaxBlockSize},  // no overflow in the sign flip
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(NormalizeBlockSize(c.given), c.expected) << c.given;
+        EXPECT_EQ(HostAudioPath::NormalizeBlockSize(c.given), c.expected) << c.given;
     }
 }
 
 TEST(HostValues, SampleRates) {
     const float inf = std::numeric_limits<float>::infinity();
     for (float rate : {44100.0f, 48000.0f, 192000.0f, 1.0f, 1.0e7f}) {
-        EXPECT_TRUE(IsUsableSampleRate(rate)) << rate;
+        EXPECT_TRUE(HostAudioPath::IsUsableSampleRate(rate)) << rate;
     }
     for (float rate : {std::nanf(""), -std::nanf(""), inf, -inf, 0.0f, -0.0f, -44100.0f, 0.5f, 2.0e7f}) {
-        EXPECT_FALSE(IsUsableSampleRate(rate)) << rate;
+        EXPECT_FALSE(HostAudioPath::IsUsableSampleRate(rate)) << rate;
     }
 }
 

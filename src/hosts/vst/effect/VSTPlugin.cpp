@@ -393,7 +393,7 @@ int32_t VSTPlugin::setChunk(void* data, int32_t size, bool isPreset) {
 }
 
 void VSTPlugin::setSampleRate(float rate) {
-    if (!IsUsableSampleRate(rate)) {
+    if (!HostAudioPath::IsUsableSampleRate(rate)) {
         return;  // not a number, infinite, zero or negative: the core keeps its rate
     }
     // The core announces the rate: not while the editor works (its frames hear of it on
@@ -409,7 +409,7 @@ void VSTPlugin::setSampleRate(float rate) {
 }
 
 void VSTPlugin::setBlockSize(int32_t frames) {
-    const int32_t size = NormalizeBlockSize(frames);
+    const int32_t size = HostAudioPath::NormalizeBlockSize(frames);
     HostCallLock lock(*this);
     if (mBlockSizeTold && size == mBlockSize) {
         return;

@@ -194,8 +194,8 @@ TEST_F(VSTPluginTest, BlockSizesReachTheCoreNormalisedAndOnce) {
         int32_t core;
     } cases[] = {{-512, 512},
                  {0, 1024},
-                 {INT32_MIN, VstAdapter::kMaxBlockSize},
-                 {intptr_t{1} << 40, VstAdapter::kMaxBlockSize},
+                 {INT32_MIN, HostAudioPath::kMaxBlockSize},
+                 {intptr_t{1} << 40, HostAudioPath::kMaxBlockSize},
                  {64, 64}};
     for (const auto& c : cases) {
         Dispatch(Vst2::effSetBlockSize, 0, c.given);
