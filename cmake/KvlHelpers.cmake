@@ -66,9 +66,37 @@ function(kvl_library name)
   endif()
 endfunction()
 
+# kvl_unity_batches(<target> <sources>...): compiles the target's sources in batches of up
+# to eight files of one folder (a unity build): the test framework's and the harnesses'
+# headers are then compiled once per batch rather than once per file. Files of one folder
+# share their helpers' names (an edition's harness, say), files of different folders may not.
+function(kvl_unity_batches target)
+  set(counts "")
+  foreach(src IN LISTS ARGN)
+    get_filename_component(dir ${src} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${dir}" key)
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    math(EXPR batch "${count_${key}} / 8")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    string(MAKE_C_IDENTIFIER "${rel}_${batch}" group)
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${group})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A batch includes its files: a fixture in a file's anonymous namespace is no fault there.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
+# How many CTest entries each test executable is split into.
+set(KVL_TEST_SHARDS 4)
+
 # kvl_test_dir(NAME DIR <test dir> [EXCLUDE <subdir>...] [FILES <paths>...] DEPS <targets>...)
 # One GoogleTest executable from every .cpp below DIR (minus EXCLUDE subfolders, which hold
-# things such as test plug-ins), or from just the FILES below DIR, each test registered with CTest.
+# things such as test plug-ins), or from just the FILES below DIR, registered with CTest in
+# KVL_TEST_SHARDS parts (<name>.0, <name>.1, ...). Its sources compile in batches of a few
+# files (a unity build), so that the test framework's headers are compiled once per batch.
 function(kvl_test_dir name)
   cmake_parse_arguments(A "" "DIR;LABEL" "DEPS;EXCLUDE;FILES" ${ARGN})
   if(A_FILES)
@@ -84,13 +112,20 @@ function(kvl_test_dir name)
   endif()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${KVL_WARNINGS})
+  kvl_unity_batches(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} kvl_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT A_LABEL)
     set(A_LABEL unit)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${A_LABEL} TIMEOUT 300)
+  # A few CTest entries per executable, each one process running its share of the tests
+  # (GoogleTest's sharding): a process per test spent more time starting than testing.
+  math(EXPR last "${KVL_TEST_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${name})
+    set_tests_properties(${name}.${shard} PROPERTIES LABELS ${A_LABEL} TIMEOUT 300
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${KVL_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
 
 # Plug-in modules are linked with --no-undefined, so a missing symbol fails the build

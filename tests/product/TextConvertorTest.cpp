@@ -15,7 +15,7 @@ struct Case {
     const char* text;
 };
 
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kQuietNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
 void ExpectTexts(const std::vector<Case>& cases) {
@@ -37,7 +37,7 @@ TEST(TextConvertor, IntegerTruncatesTowardZeroAndCapsAt9999) {
 TEST(TextConvertor, IntegerHasDefinedTextsForNaNAndHugeNegatives) {
     // These used to reach an out-of-range float-to-int conversion.
     const KVLTextConvertor* conv = &KVLIntConvertor::Instance();
-    ExpectTexts({{conv, kNaN, "0"},
+    ExpectTexts({{conv, kQuietNaN, "0"},
                  {conv, -1e30f, "-2147483648"},
                  {conv, -kInf, "-2147483648"},
                  {conv, -2147483520.0f, "-2147483520"}});
@@ -48,7 +48,7 @@ TEST(TextConvertor, HeadroomBandsBySize) {
     ExpectTexts({
         {conv, 149.99f, "+149.99"},
         {conv, 150.0f, "inf"},
-        {conv, kNaN, "inf"},
+        {conv, kQuietNaN, "inf"},
         {conv, 0.0f, "0.00"},
         {conv, 5e-11f, "0.00"},
         {conv, 3.14159f, "+3.14"},
@@ -79,10 +79,10 @@ TEST(TextConvertor, CorrelationBalanceRatioPercentageAndSpectrum) {
     const KVLTextConvertor* spec = &KVLSpecDbConvertor::Instance();
     ExpectTexts({
         {corr, 0.0f, "0"},         {corr, 0.4f, "+0"},       {corr, -0.6f, "-1"},      {corr, 100.0f, "+100"},
-        {corr, kNaN, "+nan"},      {bal, 0.05f, "0.0"},      {bal, -0.05f, "0.0"},     {bal, -2.34f, "2.3 L"},
-        {bal, 2.36f, "2.4 R"},     {bal, 0.1f, "0.1 R"},     {ratio, -150.0f, "-inf"}, {ratio, kNaN, "-inf"},
+        {corr, kQuietNaN, "+nan"}, {bal, 0.05f, "0.0"},      {bal, -0.05f, "0.0"},     {bal, -2.34f, "2.3 L"},
+        {bal, 2.36f, "2.4 R"},     {bal, 0.1f, "0.1 R"},     {ratio, -150.0f, "-inf"}, {ratio, kQuietNaN, "-inf"},
         {ratio, -12.34f, "-12.3"}, {pct, -5.0f, "0"},        {pct, 150.0f, "100"},     {pct, 49.5f, "50"},
-        {spec, -100.0f, "-100"},   {spec, -99.94f, "-99.9"}, {spec, kNaN, "nan"},      {spec, -kInf, "-inf"},
+        {spec, -100.0f, "-100"},   {spec, -99.94f, "-99.9"}, {spec, kQuietNaN, "nan"}, {spec, -kInf, "-inf"},
     });
 }
 

@@ -11,23 +11,24 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-struct Rig {
-    Rig(float rate, int32_t block) : analyser(weighting), rate(rate), block(block) { analyser.Prepare(rate, block, 2); }
+struct BankRig {
+    BankRig(float rate, int32_t block) : analyser(weighting), rate(rate), block(block) {
+        analyser.Prepare(rate, block, 2);
+    }
     // Feeds `blocks` blocks of a sine of frequency f (left) and g * that (right).
     void Sine(double f, int blocks, double rightGain = 1.0, int32_t blockFrames = 0) {
         const int32_t n = blockFrames > 0 ? blockFrames : block;
         std::vector<float> l(static_cast<size_t>(n)), r(static_cast<size_t>(n));
         for (int b = 0; b < blocks; ++b) {
             for (int32_t i = 0; i < n; ++i) {
-                const double x =
-                    std::sin(2 * kPi * f * static_cast<double>(position + static_cast<uint64_t>(i)) / rate);
+                const double x = std::sin(2 * std::numbers::pi * f *
+                                          static_cast<double>(position + static_cast<uint64_t>(i)) / rate);
                 l[static_cast<size_t>(i)] = static_cast<float>(x);
                 r[static_cast<size_t>(i)] = static_cast<float>(x * rightGain);
             }
@@ -48,7 +49,7 @@ struct Rig {
 // rate, also through the pre-decimation of the high rates.
 TEST(ThirdOctAnalyzer, FullScaleSineAt1kAtEveryRate) {
     for (float rate : {32000.0f, 44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f, 192000.0f}) {
-        Rig rig(rate, 512);
+        BankRig rig(rate, 512);
         ASSERT_TRUE(rig.analyser.IsRateSupported()) << rate;
         rig.Sine(1000.0, static_cast<int>(rate / 512 * 1.5));
         EXPECT_NEAR(rig.Rms(0, 30), 1.0 / std::sqrt(2.0), 0.02) << rate;
@@ -69,7 +70,7 @@ TEST(ThirdOctAnalyzer, BandCountsAndBankInputPerRate) {
         int32_t bankInputPer512;
     };
     for (const Case& c : {Case{32000, 30, 512}, Case{44100, 31, 512}, Case{96000, 31, 256}, Case{192000, 31, 128}}) {
-        Rig rig(c.rate, 512);
+        BankRig rig(c.rate, 512);
         EXPECT_EQ(rig.analyser.GetBandCount(), c.bands) << c.rate;
         rig.Sine(100.0, 1);
         EXPECT_EQ(rig.analyser.GetLastBankInputCount(), c.bankInputPer512) << c.rate;
@@ -80,7 +81,7 @@ TEST(ThirdOctAnalyzer, BandCountsAndBankInputPerRate) {
 // sample still reaches the bank, none is lost at the block edges.
 TEST(ThirdOctAnalyzer, PreDecimationKeepsEveryDthSampleAcrossOddBlocks) {
     for (float rate : {96000.0f, 192000.0f}) {
-        Rig rig(rate, 1024);
+        BankRig rig(rate, 1024);
         const int32_t factor = rate > 100000 ? 4 : 2;
         int64_t total = 0;
         const int32_t sizes[] = {511, 3, 1, 1023, 77, 1024, 5};
@@ -95,7 +96,7 @@ TEST(ThirdOctAnalyzer, PreDecimationKeepsEveryDthSampleAcrossOddBlocks) {
 }
 
 TEST(ThirdOctAnalyzer, AverageSelectionMeasuresChannelZeroOnly) {
-    Rig single(48000, 512), both(48000, 512);
+    BankRig single(48000, 512), both(48000, 512);
     single.analyser.SetChannelSelection(0);
     both.analyser.SetChannelSelection(ThirdOctAnalyzer::kSelectAverage);
     single.Sine(2000.0, 60);
@@ -108,7 +109,7 @@ TEST(ThirdOctAnalyzer, AverageSelectionMeasuresChannelZeroOnly) {
 }
 
 TEST(ThirdOctAnalyzer, LoudestBandFollowsTheRange) {
-    Rig rig(44100, 512);
+    BankRig rig(44100, 512);
     rig.analyser.SetBandRange(13, 25);  // 20 Hz .. 315 Hz: the 1 kHz band is outside
     rig.analyser.ResetLoudestBands();
     rig.Sine(1000.0, 80);
@@ -131,7 +132,7 @@ TEST(ThirdOctAnalyzer, LoudestBandFollowsTheRange) {
 // A-weighting is -19.1 dB at 100 Hz and 0 dB at 1 kHz.
 TEST(ThirdOctAnalyzer, WeightingRunsAtTheBankRate) {
     for (float rate : {44100.0f, 96000.0f}) {
-        Rig rig(rate, 512);
+        BankRig rig(rate, 512);
         rig.weighting.SetWeightingType(1);
         rig.Sine(100.0, static_cast<int>(rate / 512 * 2));
         EXPECT_NEAR(20 * std::log10(rig.Rms(0, 20) * std::sqrt(2.0)), -19.1, 0.4) << rate;
@@ -141,7 +142,7 @@ TEST(ThirdOctAnalyzer, WeightingRunsAtTheBankRate) {
 // At a rate without a bank nothing is built, nothing is measured and a chosen
 // weighting is neither reset nor run on filters that do not exist.
 TEST(ThirdOctAnalyzer, UnsupportedRateWithWeighting) {
-    Rig rig(22050, 512);
+    BankRig rig(22050, 512);
     rig.weighting.SetWeightingType(1);
     EXPECT_FALSE(rig.analyser.IsRateSupported());
     EXPECT_EQ(rig.analyser.GetBandCount(), 0);
@@ -153,7 +154,7 @@ TEST(ThirdOctAnalyzer, UnsupportedRateWithWeighting) {
 }
 
 TEST(ThirdOctAnalyzer, DisabledAnalysisFeedsZeroAndLongBlocksAreSafe) {
-    Rig rig(48000, 4096);
+    BankRig rig(48000, 4096);
     rig.Sine(1000.0, 400, 1.0, 256);
     ASSERT_GT(rig.Rms(0, 30), 0.5f);
     std::vector<float> big(4096, 0.5f);
@@ -172,7 +173,7 @@ TEST(ThirdOctAnalyzerDeathTest, BlockLongerThanPreparedIsRefused) {
 #ifdef NDEBUG
     GTEST_SKIP() << "asserted in Debug builds only";
 #else
-    Rig rig(48000, 256);
+    BankRig rig(48000, 256);
     std::vector<float> big(257, 0.5f);
     EXPECT_DEATH(rig.analyser.Process(AudioBlock(ChannelPointers{big.data(), big.data()}.data(), 257), true),
                  "prepared");
@@ -182,7 +183,7 @@ TEST(ThirdOctAnalyzerDeathTest, BlockLongerThanPreparedIsRefused) {
 // The GUI attaches, reads and detaches band meters, reads the loudest bands
 // and changes the selection while the audio thread measures.
 TEST(ThirdOctAnalyzer, GuiReadsBandMetersWhileAudioRuns) {
-    Rig rig(48000.0f, 256);
+    BankRig rig(48000.0f, 256);
     std::atomic<bool> done{false};
     std::thread audio([&] {
         rig.Sine(1000.0, 400);
@@ -257,9 +258,9 @@ TEST(ThirdOctAnalyzer, BandLevelsStayBitForBitForEveryBlockSize) {
             seed = seed * 1664525u + 1013904223u;
             const double noise = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 0.02;
             const double t = i / static_cast<double>(c.rate);
-            l[static_cast<size_t>(i)] =
-                static_cast<float>(0.3 * std::sin(2 * kPi * 50 * t) + 0.2 * std::sin(2 * kPi * 1000 * t) + noise);
-            r[static_cast<size_t>(i)] = static_cast<float>(0.25 * std::sin(2 * kPi * 12000 * t) - noise);
+            l[static_cast<size_t>(i)] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * 50 * t) +
+                                                           0.2 * std::sin(2 * std::numbers::pi * 1000 * t) + noise);
+            r[static_cast<size_t>(i)] = static_cast<float>(0.25 * std::sin(2 * std::numbers::pi * 12000 * t) - noise);
         }
         int call = 0;
         for (int32_t at = 0; at < total; at += c.frames, ++call) {
@@ -325,8 +326,9 @@ TEST(ThirdOctAnalyzer, ChannelsRunApartAndTogetherMatchTheBankAlone) {
             SetDenormalNoiseSeed(seed);
             for (size_t i = 0; i < in[0].size(); ++i, ++position) {
                 const double t = static_cast<double>(position) / rate;
-                in[0][i] = static_cast<float>(0.4 * std::sin(2 * kPi * 70 * t) + 0.1 * std::sin(2 * kPi * 3000 * t));
-                in[1][i] = static_cast<float>(0.3 * std::sin(2 * kPi * 400 * t + 1.0));
+                in[0][i] = static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * 70 * t) +
+                                              0.1 * std::sin(2 * std::numbers::pi * 3000 * t));
+                in[1][i] = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * 400 * t + 1.0));
                 const float n = DenormalNoise() * 10000.0f;
                 noisy[0][i] = in[0][i] + n;
                 noisy[1][i] = in[1][i] + n;
@@ -368,7 +370,7 @@ TEST(ThirdOctAnalyzer, ChannelsRunApartAndTogetherMatchTheBankAlone) {
 // 31 bands, 32 kHz fewer): a manager once handed out never moves or goes, and
 // a reader attached to it keeps receiving its band's levels.
 TEST(ThirdOctAnalyzerConcurrent, MeterReadersSurviveRateChangesThatChangeTheBandCount) {
-    Rig rig(44100.0f, 512);
+    BankRig rig(44100.0f, 512);
     const int32_t bands441 = rig.analyser.GetBandCount();
     MeteringManager* band17 = rig.analyser.GetRmsMeter(0, 17);
     ASSERT_NE(band17, nullptr);

@@ -7,11 +7,10 @@
 #include "framework/gui/DirtyFrameList.h"
 #include "framework/gui/UIUpdateScope.h"
 #include "support/EditorHarness.h"
+#include "support/PureColors.h"
 #include "support/TestFrames.h"
 
 namespace {
-
-constexpr HVWCanvas::ColorSpec kBlue{0, 0, 0xFFFF};
 
 // Runs a hook from its Draw, then draws as a ColourFrame does.
 class HookFrame : public ColourFrame {

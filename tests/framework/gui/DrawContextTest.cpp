@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/gui/OGWorld.h"
+#include "support/PureColors.h"
 #include "support/SurfacePixels.h"
 
 namespace {
-
-const HVWCanvas::ColorSpec kRed{0xFFFF, 0, 0};
 
 struct Keys {
     int a = 0, b = 0, c = 0;

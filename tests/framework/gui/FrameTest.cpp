@@ -10,15 +10,13 @@
 #include "framework/gui/FrameGeometry.h"
 #include "framework/gui/OGWorld.h"
 #include "support/EditorHarness.h"
+#include "support/PureColors.h"
 #include "support/TestFrames.h"
 
 namespace {
 
 using HVWCanvas::ColorSpec;
 
-constexpr ColorSpec kRed{0xFFFF, 0, 0};
-constexpr ColorSpec kGreen{0, 0xFFFF, 0};
-constexpr ColorSpec kBlue{0, 0, 0xFFFF};
 constexpr Raster::Pixel kRedPixel = 0xFF0000;
 constexpr Raster::Pixel kGreenPixel = 0x00FF00;
 constexpr Raster::Pixel kBluePixel = 0x0000FF;

@@ -7,11 +7,10 @@
 
 #include "framework/gui/MouseRouter.h"
 #include "support/EditorHarness.h"
+#include "support/PureColors.h"
 #include "support/TestFrames.h"
 
 namespace {
-
-constexpr HVWCanvas::ColorSpec kGreen{0, 0xFFFF, 0};
 
 TEST(DoubleClickDetectorTest, ClosePressesInTimeAndPlaceMakeADoubleClick) {
     struct Case {

@@ -13,13 +13,13 @@
 #include "support/EditorHarness.h"
 #include "support/ErrorRecorder.h"
 #include "support/FakeClock.h"
+#include "support/PureColors.h"
 #include "support/TestFrames.h"
 
 namespace {
 
 using HVWCanvas::ColorSpec;
 
-constexpr ColorSpec kRed{0xFFFF, 0, 0};
 constexpr std::uint16_t kTestPixMapId = 9101;
 
 void RegisterPixMapPicture() {

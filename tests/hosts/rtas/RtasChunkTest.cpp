@@ -11,14 +11,12 @@
 #include "framework/core/FourCharCode.h"
 #include "hosts/rtas/HVWPTProcessAS.h"
 #include "hosts/rtas/RtasTestEdition.h"
+#include "hosts/rtas/RtasTypeCodes.h"
 #include "hosts/rtas/SimulatedRtasHost.h"
 #include "platform/rtas/DAEError.h"
 #include "support/ErrorRecorder.h"
 
 namespace {
-
-const int32_t kStRT = FourCharCode("StRT");
-const int32_t kOwnChunk = FourCharCode("hwkv");
 
 ChunkRecordHeader Header(const std::vector<uint8_t>& record) {
     ChunkRecordHeader header;

@@ -24,16 +24,13 @@
 #include "hosts/rtas/HVWPluginControl_Discrete.h"
 #include "hosts/rtas/RTASEntry.h"
 #include "hosts/rtas/RtasEnvironment.h"
+#include "hosts/rtas/RtasTypeCodes.h"
 #include "hosts/rtas/SimulatedRtasHost.h"
 #include "platform/rtas/DAEError.h"
 #include "platform/rtas/PlugInView.h"
 #include "product/meta/EditionInfo.h"
 
 namespace {
-
-const int32_t kStRT = FourCharCode("StRT");
-const int32_t kMnRT = FourCharCode("mnRT");
-const int32_t kOwnChunk = FourCharCode("hwkv");
 
 // A frame that takes the mouse on a press, as the editions' sliders and buttons do.
 class GestureFrame : public Frame {

@@ -9,19 +9,13 @@
 #include "hosts/rtas/HVWGroup.h"
 #include "hosts/rtas/RTASEntry.h"
 #include "hosts/rtas/RtasTestEdition.h"
+#include "hosts/rtas/RtasTypeCodes.h"
 #include "hosts/rtas/SimulatedRtasHost.h"
 #include "platform/rtas/DAEError.h"
 #include "platform/rtas/EffectType.h"
 #include "support/FakeMetaClass.h"
 
 namespace {
-
-const int32_t kMnRT = FourCharCode("mnRT");
-const int32_t kMsRT = FourCharCode("msRT");
-const int32_t kStRT = FourCharCode("StRT");
-const int32_t kMnAS = FourCharCode("mnAS");
-const int32_t kStAS = FourCharCode("StAS");
-const int32_t kRt71 = FourCharCode("rt71");
 
 using Options = std::vector<int32_t>;
 

@@ -11,14 +11,13 @@
 #include "hosts/rtas/HVWPTProcessAS.h"
 #include "hosts/rtas/RtasEnvironment.h"
 #include "hosts/rtas/RtasTestEdition.h"
+#include "hosts/rtas/RtasTypeCodes.h"
 #include "hosts/rtas/SimulatedRtasHost.h"
 #include "platform/rtas/ChunkHeader.h"
 #include "platform/rtas/DAEError.h"
 #include "platform/rtas/PlugInView.h"
 
 namespace {
-
-const int32_t kStRT = FourCharCode("StRT");
 
 struct Heard {
     std::vector<std::pair<int32_t, int32_t>> automation;

@@ -16,13 +16,11 @@
 #include "hosts/rtas/HVWPTProcessAS.h"
 #include "hosts/rtas/HVWPluginControl_Discrete.h"
 #include "hosts/rtas/RtasTestEdition.h"
+#include "hosts/rtas/RtasTypeCodes.h"
 #include "hosts/rtas/SimulatedRtasHost.h"
 #include "platform/rtas/DAEError.h"
 
 namespace {
-
-const int32_t kMnRT = FourCharCode("mnRT");
-const int32_t kStRT = FourCharCode("StRT");
 
 // A parameter of the given kind with range 0..10, default 4 and step f4.
 ParameterDescriptor Parameter(int32_t kind, int32_t id, float step = 2.0f) {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/core/FourCharCode.h"
 #include "hosts/rtas/HVWPTProcessAS.h"
 #include "hosts/rtas/RtasTestEdition.h"
+#include "hosts/rtas/RtasTypeCodes.h"
 #include "hosts/rtas/SimulatedRtasHost.h"
 #include "platform/rtas/DAEError.h"
 
@@ -18,11 +18,6 @@
 #endif
 
 namespace {
-
-const int32_t kMnRT = FourCharCode("mnRT");
-const int32_t kStRT = FourCharCode("StRT");
-const int32_t kMnAS = FourCharCode("mnAS");
-const int32_t kStAS = FourCharCode("StAS");
 
 // Input that holds the samples that break careless arithmetic, then a ramp.
 void FillHostile(std::vector<float>& channel, float offset) {

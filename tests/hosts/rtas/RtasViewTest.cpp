@@ -3,19 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/FourCharCode.h"
 #include "framework/gui/HeadlessWindowContext.h"
 #include "hosts/rtas/HVWPTPluginView.h"
 #include "hosts/rtas/HVWPTPluginViewBridge.h"
 #include "hosts/rtas/HVWPTProcessAS.h"
 #include "hosts/rtas/RtasEnvironment.h"
 #include "hosts/rtas/RtasTestEdition.h"
+#include "hosts/rtas/RtasTypeCodes.h"
 #include "hosts/rtas/SimulatedRtasHost.h"
 #include "platform/rtas/DAEError.h"
 
 namespace {
-
-const int32_t kStRT = FourCharCode("StRT");
 
 class RtasView : public testing::Test {
 protected:

@@ -23,13 +23,13 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using MeterServiceList = ServiceListOf<KavrelLevelService, KavrelPhaseService, KVLClipStatsService>;
+using GoldenServiceList = ServiceListOf<KavrelLevelService, KavrelPhaseService, KVLClipStatsService>;
 
-std::unique_ptr<ServiceList> MakeMeterServices() { return std::make_unique<MeterServiceList>(); }
+std::unique_ptr<ServiceList> MakeGoldenServices() { return std::make_unique<GoldenServiceList>(); }
 
 class MeterSettingsGolden : public testing::Test {
 protected:
-    MeterSettingsGolden() : mCore(&mPlatform, IOConfig{2, 2}, &MakeMeterServices) {}
+    MeterSettingsGolden() : mCore(&mPlatform, IOConfig{2, 2}, &MakeGoldenServices) {}
 
     // The golden lines of one fresh service's settings.
     template <class T>

@@ -13,7 +13,7 @@ using Raster::Pixel;
 using Raster::Surface;
 using Text::RasterFont;
 
-constexpr Pixel kPaper = Raster::kWhite;
+constexpr Pixel kWhitePaper = Raster::kWhite;
 
 // Columns and rows that carry ink.
 struct Ink {
@@ -25,7 +25,7 @@ Ink FindInk(const Surface& s) {
     Ink ink;
     for (int y = 0; y < s.GetHeight(); ++y) {
         for (int x = 0; x < s.GetWidth(); ++x) {
-            if (s.GetPixel(x, y) == kPaper) continue;
+            if (s.GetPixel(x, y) == kWhitePaper) continue;
             ink.left = std::min(ink.left, x);
             ink.right = std::max(ink.right, x);
             ink.top = std::min(ink.top, y);
@@ -48,7 +48,7 @@ TEST_P(RasterFontTest, WidthIsExactlyWhatDrawingAdvances) {
     const RasterFont font(GetParam());
     const std::string texts[] = {"-12.5 dB", "Wg", "Peak Hold", "iiii", "W"};
     for (const std::string& text : texts) {
-        Surface whole(120, 30, kPaper), pieces(120, 30, kPaper);
+        Surface whole(120, 30, kWhitePaper), pieces(120, 30, kWhitePaper);
         Canvas wholeCanvas(&whole), piecesCanvas(&pieces);
         EXPECT_EQ(font.DrawText(wholeCanvas, 10, 20, text, 0), font.MeasureWidth(text)) << text;
         // Drawn piece by piece at the measured widths, the text comes out the same.
@@ -66,7 +66,7 @@ TEST_P(RasterFontTest, WidthIsExactlyWhatDrawingAdvances) {
 
 TEST_P(RasterFontTest, TextSitsOnItsBaseline) {
     const RasterFont font(GetParam());
-    Surface s(40, 30, kPaper);
+    Surface s(40, 30, kWhitePaper);
     Canvas canvas(&s);
     font.DrawText(canvas, 5, 20, "H", 0);
     const Ink ink = FindInk(s);
@@ -102,7 +102,7 @@ TEST(RasterFontText, EightBitTextIsWindows1252) {
     EXPECT_EQ(Text::CodePointOf(0xB0), U'\u00B0');
     EXPECT_EQ(Text::CodePointOf(0xE9), U'\u00E9');
     const RasterFont font(Text::kNormalFontPixels);
-    Surface s(20, 20, kPaper);
+    Surface s(20, 20, kWhitePaper);
     Canvas canvas(&s);
     font.DrawText(canvas, 2, 15, "\xB5", 0);  // micro sign
     EXPECT_TRUE(FindInk(s).Any());

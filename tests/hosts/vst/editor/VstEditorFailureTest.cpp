@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/meta/VSTPluginMetaClassInterface.h"
+#include "hosts/vst/QuietHost.h"
 #include "hosts/vst/editor/VSTEditor.h"
 #include "hosts/vst/effect/VSTPlugin.h"
 #include "hosts/vst/effect/VstEntry.h"
@@ -29,10 +30,6 @@ public:
 };
 
 HVWPluginMetaClass* CreateEditorTestMetaClass() { return new EditorTestMetaClass(); }
-
-intptr_t QuietHost(Vst2::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == Vst2::audioMasterVersion ? 2400 : 0;
-}
 
 // An editor whose reserved UI-root operation fails.
 class ThrowingEditor : public VstAdapter::VSTEditor {

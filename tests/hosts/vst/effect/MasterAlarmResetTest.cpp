@@ -8,6 +8,7 @@
 
 #include "editions/common/EditionMetaClasses.h"
 #include "framework/meta/HVWPluginMetaClass.h"
+#include "hosts/vst/QuietHost.h"
 #include "hosts/vst/editor/VSTEditor.h"
 #include "hosts/vst/effect/VSTPlugin.h"
 #include "hosts/vst/effect/VstEntry.h"
@@ -20,10 +21,6 @@
 #include "product/editor/KavrelMainFrame.h"
 
 namespace {
-
-intptr_t HostCallback(Vst2::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == Vst2::audioMasterVersion ? 2400 : 0;
-}
 
 // A small edition editor: the master alarm strip over the balance alarm.
 const EditionEditor kMasterStripEditor{[](bool) {
@@ -43,7 +40,7 @@ protected:
     void SetUp() override {
         InstallEditionMetaClass(Edition::StereoAnalyzer, HostFormat::VST);
         InstallEditionEditor(&kMasterStripEditor);
-        mEffect = VstAdapter::CreateVstEffect(&HostCallback);
+        mEffect = VstAdapter::CreateVstEffect(&QuietHost);
         ASSERT_NE(mEffect, nullptr);
         auto* plugin = static_cast<VstAdapter::VSTPlugin*>(Vst2::AudioEffect::FromRecord(mEffect));
         mCore = dynamic_cast<Kavrel*>(plugin->GetCore());

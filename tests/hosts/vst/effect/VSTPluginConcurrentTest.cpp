@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editions/common/EditionMetaClasses.h"
+#include "hosts/vst/QuietHost.h"
 #include "hosts/vst/effect/VSTPlugin.h"
 #include "hosts/vst/effect/VstEntry.h"
 #include "meters/level/KVLLevelMeterConfig.h"
@@ -23,10 +24,6 @@
 namespace {
 
 using Vst2::AEffect;
-
-intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == Vst2::audioMasterVersion ? 2400 : 0;
-}
 
 class VSTPluginConcurrent : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/meta/VSTPluginMetaClassInterface.h"
+#include "hosts/vst/QuietHost.h"
 #include "hosts/vst/effect/VSTPlugin.h"
 #include "hosts/vst/effect/VstEntry.h"
 #include "platform/vst2/Opcodes.h"
@@ -86,10 +87,6 @@ public:
 };
 
 HVWPluginMetaClass* CreateFailingMetaClass() { return new FailingMetaClass(); }
-
-intptr_t QuietHost(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == Vst2::audioMasterVersion ? 2400 : 0;
-}
 
 class VSTPluginErrors : public ::testing::Test {
 protected:
