@@ -113,6 +113,11 @@ function(kvl_test_dir name)
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${KVL_WARNINGS})
   kvl_unity_batches(${name} ${srcs})
+  # At -O3 GCC 12 warns about branches a test's setup never takes (a one-channel array passed
+  # where the stereo path would read two) and about std::string copies (its known -Wrestrict
+  # false positive); the sanitizer builds compile the same tests with these warnings on.
+  target_compile_options(${name} PRIVATE
+                         $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-array-bounds -Wno-restrict>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${A_DEPS} kvl_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   if(NOT A_LABEL)

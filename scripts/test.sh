@@ -26,8 +26,8 @@ echo "== optimised plug-ins and integration tests (Ardour)"
 build_preset release integration_deps
 ctest --test-dir build/release -j "$JOBS" --output-on-failure -L integration --no-tests=ignore
 
-echo "== benchmarks (built as the README builds them; not run: speed is not a test)"
-build_preset bench
+echo "== benchmarks (built in the optimised tree as the README builds them; not run: speed is not a test)"
+build_preset release benchmarks
 
 echo "== fuzzers (libFuzzer, about ${FUZZ_SECONDS:=60} s in total)"
 # One target fuzz_<name> per seed corpus folder fuzz/corpus/<name>/; the time is
