@@ -79,32 +79,29 @@ void MeasureLevelPair(const float* const input[2], const float* const rmsInput[2
     const int32_t window = std::max<int32_t>(windowSamples, 1);
     float sum[2] = {state[0].rmsSum, state[1].rmsSum};
     int32_t count = state[0].rmsCount;
-    // Unfiltered RMS and no window boundary inside the block (the usual short block):
-    // the peaks and the block's one segment come from one pass over the samples.
-    const bool onePass = frames > 0 && rmsInput[0] == input[0] && rmsInput[1] == input[1] &&
-                         WindowSegment(frames, window, count) == frames;
-    if (onePass) {
-        blockmath::PeakAndSumOfSquares2(input[0], input[1], frames, result[0].peak, result[1].peak, sum[0], sum[1]);
-    } else {
+    // Unfiltered RMS: each segment's peaks come from the pass that takes its squares, so
+    // the samples are read once. A peak is the largest magnitude whatever the order it is
+    // taken in, so the segments' peaks raise the block's as one pass over it would.
+    const bool ownRms = rmsInput[0] == input[0] && rmsInput[1] == input[1];
+    if (!ownRms) {
         blockmath::PeakMagnitude2(input[0], input[1], frames, result[0].peak, result[1].peak);
     }
-    for (int c = 0; c < 2; ++c) TrackFullScaleRun(input[c], frames, result[c].peak, state[c], result[c]);
-
-    int32_t n = 0;
-    const auto endSegment = [&](int32_t segment) {
+    for (int32_t n = 0; n < frames;) {
+        const int32_t segment = WindowSegment(frames - n, window, count);
+        if (ownRms) {
+            blockmath::PeakAndSumOfSquares2(input[0] + n, input[1] + n, segment, result[0].peak, result[1].peak, sum[0],
+                                            sum[1]);
+        } else {
+            blockmath::SumOfSquares2(rmsInput[0] + n, rmsInput[1] + n, segment, sum[0], sum[1]);
+        }
         n += segment;
         count += segment;
         if (count >= window) {
             for (int c = 0; c < 2; ++c) CompleteWindow(sum[c], count, result[c]);
             count = 0;
         }
-    };
-    if (onePass) endSegment(frames);
-    while (n < frames) {
-        const int32_t segment = WindowSegment(frames - n, window, count);
-        blockmath::SumOfSquares2(rmsInput[0] + n, rmsInput[1] + n, segment, sum[0], sum[1]);
-        endSegment(segment);
     }
+    for (int c = 0; c < 2; ++c) TrackFullScaleRun(input[c], frames, result[c].peak, state[c], result[c]);
     for (int c = 0; c < 2; ++c) {
         state[c].rmsSum = sum[c];
         state[c].rmsCount = count;
