@@ -71,7 +71,6 @@ endfunction()
 # headers are then compiled once per batch rather than once per file. Files of one folder
 # share their helpers' names (an edition's harness, say), files of different folders may not.
 function(kvl_unity_batches target)
-  set(counts "")
   foreach(src IN LISTS ARGN)
     get_filename_component(dir ${src} DIRECTORY)
     string(MAKE_C_IDENTIFIER "${dir}" key)

@@ -29,8 +29,6 @@ constexpr int64_t kBlockSizes[] = {32, 64, 512, 2048, 8192};
 // The spectrum configuration's view in the settings; 2 is the third-octave view.
 constexpr std::string_view kViewAttribute = "<att name=\"mSpectrumView\" type=\"i\">";
 
-// Rewrites the spectrum view in the plug-in's preset chunk; false when the plug-in has
-// no spectrum settings or refuses the chunk.
 // The host's buffers (two input channels of a second, two output channels of a block) in one
 // allocation at fixed offsets: each starts on a cache line, a page apart plus a few lines so
 // that no two alias in the caches. Two builds of a plug-in then meet the same buffer layout
@@ -58,6 +56,8 @@ private:
     std::unique_ptr<float[], decltype(&std::free)> mMemory;
 };
 
+// Rewrites the spectrum view in the plug-in's preset chunk; false when the plug-in has
+// no spectrum settings or refuses the chunk.
 bool SetSpectrumView(const VstHost::PluginModule& plugin, char view) {
     void* data = nullptr;
     const intptr_t size = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
