@@ -8,6 +8,7 @@ namespace Platform {
 namespace {
 
 std::atomic<AlertPresenter*> gPresenter{nullptr};
+std::atomic<int> gInstances{0};
 
 const char* IconWord(AlertIcon icon) {
     switch (icon) {
@@ -22,6 +23,24 @@ const char* IconWord(AlertIcon icon) {
 }  // namespace
 
 AlertPresenter* SetAlertPresenter(AlertPresenter* presenter) { return gPresenter.exchange(presenter); }
+
+void RemoveAlertPresenter(AlertPresenter* presenter) {
+    AlertPresenter* expected = presenter;
+    gPresenter.compare_exchange_strong(expected, nullptr);
+}
+
+AlertInstanceUse::AlertInstanceUse() { gInstances.fetch_add(1); }
+
+AlertInstanceUse::~AlertInstanceUse() {
+    if (gInstances.fetch_sub(1) != 1) return;
+    if (AlertPresenter* presenter = gPresenter.load()) {
+        try {
+            presenter->CloseWindows();
+        } catch (...) {
+            // Nothing is left to close with.
+        }
+    }
+}
 
 void ShowAlert(const std::string& title, const std::string& text, AlertIcon icon) {
     if (AlertPresenter* presenter = gPresenter.load()) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/X11AlertPresenter.h"
 #include "platform/x11/X11Connection.h"
-#include "platform/x11/X11MessageWindow.h"
 #include "platform/x11/X11Window.h"
 #include "tools/rtashost/EditorCheck.h"
 #include "tools/rtashost/RtasChecks.h"

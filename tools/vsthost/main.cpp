@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/vst2/Opcodes.h"
+#include "platform/x11/X11AlertPresenter.h"
 #include "platform/x11/X11Connection.h"
-#include "platform/x11/X11MessageWindow.h"
 #include "tools/vsthost/AudioCheck.h"
 #include "tools/vsthost/ChunkCheck.h"
 #include "tools/vsthost/EditorSnapshot.h"

@@ -167,6 +167,7 @@ void X11WindowContext::Handle(const Platform::WindowEvent& event) {
         case Kind::kFocusOut:
             if (mEditor && event.inEditBox) FinishEdit(false);
             break;
+        case Kind::kCloseRequest:  // a child window is closed with its host's window
         case Kind::kOther: break;
     }
 }

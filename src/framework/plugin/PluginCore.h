@@ -43,6 +43,7 @@
 #include "framework/plugin/HoldCount.h"
 #include "framework/plugin/HostAudioPath.h"
 #include "framework/plugin/HostCoreInterface.h"
+#include "platform/Alert.h"
 #include "platform/ProcessGate.h"
 
 class PluginPlatform;
@@ -227,6 +228,9 @@ private:
     [[gnu::noinline]] void CopyEachChannel(float** inputs, float** outputs, size_t frames) const;
     std::string& ChunkTarget(std::string& scratch);
     std::string BuildBankText();
+
+    // The alert windows the plug-in shows close with its last instance.
+    Platform::AlertInstanceUse mAlertUse;
 
     // Programs and chunks.
     std::vector<std::string> mProgramNames;

@@ -2,8 +2,6 @@
 
 #include <poll.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/text/LineEditor.h"
@@ -83,9 +81,11 @@ X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
                     mResult = Result::Cancelled;
                 }
                 break;
+            case WindowEvent::Kind::kCloseRequest: mResult = mEntry ? Result::Cancelled : Result::Ok; break;
             default: break;
         }
     }
+    if (mResult == Result::Open && mWindow->IsGone()) mResult = Result::Cancelled;
     return mResult;
 }
 
@@ -96,24 +96,6 @@ X11MessageWindow::Result X11MessageWindow::RunModal() {
         poll(&none, 0, 10);
     }
     return mResult;
-}
-
-void X11AlertPresenter::Show(const std::string& title, const std::string& text, AlertIcon /*icon*/) {
-    std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
-    std::fflush(stderr);
-    try {
-        X11MessageWindow window(title, text, false);
-        window.RunModal();
-    } catch (const std::runtime_error&) {
-        // No window could be shown: the line on stderr stands.
-    }
-}
-
-bool InstallX11AlertPresenterIfDisplay() {
-    if (std::getenv(kAlertsOnStderrVariable) != nullptr || !X11Window::IsDisplayAvailable()) return false;
-    static X11AlertPresenter presenter;
-    SetAlertPresenter(&presenter);
-    return true;
 }
 
 bool PromptForText(const std::string& question, std::string& text) {

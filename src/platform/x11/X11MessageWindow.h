@@ -1,16 +1,19 @@
 #pragma once
-// A small modal window on the X server: a title, a wrapped text, an optional
+// A small top-level window on the X server: a title, a wrapped text, an optional
 // one-line entry, and an OK button. Return or a click on OK closes it with
-// OK; Escape closes it cancelled. Used for alerts (X11AlertPresenter) and to
-// ask for a typed path when no file chooser is installed (PromptForText).
+// OK; Escape closes it cancelled. The window manager's close button closes an
+// alert with OK and an entry cancelled; a window whose connection is lost (its
+// client killed) or that was destroyed ends cancelled, and never the process.
+// Used for alerts (X11AlertPresenter) and to ask for a typed path when no file
+// chooser is installed (BeginTextPrompt, PromptForText).
 //
-// Threads: the GUI thread. RunModal blocks until the window is closed.
+// Threads: one thread uses a window (it has its own server connection).
+// RunModal blocks until the window is closed.
 // Failures: construction throws std::runtime_error without a display.
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "platform/Alert.h"
 #include "platform/FileDialog.h"
 #include "platform/raster/Surface.h"
 
@@ -51,21 +54,6 @@ private:
     Raster::Surface mSurface;
     Result mResult;
 };
-
-// Shows alerts as a line on stderr and a modal window.
-class X11AlertPresenter : public AlertPresenter {
-public:
-    void Show(const std::string& title, const std::string& text, AlertIcon icon) override;
-};
-
-// An unattended host (nobody there to close a modal window, e.g. a headless
-// test host under a virtual display) sets this environment variable to any
-// value: alerts then stay lines on stderr.
-constexpr const char* kAlertsOnStderrVariable = "KVL_ALERTS_ON_STDERR";
-
-// Installs an X11AlertPresenter (process-wide, never freed) when a display
-// is available and kAlertsOnStderrVariable is not set; answers whether it did.
-bool InstallX11AlertPresenterIfDisplay();
 
 // Asks for a line of text in a modal window; false when cancelled or when no
 // display is available.

@@ -18,10 +18,20 @@ namespace {
 // that is already gone, or destroy it while the editor is open. Xlib's handler is
 // process-wide, so the trap is installed only for one request sequence, and errors of
 // other connections (the host's own) still go to the handler that was there before.
+//
+// The same holds for a lost connection (a window manager's close button kills the client
+// of a top-level window that takes no part in WM_DELETE_WINDOW, as does xkill): Xlib's
+// default I/O error handler ends the process, so for the length of a request sequence the
+// trap also takes the I/O error of its own connection, and the connection's own exit
+// handler (XSetIOErrorExitHandler) lets the call return. The lost connection then ends
+// its window only. Other connections' I/O errors go to the handler that was there before.
 struct TrapState {
     Display* display = nullptr;
     int error = 0;
+    bool lost = false;
+    bool closed = false;
     XErrorHandler previous = nullptr;
+    XIOErrorHandler previousIO = nullptr;
 };
 TrapState gTrap;
 std::mutex gTrapMutex;  // one trap at a time, also with editors on several threads
@@ -34,16 +44,38 @@ int TrapError(Display* display, XErrorEvent* error) {
     return gTrap.previous != nullptr ? gTrap.previous(display, error) : 0;
 }
 
+int TrapIOError(Display* display) {
+    if (display == gTrap.display) {
+        gTrap.lost = true;
+        return 0;  // the connection's exit handler is next, and it returns too
+    }
+    return gTrap.previousIO != nullptr ? gTrap.previousIO(display) : 0;
+}
+
+// A lost connection of our own: the call that found it returns, and the window is marked
+// gone by the trap's owner.
+void KeepProcessOnLostConnection(Display* /*display*/, void* /*data*/) {}
+
+// Opens a connection whose loss never ends the process (see the trap above).
+Display* OpenOwnConnection() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display != nullptr) XSetIOErrorExitHandler(display, &KeepProcessOnLostConnection, nullptr);
+    return display;
+}
+
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display) : mLock(gTrapMutex) {
         gTrap.display = display;
         gTrap.error = 0;
+        gTrap.lost = false;
         gTrap.previous = XSetErrorHandler(&TrapError);
+        gTrap.previousIO = XSetIOErrorHandler(&TrapIOError);
         SyncIfWaiting();  // answers still unread are this trap's too
     }
     ~ErrorTrap() {
         SyncIfWaiting();
+        XSetIOErrorHandler(gTrap.previousIO);
         XSetErrorHandler(gTrap.previous);
         gTrap = TrapState{};
     }
@@ -52,22 +84,36 @@ public:
     // Waits for the server's answers to the requests so far; true when one failed.
     bool Failed() {
         SyncIfWaiting();
-        return gTrap.error != 0;
+        return gTrap.error != 0 || gTrap.lost;
     }
-    // The window the requests went to no longer exists.
+    // The window the requests went to no longer exists, or its connection is lost.
     bool WindowGone() {
         SyncIfWaiting();
-        return gTrap.error == BadWindow || gTrap.error == BadDrawable;
+        return gTrap.error == BadWindow || gTrap.error == BadDrawable || gTrap.lost;
+    }
+    // The connection to the server is lost (killed by a client, or the server went away).
+    bool ConnectionLost() const { return gTrap.lost; }
+    // Closes the connection inside the trap: a connection found lost while closing ends
+    // quietly too.
+    void CloseDisplay() {
+        XCloseDisplay(gTrap.display);
+        gTrap.closed = true;
     }
 
 private:
     // Waits for the server unless it has answered every request sent so far.
     static void SyncIfWaiting() {
+        if (gTrap.lost || gTrap.closed) return;
         if (NextRequest(gTrap.display) - 1 != LastKnownRequestProcessed(gTrap.display)) XSync(gTrap.display, False);
     }
 
     std::lock_guard<std::mutex> mLock;
 };
+
+void CloseOwnConnection(Display* display) {
+    ErrorTrap trap(display);
+    trap.CloseDisplay();
+}
 
 }  // namespace
 
@@ -80,7 +126,10 @@ struct X11Window::Impl {
     Visual* visual = nullptr;
     std::int32_t editLeft = 0;
     std::int32_t editTop = 0;
-    bool gone = false;  // the window was destroyed by someone else: no more requests to it
+    bool gone = false;          // the window was destroyed by someone else: no more requests to it
+    bool lost = false;          // the connection is lost: no more requests on it at all
+    Atom protocolsAtom = 0;     // WM_PROTOCOLS, for a top-level window
+    Atom deleteWindowAtom = 0;  // WM_DELETE_WINDOW: the window manager's close button
 
     // Runs requests to the window with their errors trapped; a request that finds the
     // window gone marks it so. Nothing is sent once the window is gone.
@@ -90,6 +139,7 @@ struct X11Window::Impl {
         ErrorTrap trap(display);
         requests();
         if (trap.WindowGone()) MarkGone();
+        if (trap.ConnectionLost()) lost = true;
     }
     // The next event of the window or its edit box from the connection's queue.
     bool ReadEvent(WindowEvent& event);
@@ -103,9 +153,9 @@ struct X11Window::Impl {
 bool X11Window::IsDisplayAvailable() {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') return false;
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = OpenOwnConnection();
     if (display == nullptr) return false;
-    XCloseDisplay(display);
+    CloseOwnConnection(display);
     return true;
 }
 
@@ -113,13 +163,13 @@ X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t heig
                      const std::string& className)
     : mImpl(std::make_unique<Impl>()) {
     Impl& d = *mImpl;
-    d.display = XOpenDisplay(nullptr);
+    d.display = OpenOwnConnection();
     if (d.display == nullptr) throw std::runtime_error(kNoDisplay);
     const int screen = DefaultScreen(d.display);
     d.depth = DefaultDepth(d.display, screen);
     d.visual = DefaultVisual(d.display, screen);
     if (d.depth < 24) {
-        XCloseDisplay(d.display);
+        CloseOwnConnection(d.display);
         throw std::runtime_error("the X display has fewer than 24 bits per pixel");
     }
     const Window parentWindow = parent != 0 ? static_cast<Window>(parent) : RootWindow(d.display, screen);
@@ -143,29 +193,35 @@ X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t heig
                 hint.res_class = const_cast<char*>(className.c_str());
                 XSetClassHint(d.display, d.window, &hint);
             }
+            if (parent == 0) {
+                // A top-level window takes part in the window manager's close: it asks
+                // instead of killing the connection.
+                d.protocolsAtom = XInternAtom(d.display, "WM_PROTOCOLS", False);
+                d.deleteWindowAtom = XInternAtom(d.display, "WM_DELETE_WINDOW", False);
+                XSetWMProtocols(d.display, d.window, &d.deleteWindowAtom, 1);
+            }
             d.gc = XCreateGC(d.display, d.window, 0, nullptr);
             XMapWindow(d.display, d.window);
             if (trap.Failed()) failure = "cannot show the X window";
         }
     }
     if (failure != nullptr) {
-        XCloseDisplay(d.display);  // also frees what the server made for this connection
+        CloseOwnConnection(d.display);  // also frees what the server made for this connection
         throw std::runtime_error(failure);
     }
 }
 
 X11Window::~X11Window() {
     Impl& d = *mImpl;
-    {
-        // A window destroyed with the host's window is not destroyed again.
-        ErrorTrap trap(d.display);
-        if (!d.gone) {
-            if (d.editWindow != 0) XDestroyWindow(d.display, d.editWindow);
-            XDestroyWindow(d.display, d.window);
-        }
-        if (d.gc != nullptr) XFreeGC(d.display, d.gc);
+    // A window destroyed with the host's window (or lost with its connection) is not
+    // destroyed again. The GC's memory is ours either way; a lost connection sends nothing.
+    ErrorTrap trap(d.display);
+    if (!d.gone) {
+        if (d.editWindow != 0) XDestroyWindow(d.display, d.editWindow);
+        XDestroyWindow(d.display, d.window);
     }
-    XCloseDisplay(d.display);
+    if (d.gc != nullptr) XFreeGC(d.display, d.gc);
+    trap.CloseDisplay();
 }
 
 bool X11Window::IsGone() const { return mImpl->gone; }
@@ -176,7 +232,7 @@ unsigned long X11Window::GetEditWindowId() const { return mImpl->editWindow; }
 
 bool X11Window::Impl::ReadEvent(WindowEvent& event) {
     Impl& d = *this;
-    while (XPending(d.display) > 0) {
+    while (!gTrap.lost && XPending(d.display) > 0) {
         XEvent e;
         XNextEvent(d.display, &e);
         event = WindowEvent{};
@@ -232,6 +288,13 @@ bool X11Window::Impl::ReadEvent(WindowEvent& event) {
                     continue;
                 }
                 event.kind = WindowEvent::Kind::kFocusOut;
+                return true;
+            case ClientMessage:
+                if (d.deleteWindowAtom == 0 || e.xclient.message_type != d.protocolsAtom || e.xclient.format != 32 ||
+                    static_cast<Atom>(e.xclient.data.l[0]) != d.deleteWindowAtom) {
+                    continue;
+                }
+                event.kind = WindowEvent::Kind::kCloseRequest;
                 return true;
             case DestroyNotify:
                 // The host destroyed its window, and this one with it.

@@ -15,6 +15,11 @@
 // window's own requests never reach the process's error handler (the host's):
 // each request sequence runs with a trap that is put back at its end.
 //
+// A lost connection (a window manager or xkill killing the window's client, or the
+// server going away) ends the window only, never the process: the window is gone from
+// then on, as above. A top-level window takes part in WM_DELETE_WINDOW: the window
+// manager's close button arrives as a kCloseRequest event.
+//
 // Threads: one thread (the host's GUI thread) uses a window; each window has
 // its own server connection. Construction throws std::runtime_error when no
 // display can be opened or the window cannot be made.
@@ -29,7 +34,8 @@ namespace Platform {
 
 struct WindowEvent {
     // kCaptureLost: another client grabbed the pointer; no release will come.
-    enum class Kind { kExpose, kPress, kRelease, kMotion, kKey, kFocusOut, kCaptureLost, kOther };
+    // kCloseRequest: the window manager asks a top-level window to close.
+    enum class Kind { kExpose, kPress, kRelease, kMotion, kKey, kFocusOut, kCaptureLost, kCloseRequest, kOther };
     // Modifier and button bits of `state` (the X11 values).
     static constexpr std::uint32_t kShift = 1u << 0;
     static constexpr std::uint32_t kControl = 1u << 2;
@@ -65,7 +71,8 @@ public:
     X11Window& operator=(const X11Window&) = delete;
 
     unsigned long GetWindowId() const;
-    // The window was destroyed by someone else (with the host's window).
+    // The window was destroyed by someone else (with the host's window), or its
+    // connection to the server is lost.
     bool IsGone() const;
     unsigned long GetEditWindowId() const;  // 0 while no edit box is open
 

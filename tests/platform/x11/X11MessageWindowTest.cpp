@@ -4,11 +4,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/x11/X11AlertPresenter.h"
 #include "platform/x11/X11Window.h"
 #include "support/X11InputSender.h"
+#include "support/X11TopLevelWindows.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -59,15 +64,70 @@ TEST_F(X11MessageWindowTest, AlertClosesWithEnterEscapeOrTheButton) {
 }
 
 // With a display alerts become windows, unless the host says nobody is there
-// to close them.
+// to close them ("0" and an empty value do not say so).
 TEST_F(X11MessageWindowTest, AlertWindowsAreInstalledOnlyWhenSomeoneCanCloseThem) {
     Platform::AlertPresenter* const before = Platform::SetAlertPresenter(nullptr);
-    setenv(Platform::kAlertsOnStderrVariable, "1", 1);
-    EXPECT_FALSE(Platform::InstallX11AlertPresenterIfDisplay());
-    EXPECT_EQ(Platform::SetAlertPresenter(nullptr), nullptr);
+    const struct {
+        const char* value;  // null: unset
+        bool windows;
+    } cases[] = {{"1", false}, {"yes", false}, {"0", true}, {"", true}, {nullptr, true}};
+    for (const auto& c : cases) {
+        if (c.value != nullptr) {
+            setenv(Platform::kAlertsOnStderrVariable, c.value, 1);
+        } else {
+            unsetenv(Platform::kAlertsOnStderrVariable);
+        }
+        EXPECT_EQ(Platform::InstallX11AlertPresenterIfDisplay(), c.windows) << (c.value ? c.value : "unset");
+        EXPECT_EQ(dynamic_cast<Platform::X11AlertPresenter*>(Platform::SetAlertPresenter(nullptr)) != nullptr,
+                  c.windows);
+    }
     unsetenv(Platform::kAlertsOnStderrVariable);
-    EXPECT_TRUE(Platform::InstallX11AlertPresenterIfDisplay());
-    EXPECT_NE(dynamic_cast<Platform::X11AlertPresenter*>(Platform::SetAlertPresenter(before)), nullptr);
+    Platform::SetAlertPresenter(before);
+}
+
+// The window manager's close button: OK for an alert, Cancel for a question.
+TEST_F(X11MessageWindowTest, TheWindowManagersCloseClosesAnAlertWithOkAndAPromptCancelled) {
+    X11TopLevelWindows server;
+    ASSERT_TRUE(server.IsOpen());
+    {
+        X11MessageWindow alert("Close me: alert", "text", false);
+        server.RequestClose(alert.GetWindowId());
+        EXPECT_EQ(Wait(alert), X11MessageWindow::Result::Ok);
+    }
+    {
+        X11MessageWindow prompt("Close me: prompt", "Save settings as:", true, "/home/u/");
+        server.RequestClose(prompt.GetWindowId());
+        EXPECT_EQ(Wait(prompt), X11MessageWindow::Result::Cancelled);
+    }
+}
+
+// A killed client (xkill, or a window manager's close of a window that takes no part
+// in WM_DELETE_WINDOW) ends that window, cancelled, and never the process; windows
+// made afterwards work.
+TEST_F(X11MessageWindowTest, AKilledWindowEndsCancelledAndTheProcessGoesOn) {
+    X11TopLevelWindows server;
+    ASSERT_TRUE(server.IsOpen());
+    for (const bool withEntry : {false, true}) {
+        X11MessageWindow window("Kill me", "text", withEntry, "/tmp/");
+        ASSERT_EQ(window.ProcessPendingEvents(), X11MessageWindow::Result::Open);
+        server.KillClientOf(window.GetWindowId());
+        EXPECT_EQ(Wait(window), X11MessageWindow::Result::Cancelled);
+        EXPECT_EQ(window.GetEntryText(), withEntry ? "/tmp/" : "");
+    }
+    std::unique_ptr<Platform::FileChoice> prompt = Platform::BeginTextPrompt("Open settings file:", "/tmp/");
+    ASSERT_NE(prompt, nullptr);
+    const std::vector<Window> shown = server.Titled("Halvane Audio Works");
+    ASSERT_EQ(shown.size(), 1u);
+    server.KillClientOf(shown.front());
+    std::string path;
+    EXPECT_TRUE(
+        X11TopLevelWindows::WaitUntil([&] { return prompt->Poll(path) != Platform::FileChoice::State::kOpen; }));
+    EXPECT_EQ(prompt->Poll(path), Platform::FileChoice::State::kCancelled);
+    prompt.reset();
+
+    X11MessageWindow after("After", "text", false);
+    Key(after.GetWindowId(), XK_Return);
+    EXPECT_EQ(Wait(after), X11MessageWindow::Result::Ok);
 }
 
 TEST_F(X11MessageWindowTest, PromptAppendsToTheProposedPath) {

@@ -6,7 +6,7 @@
 
 #include "editions/common/EditionMetaClasses.h"
 #include "framework/plugin/EntryFailureLog.h"
-#include "platform/x11/X11MessageWindow.h"
+#include "platform/x11/X11AlertPresenter.h"
 
 #ifndef KVL_RTAS_EDITION
 #error "KVL_RTAS_EDITION must name the edition of this plug-in"

@@ -4,7 +4,7 @@
 
 #include "editions/common/EditionMetaClasses.h"
 #include "hosts/vst/effect/VstEntry.h"
-#include "platform/x11/X11MessageWindow.h"
+#include "platform/x11/X11AlertPresenter.h"
 
 #ifndef KVL_VST_EDITION
 #error "KVL_VST_EDITION must name the edition of this plug-in"
