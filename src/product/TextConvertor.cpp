@@ -110,7 +110,7 @@ const KVLSideMidRatioDbConvertor& KVLSideMidRatioDbConvertor::Instance() {
 }
 
 std::string KVLSideMidRatioDbConvertor::Convert(float value) const {
-    if (std::isnan(value) || value <= -150.0f) {
+    if (std::isnan(value) || value <= kMinusInfinityDb) {
         return "-inf";
     }
     return Cut(Fixed(value, 1));

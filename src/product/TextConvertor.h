@@ -57,9 +57,11 @@ public:
     std::string Convert(float value) const override;
 };
 
-// -150 or less (or NaN): "-inf"; otherwise one decimal.
+// kMinusInfinityDb or less (or NaN): "-inf"; otherwise one decimal.
 class KVLSideMidRatioDbConvertor : public KVLTextConvertor {
 public:
+    static constexpr float kMinusInfinityDb = -150.0f;
+
     static const KVLSideMidRatioDbConvertor& Instance();
     std::string Convert(float value) const override;
 };

@@ -42,9 +42,12 @@ namespace P = StereoAnalyzerPicture;
 constexpr HVWCanvas::ColorSpec kBlack{0, 0, 0};
 constexpr HVWCanvas::ColorSpec kWhite{65535, 65535, 65535};
 
-// The lowest side-to-mid ratio the ratio bar shows (dB); the smoothed ratio
-// starts from here, never from a silent side's -1000 dB.
-constexpr float kRatioFloorDb = -50.0f;
+// The lowest side-to-mid ratio the ratio bar shows (dB); its alarm value goes
+// lower.
+constexpr float kRatioBarFloorDb = -50.0f;
+// The lowest smoothed side-to-mid ratio (dB): where its alarm value reads
+// "-inf".
+constexpr float kRatioFloorDb = KVLSideMidRatioDbConvertor::kMinusInfinityDb;
 
 // Subscription references.
 constexpr int32_t kAlarmSubscription = 0;
@@ -455,14 +458,13 @@ void KavrelPhaseAndBalanceMeterFrame::UpdateMidSideMeters() {
     mSideMeter->SetLevels(sidePeak - 6.0f, side - 6.0f);
     // Two calls within one tick leave the ratio as it is: no time has passed
     // to smooth over (and 60 / 0 would be no rate at all). A silent side reads
-    // -1000 dB: smoothed from there the ratio would sit far below anything
-    // shown and take seconds to come back once side content appears; smoothed
-    // from the bar's floor it follows within its smoothing time.
+    // -1000 dB: smoothed down there the ratio would take seconds longer to
+    // come back once side content appears. It stops where its value reads
+    // "-inf" instead, and follows within its smoothing time from there.
     if (elapsed > 0) {
         const double k = BallisticsCoefficient(3.0, 60.0 / static_cast<double>(elapsed));
-        const float target = std::max(side - mid, kRatioFloorDb);
-        mRatio = static_cast<float>(mRatio + k * (target - mRatio));
+        mRatio = std::max(static_cast<float>(mRatio + k * ((side - mid) - mRatio)), kRatioFloorDb);
     }
-    mRatioMeter->SetValue(std::max(mRatio, kRatioFloorDb));
+    mRatioMeter->SetValue(std::max(mRatio, kRatioBarFloorDb));
     mAlarmManager->UpdateAlarmValue(ValueNames::kSideToMidRatio, mRatio, false, false);
 }

@@ -253,13 +253,10 @@ void WinWindowContext::WriteChosenFile(std::string path, const std::string& exte
     if (!HasExtension(path)) path += extension;
     RememberDirectoryOf(path);
     // Written beside the old file and renamed over it, so a failed write
-    // keeps the user's previous settings.
-    Platform::WriteStatus written = Platform::WriteStatus::Ok;
-    if (Platform::WriteFileSafely(path, content, &written)) return;
-    ErrorDisplay(mCore, "Unable to save settings",
-                 written == Platform::WriteStatus::ReadOnly ? kReadOnlySettingsFileMessage
-                                                            : "The selected file could not be opened or created.",
-                 0, 2);
+    // keeps the user's previous settings; a file the user made read-only is
+    // refused and left as it is. Either way the file could not be created.
+    if (Platform::WriteFileSafely(path, content)) return;
+    ErrorDisplay(mCore, "Unable to save settings", "The selected file could not be opened or created.", 0, 2);
 }
 
 std::unique_ptr<char[]> WinWindowContext::OpenSettingsFile(const std::string& extension, std::uint32_t* size) {

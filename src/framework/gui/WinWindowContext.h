@@ -33,8 +33,6 @@ public:
     enum class RegistryRoot { LocalMachine, CurrentUser };
     static constexpr std::uint32_t kRegistryString = 1;
     static constexpr std::size_t kRegistryBufferSize = 1024;
-    // What saving over a settings file the user has made read-only tells.
-    static constexpr const char* kReadOnlySettingsFileMessage = "The selected file is read-only. It was left as it is.";
 
     using MouseDownHandler = std::function<void(std::int32_t x, std::int32_t y)>;
 

@@ -88,6 +88,7 @@ int32_t HVWPTProcess::SetChunk(int32_t chunkId, const ChunkRecordHeader* record)
             const int32_t length = record->size - kChunkHeaderSize;
             taken = mCore != nullptr && length >= 0 && mCore->SetChunk(ChunkData(record), length, true);
         } catch (...) {
+            mFailures.Note("SetChunk");
         }
         return taken ? 0 : RtasErr::kBadChunk;
     }

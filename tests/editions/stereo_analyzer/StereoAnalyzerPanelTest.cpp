@@ -18,7 +18,9 @@
 #include "meters/balance/KavrelBalanceMeterFrame.h"
 #include "meters/phase/KVLPhaseCorrelationMeterFrame.h"
 #include "meters/phase/KavrelPhaseFrame.h"
+#include "product/TextConvertor.h"
 #include "product/ValueNames.h"
+#include "product/alarms/KVLAlarmedValueDispFrame.h"
 #include "product/alarms/KVLMasterAlarmFrame.h"
 #include "product/editor/ColorFillFrame.h"
 #include "product/editor/ColorPickerFrame.h"
@@ -50,6 +52,14 @@ struct PanelFixture : ::testing::Test {
     // Window position of a panel point.
     static int X(int x) { return x; }
     static int Y(int y) { return StereoAnalyzerEdition::kPanelY + y; }
+
+    // What the side-to-mid ratio's alarm value display shows.
+    std::string RatioText() {
+        for (KVLAlarmedValueDispFrame* display : editor.Frames<KVLAlarmedValueDispFrame>()) {
+            if (display->GetAlarmName() == ValueNames::kSideToMidRatio) return display->GetText();
+        }
+        return "(no display)";
+    }
 
     StereoEditor editor;
     Panel* panel = nullptr;
@@ -195,18 +205,27 @@ TEST_F(PanelFixture, PickingAColourChangesTheSwatchAndTheScopeAtOnce) {
               Raster::MakePixel(picked.red & 0xFF, picked.green & 0xFF, picked.blue & 0xFF));
 }
 
+// Below -50 dB the ratio bar stops while the alarm value follows the smoothed
+// ratio, down to "-inf" for mono material (never a silent side's -1000 dB).
 TEST_F(PanelFixture, RatioBarStopsAtMinusFiftyWhileTheAlarmGetsTheRatio) {
     // The left channel alone: mid and side are equal, the ratio near 0 dB.
     editor.Play(Signal::LeftOnly, 3.0);
     EXPECT_NEAR(panel->GetRatio(), 0.0f, 1.0f);
     EXPECT_NEAR(panel->GetRatioMeter()->GetValue(), 0.0f, 1.0f);
-    // In phase: the side dies away (smoothed over seconds) and the ratio
-    // settles on the bar's floor, not on the -1000 dB of a silent side.
-    editor.Play(Signal::InPhase, 40.0);
-    EXPECT_NEAR(panel->GetRatio(), -50.0f, 0.01f);
-    EXPECT_GE(panel->GetRatio(), -50.0f);
+    // In phase: the side dies away, the ratio smoothed over seconds.
+    for (double seconds = 0.0; panel->GetRatio() > -100.0f && seconds < 20.0; seconds += 0.051) {
+        editor.Play(Signal::InPhase, 0.05);
+    }
+    EXPECT_LT(panel->GetRatio(), -100.0f);
+    EXPECT_GT(panel->GetRatio(), -110.0f);
     EXPECT_NEAR(panel->GetRatioMeter()->GetValue(), -50.0f, 0.01f);
     EXPECT_FLOAT_EQ(editor.AlarmValue(ValueNames::kSideToMidRatio), panel->GetRatio());
+    // Mono material: the ratio settles where its value reads "-inf".
+    editor.Play(Signal::InPhase, 40.0);
+    EXPECT_FLOAT_EQ(panel->GetRatio(), KVLSideMidRatioDbConvertor::kMinusInfinityDb);
+    EXPECT_NEAR(panel->GetRatioMeter()->GetValue(), -50.0f, 0.01f);
+    EXPECT_FLOAT_EQ(editor.AlarmValue(ValueNames::kSideToMidRatio), panel->GetRatio());
+    EXPECT_EQ(RatioText(), "-inf");
     // Two updates within one tick: no time to smooth over, no change.
     const float ratio = panel->GetRatio();
     panel->UpdateMidSideMeters();
@@ -216,11 +235,10 @@ TEST_F(PanelFixture, RatioBarStopsAtMinusFiftyWhileTheAlarmGetsTheRatio) {
 }
 
 // After mono material the ratio comes back within its smoothing time once side
-// content appears (from -1000 dB it stayed pinned for seconds, its alarm
-// showing "-inf").
+// content appears (from a silent side's -1000 dB it stayed pinned for seconds).
 TEST_F(PanelFixture, RatioFollowsSideContentSoonAfterMonoMaterial) {
-    editor.Play(Signal::InPhase, 4.0);
-    EXPECT_GT(editor.AlarmValue(ValueNames::kSideToMidRatio), -150.0f);
+    editor.Play(Signal::InPhase, 40.0);
+    EXPECT_FLOAT_EQ(editor.AlarmValue(ValueNames::kSideToMidRatio), KVLSideMidRatioDbConvertor::kMinusInfinityDb);
     // One channel alone: mid and side equal, the ratio heads for 0 dB and
     // passes -20 dB within the smoothing time (3 s).
     double seconds = 0.0;

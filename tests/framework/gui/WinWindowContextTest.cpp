@@ -238,7 +238,7 @@ TEST_F(WinWindowContextTest, FailedSaveKeepsThePreviousFileAndIsReported) {
     EXPECT_EQ(errors.mErrors.size(), 2u);
 }
 
-TEST_F(WinWindowContextTest, SavingOverAReadOnlyFileKeepsItAndSaysWhy) {
+TEST_F(WinWindowContextTest, SavingOverAReadOnlyFileKeepsItAndSaysItCouldNotBeCreated) {
     const fs::path target = dir / "locked.kavrel";
     WriteFile(target, "previous settings");
     fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -248,7 +248,7 @@ TEST_F(WinWindowContextTest, SavingOverAReadOnlyFileKeepsItAndSaysWhy) {
     EXPECT_EQ(ReadFile(target), "previous settings");
     ASSERT_EQ(errors.mErrors.size(), 1u);
     EXPECT_EQ(errors.mErrors[0],
-              (ShownError{"Unable to save settings", "The selected file is read-only. It was left as it is.", 0, 2}));
+              (ShownError{"Unable to save settings", "The selected file could not be opened or created.", 0, 2}));
 }
 
 TEST_F(WinWindowContextTest, RegistryStringsLongerThanTheBufferAreNotRead) {

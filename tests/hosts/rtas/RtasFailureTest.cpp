@@ -16,6 +16,7 @@
 #include "hosts/rtas/HVWPTProcessAS.h"
 #include "hosts/rtas/HVWPluginControl_Discrete.h"
 #include "hosts/rtas/RtasTestEdition.h"
+#include "hosts/rtas/RtasTypeCodes.h"
 #include "hosts/rtas/SimulatedRtasHost.h"
 #include "platform/rtas/DAEError.h"
 
@@ -110,6 +111,28 @@ TEST(RtasFailures, EachKeptFailureIsToldOncePerHook) {
         EXPECT_EQ(atIdle, row.toldAtIdle ? told : "");
     }
     AsTestCore(process.GetCore())->mThrow = false;
+}
+
+// A core that throws on its own chunk: the host learns the chunk was not taken,
+// and SetChunk tells the failure once.
+TEST(RtasFailures, AnOwnChunkTheCoreThrowsOnIsRefusedAndToldOnce) {
+    RtasTestEditionScope scope;
+    SimulatedRtasHost host;
+    ASSERT_EQ(host.Open(), RtasErr::kNoErr);
+    auto instance = host.NewInstance(kStRT);
+    ASSERT_NE(instance, nullptr);
+    std::vector<uint8_t> record;
+    ASSERT_EQ(instance->HostGetChunk(kOwnChunk, record), RtasErr::kNoErr);
+    RtasTestCore& core = *AsTestCore(Adapter(*instance).GetCore());
+    core.mThrow = true;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(instance->HostSetChunk(kOwnChunk, record.data(), static_cast<int32_t>(record.size())),
+                  RtasErr::kBadChunk);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Host entry 'SetChunk' failed; the host was given the usual answer.\n");
+    core.mThrow = false;
 }
 
 // A discrete control whose edition is gone keeps its text and answers style 0,

@@ -68,6 +68,13 @@ void RtasTestCore::OnControlsStateChunk() {
     }
 }
 
+bool RtasTestCore::SetChunk(const void* data, int32_t size, bool preset) {
+    if (mThrow) {
+        throw std::runtime_error("chunk failed");
+    }
+    return TestCore::SetChunk(data, size, preset);
+}
+
 void RtasTestCore::SetParameter(const ParameterDescriptor& descriptor, float value) {
     if (mThrow) {
         throw std::runtime_error("parameter failed");

@@ -32,6 +32,7 @@ public:
     float GetHostMeterValue(int32_t meterId) override;
     void ClearClipIndicators() override;
     void OnControlsStateChunk() override;
+    bool SetChunk(const void* data, int32_t size, bool preset) override;
     void SetParameter(const ParameterDescriptor& descriptor, float value) override;
 
     // Every hook above throws while set, as a failing core would.

@@ -3,6 +3,7 @@
 // second; both lead to the same function.
 
 #include "editions/common/EditionMetaClasses.h"
+#include "framework/plugin/EntryFailureLog.h"
 #include "hosts/vst/effect/VstEntry.h"
 #include "platform/x11/X11AlertPresenter.h"
 
@@ -22,6 +23,8 @@ extern "C" Vst2::AEffect* VSTPluginMain(Vst2::HostCallback host) {
         // a display, not only a line on stderr.
         Platform::InstallX11AlertPresenterIfDisplay();
     } catch (...) {
+        static EntryFailureLog failures;
+        failures.Note("VSTPluginMain");
         return nullptr;
     }
     return VstAdapter::CreateVstEffect(host);
