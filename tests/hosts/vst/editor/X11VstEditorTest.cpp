@@ -392,6 +392,44 @@ TEST_F(X11VstEditorTest, TheEditBoxTakesTypingReturnEscapeAndFocusLoss) {
     EXPECT_EQ(*user.result, std::string(64, '8'));
 }
 
+// A flood of keys (one held down, a long paste) is typed a bounded share per idle, none lost
+// and in order, and a host's save from another thread meanwhile waits for one idle at most.
+TEST_F(X11VstEditorTest, AFloodOfKeysIsTypedOverSeveralIdlesAndAHostSaveWaitsForOneAtMost) {
+    Instance& plugin = Create();
+    OpenAndPaint(plugin);
+    RecordingEditUser user;
+    const Rect area{60, 40, 120, 51};
+    plugin.Editor()->OpenTextEditor(&area, "", &user);
+    ASSERT_TRUE(plugin.Window()->HasWindow());
+    const unsigned long edit = plugin.Window()->GetEditWindowId();
+    // Every character but the last few is taken back at once: a key lost, doubled or out of
+    // order leaves other text.
+    for (int i = 0; i < 1500; ++i) {
+        input.Key(edit, XK_0 + static_cast<KeySym>(i % 10));
+        input.Key(edit, XK_BackSpace);
+    }
+    for (KeySym key : {XK_minus, XK_1, XK_comma, XK_5, XK_Return}) input.Key(edit, key);
+
+    std::atomic<bool> saved{false};
+    intptr_t size = 0;
+    std::thread saver([&] {
+        void* data = nullptr;
+        size = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
+        saved = true;
+    });
+    clock.Advance(30);
+    plugin.Idle();
+    for (int i = 0; i < 20000 && !saved; ++i) usleep(1000);  // no idle meanwhile
+    EXPECT_TRUE(saved);
+    saver.join();
+    EXPECT_GT(size, 0);
+    EXPECT_EQ(user.finished, 0);  // the keys are still being typed
+
+    Pump(plugin, [&] { return user.finished; });
+    EXPECT_EQ(user.finished, 1);
+    EXPECT_EQ(user.result, std::string("-1,5"));
+}
+
 TEST_F(X11VstEditorTest, TwoInstancesShareTheWindowClassUntilTheLastCloses) {
     Instance& first = Create();
     Instance& second = Create();
