@@ -180,6 +180,21 @@ bool LockIsFree(VSTPlugin* plugin) {
     return taken;
 }
 
+// The dark pixels a window shows (the text and caret of an edit box); -1 when it cannot be read.
+int DarkPixels(Display* display, unsigned long window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) return -1;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    int dark = 0;
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) dark += (XGetPixel(image, x, y) & 0x808080) == 0 ? 1 : 0;
+    }
+    XDestroyImage(image);
+    return dark;
+}
+
 class X11VstEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -402,13 +417,17 @@ TEST_F(X11VstEditorTest, AFloodOfKeysIsTypedOverSeveralIdlesAndAHostSaveWaitsFor
     plugin.Editor()->OpenTextEditor(&area, "", &user);
     ASSERT_TRUE(plugin.Window()->HasWindow());
     const unsigned long edit = plugin.Window()->GetEditWindowId();
-    // Every character but the last few is taken back at once: a key lost, doubled or out of
-    // order leaves other text.
+    const int caretOnly = DarkPixels(input.GetDisplay(), edit);  // an empty box: frame and caret
+    // Every character but the first and the last few is taken back at once: a key lost,
+    // doubled or out of order leaves other text.
+    for (KeySym key : {XK_8, XK_8, XK_8}) input.Key(edit, key);
     for (int i = 0; i < 1500; ++i) {
         input.Key(edit, XK_0 + static_cast<KeySym>(i % 10));
         input.Key(edit, XK_BackSpace);
     }
-    for (KeySym key : {XK_minus, XK_1, XK_comma, XK_5, XK_Return}) input.Key(edit, key);
+    for (KeySym key : {XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_minus, XK_1, XK_comma, XK_5, XK_Return}) {
+        input.Key(edit, key);
+    }
 
     std::atomic<bool> saved{false};
     intptr_t size = 0;
@@ -423,7 +442,8 @@ TEST_F(X11VstEditorTest, AFloodOfKeysIsTypedOverSeveralIdlesAndAHostSaveWaitsFor
     EXPECT_TRUE(saved);
     saver.join();
     EXPECT_GT(size, 0);
-    EXPECT_EQ(user.finished, 0);  // the keys are still being typed
+    EXPECT_EQ(user.finished, 0);                                 // the keys are still being typed
+    EXPECT_GT(DarkPixels(input.GetDisplay(), edit), caretOnly);  // the box shows what was typed so far
 
     Pump(plugin, [&] { return user.finished; });
     EXPECT_EQ(user.finished, 1);
