@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -46,6 +47,7 @@
 #include <X11/Xutil.h>
 
 #include <X11/keysym.h>
+#include <gtest/gtest-spi.h>
 #include "support/X11InputSender.h"
 #undef None
 #undef Bool
@@ -199,6 +201,7 @@ class X11VstEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(input.HasDisplay()) << "the test's input sender could not open the display";
         Pictures::RegisterControlPicture();
         HVWPluginMetaClass::SetFactory(&CreateMetaClass);
         host = std::make_unique<Platform::X11Window>(0, 480, 200, "host");
@@ -622,6 +625,29 @@ TEST_F(X11VstEditorTest, ChunksSetFromAnotherThreadWhileTheEditorIdlesAreNeither
     EXPECT_EQ(plugin.Core()->mState.mLabel, "state 20");
     EXPECT_FALSE(plugin.Plugin()->HasPendingLoads());
     EXPECT_GT(plugin.frames->reader->reads, 0);
+}
+
+// Without a display the tests' input sender sends nothing and fails the test that uses it,
+// saying so, instead of ending the process.
+TEST(X11InputSenderTest, WithoutADisplayEveryCallFailsTheTestSayingSo) {
+    const char* display = std::getenv("DISPLAY");
+    const std::optional<std::string> saved = display != nullptr ? std::optional<std::string>(display) : std::nullopt;
+    unsetenv("DISPLAY");
+    X11InputSender sender;
+    if (saved) setenv("DISPLAY", saved->c_str(), 1);
+    EXPECT_FALSE(sender.HasDisplay());
+    int x = 1;
+    int y = 1;
+    unsigned long parent = 1;
+    const std::function<void()> calls[] = {
+        [&] { sender.Button(1, true, 1, 0, 0); },
+        [&] { sender.Move(1, 0, 0, 0); },
+        [&] { sender.Key(1, XK_1); },
+        [&] { sender.Geometry(1, x, y, parent); },
+        [&] { sender.PointerGrabbedElsewhere(1, 0, 0); },
+    };
+    for (const std::function<void()>& call : calls) EXPECT_NONFATAL_FAILURE(call(), "no X display");
+    EXPECT_EQ(parent, 0u);
 }
 
 }  // namespace
