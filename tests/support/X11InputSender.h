@@ -2,6 +2,11 @@
 // Sends input events to an X11 window from a connection of its own, as the server would
 // deliver them (XSendEvent): presses, releases, moves, keys and a pointer grab by another
 // client. Used by the tests that run under Xvfb.
+//
+// The connection may fail (XOpenDisplay finds no server): then every call sends nothing and
+// fails the running test saying so, and GetDisplay gives nullptr (check HasDisplay first).
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 
 class X11InputSender {
@@ -13,6 +18,7 @@ public:
     X11InputSender(const X11InputSender&) = delete;
     X11InputSender& operator=(const X11InputSender&) = delete;
 
+    bool HasDisplay() const { return mDisplay != nullptr; }
     Display* GetDisplay() const { return mDisplay; }
 
     void Button(unsigned long window, bool press, int button, int x, int y, unsigned state = 0) {
@@ -37,6 +43,7 @@ public:
         Send(window, e, PointerMotionMask);
     }
     void Key(unsigned long window, KeySym symbol) {
+        if (!CheckDisplay()) return;
         XEvent e{};
         e.xkey.type = KeyPress;
         e.xkey.window = window;
@@ -46,6 +53,10 @@ public:
     }
     // Where the window sits in its parent, and the parent.
     void Geometry(unsigned long window, int& x, int& y, unsigned long& parent) {
+        x = 0;
+        y = 0;
+        parent = 0;
+        if (!CheckDisplay()) return;
         ::Window root = 0;
         ::Window parentWindow = 0;
         ::Window* children = nullptr;
@@ -72,7 +83,12 @@ public:
     }
 
 private:
+    bool CheckDisplay() const {
+        if (mDisplay == nullptr) ADD_FAILURE() << "X11InputSender: no X display (XOpenDisplay failed), nothing sent";
+        return mDisplay != nullptr;
+    }
     void Send(unsigned long window, XEvent& e, long mask) {
+        if (!CheckDisplay()) return;
         e.xany.display = mDisplay;
         XSendEvent(mDisplay, window, True, mask, &e);
         XSync(mDisplay, False);

@@ -49,7 +49,8 @@ X11WindowContext::X11WindowContext(MouseCapturer* root, const Rect& bounds, unsi
       mPresentedPasses(0),
       mLastTimer(GetTickCount64()),
       mEditor(),
-      mEditSurface() {
+      mEditSurface(),
+      mEditBoxChanged(false) {
     SetDevice(&mCanvas);
     mClassUse.Commit(this);
 }
@@ -94,10 +95,7 @@ void X11WindowContext::InvalidateWindowArea(const Rect& r) {
 }
 
 void X11WindowContext::Idle() {
-    Platform::WindowEvent event;
-    while (mWindow->NextEvent(event)) {
-        Handle(event);
-    }
+    HandleEvents();
     if (mWindow->IsGone()) {
         LoseWindow();
         return;
@@ -109,7 +107,20 @@ void X11WindowContext::Idle() {
     }
     PaintInvalidArea();
     PresentIfDrawn();
+    PresentEditBoxIfChanged();
     if (mWindow->IsGone()) LoseWindow();
+}
+
+void X11WindowContext::HandleEvents() {
+    // Events come faster than they are handled while a key is held down; those left over
+    // stay queued, in order, for the next idle, so the host gets the lock back soon.
+    const std::uint64_t start = GetTickCount64();
+    Platform::WindowEvent event;
+    for (std::size_t handled = 0; handled < kMaxEventsPerIdle; ++handled) {
+        if (handled > 0 && GetTickCount64() - start >= kMaxEventMillisecondsPerIdle) break;
+        if (!mWindow->NextEvent(event)) break;
+        Handle(event);
+    }
 }
 
 bool X11WindowContext::IsWindowGone() const { return mWindow->IsGone(); }
@@ -127,7 +138,7 @@ void X11WindowContext::Handle(const Platform::WindowEvent& event) {
     switch (event.kind) {
         case Kind::kExpose:
             if (event.inEditBox) {
-                DrawEditBox();
+                mEditBoxChanged = true;
             } else {
                 // Frames draw the area again (the first expose draws the editor).
                 InvalidateWindowArea(Rect{event.area.left, event.area.top, event.area.right, event.area.bottom});
@@ -186,6 +197,12 @@ void X11WindowContext::PresentIfDrawn() {
     mWindow->Flush();
 }
 
+void X11WindowContext::PresentEditBoxIfChanged() {
+    if (!mEditBoxChanged) return;
+    mEditBoxChanged = false;
+    DrawEditBox();
+}
+
 void X11WindowContext::OpenTextEditor(const Rect& area, const char* text, TextEditDialogUserProxy* proxy) {
     if (mEditor) FinishEdit(false);
     if (mWindow->IsGone()) {
@@ -199,6 +216,7 @@ void X11WindowContext::OpenTextEditor(const Rect& area, const char* text, TextEd
     const Raster::Box box = EditBoxFor(area);
     mEditSurface = Raster::Surface(std::max(box.Width(), 1), std::max(box.Height(), 1), Raster::kWhite);
     mWindow->OpenEditBox(box);
+    mEditBoxChanged = false;
     DrawEditBox();
 }
 
@@ -232,7 +250,7 @@ void X11WindowContext::HandleEditKey(const Platform::WindowEvent& event) {
     switch (mEditor->HandleKey(event.keySymbol, event.text)) {
         case Text::LineEditor::Outcome::Confirmed: FinishEdit(true); break;
         case Text::LineEditor::Outcome::Cancelled: FinishEdit(false); break;
-        case Text::LineEditor::Outcome::Editing: DrawEditBox(); break;
+        case Text::LineEditor::Outcome::Editing: mEditBoxChanged = true; break;
     }
 }
 

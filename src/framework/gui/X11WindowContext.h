@@ -7,9 +7,16 @@
 // while a button is held), runs the 30 ms timer, repaints invalidated areas
 // through the paint handler and shows what was drawn.
 //
+// A host holds the effect's lock around an idle, so one idle handles a bounded
+// share of the events (kMaxEventsPerIdle, or kMaxEventMillisecondsPerIdle of
+// them); the rest wait in the connection's queue, in order, for the next idle.
+// The timer, painting and showing run in every idle all the same.
+//
 // The in-place edit box is an inner window with the keyboard focus: at most
 // 64 characters; Enter hands the text to the proxy, Escape and a loss of
-// focus (also a left press elsewhere) end the edit without a value.
+// focus (also a left press elsewhere) end the edit without a value. Keys
+// change the box's text; the box is drawn and shown once, at the end of the
+// idle that handled them.
 //
 // Threads: GUI thread only.
 // Ownership: owns its X11 window, back buffer and the open edit box's proxy.
@@ -57,6 +64,9 @@ class X11WindowContext : public WinWindowContext {
 public:
     static constexpr std::uint64_t kTimerMilliseconds = 30;
     static constexpr std::size_t kEditMaxCharacters = 64;
+    // One idle stops reading events after this many, or once this long has passed.
+    static constexpr std::size_t kMaxEventsPerIdle = 64;
+    static constexpr std::uint64_t kMaxEventMillisecondsPerIdle = 5;
 
     using PaintHandler = std::function<void(const Rect& area)>;
 
@@ -70,8 +80,9 @@ public:
     // Redraws an area of the window (the UI root's Draw in a flushing scope).
     void SetPaintHandler(PaintHandler handler) { mPaint = std::move(handler); }
 
-    // Reads and routes the window's events, runs the 30 ms timer (only while the
-    // context is live in its window class), repaints and shows what was drawn.
+    // Reads and routes the window's events (a bounded share of them), runs the 30 ms
+    // timer (only while the context is live in its window class), repaints and shows
+    // what was drawn.
     void Idle();
     // The host destroyed the window: nothing is drawn any more.
     bool IsWindowGone() const;
@@ -97,12 +108,14 @@ protected:
     void InvalidateWindowArea(const Rect& r) override;
 
 private:
+    void HandleEvents();
     void Handle(const Platform::WindowEvent& event);
     void HandleEditKey(const Platform::WindowEvent& event);
     void FinishEdit(bool confirmed);
     void DrawEditBox();
     void PaintInvalidArea();
     void PresentIfDrawn();
+    void PresentEditBoxIfChanged();
     void LoseWindow();
 
     WindowClassUse mClassUse;  // before the window: outlives a failed construction
@@ -116,4 +129,5 @@ private:
     std::uint64_t mLastTimer;
     std::unique_ptr<Text::LineEditor> mEditor;
     Raster::Surface mEditSurface;
+    bool mEditBoxChanged;  // keys or an expose since the box was last shown
 };

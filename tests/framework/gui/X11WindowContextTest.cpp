@@ -65,6 +65,7 @@ class X11WindowContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(input.HasDisplay()) << "the test's input sender could not open the display";
         Pictures::RegisterControlPicture();
         host = std::make_unique<Platform::X11Window>(0, 240, 160, "host");
         root = std::make_unique<X11UIRoot>(&core, Rect{0, 0, 200, 120}, host->GetWindowId());

@@ -45,6 +45,7 @@ class X11RtasWindowContext : public testing::Test {
 protected:
     void SetUp() override {
         if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(input.HasDisplay()) << "the test's input sender could not open the display";
         core.mBuildMain = [this](PluginUIRoot* root) {
             pane = new ColourFrame(root->GetMainFrame(), 0, 0, 100, 50, HVWCanvas::ColorSpec{0x2020, 0x8080, 0xC0C0}, 0,
                                    kFrameId);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -46,6 +47,7 @@
 #include <X11/Xutil.h>
 
 #include <X11/keysym.h>
+#include <gtest/gtest-spi.h>
 #include "support/X11InputSender.h"
 #undef None
 #undef Bool
@@ -180,10 +182,26 @@ bool LockIsFree(VSTPlugin* plugin) {
     return taken;
 }
 
+// The dark pixels a window shows (the text and caret of an edit box); -1 when it cannot be read.
+int DarkPixels(Display* display, unsigned long window) {
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display, window, &attributes) == 0) return -1;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    int dark = 0;
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) dark += (XGetPixel(image, x, y) & 0x808080) == 0 ? 1 : 0;
+    }
+    XDestroyImage(image);
+    return dark;
+}
+
 class X11VstEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(input.HasDisplay()) << "the test's input sender could not open the display";
         Pictures::RegisterControlPicture();
         HVWPluginMetaClass::SetFactory(&CreateMetaClass);
         host = std::make_unique<Platform::X11Window>(0, 480, 200, "host");
@@ -392,6 +410,49 @@ TEST_F(X11VstEditorTest, TheEditBoxTakesTypingReturnEscapeAndFocusLoss) {
     EXPECT_EQ(*user.result, std::string(64, '8'));
 }
 
+// A flood of keys (one held down, a long paste) is typed a bounded share per idle, none lost
+// and in order, and a host's save from another thread meanwhile waits for one idle at most.
+TEST_F(X11VstEditorTest, AFloodOfKeysIsTypedOverSeveralIdlesAndAHostSaveWaitsForOneAtMost) {
+    Instance& plugin = Create();
+    OpenAndPaint(plugin);
+    RecordingEditUser user;
+    const Rect area{60, 40, 120, 51};
+    plugin.Editor()->OpenTextEditor(&area, "", &user);
+    ASSERT_TRUE(plugin.Window()->HasWindow());
+    const unsigned long edit = plugin.Window()->GetEditWindowId();
+    const int caretOnly = DarkPixels(input.GetDisplay(), edit);  // an empty box: frame and caret
+    // Every character but the first and the last few is taken back at once: a key lost,
+    // doubled or out of order leaves other text.
+    for (KeySym key : {XK_8, XK_8, XK_8}) input.Key(edit, key);
+    for (int i = 0; i < 1500; ++i) {
+        input.Key(edit, XK_0 + static_cast<KeySym>(i % 10));
+        input.Key(edit, XK_BackSpace);
+    }
+    for (KeySym key : {XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_minus, XK_1, XK_comma, XK_5, XK_Return}) {
+        input.Key(edit, key);
+    }
+
+    std::atomic<bool> saved{false};
+    intptr_t size = 0;
+    std::thread saver([&] {
+        void* data = nullptr;
+        size = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
+        saved = true;
+    });
+    clock.Advance(30);
+    plugin.Idle();
+    for (int i = 0; i < 20000 && !saved; ++i) usleep(1000);  // no idle meanwhile
+    EXPECT_TRUE(saved);
+    saver.join();
+    EXPECT_GT(size, 0);
+    EXPECT_EQ(user.finished, 0);                                 // the keys are still being typed
+    EXPECT_GT(DarkPixels(input.GetDisplay(), edit), caretOnly);  // the box shows what was typed so far
+
+    Pump(plugin, [&] { return user.finished; });
+    EXPECT_EQ(user.finished, 1);
+    EXPECT_EQ(user.result, std::string("-1,5"));
+}
+
 TEST_F(X11VstEditorTest, TwoInstancesShareTheWindowClassUntilTheLastCloses) {
     Instance& first = Create();
     Instance& second = Create();
@@ -564,6 +625,29 @@ TEST_F(X11VstEditorTest, ChunksSetFromAnotherThreadWhileTheEditorIdlesAreNeither
     EXPECT_EQ(plugin.Core()->mState.mLabel, "state 20");
     EXPECT_FALSE(plugin.Plugin()->HasPendingLoads());
     EXPECT_GT(plugin.frames->reader->reads, 0);
+}
+
+// Without a display the tests' input sender sends nothing and fails the test that uses it,
+// saying so, instead of ending the process.
+TEST(X11InputSenderTest, WithoutADisplayEveryCallFailsTheTestSayingSo) {
+    const char* display = std::getenv("DISPLAY");
+    const std::optional<std::string> saved = display != nullptr ? std::optional<std::string>(display) : std::nullopt;
+    unsetenv("DISPLAY");
+    X11InputSender sender;
+    if (saved) setenv("DISPLAY", saved->c_str(), 1);
+    EXPECT_FALSE(sender.HasDisplay());
+    int x = 1;
+    int y = 1;
+    unsigned long parent = 1;
+    const std::function<void()> calls[] = {
+        [&] { sender.Button(1, true, 1, 0, 0); },
+        [&] { sender.Move(1, 0, 0, 0); },
+        [&] { sender.Key(1, XK_1); },
+        [&] { sender.Geometry(1, x, y, parent); },
+        [&] { sender.PointerGrabbedElsewhere(1, 0, 0); },
+    };
+    for (const std::function<void()>& call : calls) EXPECT_NONFATAL_FAILURE(call(), "no X display");
+    EXPECT_EQ(parent, 0u);
 }
 
 }  // namespace
