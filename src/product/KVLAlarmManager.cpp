@@ -6,6 +6,26 @@
 #include <limits>
 
 #include "framework/serialization/Archive.h"
+#include "framework/serialization/ThrowingCheck.h"
+
+namespace {
+
+// The number of persisted entries. A count beyond the entries there are fails when the
+// archive is asked for the first missing one; a negative count is as damaged and is
+// refused the same way, with the serialization library's exception, before anything
+// read earlier is given up.
+int32_t ReadEntryCount(Serialization::Archive& archive) {
+    const int32_t count = archive.ReadIntOr("alarm_count", 0);
+    const bool valid = count >= 0;
+    ThrowingCheck check(&valid, KVL_CHECK_TEXT("count >= 0", "KVLAlarmManager", __LINE__));
+    if (check.Failed()) {
+        check << "alarm_count " << count << " is negative";
+        check.Throw();
+    }
+    return count;
+}
+
+}  // namespace
 
 // ---- PersistentAlarmInfo ----
 
@@ -350,18 +370,18 @@ void KVLAlarmManager::Write(Serialization::Archive& archive) {
 }
 
 void KVLAlarmManager::Read(Serialization::Archive& archive) {
+    const int32_t count = ReadEntryCount(archive);
     mPending.clear();
-    ReadEntries(archive, nullptr, 0);
+    ReadEntries(archive, count, nullptr, 0);
 }
 
 void KVLAlarmManager::ReadReplacingSeverity(const std::vector<std::string>& names, Serialization::Archive& archive,
                                             int32_t severityFor4) {
-    ReadEntries(archive, &names, severityFor4);
+    ReadEntries(archive, ReadEntryCount(archive), &names, severityFor4);
 }
 
-void KVLAlarmManager::ReadEntries(Serialization::Archive& archive, const std::vector<std::string>* names,
+void KVLAlarmManager::ReadEntries(Serialization::Archive& archive, int32_t count, const std::vector<std::string>* names,
                                   int32_t severityFor4) {
-    const int32_t count = archive.ReadIntOr("alarm_count", 0);
     for (int32_t i = 0; i < count; ++i) {
         PersistentAlarmInfo info;
         info.ReadObject(archive, std::to_string(i).c_str());

@@ -24,7 +24,9 @@
 // Severities and trigger severities outside 0..4 and thresholds that are not
 // finite numbers are refused when read: the alarm keeps its own value.
 // Failures: the archive's exceptions pass through Read and
-// ReadReplacingSeverity after the earlier entries were applied.
+// ReadReplacingSeverity after the earlier entries were applied; a negative
+// entry count throws the serialization library's exception (Tarn::Exception)
+// before anything is read or given up.
 
 #include <cstdint>
 #include <map>
@@ -161,7 +163,9 @@ private:
     void EvaluateGroup(AlarmInfo& group);
     void ReevaluateGroupsContaining(const std::string& name);
     static bool IsAlarmGroupMember(const std::string& name, const AlarmInfo& group);
-    void ReadEntries(Serialization::Archive& archive, const std::vector<std::string>* names, int32_t severityFor4);
+    // Reads the count entries that follow "alarm_count".
+    void ReadEntries(Serialization::Archive& archive, int32_t count, const std::vector<std::string>* names,
+                     int32_t severityFor4);
     void ApplyPersisted(AlarmInfo& record, const PersistentAlarmInfo& info, bool viaGroupSetter);
 
     std::map<std::string, AlarmInfo> mAlarms;

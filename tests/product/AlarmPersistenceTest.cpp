@@ -288,4 +288,25 @@ TEST_F(AlarmPersistenceTest, MissingEntryFailsAfterApplyingTheEarlierOnes) {
     EXPECT_EQ(source.GetPendingValues().count("b"), 1u);
 }
 
+// A negative count is refused like one beyond the entries, but before anything is
+// read: the values waiting from the earlier read stay.
+TEST_F(AlarmPersistenceTest, NegativeCountFailsAndKeepsWhatWasRead) {
+    source.RegisterAlarm("a", Params(0, 10, 5));
+    Load(source, ManagerText("\t<att name=\"alarm_count\" type=\"i\">1</att>\n" +
+                             InfoText(0, {{"uai", "str", "b"}, {"th", "f", "7"}})));
+    for (const char* count : {"-1", "-2147483648"}) {
+        SCOPED_TRACE(count);
+        const std::string text = ManagerText("\t<att name=\"alarm_count\" type=\"i\">" + std::string(count) +
+                                             "</att>\n" + InfoText(0, {{"uai", "str", "a"}, {"th", "f", "8"}}));
+        EXPECT_THROW(Load(source, text), Tarn::Exception);
+        Serialization::XMLArchive archive(text.data(), text.size(), nullptr);
+        archive.BeginRead();
+        archive.EnterObject("KVLAlarmManager", "KVLAlarmManager");
+        EXPECT_THROW(source.ReadReplacingSeverity({"a"}, archive, 1), Tarn::Exception);
+        EXPECT_EQ(source.FindAlarm("a")->params.threshold, 5);
+        ASSERT_EQ(source.GetPendingValues().count("b"), 1u);
+        EXPECT_EQ(source.GetPendingValues().at("b").GetThreshold(), 7);
+    }
+}
+
 }  // namespace

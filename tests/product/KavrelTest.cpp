@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <thread>
 
+#include "product/AlarmTestSupport.h"
 #include "product/KVLAlarmManager.h"
 #include "product/TestServices.h"
 #include "product/core/Kavrel.h"
@@ -143,6 +145,42 @@ TEST_F(KavrelTest, MissingServiceObjectLeavesTheServiceAsItWas) {
     other.GetServiceList()->GetService<ServiceA>()->mValue = 99;
     other.LoadSettings(text);
     EXPECT_EQ(other.GetServiceList()->GetService<ServiceA>()->mValue, 99);
+}
+
+// A chunk whose alarm count does not match its entries, far too many or fewer than
+// none, is refused with the same message, and the alarm values the core held before
+// (read while no editor had registered their alarms) are saved again.
+TEST_F(KavrelTest, AChunkWithAnImpossibleAlarmCountIsRefused) {
+    const auto chunkOf = [](Kavrel& core) {
+        void* data = nullptr;
+        const int32_t size = core.GetChunk(&data, true);
+        return std::string(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    const auto withoutIds = [](const std::string& text) {
+        return std::regex_replace(text, std::regex("id=\"[0-9]+\""), "id=\"ID\"");
+    };
+    Kavrel source(&mPlatform, IOConfig{2, 2}, &MakeTestServices);
+    source.GetAlarmManager()->RegisterAlarm("a", AlarmTest::Params(-60, 0, -20));
+    source.GetAlarmManager()->RegisterAlarm("b", AlarmTest::Params(-60, 0, -30));
+    const std::string held = chunkOf(source);
+    ASSERT_TRUE(mCore->SetChunk(held.data(), static_cast<int32_t>(held.size()), true));
+    ASSERT_EQ(mCore->GetAlarmManager()->GetPendingValues().size(), 2u);
+    const std::string count = "<att name=\"alarm_count\" type=\"i\">";
+    const size_t at = held.find(count + "2<");
+    ASSERT_NE(at, std::string::npos);
+
+    std::vector<ShownError> refusals;
+    for (const char* bad : {"2000000000", "-1", "-2147483648"}) {
+        SCOPED_TRACE(bad);
+        std::string chunk = held;
+        chunk.replace(at + count.size(), 1, bad);
+        mErrors.mErrors.clear();
+        EXPECT_FALSE(mCore->SetChunk(chunk.data(), static_cast<int32_t>(chunk.size()), true));
+        ASSERT_EQ(mErrors.mErrors.size(), 1u);
+        refusals.push_back(mErrors.mErrors.front());
+        EXPECT_EQ(refusals.back(), refusals.front());
+        EXPECT_EQ(withoutIds(chunkOf(*mCore)), withoutIds(held));
+    }
 }
 
 TEST_F(KavrelTest, OpenLoadsTheEditionsDefaultSettings) {

@@ -63,6 +63,9 @@ std::optional<float> ParseTypedNumber(std::string_view text, TypedKind kind) {
         case TypedKind::kPlain: break;
     }
     if (!std::isfinite(value)) return std::nullopt;
+    // A typed "-0" (or a negative number too small for a float) is zero: kept with its
+    // sign, every field would store it so and show it as "-0".
+    if (value == 0.0f) return 0.0f;
     return value;
 }
 

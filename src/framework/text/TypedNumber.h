@@ -25,7 +25,7 @@ enum class TypedKind {
 // The typed number, or none (refused) when the text names an infinity or a NaN
 // or the number (times its suffix, applied in single precision) is beyond the
 // float range. Text that does not start with a plain decimal number reads as 0,
-// or as 0.01 for kSIPrefix.
+// or as 0.01 for kSIPrefix. A zero is always +0, also when typed as "-0".
 std::optional<float> ParseTypedNumber(std::string_view text, TypedKind kind);
 
 // value clamped into [minimum, maximum] before it is truncated toward zero to

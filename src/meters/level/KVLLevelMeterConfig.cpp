@@ -26,22 +26,13 @@ float Clamp(float v, float lo, float hi) {
     return v;
 }
 
-// The caution level of a column stays above the floor and below the warning level.
-float CautionFor(float x, float minLevel, float warning) {
-    if (!(x >= minLevel + 1.0f)) x = minLevel + 1.0f;
-    if (x > warning - 1.0f) x = warning - 1.0f;
-    return x;
-}
-
-float WarningFor(float x, float caution) {
-    if (!(x >= caution + 1.0f)) x = caution + 1.0f;
-    if (x > 50.0f) x = 50.0f;
-    return x;
-}
-
 namespace range {
 constexpr float kZeroRef[] = {-40.0f, 0.0f};
 constexpr float kMinLevel[] = {-144.0f, -6.0f};
+// As far as the caution and warning setters can take these levels: a caution level
+// one above the lowest min level, one below the highest warning level.
+constexpr float kWarning[] = {kMinLevel[0] + 2.0f, 50.0f};
+constexpr float kCaution[] = {kMinLevel[0] + 1.0f, kWarning[1] - 1.0f};
 constexpr float kMaxLevel[] = {0.0f, 20.0f};
 constexpr float kLinStart[] = {-144.0f, 40.0f};
 constexpr float kPeakRise[] = {0.0f, 1.0f};
@@ -55,6 +46,19 @@ constexpr float kRmsFall[] = {0.1f, 90.0f};
 }  // namespace range
 
 float In(float v, const float (&r)[2]) { return Clamp(v, r[0], r[1]); }
+
+// The caution level of a column stays above the floor and below the warning level.
+float CautionFor(float x, float minLevel, float warning) {
+    if (!(x >= minLevel + 1.0f)) x = minLevel + 1.0f;
+    if (x > warning - 1.0f) x = warning - 1.0f;
+    return x;
+}
+
+float WarningFor(float x, float caution) {
+    if (!(x >= caution + 1.0f)) x = caution + 1.0f;
+    if (x > range::kWarning[1]) x = range::kWarning[1];
+    return x;
+}
 
 // 0 none, 1 A, 2 B, 3 C; anything else is none, as the level service takes it.
 int32_t WeightingIn(int32_t v) { return v >= 0 && v <= 3 ? v : 0; }
@@ -272,10 +276,16 @@ void KVLLevelMeterConfig::MeterConfig::Sanitize() {
     maxLevel = In(maxLevel, range::kMaxLevel);
     linStart = In(linStart, range::kLinStart);
     weighting = WeightingIn(weighting);
+    // The setters check a caution level against the min level only when the caution level
+    // is set: a min level raised later leaves it below, and it is kept so. Re-applying the
+    // setters' rules here would move such a level, and by rounding even a warning level
+    // one above its caution level. So each level is only kept within what its setter can
+    // reach, and only an order no setter gives (caution not below warning) is put right.
     for (int c = 0; c < 2; ++c) {
-        if (!(warningLevel[c] == warningLevel[c])) warningLevel[c] = 50.0f;  // NaN
-        cautionLevel[c] = CautionFor(cautionLevel[c], minLevel, warningLevel[c]);
-        warningLevel[c] = WarningFor(warningLevel[c], cautionLevel[c]);
+        if (!(warningLevel[c] == warningLevel[c])) warningLevel[c] = range::kWarning[1];  // NaN
+        warningLevel[c] = In(warningLevel[c], range::kWarning);
+        cautionLevel[c] = In(cautionLevel[c], range::kCaution);
+        if (!(cautionLevel[c] < warningLevel[c])) cautionLevel[c] = warningLevel[c] - 1.0f;
     }
     peakRiseTime = In(peakRiseTime, range::kPeakRise);
     peakFallTime = In(peakFallTime, range::kPeakFall);

@@ -10,9 +10,9 @@
 // every block, so the current type index and those two fields of every preset
 // are atomics; everything else is read on the GUI thread only.
 //
-// Ranges: the current type is always 0..5 (SetMeterType clamps), and every
-// value, whether set or read from an archive, passes the setters' clamps, so
-// the level range is never below 6 dB. Failure: reading an archive throws the
+// Ranges: the current type is always 0..5 (SetMeterType clamps), every value set
+// passes the setters' clamps and every value read from an archive stays within
+// what the setters can reach, so the level range is never below 6 dB. Failure: reading an archive throws the
 // archive's exceptions; nothing else throws.
 
 #include <array>
@@ -46,7 +46,8 @@ public:
         void Write(Serialization::Archive& archive) override;
         void Read(Serialization::Archive& archive) override;
 
-        // Brings every field into the setters' ranges (also NaN).
+        // Brings every field into the range its setter can reach (also NaN), so that
+        // whatever the setters left comes back unchanged after a save and a read.
         void Sanitize();
 
         bool peakIsMain = true;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -18,6 +19,7 @@
 #include "../spectrum_analyzer/SpecAnalyzerHarness.h"
 #include "editions/level_meter/KavrelVerticalMeterFrame.h"
 #include "editions/level_meter/LevelMeterEditor.h"
+#include "product/alarms/KVLAlarmTHDispFrame.h"
 
 namespace {
 
@@ -172,6 +174,102 @@ TEST(TypedFields, SameTypedInputsGiveTheSameResultsInEveryEdition) {
         runFields();
     }
     EXPECT_EQ(sharedResults.size(), 2u);
+}
+
+// A typed zero with a minus is zero: stored without its sign (a later sum or product
+// would otherwise keep it) and shown as the field shows 0. Every field below takes 0.
+TEST(TypedFields, ATypedMinusZeroIsStoredAndShownAsZero) {
+    struct ZeroField {
+        std::string name;
+        std::function<void(const std::string&)> type;
+        std::function<float()> read;
+        std::function<std::string()> shown;
+    };
+    std::vector<ZeroField> fields;
+    auto runFields = [&] {
+        for (const ZeroField& field : fields) {
+            for (const char* typed : {"-0", "-0.0", "-0.00", "0"}) {
+                SCOPED_TRACE(testing::Message() << field.name << " '" << typed << "'");
+                field.type("1");
+                field.type(typed);
+                EXPECT_EQ(field.read(), 0.0f);
+                EXPECT_FALSE(std::signbit(field.read()));
+                EXPECT_EQ(field.shown().find('-'), std::string::npos) << field.shown();
+            }
+        }
+        fields.clear();
+    };
+    // The first alarm threshold field of an open editor.
+    auto addThreshold = [&](auto& harness, const std::string& name) {
+        KVLAlarmTHDispFrame* threshold = harness.template First<KVLAlarmTHDispFrame>();
+        ASSERT_NE(threshold, nullptr);
+        const std::string alarm = threshold->GetNames().front();
+        fields.push_back({name, [threshold](const std::string& t) { threshold->GetTextField()->EditFinished(&t); },
+                          [&harness, alarm] { return harness.Alarms().FindAlarm(alarm)->params.threshold; },
+                          [threshold] { return threshold->GetTextField()->GetText(); }});
+    };
+
+    {
+        MultimeterTest::Harness multimeter;
+        ASSERT_TRUE(multimeter.Open());
+        KVLClipStatsConfig& clip = multimeter.ClipConfig();
+        fields.push_back({"multimeter clip threshold", [&](const std::string& t) { multimeter.Type(1, t); },
+                          [&] { return clip.GetClipDefThresholdDb(); }, [&] { return multimeter.FieldText(1); }});
+        addThreshold(multimeter, "multimeter alarm threshold");
+        runFields();
+    }
+    {
+        using ClipField = KVLLevelStatsFrame::Field;
+        ClipStatsTest::Harness clipStats;
+        ASSERT_TRUE(clipStats.Open());
+        KVLClipStatsConfig& clip = clipStats.Config();
+        for (const auto& [field, read] : std::map<int32_t, std::function<float()>>{
+                 {ClipField::kClipDefThreshold, [&] { return clip.GetClipDefThresholdDb(); }},
+                 {ClipField::kHiddenClipLevelThreshold, [&] { return clip.GetHiddenClipLevelThresholdDb(); }}}) {
+            fields.push_back({"clip statistics field " + std::to_string(field),
+                              [&, field = field](const std::string& t) { clipStats.Type(field, t); }, read,
+                              [&, field = field] { return clipStats.FieldText(field); }});
+        }
+        runFields();
+    }
+    {
+        LevelMeterTest::Harness levelMeter(Edition::LevelMeter, LevelMeterEdition::kEditorWidth,
+                                           LevelMeterEdition::kEditorHeight);
+        ASSERT_TRUE(levelMeter.Open());
+        auto* vertical = levelMeter.First<KavrelVerticalMeterFrame>();
+        ASSERT_NE(vertical, nullptr);
+        KVLLevelMeterConfig& level = levelMeter.Config();
+        const std::map<int, std::function<float()>> levelFields = {
+            {3, [&] { return level.GetZeroRef(); }},       {4, [&] { return level.GetCautionLevel(0); }},
+            {5, [&] { return level.GetCautionLevel(1); }}, {6, [&] { return level.GetWarningLevel(0); }},
+            {7, [&] { return level.GetWarningLevel(1); }}, {9, [&] { return level.GetMaxLevel(); }},
+            {10, [&] { return level.GetPeakRiseTime(); }}, {12, [&] { return level.GetRmsRiseTime(); }},
+            {14, [&] { return level.GetPeakHoldTime(); }}, {17, [&] { return level.GetRmsHoldTime(); }},
+        };
+        for (const auto& [id, read] : levelFields) {
+            fields.push_back({"level meter field " + std::to_string(id),
+                              [&, id = id](const std::string& t) {
+                                  // Room for 0 between the caution and the warning levels.
+                                  for (int32_t column : {0, 1}) {
+                                      level.SetCautionLevel(-12.0f, column, true);
+                                      level.SetWarningLevel(10.0f, column, true);
+                                  }
+                                  vertical->GetFieldText(id)->EditFinished(&t);
+                              },
+                              read, [&, id = id] { return vertical->GetFieldText(id)->GetText(); }});
+        }
+        addThreshold(levelMeter, "level meter alarm threshold");
+        runFields();
+    }
+    {
+        SpecAnalyzerTest::Harness spectrum;
+        ASSERT_TRUE(spectrum.Open());
+        KVLSpecConfig& spec = spectrum.Config();
+        fields.push_back({"spectrum gain", [&](const std::string& t) { spectrum.Type(6, t); },
+                          [&] { return spec.GetSpecGain(); }, [&] { return spectrum.FieldText(6); }});
+        addThreshold(spectrum, "spectrum alarm threshold");
+        runFields();
+    }
 }
 
 }  // namespace

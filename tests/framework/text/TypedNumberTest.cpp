@@ -58,6 +58,18 @@ TEST(TypedNumber, OneRuleForEveryKind) {
     }
 }
 
+// However typed, a zero has no sign: a field would keep it and show "-0".
+TEST(TypedNumber, AZeroIsPositive) {
+    for (const char* text : {"-0", "-0,00", "-1e-60", "-0 kHz", "-0 ms"}) {
+        for (Kind kind : {Kind::kPlain, Kind::kKilo, Kind::kSIPrefix}) {
+            const std::optional<float> got = ParseTypedNumber(text, kind);
+            ASSERT_TRUE(got.has_value()) << text;
+            EXPECT_EQ(*got, 0.0f) << text;
+            EXPECT_FALSE(std::signbit(*got)) << text << " kind " << static_cast<int>(kind);
+        }
+    }
+}
+
 // The reading does not follow the locale, whose decimal point may be ','.
 TEST(TypedNumber, IgnoresTheLocale) {
     CommaLocaleScope scope;

@@ -224,6 +224,34 @@ TEST_F(LevelMeterConfig, ArchivedValuesAreClampedLikeTheSetters) {
     EXPECT_EQ(loaded.GetPeakHoldTime(), 20.0f);
 }
 
+// Caution and warning levels from a file stay within what their setters reach and in
+// their order; a caution level below the min level (a min level raised after it was
+// set) is kept as the setters left it.
+TEST_F(LevelMeterConfig, ArchivedCautionAndWarningStayWhereTheSettersCanTakeThem) {
+    const std::string text = WriteToText(config, "KVLLevelMeterConfig");  // Log: -12, -6, min -74
+    const struct Case {
+        const char* minLevel;
+        const char* caution;
+        const char* warning;
+        float keptCaution;
+        float keptWarning;
+    } cases[] = {
+        {"-6", "-70", "-60", -70.0f, -60.0f},    {"-144", "-1e30", "-1e30", -143.0f, -142.0f},
+        {"-74", "1e999", "1e999", 49.0f, 50.0f}, {"-74", "-3", "-6", -7.0f, -6.0f},
+        {"-74", "-12", "-12", -13.0f, -12.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minLevel << " " << c.caution << " " << c.warning);
+        std::string edited = metertest::ReplaceAttribute(text, "minLevel", c.minLevel);
+        edited = metertest::ReplaceAttribute(edited, "cautionLevel_peak", c.caution);
+        edited = metertest::ReplaceAttribute(edited, "warningLevel_peak", c.warning);
+        KVLLevelMeterConfig loaded(nullptr);
+        ReadFromText(loaded, "KVLLevelMeterConfig", edited);
+        EXPECT_EQ(loaded.GetCautionLevel(0), c.keptCaution);
+        EXPECT_EQ(loaded.GetWarningLevel(0), c.keptWarning);
+    }
+}
+
 // A weighting other than 0 (none) to 3 (C) from a file is not kept, nor written
 // back by every later save: it is none, which is how the level service used it.
 TEST_F(LevelMeterConfig, ArchivedWeightingOutOfRangeIsNone) {
