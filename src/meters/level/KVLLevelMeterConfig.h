@@ -12,8 +12,8 @@
 //
 // Ranges: the current type is always 0..5 (SetMeterType clamps), every value set
 // passes the setters' clamps and every value read from an archive stays within
-// what the setters can reach, so the level range is never below 6 dB. Failure: reading an archive throws the
-// archive's exceptions; nothing else throws.
+// what the setters can reach, so the level range is never below 6 dB.
+// Failure: reading an archive throws the archive's exceptions; nothing else throws.
 
 #include <array>
 #include <atomic>
