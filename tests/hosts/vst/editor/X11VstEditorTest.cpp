@@ -26,6 +26,7 @@
 #include "framework/gui/X11WindowContext.h"
 #include "framework/meta/VSTPluginMetaClassInterface.h"
 #include "framework/pictures/CommonPictures.h"
+#include "hosts/rtas/RtasEnvironment.h"
 #include "hosts/vst/editor/VSTEditor.h"
 #include "hosts/vst/editor/VSTWinWindowContext.h"
 #include "hosts/vst/effect/VSTPlugin.h"
@@ -34,6 +35,7 @@
 #include "platform/FileIO.h"
 #include "platform/png/PngWriter.h"
 #include "platform/vst2/Opcodes.h"
+#include "platform/x11/X11MessageWindow.h"
 #include "platform/x11/X11Window.h"
 #include "support/EditorHarness.h"
 #include "support/FakeClock.h"
@@ -49,6 +51,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest-spi.h>
 #include "support/X11InputSender.h"
+#include "support/X11TopLevelWindows.h"
 #undef None
 #undef Bool
 #undef Status
@@ -554,6 +557,44 @@ TEST_F(X11VstEditorTest, WhileTheFileDialogIsOpenTheEditorIdlesAndAHostSaveIsAns
     EXPECT_EQ(opened, std::string("saved text", 11));
     plugin.Window()->SetFileDialog(nullptr);
     std::remove(path.c_str());
+}
+
+// With no file chooser installed the editor asks for a typed path in a window of its own.
+// The window manager's close button cancels it, and a killed window (xkill -id) ends that
+// window only: the host goes on, nothing is written, and the plug-in saves, loads and
+// opens its editor again.
+TEST_F(X11VstEditorTest, ClosingOrKillingTheTypedPathPromptCancelsItAndTheHostGoesOn) {
+    EnvironmentVariableScope noChooser("PATH", "/nonexistent");
+    X11TopLevelWindows server;
+    ASSERT_TRUE(server.IsOpen());
+    Instance& plugin = Create();
+    OpenAndPaint(plugin);
+    Platform::ExternalFileDialog typedPath(&Platform::PromptForText, &Platform::BeginTextPrompt);
+    plugin.Window()->SetFileDialog(&typedPath);
+    for (const bool kill : {false, true}) {
+        plugin.Window()->SaveSettingsFile("saved text", 11, "Prompted", ".kavrel", false);
+        ASSERT_TRUE(plugin.Window()->IsFileChoiceOpen());
+        const ::Window prompt = server.WaitForOne("Halvane Audio Works");
+        ASSERT_NE(prompt, 0u) << "no prompt window on the display";
+        if (kill) {
+            server.KillClientOf(prompt);
+        } else {
+            server.RequestClose(prompt);
+        }
+        Pump(plugin, [&] { return !plugin.Window()->IsFileChoiceOpen(); });
+        EXPECT_FALSE(plugin.Window()->IsFileChoiceOpen()) << (kill ? "killed" : "closed");
+        EXPECT_TRUE(server.WaitForCount("Halvane Audio Works", 0));
+    }
+    plugin.Window()->SetFileDialog(nullptr);
+
+    void* data = nullptr;
+    const intptr_t size = plugin.Dispatch(Vst2::effGetChunk, 0, 0, &data);
+    ASSERT_GT(size, 0);
+    std::vector<char> chunk(static_cast<char*>(data), static_cast<char*>(data) + size);
+    EXPECT_EQ(plugin.Dispatch(Vst2::effSetChunk, 0, size, chunk.data()), 1);
+    plugin.Dispatch(Vst2::effEditClose);
+    OpenAndPaint(plugin);
+    plugin.Dispatch(Vst2::effEditClose);
 }
 
 TEST_F(X11VstEditorTest, AProgramChangeDuringADragIsAppliedAfterTheRelease) {
