@@ -91,8 +91,6 @@ public:
         SyncIfWaiting();
         return gTrap.error == BadWindow || gTrap.error == BadDrawable || gTrap.lost;
     }
-    // The connection to the server is lost (killed by a client, or the server went away).
-    bool ConnectionLost() const { return gTrap.lost; }
     // Closes the connection inside the trap: a connection found lost while closing ends
     // quietly too.
     void CloseDisplay() {
@@ -126,8 +124,7 @@ struct X11Window::Impl {
     Visual* visual = nullptr;
     std::int32_t editLeft = 0;
     std::int32_t editTop = 0;
-    bool gone = false;          // the window was destroyed by someone else: no more requests to it
-    bool lost = false;          // the connection is lost: no more requests on it at all
+    bool gone = false;          // destroyed by someone else, or its connection lost: no more requests to it
     Atom protocolsAtom = 0;     // WM_PROTOCOLS, for a top-level window
     Atom deleteWindowAtom = 0;  // WM_DELETE_WINDOW: the window manager's close button
 
@@ -139,7 +136,6 @@ struct X11Window::Impl {
         ErrorTrap trap(display);
         requests();
         if (trap.WindowGone()) MarkGone();
-        if (trap.ConnectionLost()) lost = true;
     }
     // The next event of the window or its edit box from the connection's queue.
     bool ReadEvent(WindowEvent& event);

@@ -75,6 +75,20 @@ std::vector<uint32_t> RunTable(const TypedField& field) {
 }
 
 // One editor is open at a time: each edition's harness lives for its own fields.
+// The level meter's typed fields by text frame id, each with the value it sets.
+std::map<int, std::function<float()>> LevelFieldReaders(KVLLevelMeterConfig& level) {
+    return {
+        {3, [&] { return level.GetZeroRef(); }},           {4, [&] { return level.GetCautionLevel(0); }},
+        {5, [&] { return level.GetCautionLevel(1); }},     {6, [&] { return level.GetWarningLevel(0); }},
+        {7, [&] { return level.GetWarningLevel(1); }},     {8, [&] { return level.GetMinLevel(); }},
+        {9, [&] { return level.GetMaxLevel(); }},          {10, [&] { return level.GetPeakRiseTime(); }},
+        {11, [&] { return level.GetPeakFallTime(); }},     {12, [&] { return level.GetRmsRiseTime(); }},
+        {13, [&] { return level.GetRmsFallTime(); }},      {14, [&] { return level.GetPeakHoldTime(); }},
+        {15, [&] { return level.GetPeakHoldFallTime(); }}, {16, [&] { return level.GetRmsWindow(); }},
+        {17, [&] { return level.GetRmsHoldTime(); }},      {18, [&] { return level.GetRmsHoldFallTime(); }},
+    };
+}
+
 TEST(TypedFields, SameTypedInputsGiveTheSameResultsInEveryEdition) {
     std::map<std::string, std::vector<uint32_t>> sharedResults;
     std::vector<TypedField> fields;
@@ -136,17 +150,7 @@ TEST(TypedFields, SameTypedInputsGiveTheSameResultsInEveryEdition) {
         auto* vertical = levelMeter.First<KavrelVerticalMeterFrame>();
         ASSERT_NE(vertical, nullptr);
         KVLLevelMeterConfig& level = levelMeter.Config();
-        const std::map<int, std::function<float()>> levelFields = {
-            {3, [&] { return level.GetZeroRef(); }},           {4, [&] { return level.GetCautionLevel(0); }},
-            {5, [&] { return level.GetCautionLevel(1); }},     {6, [&] { return level.GetWarningLevel(0); }},
-            {7, [&] { return level.GetWarningLevel(1); }},     {8, [&] { return level.GetMinLevel(); }},
-            {9, [&] { return level.GetMaxLevel(); }},          {10, [&] { return level.GetPeakRiseTime(); }},
-            {11, [&] { return level.GetPeakFallTime(); }},     {12, [&] { return level.GetRmsRiseTime(); }},
-            {13, [&] { return level.GetRmsFallTime(); }},      {14, [&] { return level.GetPeakHoldTime(); }},
-            {15, [&] { return level.GetPeakHoldFallTime(); }}, {16, [&] { return level.GetRmsWindow(); }},
-            {17, [&] { return level.GetRmsHoldTime(); }},      {18, [&] { return level.GetRmsHoldFallTime(); }},
-        };
-        for (const auto& [id, read] : levelFields) {
+        for (const auto& [id, read] : LevelFieldReaders(level)) {
             const bool si = id == 10 || id == 12 || id == 14 || id == 16 || id == 17;
             add(
                 "level meter field " + std::to_string(id),
@@ -239,14 +243,10 @@ TEST(TypedFields, ATypedMinusZeroIsStoredAndShownAsZero) {
         auto* vertical = levelMeter.First<KavrelVerticalMeterFrame>();
         ASSERT_NE(vertical, nullptr);
         KVLLevelMeterConfig& level = levelMeter.Config();
-        const std::map<int, std::function<float()>> levelFields = {
-            {3, [&] { return level.GetZeroRef(); }},       {4, [&] { return level.GetCautionLevel(0); }},
-            {5, [&] { return level.GetCautionLevel(1); }}, {6, [&] { return level.GetWarningLevel(0); }},
-            {7, [&] { return level.GetWarningLevel(1); }}, {9, [&] { return level.GetMaxLevel(); }},
-            {10, [&] { return level.GetPeakRiseTime(); }}, {12, [&] { return level.GetRmsRiseTime(); }},
-            {14, [&] { return level.GetPeakHoldTime(); }}, {17, [&] { return level.GetRmsHoldTime(); }},
-        };
-        for (const auto& [id, read] : levelFields) {
+        // The fields whose range holds 0.
+        const std::map<int, std::function<float()>> allFields = LevelFieldReaders(level);
+        for (const int id : {3, 4, 5, 6, 7, 9, 10, 12, 14, 17}) {
+            const std::function<float()>& read = allFields.at(id);
             fields.push_back({"level meter field " + std::to_string(id),
                               [&, id = id](const std::string& t) {
                                   // Room for 0 between the caution and the warning levels.
