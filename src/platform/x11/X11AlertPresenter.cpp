@@ -28,7 +28,7 @@ void X11AlertPresenter::Show(const std::string& title, const std::string& text, 
     std::fflush(stderr);
     Message message{title, text};
     std::lock_guard<std::mutex> lock(mMutex);
-    if (mShowing && mShown == message) return;
+    if (mShown == message) return;
     for (const Message& waiting : mWaiting) {
         if (waiting == message) return;
     }
@@ -47,6 +47,7 @@ void X11AlertPresenter::CloseWindows() {
         std::lock_guard<std::mutex> lock(mMutex);
         ++mGeneration;
         mWaiting.clear();
+        mShown.reset();
         ending = std::move(mThread);
     }
     mWake.notify_all();
@@ -58,7 +59,7 @@ void X11AlertPresenter::Run(std::uint64_t generation) {
     while (NextMessage(generation, message)) {
         ShowWindow(message, generation);
         std::lock_guard<std::mutex> lock(mMutex);
-        if (mGeneration == generation) mShowing = false;
+        if (mGeneration == generation) mShown.reset();
     }
 }
 
@@ -69,7 +70,6 @@ bool X11AlertPresenter::NextMessage(std::uint64_t generation, Message& message) 
     message = std::move(mWaiting.front());
     mWaiting.pop_front();
     mShown = message;
-    mShowing = true;
     return true;
 }
 

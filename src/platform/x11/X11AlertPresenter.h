@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -50,8 +51,7 @@ private:
     std::mutex mMutex;
     std::condition_variable mWake;
     std::deque<Message> mWaiting;
-    Message mShown;
-    bool mShowing = false;
+    std::optional<Message> mShown;  // the message of the window on the display
     std::uint64_t mGeneration = 0;  // CloseWindows ends the thread of the current one
     std::thread mThread;
 };

@@ -66,17 +66,18 @@ TEST_F(X11AlertPresenterTest, AKilledAlertWindowEndsOnlyThatWindow) {
 }
 
 // CloseWindows (the plug-in's last instance going) takes the shown window and the waiting
-// messages away and ends the thread; a later message starts it again.
+// messages away and ends the thread; a later message starts it again, also the one that
+// was shown.
 TEST_F(X11AlertPresenterTest, CloseWindowsEndsTheWindowsAndALaterMessageShowsAgain) {
     Show("shown");
     Show("waiting");
     ASSERT_NE(server.WaitForOne(kPrefix), 0u);
     presenter.CloseWindows();
     EXPECT_TRUE(server.WaitForCount(kPrefix, 0));
-    Show("again");
+    Show("shown");
     const Window again = server.WaitForOne(kPrefix);
     ASSERT_NE(again, 0u);
-    EXPECT_EQ(server.Titled(Title("again")).size(), 1u);
+    EXPECT_EQ(server.Titled(Title("shown")).size(), 1u);
 }
 
 }  // namespace
