@@ -10,6 +10,9 @@
 #   core, text, serialization, pictures < audio, meta < system < plugin < gui < controls, meters
 # (programs and meta read each other and count as one unit).
 #   cmake -DSRC=<src folder> -P cmake/CheckIncludeLayers.cmake
+# Xlib belongs to the host: its error handlers are process-wide, so no file of src/ includes
+# an Xlib header (X11/...) or calls XSetErrorHandler, XSetIOErrorHandler or
+# XSetIOErrorExitHandler; our windows speak XCB.
 # Prints every forbidden edge and fails when there is one.
 
 cmake_minimum_required(VERSION 3.25)
@@ -84,16 +87,27 @@ foreach(file IN LISTS files)
   if(from_unit MATCHES "/kernels$" OR from_top STREQUAL "dsp")
     set(std_only TRUE)
   endif()
+  file(STRINGS ${SRC}/${file} handler_calls REGEX "XSet(IO)?Error(Exit)?Handler[ \t]*\\(")
+  foreach(line IN LISTS handler_calls)
+    string(STRIP "${line}" line)
+    message("process-wide Xlib handler: src/${file}: ${line}")
+    math(EXPR violations "${violations} + 1")
+  endforeach()
   file(STRINGS ${SRC}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS lines)
     string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" _ "${line}")
     set(target "${CMAKE_MATCH_1}")
+    if(target MATCHES "^X11/")
+      message("forbidden include: src/${file} -> ${target} (Xlib belongs to the host)")
+      math(EXPR violations "${violations} + 1")
+      continue()
+    endif()
     if(NOT target MATCHES "/")
       continue()  # a standard or system header, or one beside the file
     endif()
     unit_of(${target} to_unit to_top)
     if(NOT DEFINED rank_${to_top})
-      continue()  # a system library header (X11/Xlib.h, ft2build paths, ...)
+      continue()  # a system library header (xcb/xcb.h, ft2build paths, ...)
     endif()
     math(EXPR edges "${edges} + 1")
     if(to_unit STREQUAL from_unit)
@@ -127,6 +141,6 @@ endforeach()
 
 list(LENGTH files file_count)
 if(violations GREATER 0)
-  message(FATAL_ERROR "${violations} include(s) against the layers in ${file_count} files")
+  message(FATAL_ERROR "${violations} include(s) or call(s) against the layers in ${file_count} files")
 endif()
 message("include layers: ${edges} edges in ${file_count} files follow the layers")

@@ -6,9 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format-14
   libgtest-dev libgmock-dev libbenchmark-dev
+  libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   libx11-dev libxtst-dev libfreetype-dev libpng-dev fonts-liberation2
   libsndfile1-dev libfftw3-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils openbox
   ardour
 )
 

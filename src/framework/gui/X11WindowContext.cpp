@@ -114,13 +114,9 @@ void X11WindowContext::Idle() {
 void X11WindowContext::HandleEvents() {
     // Events come faster than they are handled while a key is held down; those left over
     // stay queued, in order, for the next idle, so the host gets the lock back soon.
-    const std::uint64_t start = GetTickCount64();
+    Platform::X11EventBudget budget;
     Platform::WindowEvent event;
-    for (std::size_t handled = 0; handled < kMaxEventsPerIdle; ++handled) {
-        if (handled > 0 && GetTickCount64() - start >= kMaxEventMillisecondsPerIdle) break;
-        if (!mWindow->NextEvent(event)) break;
-        Handle(event);
-    }
+    while (budget.TakeOne() && mWindow->NextEvent(event)) Handle(event);
 }
 
 bool X11WindowContext::IsWindowGone() const { return mWindow->IsGone(); }

@@ -42,6 +42,7 @@
 #include "framework/gui/WindowClassRegistry.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/Surface.h"
+#include "platform/x11/X11EventBudget.h"
 
 namespace Platform {
 class X11Window;
@@ -65,8 +66,8 @@ public:
     static constexpr std::uint64_t kTimerMilliseconds = 30;
     static constexpr std::size_t kEditMaxCharacters = 64;
     // One idle stops reading events after this many, or once this long has passed.
-    static constexpr std::size_t kMaxEventsPerIdle = 64;
-    static constexpr std::uint64_t kMaxEventMillisecondsPerIdle = 5;
+    static constexpr std::size_t kMaxEventsPerIdle = Platform::X11EventBudget::kMaxEvents;
+    static constexpr std::uint64_t kMaxEventMillisecondsPerIdle = Platform::X11EventBudget::kMaxMilliseconds;
 
     using PaintHandler = std::function<void(const Rect& area)>;
 

@@ -14,6 +14,7 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/RasterTypes.h"
+#include "platform/text/Windows1252.h"
 
 namespace Text {
 
@@ -49,8 +50,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> mImpl;
 };
-
-// The Unicode code point of a Windows-1252 character.
-char32_t CodePointOf(unsigned char c);
 
 }  // namespace Text

@@ -1,25 +1,30 @@
 #include "platform/x11/X11Connection.h"
 
-#include <X11/Xlib.h>
-
 #include <cstdlib>
 
 namespace Platform {
 
-namespace {
-
-Display* OpenNamedDisplay() {
+X11Connection::X11Connection() {
     const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0') return nullptr;
-    return XOpenDisplay(nullptr);
+    if (name == nullptr || *name == '\0') return;
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);  // a failed connection is an object of its own to free
+        return;
+    }
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+    if (screens.rem == 0) {
+        xcb_disconnect(connection);
+        return;
+    }
+    mConnection = connection;
+    mScreen = screens.data;
 }
 
-}  // namespace
-
-X11Connection::X11Connection() : mDisplay(OpenNamedDisplay()) {}
-
 X11Connection::~X11Connection() {
-    if (mDisplay != nullptr) XCloseDisplay(static_cast<Display*>(mDisplay));
+    if (mConnection != nullptr) xcb_disconnect(mConnection);
 }
 
 }  // namespace Platform

@@ -1,11 +1,16 @@
 #pragma once
-// A connection to the X server, held open for as long as the object lives. A plain X
-// server (Xvfb without -noreset) resets when its last client leaves, and a connection
-// opened during the reset fails; a tool that opens and closes windows over its run keeps
-// one of these open from the start, so the server stays up, and asks it whether there is
-// a display at all instead of probing with a connection it closes.
+// A connection to the X server (XCB), held open for as long as the object lives. Each of
+// our windows has one of its own; nothing of it is process-wide, and a lost connection
+// shows as the connection's error state (xcb_connection_has_error), never ending the
+// process.
 //
-// Threads: made and destroyed on one thread; the connection is only held, never used.
+// A plain X server (Xvfb without -noreset) resets when its last client leaves, and a
+// connection opened during the reset fails; a tool that opens and closes windows over its
+// run keeps one of these open from the start, so the server stays up, and asks it whether
+// there is a display at all instead of probing with a connection it closes.
+//
+// Threads: one thread uses a connection.
+#include <xcb/xcb.h>
 
 namespace Platform {
 
@@ -17,10 +22,14 @@ public:
     X11Connection(const X11Connection&) = delete;
     X11Connection& operator=(const X11Connection&) = delete;
 
-    bool IsOpen() const { return mDisplay != nullptr; }
+    bool IsOpen() const { return mConnection != nullptr; }
+    // The connection (null when not open) and its default screen.
+    xcb_connection_t* Get() const { return mConnection; }
+    const xcb_screen_t* Screen() const { return mScreen; }
 
 private:
-    void* mDisplay;  // the Xlib Display
+    xcb_connection_t* mConnection = nullptr;
+    const xcb_screen_t* mScreen = nullptr;
 };
 
 }  // namespace Platform

@@ -1,223 +1,180 @@
 #include "platform/x11/X11Window.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <vector>
+
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/X11Keyboard.h"
+#include "platform/x11/X11Pixels.h"
 
 namespace Platform {
 
 namespace {
 
-// Errors of this connection's requests are caught instead of reaching the host's handler
-// (or Xlib's default one, which ends the host's process): a host may hand over a window
-// that is already gone, or destroy it while the editor is open. Xlib's handler is
-// process-wide, so the trap is installed only for one request sequence, and errors of
-// other connections (the host's own) still go to the handler that was there before.
-//
-// The same holds for a lost connection (a window manager's close button kills the client
-// of a top-level window that takes no part in WM_DELETE_WINDOW, as does xkill): Xlib's
-// default I/O error handler ends the process, so for the length of a request sequence the
-// trap also takes the I/O error of its own connection, and the connection's own exit
-// handler (XSetIOErrorExitHandler) lets the call return. The lost connection then ends
-// its window only. Other connections' I/O errors go to the handler that was there before.
-struct TrapState {
-    Display* display = nullptr;
-    int error = 0;
-    bool lost = false;
-    bool closed = false;
-    XErrorHandler previous = nullptr;
-    XIOErrorHandler previousIO = nullptr;
+// X error codes that say the window a request went to no longer exists.
+constexpr std::uint8_t kBadWindow = 3;
+constexpr std::uint8_t kBadDrawable = 9;
+
+// Core event codes (XCB_* names are macros of the same values).
+constexpr std::uint8_t kSentEventBit = 0x80;
+
+template <typename Reply>
+struct FreeDeleter {
+    void operator()(Reply* reply) const { std::free(reply); }
 };
-TrapState gTrap;
-std::mutex gTrapMutex;  // one trap at a time, also with editors on several threads
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, FreeDeleter<Reply>>;
 
-int TrapError(Display* display, XErrorEvent* error) {
-    if (display == gTrap.display) {
-        if (gTrap.error == 0) gTrap.error = error->error_code;
-        return 0;
+std::vector<xcb_atom_t> InternAtoms(xcb_connection_t* connection, const std::vector<std::string>& names) {
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    for (const std::string& name : names) {
+        cookies.push_back(xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()));
     }
-    return gTrap.previous != nullptr ? gTrap.previous(display, error) : 0;
+    std::vector<xcb_atom_t> atoms;
+    for (xcb_intern_atom_cookie_t cookie : cookies) {
+        Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+        atoms.push_back(reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE));
+    }
+    return atoms;
 }
 
-int TrapIOError(Display* display) {
-    if (display == gTrap.display) {
-        gTrap.lost = true;
-        return 0;  // the connection's exit handler is next, and it returns too
+// The first error of the checked requests; 0 when every one succeeded.
+std::uint8_t FirstError(xcb_connection_t* connection, const std::vector<xcb_void_cookie_t>& cookies) {
+    std::uint8_t code = 0;
+    for (xcb_void_cookie_t cookie : cookies) {
+        Owned<xcb_generic_error_t> error(xcb_request_check(connection, cookie));
+        if (error && code == 0) code = error->error_code;
     }
-    return gTrap.previousIO != nullptr ? gTrap.previousIO(display) : 0;
-}
-
-// A lost connection of our own: the call that found it returns, and the window is marked
-// gone by the trap's owner.
-void KeepProcessOnLostConnection(Display* /*display*/, void* /*data*/) {}
-
-// Opens a connection whose loss never ends the process (see the trap above).
-Display* OpenOwnConnection() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display != nullptr) XSetIOErrorExitHandler(display, &KeepProcessOnLostConnection, nullptr);
-    return display;
-}
-
-class ErrorTrap {
-public:
-    explicit ErrorTrap(Display* display) : mLock(gTrapMutex) {
-        gTrap.display = display;
-        gTrap.error = 0;
-        gTrap.lost = false;
-        gTrap.previous = XSetErrorHandler(&TrapError);
-        gTrap.previousIO = XSetIOErrorHandler(&TrapIOError);
-        SyncIfWaiting();  // answers still unread are this trap's too
-    }
-    ~ErrorTrap() {
-        SyncIfWaiting();
-        XSetIOErrorHandler(gTrap.previousIO);
-        XSetErrorHandler(gTrap.previous);
-        gTrap = TrapState{};
-    }
-    ErrorTrap(const ErrorTrap&) = delete;
-    ErrorTrap& operator=(const ErrorTrap&) = delete;
-    // Waits for the server's answers to the requests so far; true when one failed.
-    bool Failed() {
-        SyncIfWaiting();
-        return gTrap.error != 0 || gTrap.lost;
-    }
-    // The window the requests went to no longer exists, or its connection is lost.
-    bool WindowGone() {
-        SyncIfWaiting();
-        return gTrap.error == BadWindow || gTrap.error == BadDrawable || gTrap.lost;
-    }
-    // Closes the connection inside the trap: a connection found lost while closing ends
-    // quietly too.
-    void CloseDisplay() {
-        XCloseDisplay(gTrap.display);
-        gTrap.closed = true;
-    }
-
-private:
-    // Waits for the server unless it has answered every request sent so far.
-    static void SyncIfWaiting() {
-        if (gTrap.lost || gTrap.closed) return;
-        if (NextRequest(gTrap.display) - 1 != LastKnownRequestProcessed(gTrap.display)) XSync(gTrap.display, False);
-    }
-
-    std::lock_guard<std::mutex> mLock;
-};
-
-void CloseOwnConnection(Display* display) {
-    ErrorTrap trap(display);
-    trap.CloseDisplay();
+    return code;
 }
 
 }  // namespace
 
+// Every request that can fail is a checked one, so its error comes back to the call that
+// made it: nothing reaches the host, and nothing is installed process-wide. A lost
+// connection shows as the connection's error state and ends this window only.
 struct X11Window::Impl {
-    Display* display = nullptr;
-    Window window = 0;
-    Window editWindow = 0;
-    GC gc = nullptr;
-    int depth = 0;
-    Visual* visual = nullptr;
+    X11Connection connection;
+    const xcb_screen_t* screen = nullptr;
+    xcb_window_t window = 0;
+    xcb_window_t editWindow = 0;
+    xcb_gcontext_t gc = 0;
     std::int32_t editLeft = 0;
     std::int32_t editTop = 0;
-    bool gone = false;          // destroyed by someone else, or its connection lost: no more requests to it
-    Atom protocolsAtom = 0;     // WM_PROTOCOLS, for a top-level window
-    Atom deleteWindowAtom = 0;  // WM_DELETE_WINDOW: the window manager's close button
+    bool gone = false;                      // destroyed by someone else, or its connection lost: no more requests to it
+    xcb_atom_t protocolsAtom = 0;           // WM_PROTOCOLS, for a top-level window
+    xcb_atom_t deleteWindowAtom = 0;        // WM_DELETE_WINDOW: the window manager's close button
+    std::unique_ptr<X11Keyboard> keyboard;  // made with the connection
+    std::unique_ptr<X11Pixels> pixels;
 
-    // Runs requests to the window with their errors trapped; a request that finds the
-    // window gone marks it so. Nothing is sent once the window is gone.
+    xcb_connection_t* Connection() const { return connection.Get(); }
+
+    // Runs requests to the window and waits for the server's answers (the requests add
+    // their cookies); a request that finds the window gone, or a lost connection, marks it
+    // so. Nothing is sent once the window is gone.
     template <typename Requests>
     void Guarded(Requests&& requests) {
         if (gone) return;
-        ErrorTrap trap(display);
-        requests();
-        if (trap.WindowGone()) MarkGone();
+        std::vector<xcb_void_cookie_t> cookies;
+        requests(cookies);
+        Note(FirstError(Connection(), cookies));
+    }
+    // An error code of one of our requests (0: none), and the connection's state.
+    void Note(std::uint8_t errorCode) {
+        if (errorCode == kBadWindow || errorCode == kBadDrawable) MarkGone();
+        if (xcb_connection_has_error(Connection())) MarkGone();
+    }
+    void NoteReplyError(xcb_generic_error_t* error) {
+        Owned<xcb_generic_error_t> owned(error);
+        Note(owned ? owned->error_code : 0);
     }
     // The next event of the window or its edit box from the connection's queue.
     bool ReadEvent(WindowEvent& event);
-    void DestroyEditWindow();
+    bool Translate(const xcb_generic_event_t& e, WindowEvent& event);
+    void DestroyEditWindow(std::vector<xcb_void_cookie_t>& cookies);
     void MarkGone() {
         gone = true;
         editWindow = 0;  // destroyed with its parent
     }
 };
 
-bool X11Window::IsDisplayAvailable() {
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0') return false;
-    Display* display = OpenOwnConnection();
-    if (display == nullptr) return false;
-    CloseOwnConnection(display);
-    return true;
-}
+bool X11Window::IsDisplayAvailable() { return X11Connection().IsOpen(); }
 
 X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t height, const std::string& title,
-                     const std::string& className)
+                     const std::string& className, bool aboveOthers)
     : mImpl(std::make_unique<Impl>()) {
     Impl& d = *mImpl;
-    d.display = OpenOwnConnection();
-    if (d.display == nullptr) throw std::runtime_error(kNoDisplay);
-    const int screen = DefaultScreen(d.display);
-    d.depth = DefaultDepth(d.display, screen);
-    d.visual = DefaultVisual(d.display, screen);
-    if (d.depth < 24) {
-        CloseOwnConnection(d.display);
-        throw std::runtime_error("the X display has fewer than 24 bits per pixel");
+    if (!d.connection.IsOpen()) throw std::runtime_error(kNoDisplay);
+    xcb_connection_t* c = d.Connection();
+    d.screen = d.connection.Screen();
+    d.pixels = X11Pixels::For(c, *d.screen);
+    if (!d.pixels) throw std::runtime_error("the X display has fewer than 24 bits per pixel");
+    d.keyboard = std::make_unique<X11Keyboard>(c);
+
+    const xcb_window_t parentWindow = parent != 0 ? static_cast<xcb_window_t>(parent) : d.screen->root;
+    d.window = xcb_generate_id(c);
+    const std::uint32_t values[] = {
+        d.screen->black_pixel, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                   XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS |
+                                   XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_LEAVE_WINDOW};
+    const xcb_void_cookie_t create = xcb_create_window_checked(
+        c, XCB_COPY_FROM_PARENT, d.window, parentWindow, 0, 0, static_cast<std::uint16_t>(width > 0 ? width : 1),
+        static_cast<std::uint16_t>(height > 0 ? height : 1), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+        XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    if (FirstError(c, {create}) != 0 || xcb_connection_has_error(c)) {
+        throw std::runtime_error("cannot create the X window (no such parent window?)");
     }
-    const Window parentWindow = parent != 0 ? static_cast<Window>(parent) : RootWindow(d.display, screen);
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = BlackPixel(d.display, screen);
-    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                            StructureNotifyMask | LeaveWindowMask;
-    const char* failure = nullptr;
-    {
-        ErrorTrap trap(d.display);
-        d.window = XCreateWindow(d.display, parentWindow, 0, 0, static_cast<unsigned>(width > 0 ? width : 1),
-                                 static_cast<unsigned>(height > 0 ? height : 1), 0, CopyFromParent, InputOutput,
-                                 CopyFromParent, CWBackPixel | CWEventMask, &attributes);
-        if (d.window == 0 || trap.Failed()) {
-            failure = "cannot create the X window (no such parent window?)";
-        } else {
-            XStoreName(d.display, d.window, title.c_str());
-            if (!className.empty()) {
-                XClassHint hint{};
-                hint.res_name = const_cast<char*>(className.c_str());
-                hint.res_class = const_cast<char*>(className.c_str());
-                XSetClassHint(d.display, d.window, &hint);
-            }
-            if (parent == 0) {
-                // A top-level window takes part in the window manager's close: it asks
-                // instead of killing the connection.
-                d.protocolsAtom = XInternAtom(d.display, "WM_PROTOCOLS", False);
-                d.deleteWindowAtom = XInternAtom(d.display, "WM_DELETE_WINDOW", False);
-                XSetWMProtocols(d.display, d.window, &d.deleteWindowAtom, 1);
-            }
-            d.gc = XCreateGC(d.display, d.window, 0, nullptr);
-            XMapWindow(d.display, d.window);
-            if (trap.Failed()) failure = "cannot show the X window";
+
+    std::vector<xcb_void_cookie_t> cookies;
+    cookies.push_back(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, d.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                                                  8, static_cast<std::uint32_t>(title.size()), title.data()));
+    if (!className.empty()) {
+        // WM_CLASS: the instance name and the class name, each ending in a zero.
+        const std::string hint = className + '\0' + className + '\0';
+        cookies.push_back(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, d.window, XCB_ATOM_WM_CLASS,
+                                                      XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(hint.size()),
+                                                      hint.data()));
+    }
+    if (parent == 0) {
+        // A top-level window takes part in the window manager's close: it asks instead of
+        // killing the connection. An alert asks to stand above the other windows, as a
+        // dialog, so a host window mapped after it does not hide it; the window manager
+        // reads both before it maps the window.
+        const std::vector<xcb_atom_t> atoms =
+            InternAtoms(c, {"WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
+                            "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"});
+        d.protocolsAtom = atoms[0];
+        d.deleteWindowAtom = atoms[1];
+        cookies.push_back(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, d.window, d.protocolsAtom,
+                                                      XCB_ATOM_ATOM, 32, 1, &d.deleteWindowAtom));
+        if (aboveOthers) {
+            cookies.push_back(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, d.window, atoms[2], XCB_ATOM_ATOM,
+                                                          32, 1, &atoms[3]));
+            cookies.push_back(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, d.window, atoms[4], XCB_ATOM_ATOM,
+                                                          32, 1, &atoms[5]));
         }
     }
-    if (failure != nullptr) {
-        CloseOwnConnection(d.display);  // also frees what the server made for this connection
-        throw std::runtime_error(failure);
-    }
+    d.gc = xcb_generate_id(c);
+    const std::uint32_t noExposures = 0;
+    cookies.push_back(xcb_create_gc_checked(c, d.gc, d.window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures));
+    cookies.push_back(xcb_map_window_checked(c, d.window));
+    // Closing the connection (the Impl's) also frees what the server made for it.
+    if (FirstError(c, cookies) != 0 || xcb_connection_has_error(c))
+        throw std::runtime_error("cannot show the X window");
 }
 
 X11Window::~X11Window() {
     Impl& d = *mImpl;
     // A window destroyed with the host's window (or lost with its connection) is not
-    // destroyed again. The GC's memory is ours either way; a lost connection sends nothing.
-    ErrorTrap trap(d.display);
-    if (!d.gone) {
-        if (d.editWindow != 0) XDestroyWindow(d.display, d.editWindow);
-        XDestroyWindow(d.display, d.window);
+    // destroyed again. Closing the connection frees the rest on the server.
+    if (!d.gone && !xcb_connection_has_error(d.Connection())) {
+        if (d.editWindow != 0) xcb_destroy_window(d.Connection(), d.editWindow);
+        xcb_destroy_window(d.Connection(), d.window);
+        xcb_flush(d.Connection());
     }
-    if (d.gc != nullptr) XFreeGC(d.display, d.gc);
-    trap.CloseDisplay();
 }
 
 bool X11Window::IsGone() const { return mImpl->gone; }
@@ -227,121 +184,126 @@ unsigned long X11Window::GetWindowId() const { return mImpl->window; }
 unsigned long X11Window::GetEditWindowId() const { return mImpl->editWindow; }
 
 bool X11Window::Impl::ReadEvent(WindowEvent& event) {
-    Impl& d = *this;
-    while (!gTrap.lost && XPending(d.display) > 0) {
-        XEvent e;
-        XNextEvent(d.display, &e);
-        event = WindowEvent{};
-        const bool inEdit = d.editWindow != 0 && e.xany.window == d.editWindow;
-        if (e.xany.window != d.window && !inEdit) continue;  // a window already gone
-        event.inEditBox = inEdit;
-        const std::int32_t dx = inEdit ? d.editLeft : 0;
-        const std::int32_t dy = inEdit ? d.editTop : 0;
-        switch (e.type) {
-            case Expose:
-                event.kind = WindowEvent::Kind::kExpose;
-                event.area = Raster::Box{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                                         e.xexpose.y + e.xexpose.height};
-                return true;
-            case ButtonPress:
-            case ButtonRelease:
-                event.kind = e.type == ButtonPress ? WindowEvent::Kind::kPress : WindowEvent::Kind::kRelease;
-                event.x = e.xbutton.x + dx;
-                event.y = e.xbutton.y + dy;
-                event.button = static_cast<std::int32_t>(e.xbutton.button);
-                event.state = e.xbutton.state;
-                return true;
-            case MotionNotify:
-                event.kind = WindowEvent::Kind::kMotion;
-                event.x = e.xmotion.x + dx;
-                event.y = e.xmotion.y + dy;
-                event.state = e.xmotion.state;
-                return true;
-            case KeyPress: {
-                event.kind = WindowEvent::Kind::kKey;
-                char text[32];
-                KeySym symbol = 0;
-                const int n = XLookupString(&e.xkey, text, sizeof text, &symbol, nullptr);
-                event.keySymbol = static_cast<std::uint32_t>(symbol);
-                event.text.assign(text, n > 0 ? static_cast<size_t>(n) : 0);
-                event.state = e.xkey.state;
-                return true;
-            }
-            case LeaveNotify:
-                // Another client grabbed the pointer: a drag in progress loses its capture.
-                if (e.xcrossing.mode != NotifyGrab || inEdit) continue;
-                event.kind = WindowEvent::Kind::kCaptureLost;
-                event.x = e.xcrossing.x;
-                event.y = e.xcrossing.y;
-                return true;
-            case FocusOut:
-                // Only the focus moving away is a loss. Not one: a grab; the focus moving into
-                // an inferior; and the pointer's pseudo-focus going, which the box sees as it
-                // takes the focus under the pointer (detail NotifyPointer).
-                if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) continue;
-                if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior ||
-                    e.xfocus.detail == NotifyPointerRoot || e.xfocus.detail == NotifyDetailNone) {
-                    continue;
-                }
-                event.kind = WindowEvent::Kind::kFocusOut;
-                return true;
-            case ClientMessage:
-                if (d.deleteWindowAtom == 0 || e.xclient.message_type != d.protocolsAtom || e.xclient.format != 32 ||
-                    static_cast<Atom>(e.xclient.data.l[0]) != d.deleteWindowAtom) {
-                    continue;
-                }
-                event.kind = WindowEvent::Kind::kCloseRequest;
-                return true;
-            case DestroyNotify:
-                // The host destroyed its window, and this one with it.
-                if (e.xdestroywindow.window != d.window) continue;
-                d.MarkGone();
-                return false;
-            default: continue;
+    while (!gone) {
+        Owned<xcb_generic_event_t> e(xcb_poll_for_event(Connection()));
+        if (!e) {
+            if (xcb_connection_has_error(Connection())) MarkGone();
+            return false;
         }
+        if (Translate(*e, event)) return true;
     }
     return false;
 }
 
+bool X11Window::Impl::Translate(const xcb_generic_event_t& e, WindowEvent& event) {
+    const std::uint8_t type = e.response_type & static_cast<std::uint8_t>(~kSentEventBit);
+    if (type == 0) {
+        // An error of a request whose answer nobody waited for.
+        Note(reinterpret_cast<const xcb_generic_error_t&>(e).error_code);
+        return false;
+    }
+    if (keyboard->TakeMappingChange(type)) return false;
+    // The window an event is about.
+    xcb_window_t target = 0;
+    switch (type) {
+        case XCB_EXPOSE: target = reinterpret_cast<const xcb_expose_event_t&>(e).window; break;
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE: target = reinterpret_cast<const xcb_button_press_event_t&>(e).event; break;
+        case XCB_MOTION_NOTIFY: target = reinterpret_cast<const xcb_motion_notify_event_t&>(e).event; break;
+        case XCB_KEY_PRESS: target = reinterpret_cast<const xcb_key_press_event_t&>(e).event; break;
+        case XCB_LEAVE_NOTIFY: target = reinterpret_cast<const xcb_leave_notify_event_t&>(e).event; break;
+        case XCB_FOCUS_OUT: target = reinterpret_cast<const xcb_focus_out_event_t&>(e).event; break;
+        case XCB_CLIENT_MESSAGE: target = reinterpret_cast<const xcb_client_message_event_t&>(e).window; break;
+        case XCB_DESTROY_NOTIFY: target = reinterpret_cast<const xcb_destroy_notify_event_t&>(e).window; break;
+        default: return false;
+    }
+    event = WindowEvent{};
+    const bool inEdit = editWindow != 0 && target == editWindow;
+    if (target != window && !inEdit) return false;  // a window already gone
+    event.inEditBox = inEdit;
+    const std::int32_t dx = inEdit ? editLeft : 0;
+    const std::int32_t dy = inEdit ? editTop : 0;
+    switch (type) {
+        case XCB_EXPOSE: {
+            const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(e);
+            event.kind = WindowEvent::Kind::kExpose;
+            event.area = Raster::Box{expose.x, expose.y, expose.x + expose.width, expose.y + expose.height};
+            return true;
+        }
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE: {
+            const auto& button = reinterpret_cast<const xcb_button_press_event_t&>(e);
+            event.kind = type == XCB_BUTTON_PRESS ? WindowEvent::Kind::kPress : WindowEvent::Kind::kRelease;
+            event.x = button.event_x + dx;
+            event.y = button.event_y + dy;
+            event.button = button.detail;
+            event.state = button.state;
+            return true;
+        }
+        case XCB_MOTION_NOTIFY: {
+            const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(e);
+            event.kind = WindowEvent::Kind::kMotion;
+            event.x = motion.event_x + dx;
+            event.y = motion.event_y + dy;
+            event.state = motion.state;
+            return true;
+        }
+        case XCB_KEY_PRESS: {
+            const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(e);
+            event.kind = WindowEvent::Kind::kKey;
+            keyboard->Translate(key.detail, key.state, event.keySymbol, event.text);
+            event.state = key.state;
+            return true;
+        }
+        case XCB_LEAVE_NOTIFY: {
+            // Another client grabbed the pointer: a drag in progress loses its capture.
+            const auto& leave = reinterpret_cast<const xcb_leave_notify_event_t&>(e);
+            if (leave.mode != XCB_NOTIFY_MODE_GRAB || inEdit) return false;
+            event.kind = WindowEvent::Kind::kCaptureLost;
+            event.x = leave.event_x;
+            event.y = leave.event_y;
+            return true;
+        }
+        case XCB_FOCUS_OUT: {
+            // Only the focus moving away is a loss. Not one: a grab; the focus moving into an
+            // inferior; and the pointer's pseudo-focus going, which the box sees as it takes
+            // the focus under the pointer (detail Pointer).
+            const auto& focus = reinterpret_cast<const xcb_focus_out_event_t&>(e);
+            if (focus.mode == XCB_NOTIFY_MODE_GRAB || focus.mode == XCB_NOTIFY_MODE_UNGRAB) return false;
+            if (focus.detail == XCB_NOTIFY_DETAIL_POINTER || focus.detail == XCB_NOTIFY_DETAIL_INFERIOR ||
+                focus.detail == XCB_NOTIFY_DETAIL_POINTER_ROOT || focus.detail == XCB_NOTIFY_DETAIL_NONE) {
+                return false;
+            }
+            event.kind = WindowEvent::Kind::kFocusOut;
+            return true;
+        }
+        case XCB_CLIENT_MESSAGE: {
+            const auto& message = reinterpret_cast<const xcb_client_message_event_t&>(e);
+            if (deleteWindowAtom == 0 || message.type != protocolsAtom || message.format != 32 ||
+                message.data.data32[0] != deleteWindowAtom) {
+                return false;
+            }
+            event.kind = WindowEvent::Kind::kCloseRequest;
+            return true;
+        }
+        case XCB_DESTROY_NOTIFY:
+            // The host destroyed its window, and this one with it.
+            if (target == window) MarkGone();
+            return false;
+        default: return false;
+    }
+}
+
 bool X11Window::NextEvent(WindowEvent& event) {
     Impl& d = *mImpl;
-    bool found = false;
-    d.Guarded([&] { found = d.ReadEvent(event); });
-    return found && !d.gone;
+    return d.ReadEvent(event) && !d.gone;
 }
-
-namespace {
-
-void PutPixels(Display* display, Window window, GC gc, Visual* visual, int depth, const Raster::Surface& surface,
-               const Raster::Box& box, std::int32_t destX, std::int32_t destY) {
-    const Raster::Box area = box.Intersect(surface.GetBounds());
-    if (area.IsEmpty()) return;
-    const int w = area.Width();
-    const int h = area.Height();
-    // XDestroyImage frees the data with free().
-    auto* data = static_cast<std::uint32_t*>(std::malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4));
-    if (data == nullptr) return;
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(data + static_cast<size_t>(y) * static_cast<size_t>(w), surface.Row(area.top + y) + area.left,
-                    static_cast<size_t>(w) * 4);
-    }
-    XImage* image =
-        XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, reinterpret_cast<char*>(data),
-                     static_cast<unsigned>(w), static_cast<unsigned>(h), 32, w * 4);
-    if (image == nullptr) {
-        std::free(data);
-        return;
-    }
-    XPutImage(display, window, gc, image, 0, 0, destX + (area.left - box.left), destY + (area.top - box.top),
-              static_cast<unsigned>(w), static_cast<unsigned>(h));
-    XDestroyImage(image);
-}
-
-}  // namespace
 
 void X11Window::Present(const Raster::Surface& surface, const Raster::Box& box) {
     Impl& d = *mImpl;
-    d.Guarded([&] { PutPixels(d.display, d.window, d.gc, d.visual, d.depth, surface, box, box.left, box.top); });
+    d.Guarded([&](std::vector<xcb_void_cookie_t>& cookies) {
+        d.pixels->Put(d.window, d.gc, surface, box, box.left, box.top, cookies);
+    });
 }
 
 void X11Window::QueryPointer(std::int32_t& x, std::int32_t& y, std::uint32_t& state) const {
@@ -349,140 +311,133 @@ void X11Window::QueryPointer(std::int32_t& x, std::int32_t& y, std::uint32_t& st
     x = 0;
     y = 0;
     state = 0;
-    d.Guarded([&] {
-        Window root = 0;
-        Window child = 0;
-        int rootX = 0;
-        int rootY = 0;
-        int winX = 0;
-        int winY = 0;
-        unsigned int mask = 0;
-        if (XQueryPointer(d.display, d.window, &root, &child, &rootX, &rootY, &winX, &winY, &mask)) {
-            x = winX;
-            y = winY;
-            state = mask;
-        }
-    });
+    if (d.gone) return;
+    xcb_generic_error_t* error = nullptr;
+    Owned<xcb_query_pointer_reply_t> reply(
+        xcb_query_pointer_reply(d.Connection(), xcb_query_pointer(d.Connection(), d.window), &error));
+    d.NoteReplyError(error);
+    if (reply && reply->same_screen) {
+        x = reply->win_x;
+        y = reply->win_y;
+        state = reply->mask;
+    }
 }
 
 void X11Window::OpenEditBox(const Raster::Box& box) {
     Impl& d = *mImpl;
-    d.Guarded([&] {
-        d.DestroyEditWindow();
-        XSetWindowAttributes attributes{};
-        attributes.background_pixel = WhitePixel(d.display, DefaultScreen(d.display));
-        attributes.event_mask = ExposureMask | KeyPressMask | FocusChangeMask | ButtonPressMask;
-        d.editWindow = XCreateWindow(d.display, d.window, box.left, box.top,
-                                     static_cast<unsigned>(box.Width() > 0 ? box.Width() : 1),
-                                     static_cast<unsigned>(box.Height() > 0 ? box.Height() : 1), 0, CopyFromParent,
-                                     InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    d.Guarded([&](std::vector<xcb_void_cookie_t>& cookies) {
+        xcb_connection_t* c = d.Connection();
+        d.DestroyEditWindow(cookies);
+        const std::uint32_t values[] = {d.screen->white_pixel, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
+                                                                   XCB_EVENT_MASK_FOCUS_CHANGE |
+                                                                   XCB_EVENT_MASK_BUTTON_PRESS};
+        const xcb_window_t edit = xcb_generate_id(c);
+        cookies.push_back(xcb_create_window_checked(
+            c, XCB_COPY_FROM_PARENT, edit, d.window, static_cast<std::int16_t>(box.left),
+            static_cast<std::int16_t>(box.top), static_cast<std::uint16_t>(box.Width() > 0 ? box.Width() : 1),
+            static_cast<std::uint16_t>(box.Height() > 0 ? box.Height() : 1), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+            XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values));
+        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+        cookies.push_back(xcb_configure_window_checked(c, edit, XCB_CONFIG_WINDOW_STACK_MODE, &above));
+        cookies.push_back(xcb_map_window_checked(c, edit));
+        d.editWindow = edit;
         d.editLeft = box.left;
         d.editTop = box.top;
-        XMapRaised(d.display, d.editWindow);
         // Wait until the box is viewable before focusing it.
-        XSync(d.display, False);
-        XWindowAttributes state{};
-        for (int i = 0; i < 100; ++i) {
-            if (XGetWindowAttributes(d.display, d.editWindow, &state) == 0) break;
-            if (state.map_state == IsViewable) break;
-            XSync(d.display, False);
+        bool viewable = false;
+        for (int i = 0; i < 100 && !viewable; ++i) {
+            Owned<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, edit), nullptr));
+            if (!attributes) break;
+            viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         }
-        if (state.map_state == IsViewable) {
-            XSetInputFocus(d.display, d.editWindow, RevertToParent, CurrentTime);
+        if (viewable) {
+            cookies.push_back(xcb_set_input_focus_checked(c, XCB_INPUT_FOCUS_PARENT, edit, XCB_CURRENT_TIME));
         }
     });
 }
 
-void X11Window::Impl::DestroyEditWindow() {
+void X11Window::Impl::DestroyEditWindow(std::vector<xcb_void_cookie_t>& cookies) {
     if (editWindow == 0) return;
-    XDestroyWindow(display, editWindow);
+    cookies.push_back(xcb_destroy_window_checked(Connection(), editWindow));
     editWindow = 0;
 }
 
 void X11Window::CloseEditBox() {
     Impl& d = *mImpl;
-    d.Guarded([&] { d.DestroyEditWindow(); });
+    d.Guarded([&](std::vector<xcb_void_cookie_t>& cookies) { d.DestroyEditWindow(cookies); });
 }
 
 void X11Window::PresentEditBox(const Raster::Surface& surface) {
     Impl& d = *mImpl;
-    d.Guarded([&] {
+    d.Guarded([&](std::vector<xcb_void_cookie_t>& cookies) {
         if (d.editWindow == 0) return;
-        PutPixels(d.display, d.editWindow, d.gc, d.visual, d.depth, surface, surface.GetBounds(), 0, 0);
+        d.pixels->Put(d.editWindow, d.gc, surface, surface.GetBounds(), 0, 0, cookies);
     });
 }
 
-// Every request sequence ends with the server's answer (the error trap waits for it), so
+// Every request sequence ends with the server's answer (its requests are checked), so
 // flushing is waiting.
-void X11Window::Flush() {
-    Impl& d = *mImpl;
-    d.Guarded([] {});
-}
+void X11Window::Flush() { Sync(); }
 
 void X11Window::Sync() {
     Impl& d = *mImpl;
-    d.Guarded([] {});
+    if (d.gone) return;
+    xcb_generic_error_t* error = nullptr;
+    Owned<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(d.Connection(), xcb_get_input_focus(d.Connection()), &error));
+    d.NoteReplyError(error);
 }
 
 void X11Window::Move(std::int32_t x, std::int32_t y) {
     Impl& d = *mImpl;
-    d.Guarded([&] { XMoveWindow(d.display, d.window, x, y); });
+    d.Guarded([&](std::vector<xcb_void_cookie_t>& cookies) {
+        const std::uint32_t position[] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+        cookies.push_back(xcb_configure_window_checked(d.Connection(), d.window,
+                                                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position));
+    });
 }
 
 bool X11Window::QueryParentSize(std::int32_t& width, std::int32_t& height) const {
     Impl& d = *mImpl;
     width = 0;
     height = 0;
-    bool known = false;
-    d.Guarded([&] {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(d.display, d.window, &root, &parent, &children, &count) == 0) return;
-        if (children != nullptr) XFree(children);
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(d.display, parent, &attributes) == 0) return;
-        width = attributes.width;
-        height = attributes.height;
-        known = true;
-    });
-    if (!known || d.gone) {
-        width = 0;
-        height = 0;
-        return false;
-    }
+    if (d.gone) return false;
+    xcb_connection_t* c = d.Connection();
+    xcb_generic_error_t* error = nullptr;
+    Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, d.window), &error));
+    d.NoteReplyError(error);
+    if (!tree || d.gone) return false;
+    // The parent is the host's: an error here says nothing of this window.
+    Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, tree->parent), &error));
+    Owned<xcb_generic_error_t> ignored(error);
+    if (!geometry) return false;
+    width = geometry->width;
+    height = geometry->height;
     return true;
 }
 
 void X11Window::ReleasePointer() {
     Impl& d = *mImpl;
-    d.Guarded([&] { XUngrabPointer(d.display, CurrentTime); });
+    d.Guarded([&](std::vector<xcb_void_cookie_t>& cookies) {
+        cookies.push_back(xcb_ungrab_pointer_checked(d.Connection(), XCB_CURRENT_TIME));
+    });
 }
 
 bool X11Window::Capture(Raster::Surface& out) const {
     Impl& d = *mImpl;
-    bool captured = false;
-    d.Guarded([&] {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(d.display, d.window, &attributes) == 0 || attributes.map_state != IsViewable) {
-            return;
-        }
-        XSync(d.display, False);
-        XImage* image = XGetImage(d.display, d.window, 0, 0, static_cast<unsigned>(attributes.width),
-                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        if (image == nullptr) return;
-        Raster::Surface surface(attributes.width, attributes.height, Raster::kBlack);
-        for (int y = 0; y < attributes.height; ++y) {
-            for (int x = 0; x < attributes.width; ++x) {
-                surface.Row(y)[x] = static_cast<Raster::Pixel>(XGetPixel(image, x, y) & 0xFFFFFF);
-            }
-        }
-        XDestroyImage(image);
-        out = std::move(surface);
-        captured = true;
-    });
-    return captured;
+    if (d.gone) return false;
+    xcb_connection_t* c = d.Connection();
+    xcb_generic_error_t* error = nullptr;
+    Owned<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, d.window), &error));
+    d.NoteReplyError(error);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+    error = nullptr;
+    Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, d.window), &error));
+    d.NoteReplyError(error);
+    if (!geometry) return false;
+    return d.pixels->Get(d.window, geometry->width, geometry->height, out);
 }
 
 }  // namespace Platform

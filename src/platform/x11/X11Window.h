@@ -64,8 +64,10 @@ public:
     // parent: the host's X11 window id, or 0 for a top-level window. className: the
     // window's WM_CLASS (none when empty). A parent that does not exist is a failure
     // (std::runtime_error), not an X error that ends the process.
+    // aboveOthers (top-level windows only): a dialog the window manager keeps above the
+    // other windows (_NET_WM_WINDOW_TYPE_DIALOG, _NET_WM_STATE_ABOVE), as an alert is.
     X11Window(unsigned long parent, std::int32_t width, std::int32_t height, const std::string& title,
-              const std::string& className = std::string());
+              const std::string& className = std::string(), bool aboveOthers = false);
     ~X11Window();
     X11Window(const X11Window&) = delete;
     X11Window& operator=(const X11Window&) = delete;

@@ -1,3 +1,3 @@
-#include <X11/Xlib.h>
+#include <ft2build.h>
 #include "framework/core/Own.h"
 #include "platform/Allowed.h"

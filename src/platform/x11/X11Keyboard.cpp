@@ -1,0 +1,75 @@
+#include "platform/x11/X11Keyboard.h"
+
+// xcb's keyboard-extension header names a field "explicit", a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#include <xkbcommon/xkbcommon-x11.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include "platform/text/Windows1252.h"
+
+namespace Platform {
+
+X11Keyboard::~X11Keyboard() { Forget(); }
+
+void X11Keyboard::Forget() {
+    if (mState != nullptr) xkb_state_unref(mState);
+    if (mKeymap != nullptr) xkb_keymap_unref(mKeymap);
+    if (mContext != nullptr) xkb_context_unref(mContext);
+    mState = nullptr;
+    mKeymap = nullptr;
+    mContext = nullptr;
+}
+
+bool X11Keyboard::Load() {
+    if (mState != nullptr) return true;
+    if (mTried) return false;
+    mTried = true;
+    std::uint8_t firstEvent = 0;
+    if (!xkb_x11_setup_xkb_extension(mConnection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                     XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &firstEvent, nullptr)) {
+        return false;
+    }
+    mFirstEvent = firstEvent;
+    const std::int32_t device = xkb_x11_get_core_keyboard_device_id(mConnection);
+    if (device < 0) return false;
+    // The keymap comes from the server: no include paths or environment names are needed.
+    mContext = xkb_context_new(
+        static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    if (mContext != nullptr)
+        mKeymap = xkb_x11_keymap_new_from_device(mContext, mConnection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (mKeymap != nullptr) mState = xkb_state_new(mKeymap);
+    if (mState == nullptr) {
+        Forget();
+        return false;
+    }
+    // Tell of layout and mapping changes, so the keymap is read again.
+    const std::uint16_t changes = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+    xcb_xkb_select_events(mConnection, static_cast<xcb_xkb_device_spec_t>(device), changes, 0, changes, 0xFF, 0xFF,
+                          nullptr);
+    return true;
+}
+
+void X11Keyboard::Translate(std::uint8_t keycode, std::uint16_t state, std::uint32_t& keySymbol, std::string& text) {
+    keySymbol = 0;
+    text.clear();
+    if (!Load()) return;
+    // The event's state names the modifiers and the group as they were at the press: the
+    // keymap read from the server numbers its first eight modifiers as the core bits.
+    xkb_state_update_mask(mState, state & 0xFFu, 0, 0, 0, 0, (state >> 13) & 0x3u);
+    keySymbol = xkb_state_key_get_one_sym(mState, keycode);
+    const std::uint32_t character = xkb_state_key_get_utf32(mState, keycode);
+    if (character == 0) return;
+    if (const auto byte = Text::ByteOf(character)) text.assign(1, static_cast<char>(*byte));
+}
+
+bool X11Keyboard::TakeMappingChange(std::uint8_t responseType) {
+    const bool change = responseType == XCB_MAPPING_NOTIFY || (mFirstEvent != 0 && responseType == mFirstEvent);
+    if (!change) return false;
+    Forget();
+    mTried = false;
+    return true;
+}
+
+}  // namespace Platform

@@ -1,0 +1,6 @@
+#include <X11/Xlib.h>
+
+void TakeTheHostsHandlers() {
+    XSetErrorHandler(nullptr);
+    XSetIOErrorHandler(nullptr);
+}
