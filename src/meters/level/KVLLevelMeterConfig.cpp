@@ -60,6 +60,10 @@ float WarningFor(float x, float caution) {
     return x;
 }
 
+// No setter stores a level of -0 (the typed-number reader drops the sign), and one would
+// be shown with its minus.
+float WithoutMinusZero(float v) { return v == 0.0f ? 0.0f : v; }
+
 // 0 none, 1 A, 2 B, 3 C; anything else is none, as the level service takes it.
 int32_t WeightingIn(int32_t v) { return v >= 0 && v <= 3 ? v : 0; }
 
@@ -271,21 +275,26 @@ void KVLLevelMeterConfig::MeterConfig::Read(Serialization::Archive& a) {
 }
 
 void KVLLevelMeterConfig::MeterConfig::Sanitize() {
-    zeroRef = In(zeroRef, range::kZeroRef);
-    minLevel = In(minLevel, range::kMinLevel);
-    maxLevel = In(maxLevel, range::kMaxLevel);
-    linStart = In(linStart, range::kLinStart);
+    zeroRef = WithoutMinusZero(In(zeroRef, range::kZeroRef));
+    minLevel = WithoutMinusZero(In(minLevel, range::kMinLevel));
+    maxLevel = WithoutMinusZero(In(maxLevel, range::kMaxLevel));
+    linStart = WithoutMinusZero(In(linStart, range::kLinStart));
     weighting = WeightingIn(weighting);
     // The setters check a caution level against the min level only when the caution level
     // is set: a min level raised later leaves it below, and it is kept so. Re-applying the
     // setters' rules here would move such a level, and by rounding even a warning level
     // one above its caution level. So each level is only kept within what its setter can
-    // reach, and only an order no setter gives (caution not below warning) is put right.
+    // reach, and only a pair no setter gives is put right. The caution setter leaves
+    // caution <= warning - 1, the warning setter warning >= caution + 1; with rounding
+    // either can hold without the other, so a pair is put right only when neither does,
+    // and then as the caution setter would: the caution level moves to warning - 1.
     for (int c = 0; c < 2; ++c) {
         if (!(warningLevel[c] == warningLevel[c])) warningLevel[c] = range::kWarning[1];  // NaN
-        warningLevel[c] = In(warningLevel[c], range::kWarning);
-        cautionLevel[c] = In(cautionLevel[c], range::kCaution);
-        if (!(cautionLevel[c] < warningLevel[c])) cautionLevel[c] = warningLevel[c] - 1.0f;
+        warningLevel[c] = WithoutMinusZero(In(warningLevel[c], range::kWarning));
+        cautionLevel[c] = WithoutMinusZero(In(cautionLevel[c], range::kCaution));
+        if (!(cautionLevel[c] <= warningLevel[c] - 1.0f) && !(warningLevel[c] >= cautionLevel[c] + 1.0f)) {
+            cautionLevel[c] = warningLevel[c] - 1.0f;
+        }
     }
     peakRiseTime = In(peakRiseTime, range::kPeakRise);
     peakFallTime = In(peakFallTime, range::kPeakFall);

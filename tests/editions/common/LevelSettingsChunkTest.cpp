@@ -10,10 +10,13 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "meters/level/KVLLevelMeterConfig.h"
@@ -194,6 +197,95 @@ TEST_P(LevelSettingsChunk, EverySettingTheSettersAllowComesBackBitForBit) {
         ASSERT_TRUE(fresh->SetChunk(chunk.data(), static_cast<int32_t>(chunk.size()), true));
         EXPECT_EQ(Fields(ConfigOf(*fresh)), Fields(ConfigOf(*source)));
         EXPECT_EQ(WithoutObjectIds(Chunk(*fresh)), WithoutObjectIds(chunk));
+    }
+    EXPECT_TRUE(mErrors.mErrors.empty());
+}
+
+// The level settings a Log or Linear preset stores, by their names in a chunk.
+std::map<std::string, uint32_t> LevelBits(const Config::MeterConfig& m) {
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    return {{"zeroRef", bits(m.zeroRef)},
+            {"cautionLevel_peak", bits(m.cautionLevel[0])},
+            {"cautionLevel_rms", bits(m.cautionLevel[1])},
+            {"warningLevel_peak", bits(m.warningLevel[0])},
+            {"warningLevel_rms", bits(m.warningLevel[1])},
+            {"maxLevel", bits(m.maxLevel)},
+            {"minLevel", bits(m.minLevel)},
+            {"linStart", bits(m.linStart)}};
+}
+
+// Puts value, written as a save writes a float, in place of every float attribute name
+// holds in chunk; false when there is none.
+bool StoreFloat(std::string& chunk, const std::string& name, float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.16f", static_cast<double>(value));
+    const std::string open = "<att name=\"" + name + "\" type=\"f\">";
+    bool found = false;
+    for (size_t at = chunk.find(open); at != std::string::npos; at = chunk.find(open, at)) {
+        at += open.size();
+        chunk.replace(at, chunk.find('<', at) - at, text);
+        found = true;
+    }
+    return found;
+}
+
+// A chunk written by hand or by another program can hold what no setter gives: a caution
+// level less than 1 dB below its warning level, or a -0. Reading puts right only those,
+// as the setters would have, and keeps every pair the setters give, also those that 1 dB
+// apart are so in only one direction because of rounding.
+TEST_P(LevelSettingsChunk, ALevelNoSetterGivesIsPutRightOnReading) {
+    using Levels = std::vector<std::pair<std::string, float>>;
+    struct Damage {
+        const char* name;
+        Levels stored;  // in both stored presets, in place of what the chunk held
+        Levels read;    // what the configuration then holds; every other level as saved
+    };
+    const std::vector<Damage> damages = {
+        {"caution half a dB below the warning",
+         {{"cautionLevel_peak", -6.5f}, {"warningLevel_peak", -6.0f}},
+         {{"cautionLevel_peak", -7.0f}, {"warningLevel_peak", -6.0f}}},
+        {"caution a tenth of a dB below the warning",
+         {{"cautionLevel_rms", -100.0f}, {"warningLevel_rms", -99.9f}},
+         {{"cautionLevel_rms", -99.9f - 1.0f}, {"warningLevel_rms", -99.9f}}},
+        {"caution at the warning",
+         {{"cautionLevel_peak", 3.0f}, {"warningLevel_peak", 3.0f}},
+         {{"cautionLevel_peak", 2.0f}, {"warningLevel_peak", 3.0f}}},
+        {"caution above the warning",
+         {{"cautionLevel_rms", 10.0f}, {"warningLevel_rms", -20.0f}},
+         {{"cautionLevel_rms", -21.0f}, {"warningLevel_rms", -20.0f}}},
+        {"-0 caution", {{"cautionLevel_peak", -0.0f}, {"warningLevel_peak", 6.0f}}, {{"cautionLevel_peak", 0.0f}}},
+        {"-0 warning", {{"warningLevel_rms", -0.0f}}, {{"warningLevel_rms", 0.0f}}},
+        {"-0 zero ref", {{"zeroRef", -0.0f}}, {{"zeroRef", 0.0f}}},
+        {"-0 max level", {{"maxLevel", -0.0f}}, {{"maxLevel", 0.0f}}},
+        {"-0 min level, above its range", {{"minLevel", -0.0f}}, {{"minLevel", -6.0f}}},
+        {"-0 lin start", {{"linStart", -0.0f}}, {{"linStart", 0.0f}}},
+        // Pairs the setters give, which come back as they were.
+        {"caution 1 dB below the warning", {{"cautionLevel_peak", -7.0f}}, {}},
+        {"caution far below the warning", {{"cautionLevel_peak", -143.0f}, {"warningLevel_peak", 50.0f}}, {}},
+        // Caution set up to a warning of -0.3: only warning - 1 reaches the caution.
+        {"caution rounded up to warning - 1", {{"cautionLevel_rms", -0.3f - 1.0f}, {"warningLevel_rms", -0.3f}}, {}},
+        // Warning set down to a caution of -0.1: only caution + 1 reaches the warning.
+        {"warning rounded down to caution + 1",
+         {{"cautionLevel_peak", -0.1f}, {"warningLevel_peak", -0.1f + 1.0f}},
+         {}},
+        {"levels at 0", {{"zeroRef", 0.0f}, {"maxLevel", 0.0f}, {"linStart", 0.0f}, {"warningLevel_rms", 0.0f}}, {}},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        std::unique_ptr<Kavrel> source = NewCore();
+        std::string chunk = Chunk(*source);
+        std::map<std::string, uint32_t> want = LevelBits(ConfigOf(*source).GetPreset(Config::kLog));
+        for (const auto& [name, value] : d.stored) {
+            ASSERT_TRUE(StoreFloat(chunk, name, value)) << name;
+            want[name] = std::bit_cast<uint32_t>(value);
+        }
+        for (const auto& [name, value] : d.read) want[name] = std::bit_cast<uint32_t>(value);
+
+        std::unique_ptr<Kavrel> fresh = NewCore();
+        ASSERT_TRUE(fresh->SetChunk(chunk.data(), static_cast<int32_t>(chunk.size()), true));
+        for (int32_t type : {Config::kLog, Config::kLinear}) {
+            EXPECT_EQ(LevelBits(ConfigOf(*fresh).GetPreset(type)), want) << Config::GetMeterTypeName(type);
+        }
     }
     EXPECT_TRUE(mErrors.mErrors.empty());
 }
