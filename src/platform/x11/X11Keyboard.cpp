@@ -44,10 +44,12 @@ bool X11Keyboard::Load() {
         Forget();
         return false;
     }
-    // Tell of layout and mapping changes, so the keymap is read again.
+    // Tell of layout and mapping changes, so the keymap is read again; sent at once, as
+    // nothing else may be sent before the next change.
     const std::uint16_t changes = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
     xcb_xkb_select_events(mConnection, static_cast<xcb_xkb_device_spec_t>(device), changes, 0, changes, 0xFF, 0xFF,
                           nullptr);
+    xcb_flush(mConnection);
     return true;
 }
 

@@ -376,9 +376,14 @@ void X11Window::PresentEditBox(const Raster::Surface& surface) {
     });
 }
 
-// Every request sequence ends with the server's answer (its requests are checked), so
-// flushing is waiting.
-void X11Window::Flush() { Sync(); }
+// Every request sequence already ends with the server's answers (its requests are
+// checked), so nothing waits to be sent but what the destructor sends.
+void X11Window::Flush() {
+    Impl& d = *mImpl;
+    if (d.gone) return;
+    xcb_flush(d.Connection());
+    d.Note(0);
+}
 
 void X11Window::Sync() {
     Impl& d = *mImpl;

@@ -11,10 +11,11 @@
 // The host may destroy its window (and so this one) while the window is in
 // use. The window notices (the server's destroy notice, or a request that finds
 // the window gone) and from then on sends nothing to it: IsGone answers true,
-// NextEvent finds no events, the other calls do nothing. X errors of the
-// window's own requests never reach the process's error handler (the host's):
-// each request sequence runs with a trap that is put back at its end.
+// NextEvent finds no events, the other calls do nothing.
 //
+// The window speaks XCB on a connection of its own: the errors of its requests come
+// back to the call that made them (checked requests), so none reaches the host, and
+// nothing process-wide (Xlib's error handlers, which belong to the host) is touched.
 // A lost connection (a window manager or xkill killing the window's client, or the
 // server going away) ends the window only, never the process: the window is gone from
 // then on, as above. A top-level window takes part in WM_DELETE_WINDOW: the window
@@ -89,7 +90,8 @@ public:
     void OpenEditBox(const Raster::Box& box);
     void CloseEditBox();
     void PresentEditBox(const Raster::Surface& surface);
-    // Sends all requests to the server.
+    // Sends what is still queued to the server (each call above already waits for the
+    // server's answers to its requests).
     void Flush();
 
     // Places the window at (x, y) of its parent.
