@@ -11,6 +11,8 @@ namespace {
 
 // A PutImage request's fixed part, in 4-byte units.
 constexpr std::uint32_t kPutImageHeaderUnits = 6;
+// The largest band sent in one request, in 4-byte units.
+constexpr std::uint32_t kBandUnits = 32768;
 
 std::uint32_t Swapped(std::uint32_t value) {
     return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
@@ -29,8 +31,10 @@ std::unique_ptr<X11Pixels> X11Pixels::For(xcb_connection_t* connection, const xc
     if (!thirtyTwoBits) return nullptr;
     const bool serverLittleEndian = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
     const bool swap = serverLittleEndian != (std::endian::native == std::endian::little);
-    // With BIG-REQUESTS (asked for here) the maximum is far beyond any editor's picture.
-    const std::uint32_t maxUnits = xcb_get_maximum_request_length(connection);
+    // Bands of at most 128 KiB: the server starts on one while the next is sent, where a
+    // picture in one request (BIG-REQUESTS allows far more) waits until all of it arrived,
+    // and took several times as long.
+    const std::uint32_t maxUnits = std::min(xcb_get_maximum_request_length(connection), kBandUnits);
     return std::unique_ptr<X11Pixels>(new X11Pixels(connection, screen.root_depth, swap, maxUnits));
 }
 
