@@ -7,6 +7,7 @@
 #include "platform/text/LineEditor.h"
 #include "platform/text/RasterFont.h"
 #include "platform/text/WrappedText.h"
+#include "platform/x11/X11EventBudget.h"
 #include "platform/x11/X11Window.h"
 
 namespace Platform {
@@ -22,11 +23,14 @@ constexpr std::size_t kEntryLimit = 1023;
 
 X11MessageWindow::X11MessageWindow(const std::string& title, const std::string& text, bool withEntry,
                                    const std::string& entryText)
-    : mWindow(std::make_unique<X11Window>(0, kWidth, kHeight, title)),
+    // An alert asks the window manager to keep it above the other windows, so that it is
+    // not lost behind the host's window the user clicks next; the prompt is an ordinary window.
+    : mWindow(std::make_unique<X11Window>(0, kWidth, kHeight, title, std::string(), !withEntry)),
       mText(text),
       mEntry(withEntry ? std::make_unique<Text::LineEditor>(entryText, kEntryLimit, false) : nullptr),
       mSurface(kWidth, kHeight, 0x2B2E33),
-      mResult(Result::Open) {
+      mResult(Result::Open),
+      mEventsLeft(false) {
     Paint();
 }
 
@@ -62,8 +66,20 @@ void X11MessageWindow::Paint() {
 }
 
 X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
+    // The prompt is polled from the editor's idle, which holds the host's calls: a flood of
+    // keys is handled a bounded share per poll (the rest stay queued, in order), and the
+    // window is painted once, after the share, instead of after every key.
+    X11EventBudget budget;
+    const std::string textBefore = mEntry ? mEntry->GetText() : std::string();
+    const std::size_t caretBefore = mEntry ? mEntry->GetCaret() : 0;
+    mEventsLeft = false;
     WindowEvent event;
-    while (mResult == Result::Open && mWindow->NextEvent(event)) {
+    while (mResult == Result::Open) {
+        if (!budget.TakeOne()) {
+            mEventsLeft = true;
+            break;
+        }
+        if (!mWindow->NextEvent(event)) break;
         switch (event.kind) {
             case WindowEvent::Kind::kExpose: mWindow->Present(mSurface, event.area); break;
             case WindowEvent::Kind::kRelease:
@@ -74,7 +90,6 @@ X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
                     const auto outcome = mEntry->HandleKey(event.keySymbol, event.text);
                     if (outcome == Text::LineEditor::Outcome::Confirmed) mResult = Result::Ok;
                     if (outcome == Text::LineEditor::Outcome::Cancelled) mResult = Result::Cancelled;
-                    if (outcome == Text::LineEditor::Outcome::Editing) Paint();
                 } else if (event.keySymbol == Text::Key::kReturn || event.keySymbol == Text::Key::kKeypadEnter) {
                     mResult = Result::Ok;
                 } else if (event.keySymbol == Text::Key::kEscape) {
@@ -85,12 +100,16 @@ X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
             default: break;
         }
     }
+    if (mResult == Result::Open && mEntry && (mEntry->GetText() != textBefore || mEntry->GetCaret() != caretBefore)) {
+        Paint();
+    }
     if (mResult == Result::Open && mWindow->IsGone()) mResult = Result::Cancelled;
     return mResult;
 }
 
 X11MessageWindow::Result X11MessageWindow::RunModal() {
     while (ProcessPendingEvents() == Result::Open) {
+        if (mEventsLeft) continue;  // the poll's share is spent: the next one goes on at once
         // Sleep until the server has something for us (or a moment passed).
         pollfd none{};
         poll(&none, 0, 10);

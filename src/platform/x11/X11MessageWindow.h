@@ -5,7 +5,9 @@
 // alert with OK and an entry cancelled; a window whose connection is lost (its
 // client killed) or that was destroyed ends cancelled, and never the process.
 // Used for alerts (X11AlertPresenter) and to ask for a typed path when no file
-// chooser is installed (BeginTextPrompt, PromptForText).
+// chooser is installed (BeginTextPrompt, PromptForText). An alert (no entry) asks the
+// window manager to keep it above the other windows, as a dialog; it takes no keyboard
+// grab. The prompt is an ordinary top-level window.
 //
 // Threads: one thread uses a window (it has its own server connection).
 // RunModal blocks until the window is closed.
@@ -38,7 +40,9 @@ public:
     X11MessageWindow& operator=(const X11MessageWindow&) = delete;
 
     unsigned long GetWindowId() const;
-    // Handles the queued events without waiting.
+    // Handles the queued events without waiting, at most a poll's share of them
+    // (X11EventBudget); the rest stay queued, in order, for the next call. The window is
+    // painted once, at the end, when the entry changed.
     Result ProcessPendingEvents();
     // Waits for events until the window is closed.
     Result RunModal();
@@ -53,6 +57,7 @@ private:
     std::unique_ptr<Text::LineEditor> mEntry;
     Raster::Surface mSurface;
     Result mResult;
+    bool mEventsLeft;  // the last poll's share was spent before the queue was empty
 };
 
 // Asks for a line of text in a modal window; false when cancelled or when no

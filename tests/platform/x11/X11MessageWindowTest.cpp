@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/x11/X11AlertPresenter.h"
+#include "platform/x11/X11EventBudget.h"
 #include "platform/x11/X11Window.h"
 #include "support/X11InputSender.h"
+#include "support/X11ManagedWindows.h"
 #include "support/X11TopLevelWindows.h"
 
 #include <X11/Xlib.h>
@@ -138,6 +142,98 @@ TEST_F(X11MessageWindowTest, PromptAppendsToTheProposedPath) {
     Key(prompt.GetWindowId(), XK_Return);
     EXPECT_EQ(Wait(prompt), X11MessageWindow::Result::Ok);
     EXPECT_EQ(prompt.GetEntryText(), "/home/u/a.k");
+}
+
+// A flood of keys (a key held down, a long paste) is handled a bounded share per poll, as
+// the editor's own events are: the prompt is polled from the editor's idle, which holds the
+// host's calls. Each poll types at most the budget's count, in order, and shows what it typed;
+// none is lost.
+TEST_F(X11MessageWindowTest, APollTypesABoundedShareOfAFloodOfKeysInOrderAndShowsIt) {
+    X11MessageWindow prompt("t", "Save settings as:", true, "/home/u/");
+    ASSERT_EQ(prompt.ProcessPendingEvents(), X11MessageWindow::Result::Open);  // the window's first expose
+    std::string typed;
+    for (int i = 0; i < 600; ++i) typed += static_cast<char>('a' + i % 26);
+    for (const char c : typed) Key(prompt.GetWindowId(), static_cast<KeySym>(c));
+    Key(prompt.GetWindowId(), XK_Return);
+    const std::string expected = "/home/u/" + typed;
+
+    int polls = 0;
+    std::size_t before = prompt.GetEntryText().size();
+    X11MessageWindow::Result result = X11MessageWindow::Result::Open;
+    for (int i = 0; i < 5000 && result == X11MessageWindow::Result::Open; ++i) {
+        result = prompt.ProcessPendingEvents();
+        const std::string& now = prompt.GetEntryText();
+        ASSERT_EQ(expected.compare(0, now.size(), now), 0) << "poll " << polls << ": a key lost or out of order";
+        ASSERT_LE(now.size() - before, Platform::X11EventBudget::kMaxEvents) << "poll " << polls;
+        if (now.size() > before) ++polls;
+        // What the window shows is what was typed so far.
+        if (result == X11MessageWindow::Result::Open && now.size() > before) {
+            XImage* image = XGetImage(input.GetDisplay(), prompt.GetWindowId(), 0, 0, X11MessageWindow::kWidth,
+                                      X11MessageWindow::kHeight, AllPlanes, ZPixmap);
+            ASSERT_NE(image, nullptr);
+            int differing = 0;
+            for (int y = 0; y < X11MessageWindow::kHeight; ++y) {
+                for (int x = 0; x < X11MessageWindow::kWidth; ++x) {
+                    const auto pixel = static_cast<Raster::Pixel>(XGetPixel(image, x, y) & 0xFFFFFF);
+                    differing += pixel != prompt.GetSurface().GetPixel(x, y) ? 1 : 0;
+                }
+            }
+            XDestroyImage(image);
+            EXPECT_EQ(differing, 0) << "poll " << polls;
+        }
+        before = now.size();
+        if (result == X11MessageWindow::Result::Open) usleep(1000);
+    }
+    EXPECT_EQ(result, X11MessageWindow::Result::Ok);
+    EXPECT_EQ(prompt.GetEntryText(), expected);
+    EXPECT_GE(polls, static_cast<int>((typed.size() + Platform::X11EventBudget::kMaxEvents - 1) /
+                                      Platform::X11EventBudget::kMaxEvents));
+}
+
+// An alert asks the window manager to keep it above the host's windows (a dialog, above the
+// others), so that it is not lost behind the window the user clicks next; the typed-path
+// prompt is an ordinary window. Neither takes the keyboard from the other clients.
+TEST_F(X11MessageWindowTest, AnAlertAsksToStayAboveOtherWindowsAndThePromptDoesNot) {
+    X11TopLevelWindows server;
+    X11ManagedWindows hints;
+    ASSERT_TRUE(server.IsOpen() && hints.IsOpen());
+    Platform::X11AlertPresenter presenter;
+    std::unique_ptr<Platform::FileChoice> prompt;
+    const struct {
+        const char* name;
+        std::function<void()> show;
+        bool above;
+    } cases[] = {
+        {"alert",
+         [&] {
+             presenter.Show("Halvane Audio Works: Level Meter", "Unable to save settings", Platform::AlertIcon::Stop);
+         },
+         true},
+        {"typed-path prompt", [&] { prompt = Platform::BeginTextPrompt("Save settings as:", "/tmp/"); }, false},
+    };
+    for (const auto& c : cases) {
+        c.show();
+        const Window window = server.WaitForOne("Halvane Audio Works");
+        ASSERT_NE(window, 0u) << c.name;
+        const std::vector<std::string> types = hints.AtomNames(window, "_NET_WM_WINDOW_TYPE");
+        const std::vector<std::string> state = hints.AtomNames(window, "_NET_WM_STATE");
+        const bool dialog = std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_DIALOG") != types.end();
+        const bool above = std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE") != state.end();
+        EXPECT_EQ(dialog, c.above) << c.name;
+        EXPECT_EQ(above, c.above) << c.name;
+        if (c.above) {
+            EXPECT_EQ(types.size(), 1u) << c.name;
+        }
+        // Another client can take the keyboard while the window is shown.
+        EXPECT_EQ(XGrabKeyboard(hints.GetDisplay(), hints.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+                  GrabSuccess)
+            << c.name;
+        XUngrabKeyboard(hints.GetDisplay(), CurrentTime);
+        XSync(hints.GetDisplay(), False);
+        presenter.CloseWindows();
+        prompt.reset();
+        ASSERT_TRUE(server.WaitForCount("Halvane Audio Works", 0)) << c.name;
+    }
 }
 
 }  // namespace

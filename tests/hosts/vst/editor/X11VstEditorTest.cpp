@@ -597,6 +597,66 @@ TEST_F(X11VstEditorTest, ClosingOrKillingTheTypedPathPromptCancelsItAndTheHostGo
     plugin.Dispatch(Vst2::effEditClose);
 }
 
+// The typed-path prompt is polled from the editor's idle, which holds the host's calls: a flood
+// of keys into it (a key held down, a long paste) is typed a bounded share per idle, so a host's
+// save from another thread meanwhile waits for one idle at most; no key is lost and the order
+// holds, so the path arrives whole and the settings are written there.
+TEST_F(X11VstEditorTest, AFloodOfKeysIntoTheTypedPathPromptIsTypedOverSeveralIdlesAndAHostSaveWaitsForOneAtMost) {
+    EnvironmentVariableScope noChooser("PATH", "/nonexistent");
+    X11TopLevelWindows server;
+    ASSERT_TRUE(server.IsOpen());
+    Instance& plugin = Create();
+    OpenAndPaint(plugin);
+    Platform::ExternalFileDialog typedPath(&Platform::PromptForText, &Platform::BeginTextPrompt);
+    plugin.Window()->SetFileDialog(&typedPath);
+    // Characters that the keys of an unshifted keyboard type.
+    const std::string path = "/tmp/kvl-typed-path-" + std::to_string(getpid()) + ".kavrel";
+    std::remove(path.c_str());
+    plugin.Window()->SaveSettingsFile("saved text", 11, "Prompted", ".kavrel", false);
+    ASSERT_TRUE(plugin.Window()->IsFileChoiceOpen());
+    const ::Window prompt = server.WaitForOne("Halvane Audio Works");
+    ASSERT_NE(prompt, 0u) << "no prompt window on the display";
+
+    // The proposed path goes first (Home, then Delete as often as the entry can hold
+    // characters); every character typed after that but the path's own is taken back at once,
+    // so a key lost, doubled or out of order leaves another path.
+    std::vector<KeySym> keys{XK_Home};
+    keys.insert(keys.end(), 1023, XK_Delete);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        keys.push_back(static_cast<KeySym>(path[i]));  // Latin-1 key symbols are the characters
+        for (std::size_t j = 0; j < 40; ++j) {
+            keys.push_back(XK_0 + static_cast<KeySym>((i + j) % 10));
+            keys.push_back(XK_BackSpace);
+        }
+    }
+    keys.push_back(XK_Return);
+    for (const KeySym key : keys) input.Key(prompt, key);
+
+    std::atomic<bool> saved{false};
+    intptr_t size = 0;
+    std::thread saver([&] {
+        void* data = nullptr;
+        size = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
+        saved = true;
+    });
+    clock.Advance(30);
+    plugin.Idle();
+    for (int i = 0; i < 20000 && !saved; ++i) usleep(1000);  // no idle meanwhile
+    EXPECT_TRUE(saved);
+    saver.join();
+    EXPECT_GT(size, 0);
+    EXPECT_TRUE(plugin.Window()->IsFileChoiceOpen()) << "the idle typed all " << keys.size() << " keys at once";
+
+    Pump(plugin, [&] { return !plugin.Window()->IsFileChoiceOpen(); });
+    EXPECT_FALSE(plugin.Window()->IsFileChoiceOpen());
+    EXPECT_TRUE(server.WaitForCount("Halvane Audio Works", 0));
+    plugin.Window()->SetFileDialog(nullptr);
+    std::string written;
+    EXPECT_EQ(Platform::ReadFileUpTo(path, written, 100), Platform::ReadStatus::Ok) << "nothing written to " << path;
+    EXPECT_EQ(written, std::string("saved text", 11));
+    std::remove(path.c_str());
+}
+
 TEST_F(X11VstEditorTest, AProgramChangeDuringADragIsAppliedAfterTheRelease) {
     Instance& plugin = Create();
     OpenAndPaint(plugin);
