@@ -59,7 +59,7 @@ void X11AlertPresenter::Run(std::uint64_t generation) {
     while (NextMessage(generation, message)) {
         ShowWindow(message, generation);
         std::lock_guard<std::mutex> lock(mMutex);
-        if (mGeneration == generation) mShown.reset();
+        if (mGeneration == generation) mShown.reset();  // also when no window could be shown
     }
 }
 
@@ -81,7 +81,12 @@ void X11AlertPresenter::ShowWindow(const Message& message, std::uint64_t generat
             lock.unlock();
             const X11MessageWindow::Result result = window.ProcessPendingEvents();
             lock.lock();
-            if (result != X11MessageWindow::Result::Open) break;
+            if (result != X11MessageWindow::Result::Open) {
+                // Forgotten before the window leaves the screen: the same message raised
+                // once the user sees it gone is shown again, not merged with it.
+                if (mGeneration == generation) mShown.reset();
+                break;
+            }
             mWake.wait_for(lock, kPollPeriod, [&] { return mGeneration != generation; });
         }
     } catch (const std::exception&) {

@@ -53,6 +53,21 @@ TEST_F(X11AlertPresenterTest, ShowsOneWindowAtATimeInOrderAndMergesIdenticalMess
     EXPECT_TRUE(server.WaitForCount(kPrefix, 0));
 }
 
+// The same message raised again as soon as its window has left the screen is a new alert,
+// each time (it is not merged with the one the user closed).
+TEST_F(X11AlertPresenterTest, TheSameMessageRightAfterItsWindowClosedShowsAgain) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        Show("again");
+        const Window shown = server.WaitForOne(kPrefix);
+        ASSERT_NE(shown, 0u);
+        server.RequestClose(shown);
+        ASSERT_TRUE(server.WaitForCount(kPrefix, 0));
+    }
+    Show("again");
+    EXPECT_NE(server.WaitForOne(kPrefix), 0u);
+}
+
 // A killed alert window ends that window only: the process goes on and the next
 // message is shown.
 TEST_F(X11AlertPresenterTest, AKilledAlertWindowEndsOnlyThatWindow) {

@@ -21,15 +21,6 @@
 #include "support/PromptCall.h"
 #include "support/X11TopLevelWindows.h"
 
-#if defined(__SANITIZE_THREAD__)
-// libX11 (1.8) unlocks a display's lock once more than it locked it when the exit handler
-// of a lost connection returns; that is inside the library and harmless with glibc's
-// mutexes. Only mutex reports with libX11 on the stack are left out; races are not.
-extern "C" __attribute__((visibility("default"))) const char* __tsan_default_suppressions() {
-    return "mutex:libX11.so\n";
-}
-#endif
-
 namespace {
 
 constexpr const char* kAlertTitle = "Halvane Audio Works:";
