@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 
+#include "platform/x11/X11BrokenPipeGuard.h"
+
 namespace Platform {
 
 X11Connection::X11Connection() {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') return;
     int screenNumber = 0;
+    X11BrokenPipeGuard pipeGuard;  // a server going away as we connect
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection)) {
         xcb_disconnect(connection);  // a failed connection is an object of its own to free

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/x11/X11BrokenPipeGuard.h"
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Keyboard.h"
 #include "platform/x11/X11Pixels.h"
@@ -78,6 +79,7 @@ struct X11Window::Impl {
     template <typename Requests>
     void Guarded(Requests&& requests) {
         if (gone) return;
+        X11BrokenPipeGuard pipeGuard;
         std::vector<xcb_void_cookie_t> cookies;
         requests(cookies);
         Note(FirstError(Connection(), cookies));
@@ -108,6 +110,7 @@ X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t heig
     : mImpl(std::make_unique<Impl>()) {
     Impl& d = *mImpl;
     if (!d.connection.IsOpen()) throw std::runtime_error(kNoDisplay);
+    X11BrokenPipeGuard pipeGuard;
     xcb_connection_t* c = d.Connection();
     d.screen = d.connection.Screen();
     d.pixels = X11Pixels::For(c, *d.screen);
@@ -170,6 +173,7 @@ X11Window::~X11Window() {
     Impl& d = *mImpl;
     // A window destroyed with the host's window (or lost with its connection) is not
     // destroyed again. Closing the connection frees the rest on the server.
+    X11BrokenPipeGuard pipeGuard;
     if (!d.gone && !xcb_connection_has_error(d.Connection())) {
         if (d.editWindow != 0) xcb_destroy_window(d.Connection(), d.editWindow);
         xcb_destroy_window(d.Connection(), d.window);
@@ -296,6 +300,7 @@ bool X11Window::Impl::Translate(const xcb_generic_event_t& e, WindowEvent& event
 
 bool X11Window::NextEvent(WindowEvent& event) {
     Impl& d = *mImpl;
+    X11BrokenPipeGuard pipeGuard;  // reading the keymap sends requests
     return d.ReadEvent(event) && !d.gone;
 }
 
@@ -308,6 +313,7 @@ void X11Window::Present(const Raster::Surface& surface, const Raster::Box& box) 
 
 void X11Window::QueryPointer(std::int32_t& x, std::int32_t& y, std::uint32_t& state) const {
     Impl& d = *mImpl;
+    X11BrokenPipeGuard pipeGuard;
     x = 0;
     y = 0;
     state = 0;
@@ -380,6 +386,7 @@ void X11Window::PresentEditBox(const Raster::Surface& surface) {
 // checked), so nothing waits to be sent but what the destructor sends.
 void X11Window::Flush() {
     Impl& d = *mImpl;
+    X11BrokenPipeGuard pipeGuard;
     if (d.gone) return;
     xcb_flush(d.Connection());
     d.Note(0);
@@ -387,6 +394,7 @@ void X11Window::Flush() {
 
 void X11Window::Sync() {
     Impl& d = *mImpl;
+    X11BrokenPipeGuard pipeGuard;
     if (d.gone) return;
     xcb_generic_error_t* error = nullptr;
     Owned<xcb_get_input_focus_reply_t> reply(
@@ -405,6 +413,7 @@ void X11Window::Move(std::int32_t x, std::int32_t y) {
 
 bool X11Window::QueryParentSize(std::int32_t& width, std::int32_t& height) const {
     Impl& d = *mImpl;
+    X11BrokenPipeGuard pipeGuard;
     width = 0;
     height = 0;
     if (d.gone) return false;
@@ -431,6 +440,7 @@ void X11Window::ReleasePointer() {
 
 bool X11Window::Capture(Raster::Surface& out) const {
     Impl& d = *mImpl;
+    X11BrokenPipeGuard pipeGuard;
     if (d.gone) return false;
     xcb_connection_t* c = d.Connection();
     xcb_generic_error_t* error = nullptr;
