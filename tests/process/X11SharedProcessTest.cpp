@@ -36,6 +36,7 @@
 #include "platform/rtas/PlugInExports.h"
 #include "platform/vst2/AEffect.h"
 #include "platform/vst2/Opcodes.h"
+#include "support/X11TopLevelWindows.h"
 
 namespace {
 
@@ -205,22 +206,9 @@ public:
         return WaitUntil([&] { return Shown().empty(); });
     }
     // The window manager's close button (the window takes part in WM_DELETE_WINDOW).
-    void RequestClose(Window window) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = window;
-        e.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(mDisplay, window, False, NoEventMask, &e);
-        XSync(mDisplay, False);
-    }
+    void RequestClose(Window window) { X11TopLevelWindows::RequestClose(mDisplay, window); }
     // What xkill -id does: the server closes the connection of the window's client.
-    void KillClientOf(Window window) {
-        XKillClient(mDisplay, window);
-        XSync(mDisplay, False);
-    }
+    void KillClientOf(Window window) { X11TopLevelWindows::KillClientOf(mDisplay, window); }
 
 private:
     Display* mDisplay;

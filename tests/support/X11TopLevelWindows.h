@@ -65,21 +65,24 @@ public:
     }
 
     // The window manager's close button for a window that takes part in WM_DELETE_WINDOW.
-    void RequestClose(Window window) {
+    void RequestClose(Window window) { RequestClose(mDisplay, window); }
+    // What xkill -id does: the server closes the connection of the window's client.
+    void KillClientOf(Window window) { KillClientOf(mDisplay, window); }
+    // The same from a connection the caller holds (a test host's own).
+    static void RequestClose(Display* display, Window window) {
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = window;
-        e.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+        e.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
         e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(mDisplay, window, False, NoEventMask, &e);
-        XSync(mDisplay, False);
+        XSendEvent(display, window, False, NoEventMask, &e);
+        XSync(display, False);
     }
-    // What xkill -id does: the server closes the connection of the window's client.
-    void KillClientOf(Window window) {
-        XKillClient(mDisplay, window);
-        XSync(mDisplay, False);
+    static void KillClientOf(Display* display, Window window) {
+        XKillClient(display, window);
+        XSync(display, False);
     }
     // A key press sent to the window (Return closes an alert on any version of it).
     void PressReturn(Window window) {

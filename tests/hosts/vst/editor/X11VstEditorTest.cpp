@@ -247,6 +247,24 @@ protected:
         }
     }
 
+    // A host's save thread asks for the bank chunk while the GUI thread runs one idle, and
+    // no other: the size of the chunk, once answered (0 when not within 20 s).
+    intptr_t ChunkAskedForDuringOneIdle(const Instance& instance) {
+        std::atomic<bool> saved{false};
+        intptr_t size = 0;
+        std::thread saver([&] {
+            void* data = nullptr;
+            size = instance.Dispatch(Vst2::effGetChunk, 1, 0, &data);
+            saved = true;
+        });
+        clock.Advance(30);
+        instance.Idle();
+        for (int i = 0; i < 20000 && !saved; ++i) usleep(1000);  // no idle meanwhile
+        EXPECT_TRUE(saved) << "the chunk waits for more than one idle";
+        saver.join();
+        return size;
+    }
+
     FakeClock clock{1000000};
     std::unique_ptr<Platform::X11Window> host;
     std::deque<Instance> instances;  // references stay valid as instances are added
@@ -435,19 +453,7 @@ TEST_F(X11VstEditorTest, AFloodOfKeysIsTypedOverSeveralIdlesAndAHostSaveWaitsFor
         input.Key(edit, key);
     }
 
-    std::atomic<bool> saved{false};
-    intptr_t size = 0;
-    std::thread saver([&] {
-        void* data = nullptr;
-        size = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
-        saved = true;
-    });
-    clock.Advance(30);
-    plugin.Idle();
-    for (int i = 0; i < 20000 && !saved; ++i) usleep(1000);  // no idle meanwhile
-    EXPECT_TRUE(saved);
-    saver.join();
-    EXPECT_GT(size, 0);
+    EXPECT_GT(ChunkAskedForDuringOneIdle(plugin), 0);
     EXPECT_EQ(user.finished, 0);                                 // the keys are still being typed
     EXPECT_GT(DarkPixels(input.GetDisplay(), edit), caretOnly);  // the box shows what was typed so far
 
@@ -632,19 +638,7 @@ TEST_F(X11VstEditorTest, AFloodOfKeysIntoTheTypedPathPromptIsTypedOverSeveralIdl
     keys.push_back(XK_Return);
     for (const KeySym key : keys) input.Key(prompt, key);
 
-    std::atomic<bool> saved{false};
-    intptr_t size = 0;
-    std::thread saver([&] {
-        void* data = nullptr;
-        size = plugin.Dispatch(Vst2::effGetChunk, 1, 0, &data);
-        saved = true;
-    });
-    clock.Advance(30);
-    plugin.Idle();
-    for (int i = 0; i < 20000 && !saved; ++i) usleep(1000);  // no idle meanwhile
-    EXPECT_TRUE(saved);
-    saver.join();
-    EXPECT_GT(size, 0);
+    EXPECT_GT(ChunkAskedForDuringOneIdle(plugin), 0);
     EXPECT_TRUE(plugin.Window()->IsFileChoiceOpen()) << "the idle typed all " << keys.size() << " keys at once";
 
     Pump(plugin, [&] { return !plugin.Window()->IsFileChoiceOpen(); });
