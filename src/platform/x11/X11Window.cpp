@@ -423,6 +423,7 @@ bool X11Window::QueryParentSize(std::int32_t& width, std::int32_t& height) const
     d.NoteReplyError(error);
     if (!tree || d.gone) return false;
     // The parent is the host's: an error here says nothing of this window.
+    error = nullptr;
     Owned<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, tree->parent), &error));
     Owned<xcb_generic_error_t> ignored(error);
     if (!geometry) return false;
