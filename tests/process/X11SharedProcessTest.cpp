@@ -36,6 +36,7 @@
 #include "platform/rtas/PlugInExports.h"
 #include "platform/vst2/AEffect.h"
 #include "platform/vst2/Opcodes.h"
+#include "support/X11HostWindow.h"
 #include "support/X11TopLevelWindows.h"
 
 namespace {
@@ -136,31 +137,6 @@ private:
 
 // ---- The host's windows ---------------------------------------------------------------------
 
-// A top-level window of the host that an editor opens into.
-class HostWindow {
-public:
-    HostWindow(Display* display, int width, int height)
-        : mDisplay(display),
-          mWindow(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                                      static_cast<unsigned>(height), 0, 0, 0)) {
-        XStoreName(mDisplay, mWindow, "host");
-        XMapWindow(mDisplay, mWindow);
-        XSync(mDisplay, False);
-    }
-    ~HostWindow() {
-        XDestroyWindow(mDisplay, mWindow);
-        XSync(mDisplay, False);
-    }
-    HostWindow(const HostWindow&) = delete;
-    HostWindow& operator=(const HostWindow&) = delete;
-
-    Window Id() const { return mWindow; }
-
-private:
-    Display* mDisplay;
-    Window mWindow;
-};
-
 // The plug-ins' alert windows, found by title and closed as a window manager or xkill
 // would. The virtual server runs no window manager: top-level windows are children of the
 // root window. The host's own handler stays in place all along.
@@ -168,28 +144,7 @@ class AlertWindows {
 public:
     explicit AlertWindows(Display* display) : mDisplay(display) {}
 
-    std::vector<Window> Shown() {
-        std::vector<Window> found;
-        XSync(mDisplay, False);
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) == 0) return found;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes attributes{};
-            if (XGetWindowAttributes(mDisplay, children[i], &attributes) == 0) continue;
-            if (attributes.map_state != IsViewable) continue;
-            char* name = nullptr;
-            if (XFetchName(mDisplay, children[i], &name) == 0 || name == nullptr) continue;
-            if (std::strncmp(name, kAlertTitlePrefix, std::strlen(kAlertTitlePrefix)) == 0) {
-                found.push_back(children[i]);
-            }
-            XFree(name);
-        }
-        if (children != nullptr) XFree(children);
-        return found;
-    }
+    std::vector<Window> Shown() { return X11TopLevelWindows::Titled(mDisplay, kAlertTitlePrefix); }
     // The one alert window, once it is shown; 0 when none came within the limit.
     Window WaitForOne(std::chrono::milliseconds limit) {
         Window window = 0;
@@ -582,7 +537,7 @@ TEST_P(X11SharedProcessAlerts, HostErrorsReachTheHostWhileAlertsShowBesideAnothe
     AlertWindows alerts(mWindowsDisplay);
     {
         const auto [width, height] = editor.EditorSize();
-        const HostWindow window(mWindowsDisplay, width, height);
+        const X11HostWindow window(mWindowsDisplay, "host", width, height);
         HostErrorProvoker provoker(mProvokingDisplay);
         EditorOnHostThread idling(editor, window.Id());
         for (const bool kill : {false, true}) {
@@ -616,8 +571,8 @@ TEST_F(X11SharedProcess, HostErrorsReachTheHostWhileTwoLibrariesEditorsIdleOnTwo
     {
         const auto [multimeterWidth, multimeterHeight] = multimeter.EditorSize();
         const auto [levelMeterWidth, levelMeterHeight] = levelMeter.EditorSize();
-        const HostWindow multimeterWindow(mWindowsDisplay, multimeterWidth, multimeterHeight);
-        const HostWindow levelMeterWindow(mWindowsDisplay, levelMeterWidth, levelMeterHeight);
+        const X11HostWindow multimeterWindow(mWindowsDisplay, "host", multimeterWidth, multimeterHeight);
+        const X11HostWindow levelMeterWindow(mWindowsDisplay, "host", levelMeterWidth, levelMeterHeight);
         HostErrorProvoker provoker(mProvokingDisplay);
         EditorOnHostThread first(multimeter, multimeterWindow.Id());
         EditorOnHostThread second(levelMeter, levelMeterWindow.Id());

@@ -23,28 +23,36 @@ public:
 
     bool IsOpen() const { return mDisplay != nullptr; }
 
-    // The viewable top-level windows whose title starts with prefix, oldest first.
+    // The viewable top-level windows whose title starts with prefix, oldest first. A window
+    // that goes meanwhile is no error of the test's.
     std::vector<Window> Titled(const std::string& prefix) {
-        std::vector<Window> found;
-        if (mDisplay == nullptr) return found;
+        if (mDisplay == nullptr) return {};
         XSync(mDisplay, False);
+        const XErrorHandler previous = XSetErrorHandler(&IgnoreError);
+        std::vector<Window> found = Titled(mDisplay, prefix);
+        XSync(mDisplay, False);
+        XSetErrorHandler(previous);
+        return found;
+    }
+    // The same on a connection the caller holds, with the handler the caller has in place (a
+    // test host's own, which must stay the process's all along).
+    static std::vector<Window> Titled(Display* display, const std::string& prefix) {
+        std::vector<Window> found;
+        XSync(display, False);
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
-        if (XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count) == 0) return found;
-        const XErrorHandler previous = XSetErrorHandler(&IgnoreError);  // a window may go meanwhile
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return found;
         for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes attributes{};
-            if (XGetWindowAttributes(mDisplay, children[i], &attributes) == 0) continue;
+            if (XGetWindowAttributes(display, children[i], &attributes) == 0) continue;
             if (attributes.map_state != IsViewable) continue;
             char* name = nullptr;
-            if (XFetchName(mDisplay, children[i], &name) == 0 || name == nullptr) continue;
+            if (XFetchName(display, children[i], &name) == 0 || name == nullptr) continue;
             if (std::string(name).rfind(prefix, 0) == 0) found.push_back(children[i]);
             XFree(name);
         }
-        XSync(mDisplay, False);
-        XSetErrorHandler(previous);
         if (children != nullptr) XFree(children);
         return found;
     }

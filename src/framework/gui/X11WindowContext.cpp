@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/text/LineEditor.h"
 #include "platform/text/RasterFont.h"
+#include "platform/x11/X11EventBudget.h"
 #include "platform/x11/X11Window.h"
 
 namespace {

@@ -8,8 +8,8 @@
 // through the paint handler and shows what was drawn.
 //
 // A host holds the effect's lock around an idle, so one idle handles a bounded
-// share of the events (kMaxEventsPerIdle, or kMaxEventMillisecondsPerIdle of
-// them); the rest wait in the connection's queue, in order, for the next idle.
+// share of the events (Platform::X11EventBudget: 64 events or 5 ms of them); the
+// rest wait in the connection's queue, in order, for the next idle.
 // The timer, painting and showing run in every idle all the same.
 //
 // The in-place edit box is an inner window with the keyboard focus: at most
@@ -42,7 +42,6 @@
 #include "framework/gui/WindowClassRegistry.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/Surface.h"
-#include "platform/x11/X11EventBudget.h"
 
 namespace Platform {
 class X11Window;
@@ -65,9 +64,6 @@ class X11WindowContext : public WinWindowContext {
 public:
     static constexpr std::uint64_t kTimerMilliseconds = 30;
     static constexpr std::size_t kEditMaxCharacters = 64;
-    // One idle stops reading events after this many, or once this long has passed.
-    static constexpr std::size_t kMaxEventsPerIdle = Platform::X11EventBudget::kMaxEvents;
-    static constexpr std::uint64_t kMaxEventMillisecondsPerIdle = Platform::X11EventBudget::kMaxMilliseconds;
 
     using PaintHandler = std::function<void(const Rect& area)>;
 

@@ -70,8 +70,7 @@ X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
     // keys is handled a bounded share per poll (the rest stay queued, in order), and the
     // window is painted once, after the share, instead of after every key.
     X11EventBudget budget;
-    const std::string textBefore = mEntry ? mEntry->GetText() : std::string();
-    const std::size_t caretBefore = mEntry ? mEntry->GetCaret() : 0;
+    bool edited = false;
     mEventsLeft = false;
     WindowEvent event;
     while (mResult == Result::Open) {
@@ -90,6 +89,7 @@ X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
                     const auto outcome = mEntry->HandleKey(event.keySymbol, event.text);
                     if (outcome == Text::LineEditor::Outcome::Confirmed) mResult = Result::Ok;
                     if (outcome == Text::LineEditor::Outcome::Cancelled) mResult = Result::Cancelled;
+                    if (outcome == Text::LineEditor::Outcome::Editing) edited = true;
                 } else if (event.keySymbol == Text::Key::kReturn || event.keySymbol == Text::Key::kKeypadEnter) {
                     mResult = Result::Ok;
                 } else if (event.keySymbol == Text::Key::kEscape) {
@@ -100,9 +100,7 @@ X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
             default: break;
         }
     }
-    if (mResult == Result::Open && mEntry && (mEntry->GetText() != textBefore || mEntry->GetCaret() != caretBefore)) {
-        Paint();
-    }
+    if (mResult == Result::Open && edited) Paint();
     if (mResult == Result::Open && mWindow->IsGone()) mResult = Result::Cancelled;
     return mResult;
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint8_t kBadWindow = 3;
 constexpr std::uint8_t kBadDrawable = 9;
 
-// Core event codes (XCB_* names are macros of the same values).
+// Set in the code of an event another client sent (SendEvent).
 constexpr std::uint8_t kSentEventBit = 0x80;
 
 template <typename Reply>

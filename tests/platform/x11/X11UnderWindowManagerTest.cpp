@@ -22,6 +22,7 @@
 #include "platform/Alert.h"
 #include "platform/x11/X11AlertPresenter.h"
 #include "platform/x11/X11Window.h"
+#include "support/X11HostWindow.h"
 #include "support/X11ManagedWindows.h"
 #include "support/X11TopLevelWindows.h"
 
@@ -87,42 +88,6 @@ private:
     pid_t mPid = -1;
 };
 
-// A host's top-level window, made with plain Xlib as a host makes its own.
-class HostWindow {
-public:
-    HostWindow(Display* display, const char* title) : mDisplay(display) {
-        mWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 640, 480, 0,
-                                      BlackPixel(display, DefaultScreen(display)),
-                                      WhitePixel(display, DefaultScreen(display)));
-        XStoreName(display, mWindow, title);
-        XWMHints hints{};
-        hints.flags = InputHint;
-        hints.input = True;
-        XSetWMHints(display, mWindow, &hints);
-        Map();
-    }
-    ~HostWindow() {
-        XDestroyWindow(mDisplay, mWindow);
-        XSync(mDisplay, False);
-    }
-    HostWindow(const HostWindow&) = delete;
-    HostWindow& operator=(const HostWindow&) = delete;
-
-    Window Id() const { return mWindow; }
-    void Map() {
-        XMapWindow(mDisplay, mWindow);
-        XSync(mDisplay, False);
-    }
-    bool IsShown() const {
-        XWindowAttributes attributes{};
-        return XGetWindowAttributes(mDisplay, mWindow, &attributes) != 0 && attributes.map_state == IsViewable;
-    }
-
-private:
-    Display* mDisplay;
-    Window mWindow = 0;
-};
-
 class X11UnderWindowManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -138,13 +103,13 @@ protected:
             << "openbox did not answer (_NET_SUPPORTING_WM_CHECK)";
         // Openbox names its check window before it is done starting, and drops what is mapped
         // meanwhile: a window of the test's, once shown, says that it manages windows now.
-        HostWindow probe(desktop.GetDisplay(), "Window manager probe");
+        X11HostWindow probe(desktop.GetDisplay(), "Window manager probe");
         ASSERT_TRUE(WaitUntilManaged(probe)) << "openbox manages no window";
     }
 
     // Waits until the window manager shows the window. A map request that it dropped while
     // starting is made again now and then.
-    bool WaitUntilManaged(HostWindow& window) {
+    bool WaitUntilManaged(X11HostWindow& window) {
         int polls = 0;
         return X11TopLevelWindows::WaitUntil([&] {
             if (desktop.IsManaged(window.Id())) return window.IsShown();
@@ -215,7 +180,7 @@ TEST_F(X11UnderWindowManagerTest, AnAlertStaysAboveAHostWindowMappedAndBroughtFo
         bool click;
     } cases[] = {{"clicked", true}, {"activated from a taskbar", false}};
     for (const auto& c : cases) {
-        HostWindow host(desktop.GetDisplay(), "Host window");
+        X11HostWindow host(desktop.GetDisplay(), "Host window");
         ASSERT_TRUE(WaitUntilManaged(host)) << c.name << ": the window manager did not show the host's window";
         if (c.click) {
             Click(host.Id(), alert);

@@ -565,18 +565,25 @@ TEST_F(X11VstEditorTest, WhileTheFileDialogIsOpenTheEditorIdlesAndAHostSaveIsAns
     std::remove(path.c_str());
 }
 
+// No file chooser is installed (none on the PATH): the editor's Load and Save ask for a
+// typed path in a window of their own, found on the display by its title.
+struct TypedPathPrompts {
+    EnvironmentVariableScope noChooser{"PATH", "/nonexistent"};
+    X11TopLevelWindows server;
+    Platform::ExternalFileDialog typedPath{&Platform::PromptForText, &Platform::BeginTextPrompt};
+};
+
 // With no file chooser installed the editor asks for a typed path in a window of its own.
 // The window manager's close button cancels it, and a killed window (xkill -id) ends that
 // window only: the host goes on, nothing is written, and the plug-in saves, loads and
 // opens its editor again.
 TEST_F(X11VstEditorTest, ClosingOrKillingTheTypedPathPromptCancelsItAndTheHostGoesOn) {
-    EnvironmentVariableScope noChooser("PATH", "/nonexistent");
-    X11TopLevelWindows server;
+    TypedPathPrompts prompts;
+    X11TopLevelWindows& server = prompts.server;
     ASSERT_TRUE(server.IsOpen());
     Instance& plugin = Create();
     OpenAndPaint(plugin);
-    Platform::ExternalFileDialog typedPath(&Platform::PromptForText, &Platform::BeginTextPrompt);
-    plugin.Window()->SetFileDialog(&typedPath);
+    plugin.Window()->SetFileDialog(&prompts.typedPath);
     for (const bool kill : {false, true}) {
         plugin.Window()->SaveSettingsFile("saved text", 11, "Prompted", ".kavrel", false);
         ASSERT_TRUE(plugin.Window()->IsFileChoiceOpen());
@@ -608,13 +615,12 @@ TEST_F(X11VstEditorTest, ClosingOrKillingTheTypedPathPromptCancelsItAndTheHostGo
 // save from another thread meanwhile waits for one idle at most; no key is lost and the order
 // holds, so the path arrives whole and the settings are written there.
 TEST_F(X11VstEditorTest, AFloodOfKeysIntoTheTypedPathPromptIsTypedOverSeveralIdlesAndAHostSaveWaitsForOneAtMost) {
-    EnvironmentVariableScope noChooser("PATH", "/nonexistent");
-    X11TopLevelWindows server;
+    TypedPathPrompts prompts;
+    X11TopLevelWindows& server = prompts.server;
     ASSERT_TRUE(server.IsOpen());
     Instance& plugin = Create();
     OpenAndPaint(plugin);
-    Platform::ExternalFileDialog typedPath(&Platform::PromptForText, &Platform::BeginTextPrompt);
-    plugin.Window()->SetFileDialog(&typedPath);
+    plugin.Window()->SetFileDialog(&prompts.typedPath);
     // Characters that the keys of an unshifted keyboard type.
     const std::string path = "/tmp/kvl-typed-path-" + std::to_string(getpid()) + ".kavrel";
     std::remove(path.c_str());
