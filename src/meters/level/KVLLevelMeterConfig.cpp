@@ -60,8 +60,8 @@ float WarningFor(float x, float caution) {
     return x;
 }
 
-// No setter stores a level of -0 (the typed-number reader drops the sign), and one would
-// be shown with its minus.
+// No setter stores a level or time of -0 (the typed-number reader drops the sign), and one
+// would be shown with its minus.
 float WithoutMinusZero(float v) { return v == 0.0f ? 0.0f : v; }
 
 // 0 none, 1 A, 2 B, 3 C; anything else is none, as the level service takes it.
@@ -296,15 +296,16 @@ void KVLLevelMeterConfig::MeterConfig::Sanitize() {
             cautionLevel[c] = warningLevel[c] - 1.0f;
         }
     }
-    peakRiseTime = In(peakRiseTime, range::kPeakRise);
+    // The times whose range holds 0 can hold a -0 too.
+    peakRiseTime = WithoutMinusZero(In(peakRiseTime, range::kPeakRise));
     peakFallTime = In(peakFallTime, range::kPeakFall);
-    peakHoldTime = In(peakHoldTime, range::kHoldTime);
+    peakHoldTime = WithoutMinusZero(In(peakHoldTime, range::kHoldTime));
     peakHoldFallTime = In(peakHoldFallTime, range::kHoldFall);
-    deceleration = In(deceleration, range::kDeceleration);
+    deceleration = WithoutMinusZero(In(deceleration, range::kDeceleration));
     rmsWindow.store(In(rmsWindow.load(std::memory_order_relaxed), range::kRmsWindow), std::memory_order_relaxed);
-    rmsRiseTime = In(rmsRiseTime, range::kRmsRise);
+    rmsRiseTime = WithoutMinusZero(In(rmsRiseTime, range::kRmsRise));
     rmsFallTime = In(rmsFallTime, range::kRmsFall);
-    rmsHoldTime = In(rmsHoldTime, range::kHoldTime);
+    rmsHoldTime = WithoutMinusZero(In(rmsHoldTime, range::kHoldTime));
     rmsHoldFallTime = In(rmsHoldFallTime, range::kHoldFall);
 }
 

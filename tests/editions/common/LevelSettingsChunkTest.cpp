@@ -201,7 +201,8 @@ TEST_P(LevelSettingsChunk, EverySettingTheSettersAllowComesBackBitForBit) {
     EXPECT_TRUE(mErrors.mErrors.empty());
 }
 
-// The level settings a Log or Linear preset stores, by their names in a chunk.
+// The level settings a Log or Linear preset stores, and the times whose range holds 0, by
+// their names in a chunk.
 std::map<std::string, uint32_t> LevelBits(const Config::MeterConfig& m) {
     const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
     return {{"zeroRef", bits(m.zeroRef)},
@@ -211,7 +212,12 @@ std::map<std::string, uint32_t> LevelBits(const Config::MeterConfig& m) {
             {"warningLevel_rms", bits(m.warningLevel[1])},
             {"maxLevel", bits(m.maxLevel)},
             {"minLevel", bits(m.minLevel)},
-            {"linStart", bits(m.linStart)}};
+            {"linStart", bits(m.linStart)},
+            {"peakRiseTime", bits(m.peakRiseTime)},
+            {"peakHoldTime", bits(m.peakHoldTime)},
+            {"deceleration", bits(m.deceleration)},
+            {"rmsRiseTime", bits(m.rmsRiseTime)},
+            {"rmsHoldTime", bits(m.rmsHoldTime)}};
 }
 
 // Puts value, written as a save writes a float, in place of every float attribute name
@@ -259,6 +265,12 @@ TEST_P(LevelSettingsChunk, ALevelNoSetterGivesIsPutRightOnReading) {
         {"-0 max level", {{"maxLevel", -0.0f}}, {{"maxLevel", 0.0f}}},
         {"-0 min level, above its range", {{"minLevel", -0.0f}}, {{"minLevel", -6.0f}}},
         {"-0 lin start", {{"linStart", -0.0f}}, {{"linStart", 0.0f}}},
+        {"-0 deceleration", {{"deceleration", -0.0f}}, {{"deceleration", 0.0f}}},
+        {"-0 peak rise time", {{"peakRiseTime", -0.0f}}, {{"peakRiseTime", 0.0f}}},
+        {"-0 rms rise time", {{"rmsRiseTime", -0.0f}}, {{"rmsRiseTime", 0.0f}}},
+        {"-0 hold times",
+         {{"peakHoldTime", -0.0f}, {"rmsHoldTime", -0.0f}},
+         {{"peakHoldTime", 0.0f}, {"rmsHoldTime", 0.0f}}},
         // Pairs the setters give, which come back as they were.
         {"caution 1 dB below the warning", {{"cautionLevel_peak", -7.0f}}, {}},
         {"caution far below the warning", {{"cautionLevel_peak", -143.0f}, {"warningLevel_peak", 50.0f}}, {}},
@@ -269,6 +281,9 @@ TEST_P(LevelSettingsChunk, ALevelNoSetterGivesIsPutRightOnReading) {
          {{"cautionLevel_peak", -0.1f}, {"warningLevel_peak", -0.1f + 1.0f}},
          {}},
         {"levels at 0", {{"zeroRef", 0.0f}, {"maxLevel", 0.0f}, {"linStart", 0.0f}, {"warningLevel_rms", 0.0f}}, {}},
+        {"times at 0 and below",
+         {{"peakRiseTime", 0.0f}, {"rmsRiseTime", 0.0f}, {"deceleration", -0.5f}, {"peakHoldTime", -1.0f}},
+         {}},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.name);
