@@ -18,6 +18,8 @@
 
 namespace Platform {
 
+X11Keyboard::X11Keyboard(xcb_connection_t* connection) : mConnection(connection) { Load(); }
+
 X11Keyboard::~X11Keyboard() { Forget(); }
 
 void X11Keyboard::Forget() {
@@ -29,41 +31,42 @@ void X11Keyboard::Forget() {
     mContext = nullptr;
 }
 
-bool X11Keyboard::Load() {
-    if (mState != nullptr) return true;
-    if (mTried) return false;
-    mTried = true;
+bool X11Keyboard::SetUp() {
+    if (mFirstEvent != 0) return true;
     std::uint8_t firstEvent = 0;
     if (!xkb_x11_setup_xkb_extension(mConnection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                      XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &firstEvent, nullptr)) {
         return false;
     }
+    // Tell of layout and mapping changes; sent at once, as a window may send nothing more
+    // before the first change.
+    const std::uint16_t changes = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
+    xcb_xkb_select_events(mConnection, XCB_XKB_ID_USE_CORE_KBD, changes, 0, changes, 0xFF, 0xFF, nullptr);
+    xcb_flush(mConnection);
     mFirstEvent = firstEvent;
+    return true;
+}
+
+void X11Keyboard::Load() {
+    Forget();
+    // Every change event the server sends from here on may be missing from what is read.
+    mReadAfter = xcb_no_operation(mConnection).sequence;
+    if (!SetUp()) return;
     const std::int32_t device = xkb_x11_get_core_keyboard_device_id(mConnection);
-    if (device < 0) return false;
+    if (device < 0) return;
     // The keymap comes from the server: no include paths or environment names are needed.
     mContext = xkb_context_new(
         static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
     if (mContext != nullptr)
         mKeymap = xkb_x11_keymap_new_from_device(mContext, mConnection, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (mKeymap != nullptr) mState = xkb_state_new(mKeymap);
-    if (mState == nullptr) {
-        Forget();
-        return false;
-    }
-    // Tell of layout and mapping changes, so the keymap is read again; sent at once, as
-    // nothing else may be sent before the next change.
-    const std::uint16_t changes = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
-    xcb_xkb_select_events(mConnection, static_cast<xcb_xkb_device_spec_t>(device), changes, 0, changes, 0xFF, 0xFF,
-                          nullptr);
-    xcb_flush(mConnection);
-    return true;
+    if (mState == nullptr) Forget();
 }
 
 void X11Keyboard::Translate(std::uint8_t keycode, std::uint16_t state, std::uint32_t& keySymbol, std::string& text) {
     keySymbol = 0;
     text.clear();
-    if (!Load()) return;
+    if (mState == nullptr) return;
     // The event's state names the modifiers and the group as they were at the press: the
     // keymap read from the server numbers its first eight modifiers as the core bits.
     xkb_state_update_mask(mState, state & 0xFFu, 0, 0, 0, 0, (state >> 13) & 0x3u);
@@ -73,11 +76,13 @@ void X11Keyboard::Translate(std::uint8_t keycode, std::uint16_t state, std::uint
     if (const auto byte = Text::ByteOf(character)) text.assign(1, static_cast<char>(*byte));
 }
 
-bool X11Keyboard::TakeMappingChange(std::uint8_t responseType) {
-    const bool change = responseType == XCB_MAPPING_NOTIFY || (mFirstEvent != 0 && responseType == mFirstEvent);
+bool X11Keyboard::TakeMappingChange(const xcb_generic_event_t& event) {
+    const std::uint8_t type = event.response_type & 0x7Fu;  // without the bit of an event another client sent
+    const bool change = type == XCB_MAPPING_NOTIFY || (mFirstEvent != 0 && type == mFirstEvent);
     if (!change) return false;
-    Forget();
-    mTried = false;
+    // An event names the last request of ours the server had handled when it sent it.
+    const bool reflected = static_cast<std::int32_t>(event.full_sequence - mReadAfter) <= 0;
+    if (!reflected) Load();
     return true;
 }
 

@@ -1,9 +1,22 @@
 #pragma once
 // What a key press on one of our connections means: the key symbol (X11 values, as
-// Text::Key names them) and the text it types, in the editors' 8-bit encoding. The server's
-// keymap is read through the keyboard extension (xkbcommon) at the first key, not before,
-// so windows that are never typed into never pay for it, and read again after the server
-// tells of a mapping change.
+// Text::Key names them) and the text it types, in the editors' 8-bit encoding, through the
+// server's keymap as read by the keyboard extension (xkbcommon).
+//
+// The keyboard is made with its window's connection, and sets the extension up and reads
+// the keymap right then (a few round trips per window opening):
+// - the server puts the layout group (state bits 13-14) into the key events it sends a
+//   connection only once the extension is set up on it; keys sent before would all read in
+//   the first layout;
+// - keys that wait in the queue before the window reads any are read in the keymap of the
+//   time they were typed, not in one the desktop put in place since.
+// Keymap changes (the core MappingNotify, the extension's NewKeyboardNotify and MapNotify)
+// are taken in their place among the keys: the keymap is read again as soon as the change
+// event is taken from the queue, so the keys queued before it read in the old keymap and
+// those after it in the new one. One change brings several such events; the first reads the
+// keymap, and the others, which the server sent before that read began (their sequence
+// numbers tell), are already reflected in it and read nothing.
+// While the keymap cannot be read every key types nothing; the next change tries again.
 //
 // Threads: belongs to one connection and the thread that reads its events.
 #include <xcb/xcb.h>
@@ -19,7 +32,8 @@ namespace Platform {
 
 class X11Keyboard {
 public:
-    explicit X11Keyboard(xcb_connection_t* connection) : mConnection(connection) {}
+    // Sets the extension up on the connection and reads the keymap (see above).
+    explicit X11Keyboard(xcb_connection_t* connection);
     ~X11Keyboard();
     X11Keyboard(const X11Keyboard&) = delete;
     X11Keyboard& operator=(const X11Keyboard&) = delete;
@@ -28,17 +42,18 @@ public:
     // lacks types nothing; so does every key while the keymap cannot be read.
     void Translate(std::uint8_t keycode, std::uint16_t state, std::uint32_t& keySymbol, std::string& text);
 
-    // True for an event that changes the keyboard mapping (the core MappingNotify or an
-    // event of the keyboard extension): the keymap is read again at the next key.
-    bool TakeMappingChange(std::uint8_t responseType);
+    // True for an event that changes the keyboard mapping; the keymap is read again now
+    // unless the event is already reflected in it.
+    bool TakeMappingChange(const xcb_generic_event_t& event);
 
 private:
-    bool Load();
+    bool SetUp();
+    void Load();
     void Forget();
 
     xcb_connection_t* mConnection;
-    bool mTried = false;  // a failed load is not retried until the mapping changes
-    std::uint8_t mFirstEvent = 0;
+    std::uint8_t mFirstEvent = 0;  // the extension's first event code; 0 until it is set up
+    std::uint32_t mReadAfter = 0;  // the last request before the latest keymap read
     xkb_context* mContext = nullptr;
     xkb_keymap* mKeymap = nullptr;
     xkb_state* mState = nullptr;

@@ -206,7 +206,7 @@ bool X11Window::Impl::Translate(const xcb_generic_event_t& e, WindowEvent& event
         Note(reinterpret_cast<const xcb_generic_error_t&>(e).error_code);
         return false;
     }
-    if (keyboard->TakeMappingChange(type)) return false;
+    if (keyboard->TakeMappingChange(e)) return false;
     // The window an event is about.
     xcb_window_t target = 0;
     switch (type) {

@@ -1,7 +1,9 @@
 // Keys on a real X server (Xvfb; skipped without one): the key symbol and the text a key
 // press gives the window, through the server's keymap, modifiers included; characters
 // beyond ASCII in the editors' 8-bit encoding; and a keymap the desktop changes while the
-// window is open (keys the default keymap lacks are put on free key codes for the test).
+// window is open (keys the default keymap lacks are put on free key codes for the test);
+// keys typed (through the server's test extension) before the window reads any: in the
+// layout group locked at the time, and in the keymap of the time even when it changed since.
 #include <unistd.h>
 
 #include <string>
@@ -11,7 +13,9 @@
 
 #include "platform/x11/X11Window.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -26,6 +30,8 @@ protected:
     }
     void TearDown() override {
         if (desktop == nullptr) return;
+        XkbLockGroup(desktop, XkbUseCoreKbd, 0);
+        XSetInputFocus(desktop, PointerRoot, RevertToPointerRoot, CurrentTime);
         for (KeyCode code : mapped) {
             KeySym none[2] = {NoSymbol, NoSymbol};
             XChangeKeyboardMapping(desktop, code, 2, none, 1);
@@ -34,8 +40,9 @@ protected:
         XCloseDisplay(desktop);
     }
 
-    // Puts the two symbols (unshifted, shifted) on a key code that has none.
-    KeyCode MapSpareKey(KeySym lower, KeySym upper) {
+    // Puts the symbols (unshifted and shifted of the first group, then of the second) on a
+    // key code that has none.
+    KeyCode MapSpareKey(std::vector<KeySym> symbols) {
         int first = 0;
         int last = 0;
         XDisplayKeycodes(desktop, &first, &last);
@@ -51,11 +58,20 @@ protected:
         }
         XFree(map);
         if (spare == 0) return 0;
-        KeySym symbols[2] = {lower, upper};
-        XChangeKeyboardMapping(desktop, spare, 2, symbols, 1);
-        XSync(desktop, False);
+        Remap(spare, symbols);
         mapped.push_back(spare);
         return spare;
+    }
+    void Remap(KeyCode code, std::vector<KeySym> symbols) {
+        XChangeKeyboardMapping(desktop, code, static_cast<int>(symbols.size()), symbols.data(), 1);
+        XSync(desktop, False);
+    }
+    // A new window, which reads the keymap as it opens, with the keyboard focus.
+    void ReopenWindow() {
+        window.reset();
+        window = std::make_unique<Platform::X11Window>(0, 40, 20, "keys");
+        XSetInputFocus(desktop, window->GetWindowId(), RevertToPointerRoot, CurrentTime);
+        XSync(desktop, False);
     }
 
     void Press(KeyCode code, unsigned state) {
@@ -67,6 +83,12 @@ protected:
         e.xkey.state = state;
         e.xkey.same_screen = True;
         XSendEvent(desktop, window->GetWindowId(), True, KeyPressMask, &e);
+        XSync(desktop, False);
+    }
+    // A key pressed and released as a person types it: the server fills in the state.
+    void Type(KeyCode code) {
+        XTestFakeKeyEvent(desktop, code, True, CurrentTime);
+        XTestFakeKeyEvent(desktop, code, False, CurrentTime);
         XSync(desktop, False);
     }
     // The next key the window reads (a bounded wait).
@@ -114,7 +136,7 @@ TEST_F(X11KeyboardTest, AKeyGivesItsSymbolAndTextWithTheModifiersHeldAlsoAfterTh
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "symbol 0x" << std::hex << c.symbol << " state " << c.state);
         const KeyCode code =
-            c.pressed != NoSymbol ? XKeysymToKeycode(desktop, c.pressed) : MapSpareKey(c.lower, c.upper);
+            c.pressed != NoSymbol ? XKeysymToKeycode(desktop, c.pressed) : MapSpareKey({c.lower, c.upper});
         ASSERT_NE(code, 0);
         Press(code, c.state);
         Platform::WindowEvent key;
@@ -123,6 +145,80 @@ TEST_F(X11KeyboardTest, AKeyGivesItsSymbolAndTextWithTheModifiersHeldAlsoAfterTh
         EXPECT_EQ(key.text, c.text);
         EXPECT_EQ(key.state, c.state);
     }
+}
+
+// A key of a French and of a German layout: its unshifted and shifted symbols in each, and
+// the text it types unshifted.
+struct LayoutKey {
+    KeySym french[2];
+    KeySym german[2];
+    std::string frenchText;
+    std::string germanText;
+};
+const std::vector<LayoutKey> kLayoutKeys = {
+    {{XK_ampersand, XK_1}, {XK_1, XK_exclam}, "&", "1"},
+    {{XK_eacute, XK_2}, {XK_2, XK_quotedbl}, "\xE9", "2"},
+    {{XK_EuroSign, XK_EuroSign}, {XK_slash, XK_7}, "\x80", "/"},
+};
+
+TEST_F(X11KeyboardTest, KeysTypedInTheSecondLayoutBeforeTheWindowReadsAnyComeInThatLayout) {
+    std::vector<KeyCode> codes;
+    for (const LayoutKey& k : kLayoutKeys) {
+        codes.push_back(MapSpareKey({k.french[0], k.french[1], k.german[0], k.german[1]}));
+        ASSERT_NE(codes.back(), 0);
+    }
+    ASSERT_TRUE(XkbLockGroup(desktop, XkbUseCoreKbd, 1));
+    XSync(desktop, False);
+    ReopenWindow();
+    for (KeyCode code : codes) Type(code);
+    for (const LayoutKey& k : kLayoutKeys) {
+        SCOPED_TRACE(k.germanText);
+        Platform::WindowEvent key;
+        ASSERT_TRUE(NextKey(key));
+        EXPECT_EQ(key.keySymbol, k.german[0]);
+        EXPECT_EQ(key.text, k.germanText);
+    }
+}
+
+TEST_F(X11KeyboardTest, KeysTypedBeforeAKeymapChangeTheWindowHasNotReadYetComeInTheOldKeymap) {
+    std::vector<KeyCode> codes;
+    for (const LayoutKey& k : kLayoutKeys) {
+        codes.push_back(MapSpareKey({k.french[0], k.french[1]}));
+        ASSERT_NE(codes.back(), 0);
+    }
+    ReopenWindow();
+    for (KeyCode code : codes) Type(code);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        Remap(codes[i], {kLayoutKeys[i].german[0], kLayoutKeys[i].german[1]});
+    for (KeyCode code : codes) Type(code);
+    for (const bool german : {false, true}) {
+        for (const LayoutKey& k : kLayoutKeys) {
+            SCOPED_TRACE(german ? k.germanText : k.frenchText);
+            Platform::WindowEvent key;
+            ASSERT_TRUE(NextKey(key));
+            EXPECT_EQ(key.keySymbol, german ? k.german[0] : k.french[0]);
+            EXPECT_EQ(key.text, german ? k.germanText : k.frenchText);
+        }
+    }
+}
+
+// The window takes a change while no key waits; a key typed after it, and a later change,
+// wait together: the key reads in the keymap of the first change, not in the later one.
+TEST_F(X11KeyboardTest, AKeymapChangeTheWindowTakesWithoutKeysHoldsForTheKeysTypedBeforeTheNextChange) {
+    const LayoutKey& k = kLayoutKeys[0];
+    const KeyCode code = MapSpareKey({k.german[0], k.german[1]});
+    ASSERT_NE(code, 0);
+    ReopenWindow();
+    Remap(code, {k.french[0], k.french[1]});
+    window->Sync();  // the change's events are queued on the window's connection now
+    Platform::WindowEvent event;
+    while (window->NextEvent(event)) {
+    }
+    Type(code);
+    Remap(code, {k.german[0], k.german[1]});
+    ASSERT_TRUE(NextKey(event));
+    EXPECT_EQ(event.keySymbol, k.french[0]);
+    EXPECT_EQ(event.text, k.frenchText);
 }
 
 }  // namespace
