@@ -23,10 +23,10 @@ X11AlertPresenter::~X11AlertPresenter() {
     CloseWindows();
 }
 
-void X11AlertPresenter::Show(const std::string& title, const std::string& text, AlertIcon /*icon*/) {
+void X11AlertPresenter::Show(const std::string& title, const std::string& text, AlertIcon icon) {
     std::fprintf(stderr, "%s\n%s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
-    Message message{title, text};
+    Message message{title, text, icon};
     std::lock_guard<std::mutex> lock(mMutex);
     if (mShown == message) return;
     for (const Message& waiting : mWaiting) {
@@ -75,7 +75,7 @@ bool X11AlertPresenter::NextMessage(std::uint64_t generation, Message& message) 
 
 void X11AlertPresenter::ShowWindow(const Message& message, std::uint64_t generation) {
     try {
-        X11MessageWindow window(message.title, message.text, false);
+        X11MessageWindow window(message.title, message.text, false, std::string(), message.icon);
         std::unique_lock<std::mutex> lock(mMutex);
         while (mGeneration == generation) {
             lock.unlock();

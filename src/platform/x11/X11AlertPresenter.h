@@ -2,9 +2,9 @@
 // Alerts as a line on stderr and a small window on the X server that never holds the
 // caller: Show writes the line and hands the message to the alert thread, which shows one
 // window at a time on a connection of its own until the user closes it (OK, Return,
-// Escape or the window manager's close button). A message identical to the one shown or to
-// one waiting is merged with it; at most kMaxWaiting messages wait, later ones stay lines
-// on stderr.
+// Escape or the window manager's close button), with the icon of its kind. A message
+// identical (title, text and icon) to the one shown or to one waiting is merged with it;
+// at most kMaxWaiting messages wait, later ones stay lines on stderr.
 //
 // CloseWindows closes the window shown, drops the waiting messages and joins the thread;
 // the last plug-in instance's end calls it (AlertInstanceUse), and so does the destructor,
@@ -39,6 +39,7 @@ private:
     struct Message {
         std::string title;
         std::string text;
+        AlertIcon icon{};
         bool operator==(const Message&) const = default;
     };
 

@@ -2,11 +2,13 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/text/LineEditor.h"
 #include "platform/text/RasterFont.h"
 #include "platform/text/WrappedText.h"
+#include "platform/x11/AlertIconPainter.h"
 #include "platform/x11/X11EventBudget.h"
 #include "platform/x11/X11Window.h"
 
@@ -14,21 +16,65 @@ namespace Platform {
 
 namespace {
 
-constexpr Raster::Box kOkButton{X11MessageWindow::kWidth - 70, X11MessageWindow::kHeight - 28,
-                                X11MessageWindow::kWidth - 10, X11MessageWindow::kHeight - 8};
-constexpr Raster::Box kEntryBox{12, 58, X11MessageWindow::kWidth - 12, 74};
+constexpr std::int32_t kMargin = 12;
+constexpr std::int32_t kFirstBaseline = 22;  // of the text, counted from the window's top
+constexpr std::int32_t kIconGap = 12;        // between the icon and its text
+constexpr std::int32_t kTextWidth = X11MessageWindow::kWidth - 2 * kMargin;
+// The OK button's size and its distances to the window's right and bottom edges.
+constexpr std::int32_t kButtonWidth = 60;
+constexpr std::int32_t kButtonHeight = 20;
+constexpr std::int32_t kButtonRight = 10;
+constexpr std::int32_t kButtonBottom = 8;
+constexpr std::int32_t kTextToButton = 12;  // the least room between the text and the button
+constexpr std::int32_t kPromptTextBottom = 56;
+constexpr Raster::Box kEntryBox{kMargin, 58, X11MessageWindow::kWidth - kMargin, 74};
 constexpr std::size_t kEntryLimit = 1023;
 
 }  // namespace
 
+X11MessageWindow::Layout X11MessageWindow::LayOut(const std::string& text, bool withEntry, AlertIcon icon) {
+    Layout layout;
+    layout.width = kWidth;
+    layout.height = kHeight;
+    layout.text = Raster::Box{kMargin, kFirstBaseline, kMargin + kTextWidth, kPromptTextBottom};
+    if (!withEntry) {
+        // An alert: its icon at the left with the text beside it, as tall as the text needs.
+        const Text::RasterFont font(Text::kNormalFontPixels);
+        const std::size_t lines = std::min<std::size_t>(Text::WrapLines(font, text, kTextWidth).size(), kMaxHeight);
+        const std::int32_t textHeight = static_cast<std::int32_t>(lines) * font.GetLineHeight();
+        std::int32_t textTop = kFirstBaseline - font.GetAscent();
+        std::int32_t contentBottom = textTop + textHeight;
+        if (icon != AlertIcon::None) {
+            layout.width += kAlertIconSize + kIconGap;
+            layout.icon = Raster::Box{kMargin, textTop, kMargin + kAlertIconSize, textTop + kAlertIconSize};
+            layout.text.left += kAlertIconSize + kIconGap;
+            layout.text.right += kAlertIconSize + kIconGap;
+            // Text shorter than the icon is centred beside it.
+            textTop += std::max(0, (kAlertIconSize - textHeight) / 2);
+            contentBottom = std::max(layout.icon.bottom, textTop + textHeight);
+        }
+        layout.text.top = textTop + font.GetAscent();
+        layout.text.bottom = contentBottom;
+        layout.height = std::clamp(contentBottom + kTextToButton + kButtonHeight + kButtonBottom, kHeight, kMaxHeight);
+    }
+    layout.ok = Raster::Box{layout.width - kButtonRight - kButtonWidth, layout.height - kButtonBottom - kButtonHeight,
+                            layout.width - kButtonRight, layout.height - kButtonBottom};
+    // Text that does not fit (a window at its tallest) is cut off above the button.
+    layout.textClip = withEntry ? Raster::Box{0, 0, layout.width, layout.height}
+                                : Raster::Box{0, 0, layout.width, layout.ok.top - kTextToButton / 2};
+    return layout;
+}
+
 X11MessageWindow::X11MessageWindow(const std::string& title, const std::string& text, bool withEntry,
-                                   const std::string& entryText)
-    // An alert asks the window manager to keep it above the other windows, so that it is
-    // not lost behind the host's window the user clicks next; the prompt is an ordinary window.
-    : mWindow(std::make_unique<X11Window>(0, kWidth, kHeight, title, std::string(), !withEntry)),
+                                   const std::string& entryText, AlertIcon icon)
+    : mLayout(LayOut(text, withEntry, icon)),
+      mIcon(icon),
+      // An alert asks the window manager to keep it above the other windows, so that it is
+      // not lost behind the host's window the user clicks next; the prompt is an ordinary window.
+      mWindow(std::make_unique<X11Window>(0, mLayout.width, mLayout.height, title, std::string(), !withEntry)),
       mText(text),
       mEntry(withEntry ? std::make_unique<Text::LineEditor>(entryText, kEntryLimit, false) : nullptr),
-      mSurface(kWidth, kHeight, 0x2B2E33),
+      mSurface(mLayout.width, mLayout.height, 0x2B2E33),
       mResult(Result::Open),
       mEventsLeft(false) {
     Paint();
@@ -43,8 +89,11 @@ std::string X11MessageWindow::GetEntryText() const { return mEntry ? mEntry->Get
 void X11MessageWindow::Paint() {
     Raster::Canvas canvas(&mSurface);
     canvas.FillBox(mSurface.GetBounds(), 0x2B2E33);
+    if (!mLayout.icon.IsEmpty()) PaintAlertIcon(canvas, mIcon, mLayout.icon.left, mLayout.icon.top);
     Text::RasterFont font(Text::kNormalFontPixels);
-    Text::DrawWrappedText(canvas, font, Raster::Box{12, 22, kWidth - 12, 56}, mText, 0xE4E7EB);
+    canvas.SetClip(mLayout.textClip);
+    Text::DrawWrappedText(canvas, font, mLayout.text, mText, 0xE4E7EB);
+    canvas.ResetClip();
     if (mEntry) {
         canvas.FillBox(kEntryBox, 0x111315);
         canvas.FrameBox(kEntryBox, 0x4A5058);
@@ -57,10 +106,11 @@ void X11MessageWindow::Paint() {
             Raster::Box{kEntryBox.left + 5 + w, kEntryBox.top + 3, kEntryBox.left + 6 + w, kEntryBox.bottom - 3},
             0x49A8F0);
     }
-    canvas.FillBox(kOkButton, 0x50565E);
-    canvas.FrameBox(kOkButton, 0x131517);
+    const Raster::Box& ok = mLayout.ok;
+    canvas.FillBox(ok, 0x50565E);
+    canvas.FrameBox(ok, 0x131517);
     const int okWidth = font.MeasureWidth("OK");
-    font.DrawText(canvas, kOkButton.left + (kOkButton.Width() - okWidth) / 2, kOkButton.bottom - 6, "OK", 0xFFFFFF);
+    font.DrawText(canvas, ok.left + (ok.Width() - okWidth) / 2, ok.bottom - 6, "OK", 0xFFFFFF);
     mWindow->Present(mSurface, mSurface.GetBounds());
     mWindow->Flush();
 }
@@ -82,7 +132,7 @@ X11MessageWindow::Result X11MessageWindow::ProcessPendingEvents() {
         switch (event.kind) {
             case WindowEvent::Kind::kExpose: mWindow->Present(mSurface, event.area); break;
             case WindowEvent::Kind::kRelease:
-                if (event.button == 1 && kOkButton.Contains(event.x, event.y)) mResult = Result::Ok;
+                if (event.button == 1 && mLayout.ok.Contains(event.x, event.y)) mResult = Result::Ok;
                 break;
             case WindowEvent::Kind::kKey:
                 if (mEntry) {

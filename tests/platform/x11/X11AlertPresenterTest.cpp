@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "platform/x11/X11Window.h"
+#include "support/AlertPixels.h"
+#include "support/X11InputSender.h"
 #include "support/X11TopLevelWindows.h"
+#include "support/X11WindowPicture.h"
 
 namespace {
 
@@ -50,6 +53,30 @@ TEST_F(X11AlertPresenterTest, ShowsOneWindowAtATimeInOrderAndMergesIdenticalMess
     ASSERT_NE(c, 0u);
     EXPECT_EQ(server.Titled(kPrefix).size(), 1u);
     server.RequestClose(c);
+    EXPECT_TRUE(server.WaitForCount(kPrefix, 0));
+}
+
+// The icon belongs to the message: the same title and text with another icon is another
+// alert, not merged with the first, and each window shows its own icon.
+TEST_F(X11AlertPresenterTest, MessagesThatDifferOnlyInTheirIconAreShownEachWithItsIcon) {
+    X11InputSender reader;
+    ASSERT_TRUE(reader.HasDisplay());
+    presenter.Show(Title("icon"), "text", AlertIcon::Stop);
+    presenter.Show(Title("icon"), "text", AlertIcon::Information);
+    // The second window may follow the first at once, under the same id: each is told by its icon.
+    for (const AlertInk ink : {AlertInk::kRed, AlertInk::kBlue}) {
+        SCOPED_TRACE(ink == AlertInk::kRed ? "error" : "information");
+        Window shown = 0;
+        EXPECT_TRUE(X11TopLevelWindows::WaitUntil([&] {
+            for (const Window window : server.Titled(kPrefix)) {
+                const Raster::Surface picture = X11WindowPicture(reader.GetDisplay(), window);
+                if (CountInk(picture, picture.GetBounds(), {ink}) > 0) shown = window;
+            }
+            return shown != 0;
+        }));
+        ASSERT_NE(shown, 0u);
+        server.RequestClose(shown);
+    }
     EXPECT_TRUE(server.WaitForCount(kPrefix, 0));
 }
 

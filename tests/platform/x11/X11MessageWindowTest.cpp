@@ -12,12 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/png/PngWriter.h"
 #include "platform/x11/X11AlertPresenter.h"
 #include "platform/x11/X11EventBudget.h"
 #include "platform/x11/X11Window.h"
+#include "support/AlertPixels.h"
+#include "support/SnapshotPath.h"
 #include "support/X11InputSender.h"
 #include "support/X11ManagedWindows.h"
 #include "support/X11TopLevelWindows.h"
+#include "support/X11WindowPicture.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -45,8 +49,34 @@ protected:
         }
         return X11MessageWindow::Result::Open;
     }
+    // What the open window shows on the server, once that is what it drew (a bounded wait for
+    // its first expose); the picture is left as a PNG snapshot in the build tree.
+    Raster::Surface Shown(X11MessageWindow& window, const std::string& snapshot) {
+        Raster::Surface picture;
+        X11TopLevelWindows::WaitUntil([&] {
+            if (window.ProcessPendingEvents() != X11MessageWindow::Result::Open) return true;
+            picture = X11WindowPicture(input.GetDisplay(), window.GetWindowId());
+            return DifferingPixels(picture, window.GetSurface()) == 0;
+        });
+        EXPECT_EQ(DifferingPixels(picture, window.GetSurface()), 0) << snapshot;
+        std::string error;
+        EXPECT_TRUE(Png::WriteSurface(picture, SnapshotPath(snapshot), &error)) << error;
+        return picture;
+    }
     X11InputSender input;
 };
+
+// The runs of rows of the box that hold text.
+int TextBands(const Raster::Surface& picture, const Raster::Box& box) {
+    int bands = 0;
+    bool inBand = false;
+    for (int y = box.top; y < box.bottom; ++y) {
+        const bool text = CountInk(picture, Raster::Box{box.left, y, box.right, y + 1}, {AlertInk::kText}) > 0;
+        bands += text && !inBand ? 1 : 0;
+        inBand = text;
+    }
+    return bands;
+}
 
 TEST_F(X11MessageWindowTest, AlertClosesWithEnterEscapeOrTheButton) {
     {
@@ -64,6 +94,67 @@ TEST_F(X11MessageWindowTest, AlertClosesWithEnterEscapeOrTheButton) {
         Release(alert.GetWindowId(), 5, 5);  // not on the button
         Release(alert.GetWindowId(), X11MessageWindow::kWidth - 40, X11MessageWindow::kHeight - 18);
         EXPECT_EQ(Wait(alert), X11MessageWindow::Result::Ok);
+    }
+}
+
+// An alert shows its kind's icon at its left, drawn by us the same on every screen: a
+// warning a yellow triangle with a black mark, information a blue disc with a white "i", an
+// error a red disc with a white cross. The text stands to the icon's right, clear of it. An
+// alert without an icon shows none, and its text starts at the left.
+TEST_F(X11MessageWindowTest, AnAlertShowsItsKindsIconAtItsLeftWithTheTextBesideIt) {
+    const struct {
+        const char* name;
+        Platform::AlertIcon icon;
+        AlertInk fill;  // kOther: no icon
+        AlertInk mark;
+    } cases[] = {
+        {"warning", Platform::AlertIcon::Exclamation, AlertInk::kYellow, AlertInk::kBlack},
+        {"information", Platform::AlertIcon::Information, AlertInk::kBlue, AlertInk::kWhite},
+        {"error", Platform::AlertIcon::Stop, AlertInk::kRed, AlertInk::kWhite},
+        {"none", Platform::AlertIcon::None, AlertInk::kOther, AlertInk::kOther},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        X11MessageWindow alert("Halvane Audio Works: Level Meter", "Unable to save settings", false, std::string(),
+                               c.icon);
+        const Raster::Surface picture = Shown(alert, std::string("alert_") + c.name + ".png");
+        const Raster::Box whole = picture.GetBounds();
+        const Raster::Box icon = InkBounds(picture, {AlertInk::kYellow, AlertInk::kBlue, AlertInk::kRed});
+        if (c.fill == AlertInk::kOther) {
+            EXPECT_TRUE(icon.IsEmpty());
+            EXPECT_EQ(CountInk(picture, Raster::Box{0, 0, 60, whole.bottom}, {AlertInk::kBlack, AlertInk::kWhite}), 0);
+            EXPECT_GT(CountInk(picture, Raster::Box{0, 0, 30, whole.bottom}, {AlertInk::kText}), 0);
+            continue;
+        }
+        EXPECT_EQ(InkBounds(picture, {c.fill}), icon) << "only the icon's own colour";
+        EXPECT_LE(icon.left, 16);
+        EXPECT_LE(icon.right, 60);
+        EXPECT_GE(icon.Width(), 24);
+        EXPECT_GE(icon.Height(), 24);
+        EXPECT_LE(icon.Height(), 40);
+        EXPECT_GT(CountInk(picture, icon, {c.mark}), 0);
+        // No text on the icon, under it or left of it; text beside it.
+        EXPECT_EQ(CountInk(picture, Raster::Box{0, 0, icon.right, whole.bottom}, {AlertInk::kText}), 0);
+        EXPECT_GT(CountInk(picture, Raster::Box{icon.right, icon.top, whole.right, icon.bottom}, {AlertInk::kText}), 0);
+    }
+}
+
+// An alert is as tall as its wrapped text needs: every line shows, above the OK button (its
+// top 28 pixels above the window's bottom), with an icon or without one.
+TEST_F(X11MessageWindowTest, AnAlertIsTallEnoughForAllItsLinesAboveTheButton) {
+    std::string text = "line 1";
+    for (int i = 2; i <= 10; ++i) text += "\nline " + std::to_string(i);
+    const struct {
+        const char* snapshot;
+        Platform::AlertIcon icon;
+    } cases[] = {{"alert_ten_lines.png", Platform::AlertIcon::None},
+                 {"alert_ten_lines_error.png", Platform::AlertIcon::Stop}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.snapshot);
+        X11MessageWindow alert("Halvane Audio Works: Level Meter", text, false, std::string(), c.icon);
+        const Raster::Surface picture = Shown(alert, c.snapshot);
+        // The left half: the lines are short, and the button's label stays out of the count.
+        EXPECT_EQ(TextBands(picture, Raster::Box{0, 0, picture.GetWidth() / 2, picture.GetHeight() - 28}), 10);
     }
 }
 
@@ -168,18 +259,10 @@ TEST_F(X11MessageWindowTest, APollTypesABoundedShareOfAFloodOfKeysInOrderAndShow
         if (now.size() > before) ++polls;
         // What the window shows is what was typed so far.
         if (result == X11MessageWindow::Result::Open && now.size() > before) {
-            XImage* image = XGetImage(input.GetDisplay(), prompt.GetWindowId(), 0, 0, X11MessageWindow::kWidth,
-                                      X11MessageWindow::kHeight, AllPlanes, ZPixmap);
-            ASSERT_NE(image, nullptr);
-            int differing = 0;
-            for (int y = 0; y < X11MessageWindow::kHeight; ++y) {
-                for (int x = 0; x < X11MessageWindow::kWidth; ++x) {
-                    const auto pixel = static_cast<Raster::Pixel>(XGetPixel(image, x, y) & 0xFFFFFF);
-                    differing += pixel != prompt.GetSurface().GetPixel(x, y) ? 1 : 0;
-                }
-            }
-            XDestroyImage(image);
-            EXPECT_EQ(differing, 0) << "poll " << polls;
+            const Raster::Surface shown = X11WindowPicture(input.GetDisplay(), prompt.GetWindowId());
+            ASSERT_EQ(shown.GetWidth(), X11MessageWindow::kWidth);
+            ASSERT_EQ(shown.GetHeight(), X11MessageWindow::kHeight);
+            EXPECT_EQ(DifferingPixels(shown, prompt.GetSurface()), 0) << "poll " << polls;
         }
         before = now.size();
         if (result == X11MessageWindow::Result::Open) usleep(1000);
