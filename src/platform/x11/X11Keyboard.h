@@ -1,6 +1,7 @@
 #pragma once
 // What a key press on one of our connections means: the key symbol (X11 values, as
-// Text::Key names them) and the text it types, in the editors' 8-bit encoding. The server's
+// Text::Key names them) and the text it types, in UTF-8 (an edit box of the editors' 8-bit
+// encoding converts it: Text::Windows1252FromUtf8). The server's
 // keymap is read through the keyboard extension (xkbcommon) at the first key, not before,
 // so windows that are never typed into never pay for it, and read again after the server
 // tells of a mapping change.
@@ -24,8 +25,8 @@ public:
     X11Keyboard(const X11Keyboard&) = delete;
     X11Keyboard& operator=(const X11Keyboard&) = delete;
 
-    // keycode and state as a key press event gives them. A character the editors' encoding
-    // lacks types nothing; so does every key while the keymap cannot be read.
+    // keycode and state as a key press event gives them. A control character types
+    // nothing; so does every key while the keymap cannot be read.
     void Translate(std::uint8_t keycode, std::uint16_t state, std::uint32_t& keySymbol, std::string& text);
 
     // True for an event that changes the keyboard mapping (the core MappingNotify or an

@@ -1,15 +1,19 @@
 // Keys on a real X server (Xvfb; skipped without one): the key symbol and the text a key
 // press gives the window, through the server's keymap, modifiers included; characters
-// beyond ASCII in the editors' 8-bit encoding; and a keymap the desktop changes while the
+// beyond ASCII in UTF-8, and what the editors' 8-bit edit box takes of them (a character
+// Windows-1252 lacks types nothing there); and a keymap the desktop changes while the
 // window is open (keys the default keymap lacks are put on free key codes for the test).
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/text/Windows1252.h"
 #include "platform/x11/X11Window.h"
+#include "support/X11SpareKeys.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -22,40 +26,13 @@ protected:
         if (!Platform::X11Window::IsDisplayAvailable()) GTEST_SKIP() << "no X display";
         desktop = XOpenDisplay(nullptr);
         ASSERT_NE(desktop, nullptr);
+        spareKeys.emplace(desktop);
         window = std::make_unique<Platform::X11Window>(0, 40, 20, "keys");
     }
     void TearDown() override {
         if (desktop == nullptr) return;
-        for (KeyCode code : mapped) {
-            KeySym none[2] = {NoSymbol, NoSymbol};
-            XChangeKeyboardMapping(desktop, code, 2, none, 1);
-        }
-        XSync(desktop, False);
+        spareKeys.reset();
         XCloseDisplay(desktop);
-    }
-
-    // Puts the two symbols (unshifted, shifted) on a key code that has none.
-    KeyCode MapSpareKey(KeySym lower, KeySym upper) {
-        int first = 0;
-        int last = 0;
-        XDisplayKeycodes(desktop, &first, &last);
-        int perCode = 0;
-        KeySym* map = XGetKeyboardMapping(desktop, static_cast<KeyCode>(first), last - first + 1, &perCode);
-        KeyCode spare = 0;
-        for (int code = last; code >= first && spare == 0; --code) {
-            bool empty = true;
-            for (int i = 0; i < perCode; ++i) empty = empty && map[(code - first) * perCode + i] == NoSymbol;
-            bool taken = false;
-            for (KeyCode used : mapped) taken = taken || used == code;
-            if (empty && !taken) spare = static_cast<KeyCode>(code);
-        }
-        XFree(map);
-        if (spare == 0) return 0;
-        KeySym symbols[2] = {lower, upper};
-        XChangeKeyboardMapping(desktop, spare, 2, symbols, 1);
-        XSync(desktop, False);
-        mapped.push_back(spare);
-        return spare;
     }
 
     void Press(KeyCode code, unsigned state) {
@@ -82,7 +59,7 @@ protected:
 
     Display* desktop = nullptr;
     std::unique_ptr<Platform::X11Window> window;
-    std::vector<KeyCode> mapped;
+    std::optional<X11SpareKeys> spareKeys;
 };
 
 struct KeyCase {
@@ -91,36 +68,38 @@ struct KeyCase {
     KeySym pressed;  // the key of the server's keymap that has this symbol
     unsigned state;
     std::uint32_t symbol;
-    std::string text;
+    std::string text;      // UTF-8
+    std::string eightBit;  // what the editors' edit box gets
 };
 
 TEST_F(X11KeyboardTest, AKeyGivesItsSymbolAndTextWithTheModifiersHeldAlsoAfterTheKeymapChanges) {
     // The first key reads the keymap; the cases after it change the keymap on the way.
     const std::vector<KeyCase> cases = {
-        {NoSymbol, NoSymbol, XK_a, 0, XK_a, "a"},
-        {NoSymbol, NoSymbol, XK_a, ShiftMask, XK_A, "A"},
-        {NoSymbol, NoSymbol, XK_a, LockMask, XK_A, "A"},
-        {NoSymbol, NoSymbol, XK_a, ControlMask, XK_a, "\x01"},  // a control character, which no edit box takes
-        {NoSymbol, NoSymbol, XK_7, 0, XK_7, "7"},
-        {NoSymbol, NoSymbol, XK_minus, 0, XK_minus, "-"},
-        {NoSymbol, NoSymbol, XK_Return, 0, XK_Return, "\r"},
-        {NoSymbol, NoSymbol, XK_BackSpace, 0, XK_BackSpace, "\b"},
-        {NoSymbol, NoSymbol, XK_Left, 0, XK_Left, ""},
-        {XK_eacute, XK_Eacute, NoSymbol, 0, XK_eacute, "\xE9"},
-        {XK_eacute, XK_Eacute, NoSymbol, ShiftMask, XK_Eacute, "\xC9"},
-        {XK_EuroSign, XK_EuroSign, NoSymbol, 0, XK_EuroSign, "\x80"},          // Windows-1252's own range
-        {XK_Cyrillic_zhe, XK_Cyrillic_ZHE, NoSymbol, 0, XK_Cyrillic_zhe, ""},  // not in the encoding
+        {NoSymbol, NoSymbol, XK_a, 0, XK_a, "a", "a"},
+        {NoSymbol, NoSymbol, XK_a, ShiftMask, XK_A, "A", "A"},
+        {NoSymbol, NoSymbol, XK_a, LockMask, XK_A, "A", "A"},
+        {NoSymbol, NoSymbol, XK_a, ControlMask, XK_a, "", ""},  // a control character is no text
+        {NoSymbol, NoSymbol, XK_7, 0, XK_7, "7", "7"},
+        {NoSymbol, NoSymbol, XK_minus, 0, XK_minus, "-", "-"},
+        {NoSymbol, NoSymbol, XK_Return, 0, XK_Return, "", ""},
+        {NoSymbol, NoSymbol, XK_BackSpace, 0, XK_BackSpace, "", ""},
+        {NoSymbol, NoSymbol, XK_Left, 0, XK_Left, "", ""},
+        {XK_eacute, XK_Eacute, NoSymbol, 0, XK_eacute, "\xC3\xA9", "\xE9"},
+        {XK_eacute, XK_Eacute, NoSymbol, ShiftMask, XK_Eacute, "\xC3\x89", "\xC9"},
+        {XK_EuroSign, XK_EuroSign, NoSymbol, 0, XK_EuroSign, "\xE2\x82\xAC", "\x80"},      // Windows-1252's own range
+        {XK_Cyrillic_zhe, XK_Cyrillic_ZHE, NoSymbol, 0, XK_Cyrillic_zhe, "\xD0\xB6", ""},  // not in Windows-1252
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "symbol 0x" << std::hex << c.symbol << " state " << c.state);
         const KeyCode code =
-            c.pressed != NoSymbol ? XKeysymToKeycode(desktop, c.pressed) : MapSpareKey(c.lower, c.upper);
+            c.pressed != NoSymbol ? XKeysymToKeycode(desktop, c.pressed) : spareKeys->Map(c.lower, c.upper);
         ASSERT_NE(code, 0);
         Press(code, c.state);
         Platform::WindowEvent key;
         ASSERT_TRUE(NextKey(key));
         EXPECT_EQ(key.keySymbol, c.symbol);
         EXPECT_EQ(key.text, c.text);
+        EXPECT_EQ(Text::Windows1252FromUtf8(key.text), c.eightBit);
         EXPECT_EQ(key.state, c.state);
     }
 }
