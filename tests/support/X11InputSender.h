@@ -44,10 +44,14 @@ public:
     }
     void Key(unsigned long window, KeySym symbol) {
         if (!CheckDisplay()) return;
+        KeyByCode(window, XKeysymToKeycode(mDisplay, symbol));
+    }
+    // A key by its code (one that X11SpareKeys put a symbol on, say).
+    void KeyByCode(unsigned long window, unsigned code) {
         XEvent e{};
         e.xkey.type = KeyPress;
         e.xkey.window = window;
-        e.xkey.keycode = XKeysymToKeycode(mDisplay, symbol);
+        e.xkey.keycode = code;
         e.xkey.same_screen = True;
         Send(window, e, KeyPressMask);
     }

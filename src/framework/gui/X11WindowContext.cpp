@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/text/LineEditor.h"
 #include "platform/text/RasterFont.h"
+#include "platform/text/Windows1252.h"
 #include "platform/x11/X11EventBudget.h"
 #include "platform/x11/X11Window.h"
 
@@ -244,7 +245,8 @@ void X11WindowContext::DrawEditBox() {
 }
 
 void X11WindowContext::HandleEditKey(const Platform::WindowEvent& event) {
-    switch (mEditor->HandleKey(event.keySymbol, event.text)) {
+    // The edit box holds the editors' 8-bit text: a character it lacks types nothing.
+    switch (mEditor->HandleKey(event.keySymbol, Text::Windows1252FromUtf8(event.text))) {
         case Text::LineEditor::Outcome::Confirmed: FinishEdit(true); break;
         case Text::LineEditor::Outcome::Cancelled: FinishEdit(false); break;
         case Text::LineEditor::Outcome::Editing: mEditBoxChanged = true; break;

@@ -2,9 +2,10 @@
 // One size of the editors' sans-serif face (the embedded Liberation Sans, metric-compatible
 // with Arial), rendered with FreeType into a raster canvas.
 //
-// Text is 8-bit (Windows-1252). Each character advances by a whole number of pixels and
-// no kerning applies, so MeasureWidth of a string is exactly how far DrawText moves, and
-// drawing "ab" equals drawing "a" and then "b" at the measured width.
+// Text is 8-bit (Windows-1252), or UTF-8 (file names) through MeasureUtf8 and DrawUtf8.
+// Each character advances by a whole number of pixels and no kerning applies, so
+// MeasureWidth of a string is exactly how far DrawText moves, and drawing "ab" equals
+// drawing "a" and then "b" at the measured width (the same for the UTF-8 pair).
 //
 // One font belongs to one thread at a time (it caches glyphs); make one per draw context.
 
@@ -44,6 +45,12 @@ public:
     // left of x, as the face designs them); blends the glyph coverage in colour, so the
     // background stays. Returns the width drawn (MeasureWidth).
     std::int32_t DrawText(Raster::Canvas& canvas, std::int32_t x, std::int32_t y, std::string_view text,
+                          Raster::Pixel colour) const;
+
+    // UTF-8 text: each character with the face's glyph; a character the face lacks and a
+    // byte that is not UTF-8 (Utf8.h) show the face's missing-glyph mark, a hollow box.
+    std::int32_t MeasureUtf8(std::string_view text) const;
+    std::int32_t DrawUtf8(Raster::Canvas& canvas, std::int32_t x, std::int32_t y, std::string_view text,
                           Raster::Pixel colour) const;
 
 private:

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text/Utf8.h"
+
 namespace Text {
 
 namespace {
@@ -26,6 +28,17 @@ std::optional<unsigned char> ByteOf(char32_t codePoint) {
         if (kHighControls[i] == codePoint) return static_cast<unsigned char>(0x80 + i);
     }
     return std::nullopt;
+}
+
+std::string Windows1252FromUtf8(std::string_view utf8) {
+    std::string text;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const Utf8Unit unit = DecodeUtf8(utf8, pos);
+        pos += unit.length;
+        if (!unit.valid) continue;
+        if (const auto byte = ByteOf(unit.codePoint)) text.push_back(static_cast<char>(*byte));
+    }
+    return text;
 }
 
 }  // namespace Text

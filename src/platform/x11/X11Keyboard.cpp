@@ -14,7 +14,7 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "platform/text/Windows1252.h"
+#include "platform/text/Utf8.h"
 
 namespace Platform {
 
@@ -72,8 +72,9 @@ void X11Keyboard::Translate(std::uint8_t keycode, std::uint16_t state, std::uint
     xkb_state_update_mask(mState, state & 0xFFu, 0, 0, 0, 0, (state >> 13) & 0x3u);
     keySymbol = xkb_state_key_get_one_sym(mState, keycode);
     const std::uint32_t character = xkb_state_key_get_utf32(mState, keycode);
-    if (character == 0) return;
-    if (const auto byte = Text::ByteOf(character)) text.assign(1, static_cast<char>(*byte));
+    // Control characters (Return, BackSpace, a letter with Control) are keys, not text.
+    if (character < 0x20 || (character >= 0x7F && character < 0xA0)) return;
+    Text::AppendUtf8(character, text);
 }
 
 bool X11Keyboard::TakeMappingChange(const xcb_generic_event_t& event) {

@@ -1,7 +1,8 @@
 #pragma once
 // What a key press on one of our connections means: the key symbol (X11 values, as
-// Text::Key names them) and the text it types, in the editors' 8-bit encoding, through the
-// server's keymap as read by the keyboard extension (xkbcommon).
+// Text::Key names them) and the text it types, in UTF-8 (an edit box of the editors' 8-bit
+// encoding converts it: Text::Windows1252FromUtf8), through the server's keymap as read by
+// the keyboard extension (xkbcommon).
 //
 // The keyboard is made with its window's connection, and sets the extension up and reads
 // the keymap right then (a few round trips per window opening):
@@ -38,8 +39,8 @@ public:
     X11Keyboard(const X11Keyboard&) = delete;
     X11Keyboard& operator=(const X11Keyboard&) = delete;
 
-    // keycode and state as a key press event gives them. A character the editors' encoding
-    // lacks types nothing; so does every key while the keymap cannot be read.
+    // keycode and state as a key press event gives them. A control character types
+    // nothing; so does every key while the keymap cannot be read.
     void Translate(std::uint8_t keycode, std::uint16_t state, std::uint32_t& keySymbol, std::string& text);
 
     // True for an event that changes the keyboard mapping; the keymap is read again now

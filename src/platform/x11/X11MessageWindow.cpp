@@ -7,6 +7,7 @@
 
 #include "platform/text/LineEditor.h"
 #include "platform/text/RasterFont.h"
+#include "platform/text/Utf8.h"
 #include "platform/text/WrappedText.h"
 #include "platform/x11/AlertIconPainter.h"
 #include "platform/x11/X11EventBudget.h"
@@ -73,7 +74,10 @@ X11MessageWindow::X11MessageWindow(const std::string& title, const std::string& 
       // not lost behind the host's window the user clicks next; the prompt is an ordinary window.
       mWindow(std::make_unique<X11Window>(0, mLayout.width, mLayout.height, title, std::string(), !withEntry)),
       mText(text),
-      mEntry(withEntry ? std::make_unique<Text::LineEditor>(entryText, kEntryLimit, false) : nullptr),
+      // The entry holds a path: the file system's text, UTF-8, kept byte for byte.
+      mEntry(withEntry
+                 ? std::make_unique<Text::LineEditor>(entryText, kEntryLimit, false, Text::LineEditor::Encoding::kUtf8)
+                 : nullptr),
       mSurface(mLayout.width, mLayout.height, 0x2B2E33),
       mResult(Result::Open),
       mEventsLeft(false) {
@@ -97,14 +101,20 @@ void X11MessageWindow::Paint() {
     if (mEntry) {
         canvas.FillBox(kEntryBox, 0x111315);
         canvas.FrameBox(kEntryBox, 0x4A5058);
-        const std::string& entry = mEntry->GetText();
-        // Show the end of a long path.
-        std::string_view shown(entry);
-        while (!shown.empty() && font.MeasureWidth(shown) > kEntryBox.Width() - 8) shown.remove_prefix(1);
-        const int w = font.DrawText(canvas, kEntryBox.left + 4, kEntryBox.bottom - 4, shown, 0xE4E7EB);
-        canvas.FillBox(
-            Raster::Box{kEntryBox.left + 5 + w, kEntryBox.top + 3, kEntryBox.left + 6 + w, kEntryBox.bottom - 3},
-            0x49A8F0);
+        const std::string_view entry = mEntry->GetText();
+        // Show the end of a long path, in whole characters.
+        const std::int32_t room = kEntryBox.Width() - 8;
+        std::size_t start = entry.size();
+        for (std::int32_t width = 0; start > 0;) {
+            const std::size_t before = Text::PreviousUtf8Unit(entry, start);
+            width += font.MeasureUtf8(entry.substr(before, start - before));
+            if (width > room) break;
+            start = before;
+        }
+        font.DrawUtf8(canvas, kEntryBox.left + 4, kEntryBox.bottom - 4, entry.substr(start), 0xE4E7EB);
+        const std::size_t caret = std::max(mEntry->GetCaret(), start);
+        const std::int32_t caretX = kEntryBox.left + 5 + font.MeasureUtf8(entry.substr(start, caret - start));
+        canvas.FillBox(Raster::Box{caretX, kEntryBox.top + 3, caretX + 1, kEntryBox.bottom - 3}, 0x49A8F0);
     }
     const Raster::Box& ok = mLayout.ok;
     canvas.FillBox(ok, 0x50565E);

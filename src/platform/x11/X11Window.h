@@ -50,7 +50,7 @@ struct WindowEvent {
     std::int32_t button = 0;  // 1 left, 2 middle, 3 right, 4/5 wheel
     std::uint32_t state = 0;  // modifiers and buttons held before the event
     std::uint32_t keySymbol = 0;
-    std::string text;  // characters a key types
+    std::string text;  // what a key types, in UTF-8 (X11Keyboard)
     Raster::Box area;  // Expose: the area to repaint
 };
 

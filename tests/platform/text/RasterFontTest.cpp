@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/raster/Surface.h"
 
@@ -101,11 +103,56 @@ TEST(RasterFontText, EightBitTextIsWindows1252) {
     EXPECT_EQ(Text::CodePointOf(0x96), U'\u2013');
     EXPECT_EQ(Text::CodePointOf(0xB0), U'\u00B0');
     EXPECT_EQ(Text::CodePointOf(0xE9), U'\u00E9');
+    // From UTF-8: what the encoding lacks (Cyrillic, a byte that is not UTF-8) is left out.
+    EXPECT_EQ(Text::Windows1252FromUtf8("d\xC3\xA9\xE2\x82\xAC\xD0\xB6\xFF!"), "d\xE9\x80!");
     const RasterFont font(Text::kNormalFontPixels);
     Surface s(20, 20, kWhitePaper);
     Canvas canvas(&s);
     font.DrawText(canvas, 2, 15, "\xB5", 0);  // micro sign
     EXPECT_TRUE(FindInk(s).Any());
+}
+
+// UTF-8 text (a typed path): each character with its own glyph, so the Windows-1252 ones look
+// and measure as in 8-bit text, and Cyrillic and Greek draw the face's letters; a character
+// the face lacks and a byte that is not UTF-8 show one mark, a hollow box, each.
+TEST(RasterFontText, Utf8TextDrawsEachCharactersGlyphAndAMarkForWhatHasNone) {
+    const RasterFont font(Text::kNormalFontPixels);
+    const auto draw = [&](std::string_view text, bool utf8) {
+        auto s = std::make_unique<Surface>(60, 20, kWhitePaper);
+        Canvas canvas(s.get());
+        const int width = utf8 ? font.DrawUtf8(canvas, 4, 15, text, 0) : font.DrawText(canvas, 4, 15, text, 0);
+        EXPECT_EQ(width, utf8 ? font.MeasureUtf8(text) : font.MeasureWidth(text)) << text;
+        return s;
+    };
+    EXPECT_EQ(font.MeasureUtf8(""), 0);
+    EXPECT_EQ(font.MeasureUtf8("d\xC3\xA9\xE2\x82\xAC"), font.MeasureWidth("d\xE9\x80"));
+    EXPECT_TRUE(SamePixels(*draw("d\xC3\xA9\xE2\x82\xAC", true), *draw("d\xE9\x80", false)));
+
+    const auto mark = draw("\xFF", true);  // not UTF-8
+    const Ink box = FindInk(*mark);
+    ASSERT_TRUE(box.Any());
+    EXPECT_GE(box.right - box.left, 2);  // a box, not a dot
+    const int markWidth = font.MeasureUtf8("\xFF");
+    EXPECT_GT(markWidth, 0);
+    const struct {
+        const char* text;
+        bool isMark;
+        int width;  // 0: any
+    } cases[] = {
+        {"\xD0\xB6", false, 0},              // Cyrillic zhe
+        {"\xCE\xBB", false, 0},              // Greek lambda
+        {"\xE4\xB8\x80", true, markWidth},   // a CJK character: not in the face
+        {"\xC3", true, markWidth},           // a cut sequence
+        {"\xE2\x82", false, 2 * markWidth},  // two lone bytes: two marks
+    };
+    for (const auto& c : cases) {
+        const auto drawn = draw(c.text, true);
+        EXPECT_TRUE(FindInk(*drawn).Any()) << c.text;
+        EXPECT_EQ(SamePixels(*drawn, *mark), c.isMark) << c.text;
+        if (c.width != 0) {
+            EXPECT_EQ(font.MeasureUtf8(c.text), c.width) << c.text;
+        }
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/SnapshotPath.h"
 #include "support/X11InputSender.h"
 #include "support/X11ManagedWindows.h"
+#include "support/X11SpareKeys.h"
 #include "support/X11TopLevelWindows.h"
 #include "support/X11WindowPicture.h"
 
@@ -233,6 +234,34 @@ TEST_F(X11MessageWindowTest, PromptAppendsToTheProposedPath) {
     Key(prompt.GetWindowId(), XK_Return);
     EXPECT_EQ(Wait(prompt), X11MessageWindow::Result::Ok);
     EXPECT_EQ(prompt.GetEntryText(), "/home/u/a.k");
+}
+
+// The prompt's text is the file system's, UTF-8: accented, Greek and Cyrillic letters typed
+// (on spare key codes) arrive as such, BackSpace takes a whole one, and a proposed folder
+// whose name is not UTF-8 (Latin-1 bytes) keeps its bytes when the path is extended. The
+// entry shows the face's letters and a mark for each such byte (the snapshot in the build tree).
+TEST_F(X11MessageWindowTest, PromptTypesUtf8AfterAProposedPathAndKeepsItsBytes) {
+    X11SpareKeys spare(input.GetDisplay());
+    const unsigned zhe = spare.Map(XK_Cyrillic_zhe, XK_Cyrillic_ZHE);
+    const unsigned lambda = spare.Map(XK_Greek_lambda, XK_Greek_LAMBDA);
+    const unsigned eacute = spare.Map(XK_eacute, XK_Eacute);
+    const unsigned euro = spare.Map(XK_EuroSign, XK_EuroSign);
+    ASSERT_TRUE(zhe != 0 && lambda != 0 && eacute != 0 && euro != 0) << "no free key codes";
+    const std::string proposed = "/tmp/\xE9t\xE9/";
+    X11MessageWindow prompt("t", "Save settings as:", true, proposed);
+    const unsigned backSpace = XKeysymToKeycode(input.GetDisplay(), XK_BackSpace);
+    for (const unsigned code : {zhe, backSpace, lambda, eacute, euro, zhe}) input.KeyByCode(prompt.GetWindowId(), code);
+    const std::string typed = proposed + "\xCE\xBB\xC3\xA9\xE2\x82\xAC\xD0\xB6";
+    EXPECT_TRUE(X11TopLevelWindows::WaitUntil([&] {
+        prompt.ProcessPendingEvents();
+        return prompt.GetEntryText().size() >= typed.size();
+    }));
+    EXPECT_EQ(prompt.GetEntryText(), typed);
+    std::string error;
+    EXPECT_TRUE(Png::WriteSurface(prompt.GetSurface(), SnapshotPath("typed_path_prompt_utf8.png"), &error)) << error;
+    Key(prompt.GetWindowId(), XK_Return);
+    EXPECT_EQ(Wait(prompt), X11MessageWindow::Result::Ok);
+    EXPECT_EQ(prompt.GetEntryText(), typed);
 }
 
 // A flood of keys (a key held down, a long paste) is handled a bounded share per poll, as

@@ -11,11 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/ControlTestSupport.h"
@@ -33,6 +35,7 @@
 #include "hosts/vst/effect/VstEntry.h"
 #include "platform/FileDialog.h"
 #include "platform/FileIO.h"
+#include "platform/SettingsStore.h"
 #include "platform/png/PngWriter.h"
 #include "platform/vst2/Opcodes.h"
 #include "platform/x11/X11MessageWindow.h"
@@ -51,6 +54,7 @@
 #include <X11/keysym.h>
 #include <gtest/gtest-spi.h>
 #include "support/X11InputSender.h"
+#include "support/X11SpareKeys.h"
 #include "support/X11TopLevelWindows.h"
 #undef None
 #undef Bool
@@ -655,6 +659,84 @@ TEST_F(X11VstEditorTest, AFloodOfKeysIntoTheTypedPathPromptIsTypedOverSeveralIdl
     EXPECT_EQ(Platform::ReadFileUpTo(path, written, 100), Platform::ReadStatus::Ok) << "nothing written to " << path;
     EXPECT_EQ(written, std::string("saved text", 11));
     std::remove(path.c_str());
+}
+
+// A path typed into the prompt is the file system's text, UTF-8: e acute, u umlaut, the euro
+// sign and a Cyrillic letter (keys on spare key codes) name the settings file in an existing
+// folder "d\u00E9", byte for byte; the file loads back from a name typed after the proposed
+// folder; and the proposed path with that folder, accepted as it is, keeps its bytes.
+TEST_F(X11VstEditorTest, APathTypedIntoThePromptIsUtf8AndNamesTheFileAsTyped) {
+    TypedPathPrompts prompts;
+    X11TopLevelWindows& server = prompts.server;
+    ASSERT_TRUE(server.IsOpen());
+    X11SpareKeys spare(input.GetDisplay());
+    const std::pair<std::string, unsigned> keys[] = {
+        {"\xC3\xA9", spare.Map(XK_eacute, XK_Eacute)},
+        {"\xC3\xBC", spare.Map(XK_udiaeresis, XK_Udiaeresis)},
+        {"\xE2\x82\xAC", spare.Map(XK_EuroSign, XK_EuroSign)},
+        {"\xD0\xB6", spare.Map(XK_Cyrillic_zhe, XK_Cyrillic_ZHE)},
+    };
+    for (const auto& [character, code] : keys) ASSERT_NE(code, 0u) << "no free key code for " << character;
+    // Types text into the prompt the editor shows: ASCII by its keys, the rest by the spare ones.
+    const auto type = [&](::Window prompt, const std::string& text) {
+        for (std::size_t i = 0; i < text.size();) {
+            bool spareKey = false;
+            for (const auto& [character, code] : keys) {
+                if (text.compare(i, character.size(), character) != 0) continue;
+                input.KeyByCode(prompt, code);
+                i += character.size();
+                spareKey = true;
+                break;
+            }
+            if (!spareKey) input.Key(prompt, static_cast<KeySym>(text[i++]));  // Latin-1 key symbols are the characters
+        }
+    };
+    const std::string dir = "/tmp/kvl-utf8-path-" + std::to_string(getpid());
+    const std::string folder = dir + "/d\xC3\xA9";
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    Instance& plugin = Create();
+    OpenAndPaint(plugin);
+    plugin.Window()->SetSettingsStore(Platform::SettingsStore(dir + "/store.txt"));
+    plugin.Window()->SetFileDialog(&prompts.typedPath);
+    const auto answer = [&](const std::function<void(::Window)>& keysInto) {
+        const ::Window prompt = server.WaitForOne("Halvane Audio Works");
+        ASSERT_NE(prompt, 0u) << "no prompt window on the display";
+        keysInto(prompt);
+        input.Key(prompt, XK_Return);
+        Pump(plugin, [&] { return !plugin.Window()->IsFileChoiceOpen(); });
+        EXPECT_FALSE(plugin.Window()->IsFileChoiceOpen());
+    };
+    const auto contentOf = [](const std::string& path) {
+        std::string written;
+        EXPECT_EQ(Platform::ReadFileUpTo(path, written, 100), Platform::ReadStatus::Ok) << "nothing at " << path;
+        return written;
+    };
+
+    // Saved under a typed path (the proposal deleted first).
+    const std::string name = "\xC3\xBC\xE2\x82\xAC\xD0\xB6.kavrel";
+    plugin.Window()->SaveSettingsFile("saved text", 11, "Prompted", ".kavrel", false);
+    answer([&](::Window prompt) {
+        input.Key(prompt, XK_Home);
+        for (int i = 0; i < 1023; ++i) input.Key(prompt, XK_Delete);
+        type(prompt, folder + "/" + name);
+    });
+    EXPECT_EQ(contentOf(folder + "/" + name), std::string("saved text", 11));
+
+    // Loaded by the name typed after the proposed folder (the one saved into).
+    std::string opened;
+    plugin.Window()->OpenSettingsFileThen(
+        ".kavrel", [&](std::unique_ptr<char[]> data, std::uint32_t size) { opened.assign(data.get(), size); });
+    answer([&](::Window prompt) { type(prompt, name); });
+    EXPECT_EQ(opened, std::string("saved text", 11));
+
+    // The proposed path accepted as it is.
+    plugin.Window()->SaveSettingsFile("other", 6, "Prompted", ".kavrel", false);
+    answer([](::Window) {});
+    EXPECT_EQ(contentOf(folder + "/Prompted.kavrel"), std::string("other", 6));
+
+    plugin.Window()->SetFileDialog(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(X11VstEditorTest, AProgramChangeDuringADragIsAppliedAfterTheRelease) {
