@@ -36,3 +36,9 @@ bool ShowErrorInEditor(EditorCoreInterface* core, const char* caption, const cha
     if (next != nullptr && next != &ShowErrorInEditor) return next(core, caption, message, number, severity);
     return false;
 }
+
+void ShowErrorOutsideEditor(EditorCoreInterface* core, const char* caption, const char* message, std::int32_t number,
+                            std::int32_t severity) {
+    const ErrorDisplayHandler next = gChainedHandler.load(std::memory_order_acquire);
+    ErrorDisplayThrough(next != &ShowErrorInEditor ? next : nullptr, core, caption, message, number, severity);
+}

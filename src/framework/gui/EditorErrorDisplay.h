@@ -18,3 +18,9 @@ void InstallEditorErrorDisplay();
 // True when it showed the error (in the editor, or through the chained handler).
 bool ShowErrorInEditor(EditorCoreInterface* core, const char* caption, const char* message, std::int32_t number,
                        std::int32_t severity);
+
+// Shows the error through the chained handler, or else as the alert, never in the editor: for
+// an error that leaves the editor's window unable to show anything, its error frames
+// included. Never throws.
+void ShowErrorOutsideEditor(EditorCoreInterface* core, const char* caption, const char* message, std::int32_t number,
+                            std::int32_t severity);

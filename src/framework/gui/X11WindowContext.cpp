@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "framework/core/AppFrameException.h"
+#include "framework/gui/EditorErrorDisplay.h"
 #include "framework/gui/TextEditDialogUser.h"
 #include "platform/Clock.h"
 #include "platform/text/LineEditor.h"
@@ -52,7 +53,8 @@ X11WindowContext::X11WindowContext(MouseCapturer* root, const Rect& bounds, unsi
       mLastTimer(GetTickCount64()),
       mEditor(),
       mEditSurface(),
-      mEditBoxChanged(false) {
+      mEditBoxChanged(false),
+      mDrawingFailureReported(false) {
     SetDevice(&mCanvas);
     mClassUse.Commit(this);
 }
@@ -111,6 +113,14 @@ void X11WindowContext::Idle() {
     PresentIfDrawn();
     PresentEditBoxIfChanged();
     if (mWindow->IsGone()) LoseWindow();
+    ReportDrawingFailureOnce();
+}
+
+void X11WindowContext::ReportDrawingFailureOnce() {
+    if (mDrawingFailureReported || !mWindow->HasFailed()) return;
+    mDrawingFailureReported = true;
+    const std::string message = "The editor cannot draw: " + mWindow->GetFailure() + ".";
+    ShowErrorOutsideEditor(GetCore(), "Cannot open editor window.", message.c_str(), 0, 2);
 }
 
 void X11WindowContext::HandleEvents() {

@@ -32,7 +32,11 @@
 //
 // Failures: construction throws AppFrame::ResAlloc when the window class cannot
 // be registered, no display can be opened or the window cannot be made (also
-// when the parent window does not exist); nothing of the attempt is left.
+// when the parent window does not exist, or the screen has no visual to draw with);
+// nothing of the attempt is left. When the server later refuses to draw the window
+// (Platform::X11Window::HasFailed), the idle that notices tells the user once, as the
+// alert (an error frame in the editor could not be seen), and the editor goes on
+// without pictures.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,6 +95,7 @@ public:
     unsigned long GetWindowId() const;
     unsigned long GetEditWindowId() const;
     const Raster::Surface& GetSurface() const { return mSurface; }
+    Platform::X11Window& GetX11Window() const { return *mWindow; }
 
 protected:
     // Where the edit box of a text frame's area goes, in window coordinates:
@@ -98,7 +103,6 @@ protected:
     virtual Raster::Box EditBoxFor(const Rect& area) const;
     // At most this many of the typed characters are handed over on Enter.
     virtual std::size_t DeliveredTextLimit() const { return kEditMaxCharacters; }
-    Platform::X11Window& GetX11Window() const { return *mWindow; }
 
     void QueryKeys(bool& control, bool& shift) override;
     Point QueryPointer() override;
@@ -114,6 +118,7 @@ private:
     void PresentIfDrawn();
     void PresentEditBoxIfChanged();
     void LoseWindow();
+    void ReportDrawingFailureOnce();
 
     WindowClassUse mClassUse;  // before the window: outlives a failed construction
     std::unique_ptr<Platform::X11Window> mWindow;
@@ -127,4 +132,5 @@ private:
     std::unique_ptr<Text::LineEditor> mEditor;
     Raster::Surface mEditSurface;
     bool mEditBoxChanged;  // keys or an expose since the box was last shown
+    bool mDrawingFailureReported;
 };

@@ -12,8 +12,12 @@ std::atomic<ErrorDisplayHandler> gHandler{nullptr};
 
 void ErrorDisplay(EditorCoreInterface* core, const char* caption, const char* message, int32_t number,
                   int32_t severity) {
+    ErrorDisplayThrough(gHandler.load(std::memory_order_acquire), core, caption, message, number, severity);
+}
+
+void ErrorDisplayThrough(ErrorDisplayHandler handler, EditorCoreInterface* core, const char* caption,
+                         const char* message, int32_t number, int32_t severity) {
     try {
-        ErrorDisplayHandler handler = gHandler.load(std::memory_order_acquire);
         if (handler != nullptr && handler(core, caption, message, number, severity)) {
             return;
         }

@@ -22,5 +22,9 @@ using ErrorDisplayHandler = bool (*)(EditorCoreInterface* core, const char* capt
 void ErrorDisplay(EditorCoreInterface* core, const char* caption, const char* message, int32_t number,
                   int32_t severity);
 
+// ErrorDisplay through the given handler instead of the installed one (null: the alert).
+void ErrorDisplayThrough(ErrorDisplayHandler handler, EditorCoreInterface* core, const char* caption,
+                         const char* message, int32_t number, int32_t severity);
+
 // Installs the handler (null removes it) and answers the previous one.
 ErrorDisplayHandler SetErrorDisplayHandler(ErrorDisplayHandler handler);

@@ -1,7 +1,6 @@
 #include "platform/x11/X11Pixels.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,29 +13,16 @@ constexpr std::uint32_t kPutImageHeaderUnits = 6;
 // The largest band sent in one request, in 4-byte units.
 constexpr std::uint32_t kBandUnits = 32768;
 
-std::uint32_t Swapped(std::uint32_t value) {
-    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
-}
-
 }  // namespace
 
-std::unique_ptr<X11Pixels> X11Pixels::For(xcb_connection_t* connection, const xcb_screen_t& screen) {
-    if (screen.root_depth < 24) return nullptr;
-    const xcb_setup_t* setup = xcb_get_setup(connection);
-    bool thirtyTwoBits = false;
-    for (xcb_format_iterator_t formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
-         xcb_format_next(&formats)) {
-        if (formats.data->depth == screen.root_depth) thirtyTwoBits = formats.data->bits_per_pixel == 32;
-    }
-    if (!thirtyTwoBits) return nullptr;
-    const bool serverLittleEndian = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-    const bool swap = serverLittleEndian != (std::endian::native == std::endian::little);
-    // Bands of at most 128 KiB: the server starts on one while the next is sent, where a
-    // picture in one request (BIG-REQUESTS allows far more) waits until all of it arrived,
-    // and took several times as long.
-    const std::uint32_t maxUnits = std::min(xcb_get_maximum_request_length(connection), kBandUnits);
-    return std::unique_ptr<X11Pixels>(new X11Pixels(connection, screen.root_depth, swap, maxUnits));
-}
+// Bands of at most 128 KiB: the server starts on one while the next is sent, where a
+// picture in one request (BIG-REQUESTS allows far more) waits until all of it arrived,
+// and took several times as long.
+X11Pixels::X11Pixels(xcb_connection_t* connection, const X11PixelFormat& format)
+    : mConnection(connection),
+      mFormat(format),
+      mMaxRequestUnits(std::min(xcb_get_maximum_request_length(connection), kBandUnits)),
+      mBand() {}
 
 void X11Pixels::Put(xcb_drawable_t drawable, xcb_gcontext_t gc, const Raster::Surface& surface, const Raster::Box& box,
                     std::int32_t destX, std::int32_t destY, std::vector<xcb_void_cookie_t>& cookies) {
@@ -46,8 +32,8 @@ void X11Pixels::Put(xcb_drawable_t drawable, xcb_gcontext_t gc, const Raster::Su
     const auto height = static_cast<std::uint32_t>(area.Height());
     if (mMaxRequestUnits <= kPutImageHeaderUnits + width) return;  // not even one row fits
     const std::uint32_t bandRows = std::min(height, (mMaxRequestUnits - kPutImageHeaderUnits) / width);
-    // Whole rows of the surface are sent as they lie in memory.
-    const bool direct = !mSwapBytes && area.left == 0 && area.Width() == surface.GetWidth();
+    // Whole rows of the surface are sent as they lie in memory when the visual takes them so.
+    const bool direct = mFormat.IsPlain() && area.left == 0 && area.Width() == surface.GetWidth();
     const std::int32_t x = destX + (area.left - box.left);
     const std::int32_t y = destY + (area.top - box.top);
     for (std::uint32_t row = 0; row < height; row += bandRows) {
@@ -58,15 +44,18 @@ void X11Pixels::Put(xcb_drawable_t drawable, xcb_gcontext_t gc, const Raster::Su
             for (std::uint32_t r = 0; r < rows; ++r) {
                 const Raster::Pixel* source = surface.Row(area.top + static_cast<std::int32_t>(row + r)) + area.left;
                 std::uint32_t* target = mBand.data() + static_cast<std::size_t>(r) * width;
-                std::memcpy(target, source, static_cast<std::size_t>(width) * 4);
-                if (mSwapBytes) std::transform(target, target + width, target, Swapped);
+                if (mFormat.IsPlain()) {
+                    std::memcpy(target, source, static_cast<std::size_t>(width) * 4);
+                } else {
+                    mFormat.Encode(source, target, width);
+                }
             }
             data = mBand.data();
         }
-        cookies.push_back(xcb_put_image_checked(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc,
-                                                static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
-                                                static_cast<std::int16_t>(x), static_cast<std::int16_t>(y + row), 0,
-                                                mDepth, width * rows * 4, reinterpret_cast<const std::uint8_t*>(data)));
+        cookies.push_back(xcb_put_image_checked(
+            mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc, static_cast<std::uint16_t>(width),
+            static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(x), static_cast<std::int16_t>(y + row), 0,
+            mFormat.Depth(), width * rows * 4, reinterpret_cast<const std::uint8_t*>(data)));
     }
 }
 
@@ -85,13 +74,10 @@ bool X11Pixels::Get(xcb_window_t window, std::int32_t width, std::int32_t height
     if (complete) {
         const std::uint8_t* data = xcb_get_image_data(reply);
         Raster::Surface surface(width, height, Raster::kBlack);
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
         for (std::int32_t y = 0; y < height; ++y) {
-            Raster::Pixel* row = surface.Row(y);
-            std::memcpy(row, data + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4,
-                        static_cast<std::size_t>(width) * 4);
-            for (std::int32_t x = 0; x < width; ++x) {
-                row[x] = (mSwapBytes ? Swapped(row[x]) : row[x]) & 0xFFFFFFu;
-            }
+            std::memcpy(row.data(), data + static_cast<std::size_t>(y) * row.size() * 4, row.size() * 4);
+            mFormat.Decode(row.data(), surface.Row(y), row.size());
         }
         out = std::move(surface);
     }

@@ -2,7 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <bit>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/x11/X11Connection.h"
 #include "platform/x11/X11Keyboard.h"
 #include "platform/x11/X11Pixels.h"
+#include "platform/x11/X11Visual.h"
 
 namespace Platform {
 
@@ -42,6 +45,15 @@ std::vector<xcb_atom_t> InternAtoms(xcb_connection_t* connection, const std::vec
     return atoms;
 }
 
+// The names of the core protocol's errors, by code (1 ... 17).
+const char* ErrorName(std::uint8_t code) {
+    static constexpr const char* kNames[] = {"BadRequest", "BadValue",         "BadWindow", "BadPixmap",   "BadAtom",
+                                             "BadCursor",  "BadFont",          "BadMatch",  "BadDrawable", "BadAccess",
+                                             "BadAlloc",   "BadColor",         "BadGC",     "BadIDChoice", "BadName",
+                                             "BadLength",  "BadImplementation"};
+    return code >= 1 && code <= 17 ? kNames[code - 1] : "an X error";
+}
+
 // The first error of the checked requests; 0 when every one succeeded.
 std::uint8_t FirstError(xcb_connection_t* connection, const std::vector<xcb_void_cookie_t>& cookies) {
     std::uint8_t code = 0;
@@ -69,7 +81,10 @@ struct X11Window::Impl {
     xcb_atom_t protocolsAtom = 0;           // WM_PROTOCOLS, for a top-level window
     xcb_atom_t deleteWindowAtom = 0;        // WM_DELETE_WINDOW: the window manager's close button
     std::unique_ptr<X11Keyboard> keyboard;  // made with the connection
+    std::optional<X11PixelFormat> format;   // of the visual the window chose
     std::unique_ptr<X11Pixels> pixels;
+    xcb_colormap_t colormap = 0;  // the chosen visual's, made for the window
+    std::string failure;          // why the server refused to draw; empty while it draws
 
     xcb_connection_t* Connection() const { return connection.Get(); }
 
@@ -83,6 +98,20 @@ struct X11Window::Impl {
         std::vector<xcb_void_cookie_t> cookies;
         requests(cookies);
         Note(FirstError(Connection(), cookies));
+    }
+    // Guarded for pictures: any other error than the window's going (a visual, a graphics
+    // context or memory the server refuses) leaves the window unable to draw; it is recorded,
+    // and no picture is sent from then on.
+    template <typename Requests>
+    void GuardedDrawing(Requests&& requests) {
+        if (gone || !failure.empty()) return;
+        X11BrokenPipeGuard pipeGuard;
+        std::vector<xcb_void_cookie_t> cookies;
+        requests(cookies);
+        const std::uint8_t error = FirstError(Connection(), cookies);
+        Note(error);
+        if (error != 0 && !gone)
+            failure = std::string("the X server refused to draw the window (") + ErrorName(error) + ")";
     }
     // An error code of one of our requests (0: none), and the connection's state.
     void Note(std::uint8_t errorCode) {
@@ -113,21 +142,35 @@ X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t heig
     X11BrokenPipeGuard pipeGuard;
     xcb_connection_t* c = d.Connection();
     d.screen = d.connection.Screen();
-    d.pixels = X11Pixels::For(c, *d.screen);
-    if (!d.pixels) throw std::runtime_error("the X display has fewer than 24 bits per pixel");
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const std::optional<X11VisualChoice> visual = ChooseX11Visual(*setup, *d.screen);
+    if (!visual) throw std::runtime_error(kNoUsableVisual);
+    const bool serverLittleEndian = setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    d.format.emplace(visual->redMask, visual->greenMask, visual->blueMask, visual->depth,
+                     serverLittleEndian != (std::endian::native == std::endian::little));
+    d.pixels = std::make_unique<X11Pixels>(c, *d.format);
     d.keyboard = std::make_unique<X11Keyboard>(c);
 
+    // The window has a visual of its own, whatever its parent's (a compositing host's 32-bit
+    // window, say): one with another visual than its parent's needs a colormap of that visual
+    // and a border pixel of its own, else the server refuses it.
     const xcb_window_t parentWindow = parent != 0 ? static_cast<xcb_window_t>(parent) : d.screen->root;
+    d.colormap = xcb_generate_id(c);
+    const xcb_void_cookie_t colormap =
+        xcb_create_colormap_checked(c, XCB_COLORMAP_ALLOC_NONE, d.colormap, d.screen->root, visual->id);
     d.window = xcb_generate_id(c);
-    const std::uint32_t values[] = {
-        d.screen->black_pixel, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                   XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS |
-                                   XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_LEAVE_WINDOW};
+    const std::uint32_t black = d.format->Value(Raster::kBlack);
+    const std::uint32_t values[] = {black, black,
+                                    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                        XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                        XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+                                        XCB_EVENT_MASK_LEAVE_WINDOW,
+                                    d.colormap};
     const xcb_void_cookie_t create = xcb_create_window_checked(
-        c, XCB_COPY_FROM_PARENT, d.window, parentWindow, 0, 0, static_cast<std::uint16_t>(width > 0 ? width : 1),
-        static_cast<std::uint16_t>(height > 0 ? height : 1), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-        XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-    if (FirstError(c, {create}) != 0 || xcb_connection_has_error(c)) {
+        c, visual->depth, d.window, parentWindow, 0, 0, static_cast<std::uint16_t>(width > 0 ? width : 1),
+        static_cast<std::uint16_t>(height > 0 ? height : 1), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual->id,
+        XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values);
+    if (FirstError(c, {colormap, create}) != 0 || xcb_connection_has_error(c)) {
         throw std::runtime_error("cannot create the X window (no such parent window?)");
     }
 
@@ -172,20 +215,29 @@ X11Window::X11Window(unsigned long parent, std::int32_t width, std::int32_t heig
 X11Window::~X11Window() {
     Impl& d = *mImpl;
     // A window destroyed with the host's window (or lost with its connection) is not
-    // destroyed again. Closing the connection frees the rest on the server.
+    // destroyed again; its colormap is freed either way. Closing the connection frees the
+    // rest on the server.
     X11BrokenPipeGuard pipeGuard;
-    if (!d.gone && !xcb_connection_has_error(d.Connection())) {
+    if (xcb_connection_has_error(d.Connection())) return;
+    if (!d.gone) {
         if (d.editWindow != 0) xcb_destroy_window(d.Connection(), d.editWindow);
         xcb_destroy_window(d.Connection(), d.window);
-        xcb_flush(d.Connection());
     }
+    xcb_free_colormap(d.Connection(), d.colormap);
+    xcb_flush(d.Connection());
 }
 
 bool X11Window::IsGone() const { return mImpl->gone; }
 
+bool X11Window::HasFailed() const { return !mImpl->failure.empty(); }
+
+const std::string& X11Window::GetFailure() const { return mImpl->failure; }
+
 unsigned long X11Window::GetWindowId() const { return mImpl->window; }
 
 unsigned long X11Window::GetEditWindowId() const { return mImpl->editWindow; }
+
+unsigned long X11Window::GetGraphicsContextId() const { return mImpl->gc; }
 
 bool X11Window::Impl::ReadEvent(WindowEvent& event) {
     while (!gone) {
@@ -306,7 +358,7 @@ bool X11Window::NextEvent(WindowEvent& event) {
 
 void X11Window::Present(const Raster::Surface& surface, const Raster::Box& box) {
     Impl& d = *mImpl;
-    d.Guarded([&](std::vector<xcb_void_cookie_t>& cookies) {
+    d.GuardedDrawing([&](std::vector<xcb_void_cookie_t>& cookies) {
         d.pixels->Put(d.window, d.gc, surface, box, box.left, box.top, cookies);
     });
 }
@@ -334,9 +386,10 @@ void X11Window::OpenEditBox(const Raster::Box& box) {
     d.Guarded([&](std::vector<xcb_void_cookie_t>& cookies) {
         xcb_connection_t* c = d.Connection();
         d.DestroyEditWindow(cookies);
-        const std::uint32_t values[] = {d.screen->white_pixel, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
-                                                                   XCB_EVENT_MASK_FOCUS_CHANGE |
-                                                                   XCB_EVENT_MASK_BUTTON_PRESS};
+        // The box has the window's depth, visual and colormap (copied from it, its parent).
+        const std::uint32_t values[] = {d.format->Value(Raster::kWhite),
+                                        XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
+                                            XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_BUTTON_PRESS};
         const xcb_window_t edit = xcb_generate_id(c);
         cookies.push_back(xcb_create_window_checked(
             c, XCB_COPY_FROM_PARENT, edit, d.window, static_cast<std::int16_t>(box.left),
@@ -376,7 +429,7 @@ void X11Window::CloseEditBox() {
 
 void X11Window::PresentEditBox(const Raster::Surface& surface) {
     Impl& d = *mImpl;
-    d.Guarded([&](std::vector<xcb_void_cookie_t>& cookies) {
+    d.GuardedDrawing([&](std::vector<xcb_void_cookie_t>& cookies) {
         if (d.editWindow == 0) return;
         d.pixels->Put(d.editWindow, d.gc, surface, surface.GetBounds(), 0, 0, cookies);
     });

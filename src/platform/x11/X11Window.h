@@ -21,6 +21,15 @@
 // then on, as above. A top-level window takes part in WM_DELETE_WINDOW: the window
 // manager's close button arrives as a kCloseRequest event.
 //
+// The window draws with a visual of its own (X11Visual: the screen's root visual when it is
+// usable), so it shows the same picture in any host window, also one with a 32-bit ARGB
+// visual, and on a screen of 10 bits a channel. A screen without a usable visual (16 bits per
+// pixel and nothing deeper) has no window: construction fails.
+//
+// When the server refuses a picture for another reason than the window's going (the window
+// cannot draw: BadMatch, BadAlloc, BadGC ...), the window records why (HasFailed,
+// GetFailure) and sends no more pictures; the rest goes on as before.
+//
 // Threads: one thread (the host's GUI thread) uses a window; each window has
 // its own server connection. Construction throws std::runtime_error when no
 // display can be opened or the window cannot be made.
@@ -58,6 +67,8 @@ class X11Window {
 public:
     // The message of the construction failure when no display can be opened.
     static constexpr const char* kNoDisplay = "no X display";
+    // The message of the construction failure when the screen has no visual to draw with.
+    static constexpr const char* kNoUsableVisual = "the X display has fewer than 24 bits per pixel";
 
     // True when a display can be opened (DISPLAY set and a server answers).
     static bool IsDisplayAvailable();
@@ -77,7 +88,14 @@ public:
     // The window was destroyed by someone else (with the host's window), or its
     // connection to the server is lost.
     bool IsGone() const;
+    // The server refused to draw the window's pictures: nothing more is drawn. GetFailure
+    // says why (empty while the window draws).
+    bool HasFailed() const;
+    const std::string& GetFailure() const;
     unsigned long GetEditWindowId() const;  // 0 while no edit box is open
+    // The graphics context the pictures are drawn with (a test frees it from another
+    // connection to have the server refuse them).
+    unsigned long GetGraphicsContextId() const;
 
     // The next pending event, without waiting; false when none is queued.
     bool NextEvent(WindowEvent& event);
