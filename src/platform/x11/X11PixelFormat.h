@@ -32,25 +32,25 @@ public:
     bool IsPlain() const { return mPlain; }
 
     // The visual's pixel value of an RGB pixel (a window's background, before byte order).
-    std::uint32_t Value(Raster::Pixel pixel) const {
-        return mFill | mEncoded[0][(pixel >> 16) & 0xFFu] | mEncoded[1][(pixel >> 8) & 0xFFu] |
-               mEncoded[2][pixel & 0xFFu];
-    }
+    std::uint32_t Value(Raster::Pixel pixel) const;
     // Rows of pixels to and from the server's image data.
     void Encode(const Raster::Pixel* source, std::uint32_t* target, std::size_t count) const;
     void Decode(const std::uint32_t* source, Raster::Pixel* target, std::size_t count) const;
 
 private:
+    // A usable visual's channels are 8 to 16 bits wide (three of at least 8 in 32 bits), so
+    // each is widened by arithmetic, in a loop the compiler vectorises: the 8-bit value
+    // doubled to 16 bits (v * 0x101), its top `width` bits, put in place.
     struct Channel {
         std::uint32_t mask = 0;
         std::uint32_t shift = 0;
         std::uint32_t width = 0;
+        std::uint32_t down = 0;  // 16 - width: the 16-bit value's bits below the channel's
         std::uint32_t drop = 0;  // bits below the top 8 that reading back leaves out
     };
 
-    std::array<Channel, 3> mChannels;                        // red, green, blue
-    std::array<std::array<std::uint32_t, 256>, 3> mEncoded;  // each channel's 8-bit value in place
-    std::uint32_t mFill;                                     // bits of the depth outside the masks: all ones
+    std::array<Channel, 3> mChannels;  // red, green, blue
+    std::uint32_t mFill;               // bits of the depth outside the masks: all ones
     std::uint8_t mDepth;
     bool mSwapBytes;
     bool mPlain;
