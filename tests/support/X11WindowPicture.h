@@ -2,9 +2,9 @@
 // What an X window shows, read back from the server on the test's own Xlib connection, as
 // an RGB surface; and how far it is from the surface the window was drawn from.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include "platform/raster/Surface.h"
+#include "support/X11WindowPixels.h"
 
 // The window's picture at its present size; an empty surface when the server cannot give
 // it (the window is gone or not viewable). A window of another client may go meanwhile: the
@@ -12,23 +12,11 @@
 inline Raster::Surface X11WindowPicture(Display* display, unsigned long window) {
     XSync(display, False);
     const XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    XWindowAttributes attributes{};
-    XImage* image = nullptr;
-    if (XGetWindowAttributes(display, window, &attributes) != 0) {
-        image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    }
+    X11WindowPixels pixels;
+    const bool read = pixels.Read(display, window);
     XSync(display, False);
     XSetErrorHandler(previous);
-    if (image == nullptr) return Raster::Surface();
-    Raster::Surface picture(attributes.width, attributes.height);
-    for (int y = 0; y < attributes.height; ++y) {
-        for (int x = 0; x < attributes.width; ++x) {
-            picture.SetPixel(x, y, static_cast<Raster::Pixel>(XGetPixel(image, x, y) & 0xFFFFFF));
-        }
-    }
-    XDestroyImage(image);
-    return picture;
+    return read ? pixels.ToRgb() : Raster::Surface();
 }
 
 // The pixels in which two pictures differ; a size that differs counts every pixel of both.

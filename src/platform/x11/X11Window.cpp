@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/x11/X11BrokenPipeGuard.h"
@@ -90,26 +91,24 @@ struct X11Window::Impl {
 
     // Runs requests to the window and waits for the server's answers (the requests add
     // their cookies); a request that finds the window gone, or a lost connection, marks it
-    // so. Nothing is sent once the window is gone.
+    // so. Nothing is sent once the window is gone. Answers the first error's code (0: none).
     template <typename Requests>
-    void Guarded(Requests&& requests) {
-        if (gone) return;
+    std::uint8_t Guarded(Requests&& requests) {
+        if (gone) return 0;
         X11BrokenPipeGuard pipeGuard;
         std::vector<xcb_void_cookie_t> cookies;
         requests(cookies);
-        Note(FirstError(Connection(), cookies));
+        const std::uint8_t error = FirstError(Connection(), cookies);
+        Note(error);
+        return error;
     }
     // Guarded for pictures: any other error than the window's going (a visual, a graphics
     // context or memory the server refuses) leaves the window unable to draw; it is recorded,
     // and no picture is sent from then on.
     template <typename Requests>
     void GuardedDrawing(Requests&& requests) {
-        if (gone || !failure.empty()) return;
-        X11BrokenPipeGuard pipeGuard;
-        std::vector<xcb_void_cookie_t> cookies;
-        requests(cookies);
-        const std::uint8_t error = FirstError(Connection(), cookies);
-        Note(error);
+        if (!failure.empty()) return;
+        const std::uint8_t error = Guarded(std::forward<Requests>(requests));
         if (error != 0 && !gone)
             failure = std::string("the X server refused to draw the window (") + ErrorName(error) + ")";
     }
